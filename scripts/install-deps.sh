@@ -6,11 +6,12 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6-dev qt6-svg-dev
+  qt6-charts-dev libxlsxwriter-dev
   libgl1-mesa-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  fonts-liberation
-  poppler-utils xvfb xauth
+  clang libclang-rt-14-dev llvm-14
+  fonts-liberation fonts-dejavu-core
+  poppler-utils xvfb xauth openbox x11-utils
 )
 
 missing=()
