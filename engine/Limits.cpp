@@ -8,6 +8,14 @@
 
 namespace kestrix {
 
+namespace {
+
+// Return/mixed over supply volume, the range the exchange model holds for.
+constexpr double kVolRatioMax = 1.5;
+constexpr double kVolRatioMin = 0.5;
+
+} // namespace
+
 void RotorForm::CheckLimits() {
     DesignCase& c = case_;
     const auto warn = [this](const std::string& message) {
@@ -47,6 +55,27 @@ void RotorForm::CheckLimits() {
         const double pw = SatPressure(c.Toa) * c.RHoa / 100;
         c.Woa = HumRatio(pw, c.Patm) * 7000;
     }
+}
+
+void RotorForm::CheckVolumeRatio() {
+    DesignCase& c = case_;
+    // The regressions were fitted for return/mixed volumes near the supply
+    // volume. Over the accepted temperatures and moistures they give a
+    // negative supply moisture and a supply hotter than any heat source can
+    // make it from a ratio between 1.75 and 2, and an exhaust colder than the
+    // off-coil air below about 0.45. The supply volume sizes the rotor, so
+    // the return/mixed volume is the one brought into range.
+    double corrected = c.Vra;
+    if (c.Vra > c.Vsa * kVolRatioMax) {
+        port_.MessageBox(text::kWarningTitle, text::kVraMax, MessageIcon::Exclamation);
+        corrected = c.Vsa * kVolRatioMax;
+    } else if (c.Vra < c.Vsa * kVolRatioMin) {
+        port_.MessageBox(text::kWarningTitle, text::kVraMin, MessageIcon::Exclamation);
+        corrected = c.Vsa * kVolRatioMin;
+    }
+    c.Vra = corrected;
+    c.Vea = corrected;
+    c.VolRatio = c.Vra / c.Vsa;
 }
 
 void RotorForm::CheckSaturation() {
