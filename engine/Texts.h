@@ -60,14 +60,14 @@ inline constexpr const char* kSaturationNotFound =
 // The last guard of a run: results that cannot be physical are not shown.
 inline constexpr const char* kSupplyMoistureNegative =
     "These inputs give a negative supply air moisture, which cannot be; the previous results "
-    "are still shown. Please check the inputs, especially the air volumes, and calculate again.";
+    "are still shown. Please check the inputs and calculate again.";
 inline constexpr const char* kExhaustMoistureNegative =
     "These inputs give a negative exhaust air moisture, which cannot be; the previous results "
-    "are still shown. Please check the inputs, especially the air volumes, and calculate again.";
+    "are still shown. Please check the inputs and calculate again.";
 inline constexpr const char* kSupplyTooWarm =
     "These inputs give a supply air warmer than its inlets and the heat of the moisture it "
     "gives up can make it, which cannot be; the previous results are still shown. Please check "
-    "the inputs, especially the air volumes, and calculate again.";
+    "the inputs and calculate again.";
 // Opening a project whose rotor model the sizing cannot use: the pieces
 // around the saved and the used model names.
 inline constexpr const char* kSavedModel1 = "The project's rotor model ";
