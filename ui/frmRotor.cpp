@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -104,8 +105,24 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, QRect geometry, const QS
 
 // A label that shows a number: right-aligned, empty until the first display.
 QLabel* MakeValueLabel(QWidget* parent, const QString& name, QRect geometry) {
-    return MakeLabel(parent, name, geometry, QString(), SansFont(8.25),
-                     Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* label = MakeLabel(parent, name, geometry, QString(), SansFont(8.25),
+                              Qt::AlignRight | Qt::AlignVCenter);
+    label->setProperty("designFont", label->font());
+    return label;
+}
+
+// The smallest size a value label's font is brought down to, points.
+constexpr double kSmallestValuePoints = 5.5;
+
+// A value label shows its whole number: a text wider than the label is drawn
+// in a smaller font, never cut (a cut number is a wrong number).
+void FitValueLabel(QLabel* label) {
+    QFont font = label->property("designFont").value<QFont>();
+    const double room = label->contentsRect().width();
+    while (QFontMetricsF(font).horizontalAdvance(label->text()) > room &&
+           font.pointSizeF() > kSmallestValuePoints)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    label->setFont(font);
 }
 
 QLineEdit* MakeField(QWidget* parent, const QString& name, QRect geometry,
@@ -481,7 +498,7 @@ void frmRotor::BuildMenus() {
     file->addSeparator();
     item(file, "mnuFilePrint", "&Print", &frmRotor::mnuFilePrint_Click)
         ->setShortcut(QKeySequence("Ctrl+P"));
-    item(file, "mnuFileExportPdf", "&Export PDF…", &frmRotor::mnuFileExportPdf_Click);
+    item(file, "mnuFileExportPdf", "Export P&DF…", &frmRotor::mnuFileExportPdf_Click);
     item(file, "mnuFileExportChart", "Export C&hart…", &frmRotor::mnuFileExportChart_Click);
     // The recent projects: a separator and five entries, hidden until the
     // project commands fill them (RecentProjects.h).
@@ -630,11 +647,12 @@ bool frmRotor::Form_Load() {
         MessageBox("Error", std::string("Kestrix could not start: ") + error.what(),
                    MessageIcon::Critical);
     }
-    // The window's place on the screen ("MainLeft", "MainTop"); its size is
-    // fixed by its design.
+    // The window's place on the screen ("MainLeft", "MainTop"): the top-left
+    // corner of its own area, inside any frame, as the unload step stores
+    // it. Its size is fixed by its design.
     const QPoint position =
         commands_.WindowPosition ? commands_.WindowPosition() : QPoint(1000, 1000);
-    move(Px(position.x()), Px(position.y()));
+    setGeometry(QRect(QPoint(Px(position.x()), Px(position.y())), size()));
     return ok;
 }
 
@@ -867,9 +885,11 @@ void frmRotor::SetText(const std::string& control, const std::string& text) {
     const QString value = QString::fromStdString(text);
     if (auto* field = qobject_cast<QLineEdit*>(widget))
         field->setText(value); // reports the change when the text differs
-    else if (auto* label = qobject_cast<QLabel*>(widget))
+    else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(value);
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        if (label->property("designFont").isValid())
+            FitValueLabel(label);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         button->setText(value);
     else if (auto* frame = qobject_cast<QGroupBox*>(widget))
         frame->setTitle(value);
