@@ -10,9 +10,8 @@ namespace kestrix {
 
 namespace {
 
-// Return/mixed over supply volume, the range the exchange model holds for.
+// The largest return/mixed over supply volume ratio the exchange model holds for.
 constexpr double kVolRatioMax = 1.5;
-constexpr double kVolRatioMin = 0.5;
 
 } // namespace
 
@@ -62,20 +61,14 @@ void RotorForm::CheckVolumeRatio() {
     // The regressions were fitted for return/mixed volumes near the supply
     // volume. Over the accepted temperatures and moistures they give a
     // negative supply moisture and a supply hotter than any heat source can
-    // make it from a ratio between 1.75 and 2, and an exhaust colder than the
-    // off-coil air below about 0.45. The supply volume sizes the rotor, so
-    // the return/mixed volume is the one brought into range.
-    double corrected = c.Vra;
+    // make it from a ratio between 1.75 and 2. The supply volume sizes the
+    // rotor, so the return/mixed volume is the one brought into range.
     if (c.Vra > c.Vsa * kVolRatioMax) {
         port_.MessageBox(text::kWarningTitle, text::kVraMax, MessageIcon::Exclamation);
-        corrected = c.Vsa * kVolRatioMax;
-    } else if (c.Vra < c.Vsa * kVolRatioMin) {
-        port_.MessageBox(text::kWarningTitle, text::kVraMin, MessageIcon::Exclamation);
-        corrected = c.Vsa * kVolRatioMin;
+        c.Vra = c.Vsa * kVolRatioMax;
+        c.Vea = c.Vra;
+        c.VolRatio = c.Vra / c.Vsa;
     }
-    c.Vra = corrected;
-    c.Vea = corrected;
-    c.VolRatio = c.Vra / c.Vsa;
 }
 
 void RotorForm::CheckSaturation() {

@@ -29,13 +29,10 @@ inline constexpr const char* kRhOrder1 = "Off-coil air RH (";
 inline constexpr const char* kRhOrder2 = "%) must be >= Return/Mixed air RH (";
 inline constexpr const char* kRhOrder3 = "%), Off-Coil Moisture will be adjusted";
 
-// The volume ratio (return/mixed over supply) the rotor model holds for.
+// The largest volume ratio (return/mixed over supply) the rotor model holds for.
 inline constexpr const char* kVraMax =
     "Return/Mixed air volume is out of range (at most 1.5 times the supply air volume), maximum "
     "allowed volume will be used ";
-inline constexpr const char* kVraMin =
-    "Return/Mixed air volume is out of range (at least 0.5 times the supply air volume), "
-    "minimum allowed volume will be used ";
 
 // Rotor sizing.
 inline constexpr const char* kNoMatchMax =

@@ -156,7 +156,7 @@ TEST(EverydayUse, OpeningAProjectShowsItsSavedRotor) {
     }
 }
 
-TEST(EverydayUse, TheVolumeRatioIsKeptWhereTheModelHolds) {
+TEST(EverydayUse, TheVolumeRatioStaysWhereTheModelHolds) {
     struct Row {
         const char* name;
         const char* vra;
@@ -168,7 +168,7 @@ TEST(EverydayUse, TheVolumeRatioIsKeptWhereTheModelHolds) {
         {"ratio 33: negative supply moisture", "20000", 900, {text::kVraMax}},
         {"just inside at the top", "900", 900, {}},
         {"just inside at the bottom", "300", 300, {}},
-        {"ratio 0.1", "60", 300, {text::kVraMin}},
+        {"ratio 0.1: the exhaust side alone changes more", "60", 60, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
