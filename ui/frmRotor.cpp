@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -774,8 +775,16 @@ void frmRotor::mnuViewToolbar_Click() {
 void frmRotor::mnuViewChart_Click() {
     if (!chart_) {
         chart_ = new frmChart(this);
-        // Beside the main window, on its right.
-        chart_->move(frameGeometry().topRight() + QPoint(8, 0));
+        // Beside the main window, wholly on its screen. The chart window has
+        // no frame yet: it will get one like the main window's.
+        const QMargins frame(geometry().left() - frameGeometry().left(),
+                             geometry().top() - frameGeometry().top(),
+                             frameGeometry().right() - geometry().right(),
+                             frameGeometry().bottom() - geometry().bottom());
+        const QSize outer = chart_->size().grownBy(frame);
+        const QRect area = screen() ? screen()->availableGeometry() : frameGeometry();
+        const QRect placed = ChartPlacement(frameGeometry(), outer, area).marginsRemoved(frame);
+        chart_->setGeometry(placed);
     }
     RefreshChart();
     chart_->show();
