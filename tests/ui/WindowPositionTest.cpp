@@ -170,7 +170,8 @@ std::optional<Placement> StartWindowOnce(const QString& display, const QString& 
 
 void ExpectSamePlaceAcrossRestarts(bool withWindowManager) {
     for (const char* tool : {"Xvfb", "openbox"}) {
-        if (QStandardPaths::findExecutable(tool).isEmpty())
+        if ((withWindowManager || std::strcmp(tool, "Xvfb") == 0) &&
+            QStandardPaths::findExecutable(tool).isEmpty())
             GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
     }
     XSession session;
