@@ -37,6 +37,10 @@ inline constexpr const char* kMoistureNotNumber =
     "Moisture Calculator: the moisture box does not hold a number.";
 inline constexpr const char* kBothNotNumbers =
     "Moisture Calculator: the temperature box and the moisture box do not hold numbers.";
+inline constexpr const char* kAnswerNotCurrent =
+    "Moisture Calculator: no humidity ratio could be calculated from the temperature and "
+    "moisture in the boxes, so nothing was pasted. Please correct them and press Calculate "
+    "Humidity Ratio.";
 inline constexpr const char* kNothingToPaste =
     "Moisture Calculator: there is no answer to paste yet. Enter a temperature and a moisture "
     "value and press Calculate Humidity Ratio first.";

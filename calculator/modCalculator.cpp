@@ -64,6 +64,7 @@ void modCalculator::RunCalculator() {
             CalcUnitIndex = static_cast<std::int16_t>(i);
     }
 
+    lastTried_ = CurrentInputs();
     psych.SI(si);
     if (CalcUnitIndex >= 0 && CalcUnitIndex < kFormCount) {
         const calctext::InputForm& inputForm =
@@ -103,7 +104,7 @@ void modCalculator::RunCalculator() {
 
     CalcAnswer = *rounded;
     hasAnswer_ = true;
-    answerSI_ = si;
+    answerInputs_ = CurrentInputs();
     port.SetText("lblAnswer", common::FormatPattern(CalcAnswer, calctext::kAnswerPattern,
                                                     port.DecimalPoint(), port.GroupSeparator()) +
                                   (si ? calctext::kAnswerUnitSI : calctext::kAnswerUnitIP));
@@ -134,12 +135,44 @@ void modCalculator::cmdCalculate_Click() {
     form_.ElevChanged = false;
 }
 
+modCalculator::AnswerInputs modCalculator::CurrentInputs() const {
+    const FormPort& port = form_.Port();
+    AnswerInputs inputs;
+    inputs.temperature = port.Text("txtT");
+    inputs.moisture = port.Text("txtM");
+    inputs.form = CalcUnitIndex;
+    for (int i = 0; i < kFormCount; ++i) {
+        if (port.Checked(OptionName(i)))
+            inputs.form = i;
+    }
+    inputs.si = form_.Case().SIUnits;
+    inputs.elevation = form_.Case().Elev;
+    return inputs;
+}
+
+bool modCalculator::MakeAnswerCurrent() {
+    if (!hasAnswer_)
+        return false; // nothing was ever calculated
+    if (answerInputs_ == CurrentInputs())
+        return true;
+    // The panel changed since its answer: the answer is of other air. A
+    // calculation already tried on exactly these inputs has said why it
+    // failed and is not repeated.
+    if (lastTried_ != CurrentInputs())
+        RunCalculator();
+    return hasAnswer_ && answerInputs_ == CurrentInputs();
+}
+
 void modCalculator::PasteAnswer(const char* moistureBox, const char* temperatureBox) {
     FormPort& port = form_.Port();
-    // Only an answer computed in the unit system now in force is pasted: a
-    // g/kg figure must never land in a gr/lb field, or the reverse.
-    if (!hasAnswer_ || answerSI_ != form_.Case().SIUnits) {
-        port.MessageBox(text::kWarningTitle, calctext::kNothingToPaste, MessageIcon::Exclamation);
+    // Only an answer computed from what the panel shows now is pasted: never
+    // one of other air, nor a g/kg figure into a gr/lb field or the reverse.
+    if (!MakeAnswerCurrent()) {
+        port.MessageBox(text::kWarningTitle,
+                        hasAnswer_ && answerInputs_.si == form_.Case().SIUnits
+                            ? calctext::kAnswerNotCurrent
+                            : calctext::kNothingToPaste,
+                        MessageIcon::Exclamation);
         return;
     }
     port.SetText(moistureBox, GeneralNumberText(CalcAnswer));

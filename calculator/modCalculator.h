@@ -58,7 +58,9 @@ public:
     // Last answer: the humidity ratio rounded to one decimal, gr/lb or g/kg.
     double CalcAnswer = 0;
     // Whether CalcAnswer holds an answer the component actually computed. The
-    // paste buttons paste it only in the unit system it was computed in.
+    // paste buttons paste only an answer computed from what the panel shows
+    // now (boxes, input form, unit system, elevation), calculating it first
+    // when the panel has changed since.
     bool HasAnswer() const { return hasAnswer_; }
 
     // Reads the selected form and the two boxes, runs the component at the
@@ -107,9 +109,27 @@ private:
     std::string GeneralNumberText(double value) const;
     std::optional<double> ReadNumber(const std::string& control) const;
 
+    // What the answer was computed from: the two boxes' texts, the input
+    // form, the unit system and the elevation. An answer is current only
+    // while all of them are as they were.
+    struct AnswerInputs {
+        std::string temperature;
+        std::string moisture;
+        int form = 0;
+        bool si = false;
+        double elevation = 0;
+        bool operator==(const AnswerInputs&) const = default;
+    };
+    AnswerInputs CurrentInputs() const;
+    // True when CalcAnswer was computed from what the panel shows now;
+    // otherwise calculates it first. False when no current answer could be made.
+    bool MakeAnswerCurrent();
+
     RotorForm& form_;
     bool hasAnswer_ = false;
-    bool answerSI_ = false; // the unit system CalcAnswer was computed in
+    AnswerInputs answerInputs_;
+    // The inputs of the last calculation tried, whether it gave an answer or not.
+    std::optional<AnswerInputs> lastTried_;
 };
 
 // Creates the window's calculator and hooks it into the form's load step, so

@@ -7,6 +7,8 @@
 #include "common/NumberText.h"
 #include "report/CopyResults.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -31,7 +33,9 @@ constexpr const char* kCalcUsage =
     "the model list and runs the Calc command again.\n";
 constexpr const char* kCalcFormatUsage =
     "  --format      json (default), text, excel or word (excel and word: exactly the\n"
-    "                text Edit > Copy (Excel) and Copy (Word) put on the clipboard)\n"
+    "                text Edit > Copy (Excel) and Copy (Word) put on the clipboard, with\n"
+    "                the locale's decimal point and grouping, in which the values given\n"
+    "                are read too; LC_ALL=C gives \"1,234.5\")\n"
     "\n"
     "Exit status: 0 success; 2 a usage error or a value the fields cannot take\n"
     "(named on stderr); 1 any other failure.\n";
@@ -214,6 +218,13 @@ int PrintWord(CalcSession& s, std::FILE* out) {
     return PrintCopy(s, out, report::kWordLayout);
 }
 
+// The decimal point and digit grouping of the locale the environment names
+// (LC_ALL, LC_NUMERIC, LANG), as the window takes them.
+void UseEnvironmentLocale(HeadlessForm& port) {
+    const QLocale locale = QLocale::system();
+    port.SetSeparators(locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString());
+}
+
 struct OutputFormat {
     const char* name;
     std::function<int(CalcSession&, std::FILE*)> print;
@@ -246,6 +257,10 @@ int RunCalc(const std::vector<std::string>& args) {
                                       options.format + "'");
 
     CalcSession session(options, "calc");
+    // The clipboard texts are the window's: numbers with the separators of
+    // the user's locale, so the values given are typed in that locale too.
+    if (options.format == "excel" || options.format == "word")
+        UseEnvironmentLocale(session.Port());
     if (const int status = session.Run())
         return status;
     for (const OutputFormat& f : OutputFormats())

@@ -3,6 +3,7 @@
 
 #include "ComponentMessages.h"
 #include "ProjectFile.h"
+#include "ProjectLoad.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -149,7 +150,8 @@ int CalcSession::OpenProject(const std::string& path) {
     if (const auto* error = std::get_if<std::string>(&opened))
         return UsageError(command_, *error);
     const ProjectRecord& record = std::get<ProjectRecord>(opened);
-    StoreProjectInForm(*form_, record);
+    if (const auto problem = LoadProjectIntoForm(*form_, record))
+        return UsageError(command_, path + ": " + *problem);
     modCalculator& calculator = *calculator_;
     ApplyMainUnits(*form_, record.SIUnits,
                    {[&calculator](bool si) { calculator.ResetCalculatorForUnits(si); },

@@ -49,8 +49,8 @@ struct DesignCase {
     // Rotor selection.
     std::int16_t SelMode = 0; // 0 size automatically, 1 use the list's selection
     std::string ModelName;
-    double Area = 0;          // ft², total face area
-    std::int16_t Depth = 0;   // mm
+    double Area = 0;        // ft², total face area
+    std::int16_t Depth = 0; // mm
     std::string PrevModel;
     std::string SavedModel;
     std::int16_t ListPick = 0;
@@ -62,23 +62,23 @@ struct DesignCase {
     // Model intermediates.
     double EffS = 0;
     double dRH = 0;
-    double dTs = 0; // °F
-    double dWs = 0; // gr/lb
-    double dTe = 0; // °F
-    double dWe = 0; // gr/lb
-    double Hads = 0; // Btu/lb water
+    double dTs = 0;                            // °F
+    double dWs = 0;                            // gr/lb
+    double dTe = 0;                            // °F
+    double dWe = 0;                            // gr/lb
+    double Hads = 0;                           // Btu/lb water
     double Hoa = 0, Hsa = 0, Hra = 0, Hea = 0; // Btu/lb dry air
     double MassS = 0, MassR = 0, MassE = 0;    // lb/h
 
     // Results.
-    double Tsa = 0, Wsa = 0; // °F, gr/lb
-    double Tea = 0, Wea = 0; // °F, gr/lb
-    double VelS = 0, VelE = 0;   // fpm at standard air
-    double VelSa = 0, VelEa = 0; // fpm at the streams' actual mean states
-    double DPs = 0, DPr = 0;     // in. w.c.
+    double Tsa = 0, Wsa = 0;                // °F, gr/lb
+    double Tea = 0, Wea = 0;                // °F, gr/lb
+    double VelS = 0, VelE = 0;              // fpm at standard air
+    double VelSa = 0, VelEa = 0;            // fpm at the streams' actual mean states
+    double DPs = 0, DPr = 0;                // in. w.c.
     double HeatS = 0, HeatT = 0, HeatL = 0; // Btu/h
-    double MoistRate = 0;        // lb/h
-    double CondS = 0, CondE = 0; // lb/h
+    double MoistRate = 0;                   // lb/h
+    double CondS = 0, CondE = 0;            // lb/h
     std::int16_t Frost = 0;
     double WBoa = 0, WBsa = 0, WBra = 0, WBea = 0; // °F
     std::string ModelCaption = "Model: RW48-100";

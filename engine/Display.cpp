@@ -157,9 +157,22 @@ void RotorForm::WriteVolumeField(const char* control, VolumeShown& shown, double
 }
 
 void RotorForm::WriteInputFields(bool si) {
+    writingFields_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{writingFields_};
     for (const ControlText& t : InputFieldTexts(case_, PortSeparators(port_), si))
         port_.SetText(t.control, t.text);
     const DesignCase& c = case_;
+    // The exact values behind the rounded texts just written.
+    const std::pair<const char*, double> exact[] = {{"txtToa", c.Toa},
+                                                    {"txtWoa", c.Woa},
+                                                    {"txtTra", c.Tra},
+                                                    {"txtWra", c.Wra},
+                                                    {"txtElev", c.Elev}};
+    for (const auto& [control, value] : exact)
+        fieldsShown_[control] = {port_.Text(control), value, si};
     WriteVolumeField("txtVsa", supplyShown_, c.Vsa,
                      c.AcfmUnits ? ActualVolumeRatio(c, c.Tsa, c.Wsa) : 1.0);
     WriteVolumeField("txtVra", returnShown_, c.Vra,

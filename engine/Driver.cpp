@@ -7,6 +7,7 @@
 
 #include <common/NumberText.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -20,6 +21,10 @@ namespace {
 constexpr double kElevMinFt = -2000, kElevMaxFt = 20000;
 constexpr double kElevMinM = -610, kElevMaxM = 6096;
 constexpr double kAbsoluteZeroF = -459.67;
+// Heat of adsorption of water on the desiccant, Btu/lb, and the specific heat
+// of dry air, Btu/lb·°F: the bound on how far adsorption can warm the supply.
+constexpr double kAdsorptionHeat = 1060;
+constexpr double kDryAirSpecificHeat = 0.24;
 
 } // namespace
 
@@ -52,6 +57,15 @@ bool RotorForm::ReadVolumeField(const char* control, const VolumeShown& shown, c
     return true;
 }
 
+std::optional<double> RotorForm::ShownValue(const std::string& control,
+                                            const std::string& text) const {
+    const auto shown = fieldsShown_.find(control);
+    if (shown == fieldsShown_.end() || shown->second.si != case_.SIUnits ||
+        shown->second.text != text)
+        return std::nullopt;
+    return shown->second.value;
+}
+
 bool RotorForm::ReadFields() {
     FieldError.clear();
     const bool si = case_.SIUnits;
@@ -65,6 +79,10 @@ bool RotorForm::ReadFields() {
                                        port_.GroupSeparator());
     };
     const auto temperature = [&](const char* control, const char* what, double& out) {
+        if (const auto exact = ShownValue(control, port_.Text(control))) {
+            out = *exact;
+            return true;
+        }
         const std::optional<double> n = number(control);
         if (!n)
             return warn(what, text::kMustBeNumber);
@@ -76,6 +94,10 @@ bool RotorForm::ReadFields() {
         return true;
     };
     const auto moisture = [&](const char* control, const char* what, double& out) {
+        if (const auto exact = ShownValue(control, port_.Text(control))) {
+            out = *exact;
+            return true;
+        }
         const std::optional<double> n = number(control);
         if (!n)
             return warn(what, text::kMustBeNumber);
@@ -98,6 +120,7 @@ bool RotorForm::ReadFields() {
         return false;
 
     const std::string elevText = port_.Text("txtElev");
+    const std::optional<double> elevShown = ShownValue("txtElev", elevText);
     const std::optional<double> e = elevText == "0" ? std::optional<double>(0) : number("txtElev");
     const bool inRange =
         e && (si ? (*e >= kElevMinM && *e <= kElevMaxM) : (*e >= kElevMinFt && *e <= kElevMaxFt));
@@ -106,7 +129,7 @@ bool RotorForm::ReadFields() {
         port_.MessageBox(text::kWarningTitle, FieldError, MessageIcon::Exclamation);
         return false;
     }
-    elev = si && elevText != "0" ? MetresToFt(*e) : *e;
+    elev = elevShown ? *elevShown : si && elevText != "0" ? MetresToFt(*e) : *e;
 
     DesignCase& c = case_;
     c.Toa = toa;
@@ -150,16 +173,54 @@ bool RotorForm::RunCalc() {
     CheckLimits();
     RotorModel();
     FrostCheck();
-    if (!ResultsFinite()) {
+    // A run the model cannot carry is never shown, printed or copied: the
+    // previous results stay, marked stale, and the user is told why.
+    std::string problem = ResultsFinite() ? PhysicalProblem() : text::kRunIncomplete;
+    if (!problem.empty()) {
         case_ = before;
         supplyShown_ = supplyBefore;
         returnShown_ = returnBefore;
-        port_.MessageBox(text::kWarningTitle, text::kRunIncomplete, MessageIcon::Exclamation);
+        OpenedModel.clear();
+        port_.MessageBox(text::kWarningTitle, problem, MessageIcon::Exclamation);
         ChangeStatus();
         return false;
     }
     ShowResults();
+    ReportOpenedModel();
     return true;
+}
+
+std::string RotorForm::PhysicalProblem() const {
+    const DesignCase& c = case_;
+    if (c.Wsa < 0)
+        return text::kSupplyMoistureNegative;
+    if (c.Wea < 0)
+        return text::kExhaustMoistureNegative;
+    // The most the supply can be warmed: to the warmer inlet, plus the heat
+    // released were all of the off-coil moisture adsorbed (°F).
+    const double adsorptionRise = c.Woa / 7000 * kAdsorptionHeat / kDryAirSpecificHeat;
+    if (c.Tsa > std::max(c.Toa, c.Tra) + adsorptionRise)
+        return text::kSupplyTooWarm;
+    return {};
+}
+
+void RotorForm::ReportOpenedModel() {
+    if (OpenedModel.empty())
+        return;
+    const std::string saved = std::move(OpenedModel);
+    OpenedModel.clear();
+    const DesignCase& c = case_;
+    if (c.ModelName == saved)
+        return;
+    bool inCatalogue = false;
+    for (int i = 1; i <= c.RowCount; ++i)
+        inCatalogue = inCatalogue || c.CatName[static_cast<std::size_t>(i)] == saved;
+    port_.MessageBox(
+        text::kWarningTitle,
+        text::kSavedModel1 + saved +
+            (inCatalogue ? text::kSavedModelOutsideWindow : text::kSavedModelNotInCatalogue) +
+            c.ModelName + text::kSavedModel2,
+        MessageIcon::Exclamation);
 }
 
 void RotorForm::ShowResults() {

@@ -72,10 +72,17 @@ void RotorForm::RotorModel() {
     c.VelMin = 400;
     c.VelMax = 800;
     c.ListBusy = false;
+    // Selections made while this run lasts are the engine's own.
+    ++runDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{runDepth_};
 
     // May run a complete nested model run (a no-match fallback); what follows
     // reads the design case as the selection left it.
     SelectRotor();
+    CheckVolumeRatio();
 
     c.VelS = c.Vsa / c.Area / 0.5;
     c.VelE = c.Vea / c.Area / 0.5;

@@ -8,6 +8,13 @@
 
 namespace kestrix {
 
+namespace {
+
+// The largest return/mixed over supply volume ratio the exchange model holds for.
+constexpr double kVolRatioMax = 1.5;
+
+} // namespace
+
 void RotorForm::CheckLimits() {
     DesignCase& c = case_;
     const auto warn = [this](const std::string& message) {
@@ -46,6 +53,21 @@ void RotorForm::CheckLimits() {
         c.RHoa = c.RHra;
         const double pw = SatPressure(c.Toa) * c.RHoa / 100;
         c.Woa = HumRatio(pw, c.Patm) * 7000;
+    }
+}
+
+void RotorForm::CheckVolumeRatio() {
+    DesignCase& c = case_;
+    // The regressions were fitted for return/mixed volumes near the supply
+    // volume. Over the accepted temperatures and moistures they give a
+    // negative supply moisture and a supply hotter than any heat source can
+    // make it from a ratio between 1.75 and 2. The supply volume sizes the
+    // rotor, so the return/mixed volume is the one brought into range.
+    if (c.Vra > c.Vsa * kVolRatioMax) {
+        port_.MessageBox(text::kWarningTitle, text::kVraMax, MessageIcon::Exclamation);
+        c.Vra = c.Vsa * kVolRatioMax;
+        c.Vea = c.Vra;
+        c.VolRatio = c.Vra / c.Vsa;
     }
 }
 

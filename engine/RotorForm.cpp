@@ -69,7 +69,10 @@ void RotorForm::TextChanged(const std::string& control) {
         ChangeStatus();
     } else if (control == "txtElev") {
         ChangeStatus();
-        ElevChanged = true;
+        // Only an elevation the user typed (or pasted) asks for the warning;
+        // the display rewriting the same elevation in other units does not.
+        if (!writingFields_)
+            ElevChanged = true;
     } else if (control == "txtVsa" || control == "txtVra") {
         // Size the rotor automatically at the next run.
         case_.SelMode = 0;
@@ -83,8 +86,14 @@ void RotorForm::ListClicked(const std::string& control) {
         return;
     case_.SelMode = 1;
     // The engine's own selection only records the choice.
-    if (!case_.ListBusy)
+    if (!case_.ListBusy) {
         RunCalc();
+        return;
+    }
+    // A user's pick right after an automatic sizing is recorded without a
+    // run: the results shown are of another model until the next Calc.
+    if (runDepth_ == 0)
+        ChangeStatus();
 }
 
 void RotorForm::CmdCalc_Click() {

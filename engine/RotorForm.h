@@ -13,6 +13,8 @@
 #include "FormPort.h"
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace hygrovex {
@@ -58,6 +60,11 @@ public:
 
     bool ElevChanged = false;
 
+    // The rotor model a project just opened was saved with. The next
+    // automatic sizing selects it when the model list offers it; otherwise
+    // that run says which model it used instead. Cleared by that run.
+    std::string OpenedModel;
+
     // The warning of the last run that could not read the fields (empty when
     // the last run read them), for scripted callers that must name the field.
     std::string FieldError;
@@ -78,6 +85,9 @@ public:
     // Input limits (Limits.cpp).
     void CheckLimits();
     void CheckSaturation();
+    // The return/mixed over supply volume ratio the model holds for; run by
+    // the model once the rotor selection has settled the volumes.
+    void CheckVolumeRatio();
 
     // Rotor sizing and selection (RotorSelection.cpp).
     void SelectRotor();
@@ -109,8 +119,26 @@ private:
         double standard = 0;    // the standard volume it showed, scfm
         double actualRatio = 1; // shown volume / standard volume (1: standard shown)
     };
+    // What the display last wrote into a temperature, moisture or elevation
+    // field: a field still holding that text reads back as the exact value it
+    // showed, so rewriting the fields (a unit switch) never changes an input.
+    struct FieldShown {
+        std::string text;
+        double value = 0; // inch-pound
+        bool si = false;  // the unit system the text was written in
+    };
+    // The exact value behind a field's text, when the display wrote that text
+    // in the unit system now in force.
+    std::optional<double> ShownValue(const std::string& control, const std::string& text) const;
     // Reads the seven fields into the design case; false after a warning.
     bool ReadFields();
+    // Why the results of the run just made cannot be physical (a negative
+    // humidity ratio, a supply warmer than its inlets and the heat of the
+    // moisture it gives up allow), or empty when they can.
+    std::string PhysicalProblem() const;
+    // After a run that sized the rotor for a just-opened project: says which
+    // model was used when it is not the one the project was saved with.
+    void ReportOpenedModel();
     bool ReadVolumeField(const char* control, const VolumeShown& shown, const char* what,
                          double& scfm);
     // The input fields one by one through the port, so each write that changes
@@ -130,6 +158,8 @@ private:
     hygrovex::_clsHygrovex& component_;
     VolumeShown supplyShown_;
     VolumeShown returnShown_;
+    std::map<std::string, FieldShown> fieldsShown_;
+    bool writingFields_ = false;
     bool satSearchWarned_ = false;
     int runDepth_ = 0;
 };

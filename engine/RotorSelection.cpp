@@ -89,6 +89,13 @@ void RotorForm::FillRotorList() {
         if (entry == c.ModelName)
             c.ListPick = static_cast<std::int16_t>(k);
     }
+    // A project just opened shows the model it was saved with, when offered.
+    if (!OpenedModel.empty()) {
+        for (int k = 0; k < count; ++k) {
+            if (port_.ListItem(kList, k) == OpenedModel)
+                c.ListPick = static_cast<std::int16_t>(k);
+        }
+    }
     if (c.ListPick < 0 || c.ListPick >= count)
         c.ListPick = 0;
     c.ListBusy = true;

@@ -29,6 +29,11 @@ inline constexpr const char* kRhOrder1 = "Off-coil air RH (";
 inline constexpr const char* kRhOrder2 = "%) must be >= Return/Mixed air RH (";
 inline constexpr const char* kRhOrder3 = "%), Off-Coil Moisture will be adjusted";
 
+// The largest volume ratio (return/mixed over supply) the rotor model holds for.
+inline constexpr const char* kVraMax =
+    "Return/Mixed air volume is out of range (at most 1.5 times the supply air volume), maximum "
+    "allowed volume will be used ";
+
 // Rotor sizing.
 inline constexpr const char* kNoMatchMax =
     "No rotor matches your selection, maximum air volume and rotor size will be selected.";
@@ -49,6 +54,24 @@ inline constexpr const char* kElevation =
 inline constexpr const char* kSaturationNotFound =
     "The saturation state of an air stream could not be found; condensation has not been "
     "checked for this calculation.";
+// The last guard of a run: results that cannot be physical are not shown.
+inline constexpr const char* kSupplyMoistureNegative =
+    "These inputs give a negative supply air moisture, which cannot be; the previous results "
+    "are still shown. Please check the inputs and calculate again.";
+inline constexpr const char* kExhaustMoistureNegative =
+    "These inputs give a negative exhaust air moisture, which cannot be; the previous results "
+    "are still shown. Please check the inputs and calculate again.";
+inline constexpr const char* kSupplyTooWarm =
+    "These inputs give a supply air warmer than its inlets and the heat of the moisture it "
+    "gives up can make it, which cannot be; the previous results are still shown. Please check "
+    "the inputs and calculate again.";
+// Opening a project whose rotor model the sizing cannot use: the pieces
+// around the saved and the used model names.
+inline constexpr const char* kSavedModel1 = "The project's rotor model ";
+inline constexpr const char* kSavedModelNotInCatalogue = " is not in the rotor catalogue; ";
+inline constexpr const char* kSavedModelOutsideWindow =
+    " does not run between 400 and 800 fpm at this supply air volume; ";
+inline constexpr const char* kSavedModel2 = " is used instead.";
 inline constexpr const char* kRunIncomplete =
     "These inputs lie outside what the rotor model can calculate; the previous results are "
     "still shown. Please check the inputs and calculate again.";
@@ -58,6 +81,13 @@ inline constexpr const char* kInitialModelCaption = "Model: RW48-100";
 inline constexpr const char* kParametersExceeded = "Program Parameters Exceeded, Contact Korvane";
 inline constexpr const char* kRequiresCalculation = "Requires Calculation";
 inline constexpr const char* kLbPerHourSuffix = " lb/h";
+
+// Opening a project whose values the window would not take:
+// "The project's <field> is <value>; it must be <range>. Nothing was opened."
+inline constexpr const char* kProjectValue1 = "The project's ";
+inline constexpr const char* kProjectValue2 = " is ";
+inline constexpr const char* kProjectValue3 = "; it must be ";
+inline constexpr const char* kProjectValue4 = ". Nothing was opened.";
 
 // Field reading: "<field> must be a number." and the like.
 inline constexpr const char* kMustBeNumber = " must be a number.";

@@ -5,6 +5,8 @@
 #include "common/NumberPattern.h"
 #include "report/ReportTexts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 #include <utility>
 
@@ -57,6 +59,86 @@ private:
 
 // Condensate of less than this (lb/h) counts as none on the report.
 constexpr double kCondensateThreshold = 0.05;
+
+// The project title between its column and the right edge of the printable
+// area (about 5.7 in): 43 characters at the report's 10 point bold, even of
+// the widest letter (W, 0.131 in), so that no title runs off the page.
+constexpr std::size_t kTitleCharsAt10pt = 43;
+constexpr double kTitlePoints = 10;
+// The title block has the height of two 10 point lines (the title's own and
+// the blank line after the date); a longer title takes more, smaller lines
+// in that height, down to this many.
+constexpr int kMostTitleLines = 4;
+
+// The length of text's first count bytes shortened to end on a whole UTF-8
+// character.
+std::size_t WholeCharacters(const std::string& text, std::size_t count) {
+    count = std::min(count, text.size());
+    while (count > 0 && count < text.size() &&
+           (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80)
+        --count;
+    return count;
+}
+
+// The title broken at blanks into lines of at most width characters; a word
+// longer than a line is broken where the line ends.
+std::vector<std::string> WrapTitle(const std::string& title, std::size_t width) {
+    std::vector<std::string> lines(1);
+    std::size_t start = 0;
+    while (start < title.size()) {
+        std::size_t end = title.find(' ', start);
+        if (end == std::string::npos)
+            end = title.size();
+        std::string word = title.substr(start, end - start);
+        start = end + 1;
+        while (!word.empty()) {
+            std::string& line = lines.back();
+            const std::size_t room =
+                line.empty() ? width : width - std::min(width, line.size() + 1);
+            if (word.size() <= room) {
+                line += (line.empty() ? "" : " ") + word;
+                word.clear();
+            } else if (line.empty()) {
+                const std::size_t cut = std::max<std::size_t>(1, WholeCharacters(word, width));
+                line = word.substr(0, cut);
+                word.erase(0, cut);
+                lines.emplace_back();
+            } else {
+                lines.emplace_back();
+            }
+        }
+    }
+    if (lines.size() > 1 && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
+// The title's lines and their font size: one 10 point line when it fits,
+// else the fewest lines, each smaller, that hold it in the same height. A
+// title too long even for the smallest lines ends with an ellipsis.
+struct TitleLayout {
+    std::vector<std::string> lines;
+    double points = kTitlePoints;
+};
+TitleLayout LayOutTitle(const std::string& title) {
+    if (title.size() <= kTitleCharsAt10pt)
+        return {{title}, kTitlePoints};
+    for (int n = 2; n <= kMostTitleLines; ++n) {
+        const double points = std::min(kTitlePoints, 2 * kTitlePoints / n);
+        const auto width = static_cast<std::size_t>(static_cast<double>(kTitleCharsAt10pt) *
+                                                    kTitlePoints / points);
+        std::vector<std::string> lines = WrapTitle(title, width);
+        if (lines.size() <= static_cast<std::size_t>(n) || n == kMostTitleLines) {
+            if (lines.size() > static_cast<std::size_t>(n)) {
+                lines.resize(static_cast<std::size_t>(n));
+                std::string& last = lines.back();
+                last = last.substr(0, WholeCharacters(last, width - 1)) + "…";
+            }
+            return {lines, points};
+        }
+    }
+    return {{title}, kTitlePoints};
+}
 
 } // namespace
 
@@ -111,9 +193,22 @@ ReportPage BuildReportPage(const DesignCase& dc, const FormPort& port,
     page.Bold(true);
     page.MoveTo(0, 2.0);
     page.Line();
-    page.Line({{18, "Project:"}, {35, dc.Title}});
+    // A long title takes the blank line after the date, in smaller lines.
+    const TitleLayout title = LayOutTitle(dc.Title);
+    if (title.points != kTitlePoints)
+        page.FontSize(title.points);
+    // Columns count in the width of the font in force: the smaller lines
+    // keep the places of the 10 point columns.
+    const auto column = [&title](int at10pt) {
+        return 1 + static_cast<int>(std::lround((at10pt - 1) * kTitlePoints / title.points));
+    };
+    for (std::size_t i = 0; i < title.lines.size(); ++i)
+        page.Line({{column(18), i == 0 ? "Project:" : ""}, {column(35), title.lines[i]}});
+    if (title.points != kTitlePoints)
+        page.FontSize(kTitlePoints);
     page.Line({{18, "Date:  "}, {35, longDate}});
-    page.Line();
+    if (title.lines.size() == 1)
+        page.Line();
 
     if (dc.CondS < kCondensateThreshold) {
         page.Line({{18, "Model Number: " + dc.ModelName}});

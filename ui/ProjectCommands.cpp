@@ -2,6 +2,7 @@
 #include "ProjectCommands.h"
 
 #include "FrmNew.h"
+#include "ProjectLoad.h"
 #include "RecentProjects.h"
 #include "Seams.h"
 #include "Settings.h"
@@ -119,8 +120,8 @@ void ProjectCommands::mnuFileOpen_Click() {
         Messages().Show(&window_, "Warning", QString::fromStdString(*error), MessageKind::Warning);
         return;
     }
-    LoadProject(std::get<ProjectRecord>(opened));
-    RememberRecentProject(chosen.toStdString());
+    if (LoadProject(std::get<ProjectRecord>(opened)))
+        RememberRecentProject(chosen.toStdString());
 }
 
 void ProjectCommands::mnuFileRecent_Click(int index) {
@@ -136,8 +137,10 @@ void ProjectCommands::mnuFileRecent_Click(int index) {
                             MessageKind::Warning);
             return;
         }
-        LoadProject(std::get<ProjectRecord>(opened));
-        RememberRecentProject(path);
+        if (LoadProject(std::get<ProjectRecord>(opened)))
+            RememberRecentProject(path);
+        else
+            ForgetRecentProject(path);
     } catch (const std::exception& error) {
         Messages().Show(&window_, "Error",
                         QStringLiteral("Open could not be completed: %1").arg(error.what()),
@@ -173,11 +176,16 @@ void ProjectCommands::ShowRecentProjects() {
     }
 }
 
-void ProjectCommands::LoadProject(const ProjectRecord& record) {
-    StoreProjectInForm(window_.Form(), record);
+bool ProjectCommands::LoadProject(const ProjectRecord& record) {
+    if (const auto problem = LoadProjectIntoForm(window_.Form(), record)) {
+        Messages().Show(&window_, "Warning", QString::fromStdString(*problem),
+                        MessageKind::Warning);
+        return false;
+    }
     mainUnits_->SetChoice(record.SIUnits);
     airFlow_->SetChoice(record.AcfmUnits);
     ApplyMainUnits(window_.Form(), mainUnits_->SIChosen(), calculator_);
+    return true;
 }
 
 void ProjectCommands::mnuUnits_Click() {

@@ -38,7 +38,8 @@ public:
     void mnuVol_Click();
 
     // Open's steps 3 to 7 for a record already read and checked.
-    void LoadProject(const ProjectRecord& record);
+    // False, after a message naming the value, when the record was refused.
+    bool LoadProject(const ProjectRecord& record);
 
     // File > 1 to 5: opens the recent project at index (0 is the top) as
     // File > Open does once its dialog has named the file. A file that cannot

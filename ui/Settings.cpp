@@ -186,9 +186,14 @@ StoredPosition PlaceStoredPosition(const QWidget& window) {
 
 void WriteShutdownSettings(const QWidget& window, const DesignCase& dc) {
     if (!window.isMinimized()) {
+        // The place is that of the window's own area, without the title bar
+        // and border a window manager adds: the load step puts that area
+        // back at the stored point, so the window returns exactly where it
+        // was, whatever frame the desktop draws around it.
         const QRect frame = window.frameGeometry();
-        WriteSetting(kSettingMainLeft, SettingText(static_cast<float>(Twips(frame.x()))));
-        WriteSetting(kSettingMainTop, SettingText(static_cast<float>(Twips(frame.y()))));
+        const QPoint place = window.geometry().topLeft();
+        WriteSetting(kSettingMainLeft, SettingText(static_cast<float>(Twips(place.x()))));
+        WriteSetting(kSettingMainTop, SettingText(static_cast<float>(Twips(place.y()))));
         WriteSetting(kSettingMainWidth, SettingText(static_cast<float>(Twips(frame.width()))));
         WriteSetting(kSettingMainHeight, SettingText(static_cast<float>(Twips(frame.height()))));
         WriteSetting(kSettingAcfm, SettingText(dc.AcfmUnits));

@@ -92,7 +92,9 @@ StoredPosition ReadStoredPosition();
 StoredPosition PlaceStoredPosition(const QWidget& window);
 
 // The unload step's writes: when the window is not minimised "MainLeft",
-// "MainTop", "MainWidth", "MainHeight" (its outer placement, twips) and
+// "MainTop" (the top-left corner of the window's own area, inside any frame
+// a window manager draws, as the load step restores it), "MainWidth",
+// "MainHeight" (its outer size, twips) and
 // "acfm", in this order; then, always, "SIUnits".
 void WriteShutdownSettings(const QWidget& window, const DesignCase& dc);
 

@@ -13,6 +13,8 @@
 #include <QPixmap>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace kestrix::ui {
 
 namespace {
@@ -130,6 +132,20 @@ QIcon ChartIcon() {
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+QRect ChartPlacement(const QRect& mainFrame, const QSize& chartOuter, const QRect& screen) {
+    constexpr int kGap = 8; // between the two windows
+    const int width = std::min(chartOuter.width(), screen.width());
+    const int height = std::min(chartOuter.height(), screen.height());
+    const int screenRight = screen.x() + screen.width();
+    int x = mainFrame.x() + mainFrame.width() + kGap;
+    if (x + width > screenRight)
+        x = mainFrame.x() - kGap - width;
+    if (x < screen.x())
+        x = screenRight - width;
+    const int y = std::clamp(mainFrame.y(), screen.y(), screen.y() + screen.height() - height);
+    return QRect(x, y, width, height);
 }
 
 } // namespace kestrix::ui

@@ -8,6 +8,7 @@
 #include "ChartModel.h"
 
 #include <QIcon>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -49,6 +50,12 @@ private:
 // ".png"). A failure is told through the message seam. Returns the path
 // written, or an empty string.
 QString ExportChartDialog(QWidget* parent, const chart::ChartModel& model);
+
+// Where the chart window goes, as outer rectangles in screen pixels: beside
+// the main window on its right, or else on its left, with their tops level;
+// where neither side has room, over the main window at the screen's right
+// edge. Always wholly on the screen (smaller than the screen when it must be).
+QRect ChartPlacement(const QRect& mainFrame, const QSize& chartOuter, const QRect& screen);
 
 // The toolbar picture of the chart: a saturation curve with a process arrow.
 QIcon ChartIcon();

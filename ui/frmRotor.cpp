@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -104,8 +106,24 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, QRect geometry, const QS
 
 // A label that shows a number: right-aligned, empty until the first display.
 QLabel* MakeValueLabel(QWidget* parent, const QString& name, QRect geometry) {
-    return MakeLabel(parent, name, geometry, QString(), SansFont(8.25),
-                     Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* label = MakeLabel(parent, name, geometry, QString(), SansFont(8.25),
+                              Qt::AlignRight | Qt::AlignVCenter);
+    label->setProperty("designFont", label->font());
+    return label;
+}
+
+// The smallest size a value label's font is brought down to, points.
+constexpr double kSmallestValuePoints = 5.5;
+
+// A value label shows its whole number: a text wider than the label is drawn
+// in a smaller font, never cut (a cut number is a wrong number).
+void FitValueLabel(QLabel* label) {
+    QFont font = label->property("designFont").value<QFont>();
+    const double room = label->contentsRect().width();
+    while (QFontMetricsF(font).horizontalAdvance(label->text()) > room &&
+           font.pointSizeF() > kSmallestValuePoints)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    label->setFont(font);
 }
 
 QLineEdit* MakeField(QWidget* parent, const QString& name, QRect geometry,
@@ -481,7 +499,7 @@ void frmRotor::BuildMenus() {
     file->addSeparator();
     item(file, "mnuFilePrint", "&Print", &frmRotor::mnuFilePrint_Click)
         ->setShortcut(QKeySequence("Ctrl+P"));
-    item(file, "mnuFileExportPdf", "&Export PDF…", &frmRotor::mnuFileExportPdf_Click);
+    item(file, "mnuFileExportPdf", "Export P&DF…", &frmRotor::mnuFileExportPdf_Click);
     item(file, "mnuFileExportChart", "Export C&hart…", &frmRotor::mnuFileExportChart_Click);
     // The recent projects: a separator and five entries, hidden until the
     // project commands fill them (RecentProjects.h).
@@ -630,11 +648,12 @@ bool frmRotor::Form_Load() {
         MessageBox("Error", std::string("Kestrix could not start: ") + error.what(),
                    MessageIcon::Critical);
     }
-    // The window's place on the screen ("MainLeft", "MainTop"); its size is
-    // fixed by its design.
+    // The window's place on the screen ("MainLeft", "MainTop"): the top-left
+    // corner of its own area, inside any frame, as the unload step stores
+    // it. Its size is fixed by its design.
     const QPoint position =
         commands_.WindowPosition ? commands_.WindowPosition() : QPoint(1000, 1000);
-    move(Px(position.x()), Px(position.y()));
+    setGeometry(QRect(QPoint(Px(position.x()), Px(position.y())), size()));
     return ok;
 }
 
@@ -756,8 +775,16 @@ void frmRotor::mnuViewToolbar_Click() {
 void frmRotor::mnuViewChart_Click() {
     if (!chart_) {
         chart_ = new frmChart(this);
-        // Beside the main window, on its right.
-        chart_->move(frameGeometry().topRight() + QPoint(8, 0));
+        // Beside the main window, wholly on its screen. The chart window has
+        // no frame yet: it will get one like the main window's.
+        const QMargins frame(geometry().left() - frameGeometry().left(),
+                             geometry().top() - frameGeometry().top(),
+                             frameGeometry().right() - geometry().right(),
+                             frameGeometry().bottom() - geometry().bottom());
+        const QSize outer = chart_->size().grownBy(frame);
+        const QRect area = screen() ? screen()->availableGeometry() : frameGeometry();
+        const QRect placed = ChartPlacement(frameGeometry(), outer, area).marginsRemoved(frame);
+        chart_->setGeometry(placed);
     }
     RefreshChart();
     chart_->show();
@@ -867,9 +894,11 @@ void frmRotor::SetText(const std::string& control, const std::string& text) {
     const QString value = QString::fromStdString(text);
     if (auto* field = qobject_cast<QLineEdit*>(widget))
         field->setText(value); // reports the change when the text differs
-    else if (auto* label = qobject_cast<QLabel*>(widget))
+    else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(value);
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        if (label->property("designFont").isValid())
+            FitValueLabel(label);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         button->setText(value);
     else if (auto* frame = qobject_cast<QGroupBox*>(widget))
         frame->setTitle(value);

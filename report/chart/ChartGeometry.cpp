@@ -595,8 +595,7 @@ ChartLayout LayoutChart(const ChartModel& m, const Box& area, const TextMeasure&
             {LegendEntry::Swatch::SupplyArrow, "Supply process (Off Coil Air to Supply Air)"},
             {LegendEntry::Swatch::ExhaustArrow, "Exhaust process (Return/Mixed Air to Exit Air)"},
             {LegendEntry::Swatch::RelativeHumidity, "Relative humidity, %"},
-            {LegendEntry::Swatch::Enthalpy,
-             si ? "Enthalpy, kJ/kg dry air" : "Enthalpy, BTU/lb dry air"},
+            {LegendEntry::Swatch::Enthalpy, si ? kEnthalpyLegendSI : kEnthalpyLegendIP},
         }};
         const double swatchW = 26, pad = 6;
         double y = plot.top + 8 + pad, widest = 0;

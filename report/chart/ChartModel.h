@@ -62,6 +62,14 @@ double EngineEnthalpy(const ChartModel& m, double chartH);
 // enthalpy, specific volume, standard and actual air volume.
 std::vector<std::pair<std::string, std::string>> StateRows(const ChartModel& m, StateId id);
 
+// The chart's enthalpy datum, named wherever its enthalpies are shown: kJ/kg
+// counted from dry air at 0 °C, as SI charts do, where the air-state popup
+// shows the program's Btu/lb (from 0 °F) times 2.326.
+inline constexpr const char* kEnthalpyLegendIP = "Enthalpy, BTU/lb dry air (0 at 0 °F)";
+inline constexpr const char* kEnthalpyLegendSI = "Enthalpy, kJ/kg dry air (0 at 0 °C)";
+inline constexpr const char* kEnthalpyRowIP = "Enthalpy";
+inline constexpr const char* kEnthalpyRowSI = "Enthalpy (0 at 0 °C)";
+
 // The hover text of a state: its name, then one "caption: value" line per row.
 std::string StateTooltip(const ChartModel& m, StateId id);
 

@@ -3,6 +3,7 @@
 #include "CalculatorTestSupport.h"
 
 #include "calculator/CalculatorTexts.h"
+#include "common/NumberPattern.h"
 #include "engine/ProjectFile.h"
 #include "engine/Texts.h"
 
@@ -118,11 +119,14 @@ TEST_F(CalculatorTest, RangeMessageKeepsThePreviousAnswer) {
     EXPECT_DOUBLE_EQ(calc->CalcAnswer, 98.5);
     EXPECT_EQ(port.Text("lblM"), "°F DP"); // the box is read in the chosen form
 
-    // Paste after the message copies the last computed answer.
+    // The answer shown is of the earlier inputs, and none could be computed
+    // from what the boxes hold: paste pastes nothing and says so.
     port.ClearWrites();
+    port.ClearMessages();
     calc->cmdPaster_Click();
-    ASSERT_FALSE(port.FieldWrites().empty());
-    EXPECT_EQ(port.FieldWrites()[0], (RecordingForm::Write{"txtWra", "98.5"}));
+    EXPECT_TRUE(port.FieldWrites().empty());
+    ASSERT_EQ(port.Messages().size(), 1u);
+    EXPECT_EQ(port.Messages()[0].text, calctext::kAnswerNotCurrent);
 }
 
 struct RangeRow {
@@ -315,6 +319,45 @@ TEST_F(CalculatorTest, PasteCopiesTheTemperatureTextUnchanged) {
     EXPECT_EQ(port.FieldWrites()[0].text, "100"); // shortest general number form
     EXPECT_EQ(port.FieldWrites()[1].text, " 95.0 ");
     EXPECT_DOUBLE_EQ(form.Case().Tra, 95);
+}
+
+TEST_F(CalculatorTest, PasteNeverPastesTheAnswerOfEarlierInputs) {
+    struct Row {
+        const char* name;
+        const char* temperature;
+        const char* moisture;
+    };
+    // Each row changes the panel after the start-up answer (95 °F, 75 °F WB:
+    // 98.5 gr/lb) and pastes without pressing Calculate.
+    const Row rows[] = {
+        {"both boxes: 52 °F with a 50 °F wet bulb", "52", "50"},
+        {"the temperature only", "80", "75"},
+        {"the moisture only", "95", "60"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RecordingForm fresh;
+        auto object = std::unique_ptr<hygrovex::_clsHygrovex, ComponentDeleter>(
+            HygrovexCreateObject(hygrovex::kClassId));
+        RotorForm window(fresh, *object);
+        fresh.SetEvents(&window);
+        auto calculator = AttachCalculator(window);
+        ASSERT_TRUE(window.Form_Load({}, WriteCatalogue()));
+        ASSERT_EQ(fresh.Text("lblAnswer"), "98.5 gr/lb");
+        fresh.SetText("txtT", row.temperature);
+        fresh.SetText("txtM", row.moisture);
+        fresh.ClearMessages();
+        calculator->cmdPaster_Click();
+
+        // The answer pasted is the one the boxes give, as Calculate shows it.
+        const DesignCase& c = window.Case();
+        EXPECT_NE(c.Wra, 98.5);
+        EXPECT_DOUBLE_EQ(c.Wra, calculator->CalcAnswer);
+        EXPECT_DOUBLE_EQ(c.Tra, std::stod(row.temperature));
+        EXPECT_EQ(fresh.Text("lblAnswer"),
+                  common::FormatPattern(c.Wra, "#,##0.0") + calctext::kAnswerUnitIP);
+        EXPECT_TRUE(fresh.Messages().empty());
+    }
 }
 
 TEST_F(CalculatorTest, PasteBeforeAnyAnswerPastesNothing) {

@@ -159,7 +159,7 @@ TEST(SiEntry, FieldsAreConvertedToInchPound) {
     rig.Type("txtToa", "10");
     rig.Type("txtWoa", "7.0");
     rig.Type("txtTra", "24");
-    rig.Type("txtWra", "9.3");
+    rig.Type("txtWra", "9.4");
     rig.Type("txtVsa", "1699");
     rig.Type("txtVra", "1699");
     rig.Type("txtElev", "0");
@@ -168,7 +168,7 @@ TEST(SiEntry, FieldsAreConvertedToInchPound) {
     EXPECT_DOUBLE_EQ(c.Toa, 50);
     EXPECT_DOUBLE_EQ(c.Woa, 49);
     EXPECT_DOUBLE_EQ(c.Tra, 75.2);
-    EXPECT_NEAR(c.Wra, 65.1, 1e-12);
+    EXPECT_NEAR(c.Wra, 65.8, 1e-12);
     EXPECT_DOUBLE_EQ(c.Vsa, 1000);
     EXPECT_DOUBLE_EQ(c.Vra, 1000);
     EXPECT_EQ(c.Elev, 0);

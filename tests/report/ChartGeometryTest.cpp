@@ -372,5 +372,26 @@ TEST(ChartModel, ShowsValuesInTheUnitsInForce) {
     EXPECT_NEAR(std::stod(rowsSi[6].second), 28.6, 0.3);
 }
 
+TEST(ChartModel, NamesItsEnthalpyDatum) {
+    // The popup shows 2.326 × the Btu/lb from 0 °F; the chart counts from
+    // 0 °C. Both the legend and the hover rows say which datum they use.
+    for (bool si : {false, true}) {
+        SCOPED_TRACE(si ? "SI" : "IP");
+        ChartTestCase tc({}, si);
+        const ChartModel m = ModelFromCase(tc.Case());
+        const auto rows = StateRows(m, StateId::Supply);
+        EXPECT_EQ(rows[6].first, si ? kEnthalpyRowSI : kEnthalpyRowIP);
+        const ChartLayout L = LayoutChart(m, {0, 0, 900, 600});
+        bool named = false;
+        for (const LegendEntry& e : L.legend) {
+            if (e.swatch == LegendEntry::Swatch::Enthalpy) {
+                EXPECT_NE(e.text.text.find(si ? "0 at 0 °C" : "0 at 0 °F"), std::string::npos);
+                named = true;
+            }
+        }
+        EXPECT_TRUE(named);
+    }
+}
+
 } // namespace
 } // namespace kestrix::chart

@@ -10,9 +10,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
@@ -97,6 +99,47 @@ TEST_F(ChartWindow, OpensFromTheViewMenuAndTheToolbarWithTheCurrentCase) {
     EXPECT_EQ(m.states[3].W, dc.Wea);
     // The menu item shows the same window again rather than a second one.
     EXPECT_EQ(OpenChart(), chart);
+}
+
+TEST_F(ChartWindow, OpensWhollyOnTheMainWindowsScreen) {
+    // The main window at the right of the screen: no room beside it on the
+    // right, so the chart goes to its left.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window->show();
+    window->move(screen.right() - window->frameGeometry().width() - 20, screen.top() + 40);
+    frmChart* chart = OpenChart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(screen.contains(chart->frameGeometry()))
+        << chart->frameGeometry().x() << "," << chart->frameGeometry().y() << " "
+        << chart->frameGeometry().width() << "x" << chart->frameGeometry().height();
+}
+
+TEST(ChartPlacement, BesideTheMainWindowAndAlwaysOnTheScreen) {
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize chart(900, 600);
+    struct Row {
+        const char* name;
+        QRect main;
+        QRect expected;
+    };
+    const Row rows[] = {
+        {"room on the right", QRect(20, 60, 600, 470), QRect(628, 60, 900, 600)},
+        {"room on the left only", QRect(920, 60, 600, 470), QRect(12, 60, 900, 600)},
+        {"the report's case, room on neither side: at the screen's right edge",
+         QRect(50, 60, 690, 470), QRect(700, 60, 900, 600)},
+        {"main window low on the screen: the chart is lifted", QRect(20, 700, 600, 470),
+         QRect(628, 400, 900, 600)},
+        {"main window above the screen", QRect(20, -300, 600, 470), QRect(628, 0, 900, 600)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QRect placed = ChartPlacement(row.main, chart, screen);
+        EXPECT_EQ(placed, row.expected);
+        EXPECT_TRUE(screen.contains(placed));
+    }
+    // A screen smaller than the chart: the chart fits it.
+    const QRect small(0, 0, 800, 500);
+    EXPECT_EQ(ChartPlacement(QRect(10, 10, 690, 470), chart, small), small);
 }
 
 TEST_F(ChartWindow, FollowsEveryCalculation) {

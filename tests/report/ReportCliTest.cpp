@@ -21,9 +21,13 @@ struct CliRun {
     std::string err;
 };
 
-CliRun RunCli(const QStringList& args) {
+CliRun RunCli(const QStringList& args, const QString& locale = {}) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!locale.isEmpty()) {
+        env.insert("LC_ALL", locale);
+        env.insert("LANG", locale);
+    }
     env.remove("QT_QPA_PLATFORM"); // the command chooses the offscreen platform itself
     env.remove("DISPLAY");
     process.setProcessEnvironment(env);
@@ -95,6 +99,32 @@ TEST(ReportCli, CalcPrintsExactlyTheClipboardTexts) {
             testing::StartupForm startup(si);
             EXPECT_EQ(run.out, CopyResults(startup.form, layout).value());
         }
+    }
+}
+
+// In a locale with a decimal comma the CLI copies what the window's Edit >
+// Copy copies there: "0,49" and "-5.927", not "0.49" and "-5,927".
+TEST(ReportCli, CalcCopiesWithTheLocaleOfTheEnvironment) {
+    for (int layout : {kExcelLayout, kWordLayout}) {
+        SCOPED_TRACE(layout == kExcelLayout ? "excel" : "word");
+        const CliRun run =
+            RunCli({"calc", "--format", layout == kExcelLayout ? "excel" : "word", "--toa", "50,5"},
+                   "de_DE.UTF-8");
+        ASSERT_EQ(run.status, 0) << run.err;
+        testing::StartupForm startup;
+        startup.port.SetSeparators(",", ".");
+        startup.port.SetText("txtToa", "50,5");
+        startup.form.CmdCalc_Click();
+        const std::string expected = CopyResults(startup.form, layout).value();
+        EXPECT_EQ(run.out, expected);
+        EXPECT_NE(expected.find("50,5"), std::string::npos);
+        EXPECT_NE(expected.find("-5."), std::string::npos);
+
+        // LC_ALL=C gives the "C" form.
+        const CliRun c =
+            RunCli({"calc", "--format", layout == kExcelLayout ? "excel" : "word"}, "C");
+        testing::StartupForm plain;
+        EXPECT_EQ(c.out, CopyResults(plain.form, layout).value());
     }
 }
 

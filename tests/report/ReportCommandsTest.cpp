@@ -320,6 +320,67 @@ TEST(ReportLayout, TheStartUpPageFitsThePrintableArea) {
     }
 }
 
+// A long project title is wrapped, and made smaller when it must be, so the
+// page stays one page within the printable area and shows the whole title.
+TEST(ReportLayout, ALongTitleFitsThePage) {
+    const std::string words126 =
+        "Riverside Clinic, east wing: air handling unit AHU-2 serving operating theatres 1 to 4 "
+        "and the recovery ward, summer design day";
+    std::string words300;
+    while (words300.size() < 300)
+        words300 += "Wide WWW MMM words of the riverside clinic ";
+    const std::string oneWord(130, 'W');
+    struct Row {
+        const char* name;
+        std::string title;
+        bool whole; // every character of the title is on the page
+    };
+    const Row rows[] = {
+        {"126 characters of ordinary words", words126, true},
+        {"300 characters of wide words", words300, true},
+        {"one word of 130 wide letters", oneWord, true},
+        {"the start-up case's short title", "Riverside Clinic AHU-2", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testing::StartupForm startup(false);
+        startup.form.Case().Title = row.title;
+        const ReportPage built =
+            BuildReportPage(startup.form.Case(), startup.port, "Friday, 11 December 2026");
+        QImage page(800, 1050, QImage::Format_RGB32);
+        page.setDotsPerMeterX(3937);
+        page.setDotsPerMeterY(3937);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        QString error;
+        QSizeF extent;
+        ASSERT_TRUE(PaintReportPage(painter, built, error, &extent)) << error.toStdString();
+        EXPECT_LE(extent.width(), 8.0);
+        EXPECT_LE(extent.height(), 10.5);
+        if (row.whole) {
+            // The title's lines: from "Project:" to the date.
+            std::string shown;
+            bool inTitle = false;
+            for (const ReportStep& step : built.steps) {
+                if (step.kind != ReportStep::Kind::Line || step.cells.empty())
+                    continue;
+                if (step.cells[0].text == "Project:")
+                    inTitle = true;
+                else if (step.cells[0].text.starts_with("Date:"))
+                    break;
+                if (inTitle) {
+                    shown += step.cells.back().text;
+                    EXPECT_EQ(step.cells.size(), 2u);
+                }
+            }
+            std::string expected = row.title;
+            std::erase(expected, ' ');
+            std::erase(shown, ' ');
+            EXPECT_NE(shown.find(expected), std::string::npos) << shown;
+        }
+    }
+}
+
 TEST(PrinterService, ColumnsLinesAndTheNextLineRule) {
     QImage page(850, 1100, QImage::Format_RGB32);
     page.setDotsPerMeterX(3937); // 100 dpi

@@ -51,7 +51,7 @@ TEST_F(Commands, MenuItemsHaveTheirCaptionsAndRunTheirHooks) {
         {"mnuFileClose", "&Close", nullptr},
         {"mnuFileSave", "&Save", "Save"},
         {"mnuFilePrint", "&Print", "Print"},
-        {"mnuFileExportPdf", "&Export PDF…", "ExportPdf"},
+        {"mnuFileExportPdf", "Export P&DF…", "ExportPdf"},
         {"mnuEditTitle", "&Title", "Title"},
         {"mnuEditCopy", "&Copy (Excel)", "CopyExcel"},
         {"mnuEditCopyWord", "Copy (&Word)", "CopyWord"},

@@ -37,7 +37,8 @@ TEST_F(MainWindow, HasFixedDesignedSizeAndPlace) {
     QApplication::processEvents();
     EXPECT_EQ(window->centralWidget()->size(), QSize(672, 402));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
-    EXPECT_EQ(window->pos(), QPoint(67, 67)); // 1000 twips from the left and top
+    // The window's own area 1000 twips from the left and top.
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(67, 67));
 
     // Without a settings store the load step uses the same defaults.
     frmRotor bare(*component.Object());

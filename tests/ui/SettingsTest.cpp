@@ -244,8 +244,9 @@ TEST_F(SettingsWindow, ClosingStoresTheChoicesAndTheNextStartUsesThem) {
     window->close();
     EXPECT_EQ(Stored(kSettingSIUnits), "True");
     EXPECT_EQ(Stored(kSettingAcfm), "True");
-    EXPECT_EQ(Stored(kSettingMainLeft), QString::number(window->frameGeometry().x() * 15));
-    EXPECT_EQ(Stored(kSettingMainTop), QString::number(window->frameGeometry().y() * 15));
+    // The place of the window's own area, inside its frame.
+    EXPECT_EQ(Stored(kSettingMainLeft), QString::number(window->geometry().x() * 15));
+    EXPECT_EQ(Stored(kSettingMainTop), QString::number(window->geometry().y() * 15));
     EXPECT_EQ(Stored(kSettingMainWidth), QString::number(window->frameGeometry().width() * 15));
     EXPECT_EQ(Stored(kSettingMainHeight), QString::number(window->frameGeometry().height() * 15));
 
@@ -257,7 +258,7 @@ TEST_F(SettingsWindow, ClosingStoresTheChoicesAndTheNextStartUsesThem) {
     EXPECT_EQ(Find<QLabel>("lblscfm(0)")->text(), "acmh");
     EXPECT_TRUE(MainUnits().SIChosen());
     EXPECT_TRUE(AirFlow().ActualChosen());
-    EXPECT_EQ(window->frameGeometry().topLeft(),
+    EXPECT_EQ(window->geometry().topLeft(),
               QPoint(Stored(kSettingMainLeft).toInt() / 15, Stored(kSettingMainTop).toInt() / 15));
 }
 
