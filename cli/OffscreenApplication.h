@@ -2,7 +2,7 @@
 // Qt's offscreen platform needs no display server.
 #pragma once
 
-#include "../ui/QuietRuntimeDir.h"
+#include "../ui/QuietQtNotices.h"
 
 #include <QGuiApplication>
 
@@ -19,7 +19,7 @@ inline std::unique_ptr<QGuiApplication> StartOffscreenApplication() {
         return nullptr;
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QuietMissingRuntimeDir();
+    QuietHarmlessQtNotices();
     static int argc = 1;
     static char name[] = "kestrix-cli";
     static char* argv[] = {name, nullptr};

@@ -38,9 +38,10 @@ public:
         return scaledPixmap(size, mode, state, 1.0);
     }
 
+    // size is in device pixels already; scale is the pixel ratio they are for.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
-        QPixmap pixmap(size * scale);
+        QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         {
             QPainter painter(&pixmap);

@@ -162,6 +162,7 @@ QLabel* MakePicture(QWidget* parent, const QString& name, QRect geometry, const 
 // Shortens a list to the whole rows that fit its designed height, so that no
 // row shows cut in half.
 void ShowWholeRows(QListWidget* list) {
+    list->ensurePolished(); // the style's frame and row height
     list->addItem(QStringLiteral("RW"));
     const int row = list->sizeHintForRow(0);
     list->clear();

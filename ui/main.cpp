@@ -9,7 +9,7 @@
 //   kestrix --splash-screenshot FILE   the same for the splash window
 #include "ComponentLoader.h"
 #include "ProductInfo.h"
-#include "QuietRuntimeDir.h"
+#include "QuietQtNotices.h"
 #include "Seams.h"
 #include "Style.h"
 #include "frmRotor.h"
@@ -37,7 +37,7 @@ public:
 } // namespace
 
 int main(int argc, char* argv[]) {
-    kestrix::QuietMissingRuntimeDir();
+    kestrix::QuietHarmlessQtNotices();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kestrix");
     QApplication::setOrganizationName("Kestrix");
