@@ -3,6 +3,7 @@
 
 #include "ProjectFile.h"
 #include "Seams.h"
+#include "Style.h"
 #include "Twips.h"
 
 #include <QLabel>
@@ -12,15 +13,6 @@
 namespace kestrix::ui {
 
 namespace {
-
-// "MS Sans Serif" is drawn with the desktop's default sans font.
-QFont SansFont(double points, bool bold = false) {
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const QString& caption) {
     auto* button = new QPushButton(caption, parent);

@@ -35,6 +35,10 @@ public:
     QString HelpFile() const { return helpFile_; }
     int Topic() const { return topic_; }
 
+protected:
+    // Escape closes the help, as it closes any viewer or dialog.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QTextBrowser* browser_;
     QString helpFile_;

@@ -3,9 +3,11 @@
 #include "Seams.h"
 
 #include "HelpViewer.h"
+#include "Style.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -39,6 +41,10 @@ public:
             QObject::connect(help, &QPushButton::clicked, &box,
                              [helpFile, helpTopic] { ShowHelp(helpFile, helpTopic); });
         }
+        // Wide enough for the window manager to show the title in full.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(new QSpacerItem(TitleBarWidth(title), 0, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
         // Modal to its own window only, so the help viewer stays usable.
         if (parent)
             box.setWindowModality(Qt::WindowModal);

@@ -1,9 +1,32 @@
 // The look the program's windows are designed for: the Fusion style, so that
-// frames, buttons and the Calc button's colours draw alike on every desktop.
+// frames, buttons and the Calc button's colours draw alike on every desktop;
+// fonts of families that are installed, never a generic name that fontconfig
+// may answer with a typewriter face; and the program's icon on every window.
 #pragma once
+
+#include <QFont>
+#include <QString>
 
 namespace kestrix::ui {
 
+// Sets the style, the default font and the window icon of the application.
+// Call once, right after the QApplication is created.
 void ApplyKestrixStyle();
+
+// The designed faces, each drawn with an installed proportional family:
+// "Arial" with its metric twin Liberation Sans, "MS Sans Serif" with DejaVu
+// Sans, "MS Serif" with DejaVu Serif (each falls back to the other families
+// the program depends on).
+QFont ArialFont(double points, bool bold = false);
+QFont SansFont(double points, bool bold = false);
+QFont SerifFont(double points);
+
+// The family SansFont uses; the application's default font has it too.
+QString SansFamily();
+
+// The narrowest client width at which a window manager shows title in full
+// beside the window's icon and buttons (an estimate from the application's
+// bold font: the window manager draws its own).
+int TitleBarWidth(const QString& title);
 
 } // namespace kestrix::ui

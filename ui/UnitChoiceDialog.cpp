@@ -1,6 +1,7 @@
 // The controls the two unit preference dialogs share.
 #include "UnitChoiceDialog.h"
 
+#include "Style.h"
 #include "Twips.h"
 
 #include <QGroupBox>
@@ -10,14 +11,6 @@
 namespace kestrix::ui {
 
 namespace {
-
-// "MS Sans Serif" is drawn with the desktop's default sans font.
-QFont SansFont(double points) {
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    return font;
-}
 
 // An option button reaches to the frame's right edge, so that its caption
 // is never cut off where the desktop draws a wider indicator than designed.
@@ -36,11 +29,18 @@ UnitChoiceControls BuildUnitChoiceDialog(QWidget& dialog, const UnitChoiceLayout
     dialog.setObjectName(layout.objectName);
     dialog.setWindowTitle(layout.title);
     dialog.setFont(SansFont(8.25));
-    dialog.setFixedSize(TwipSize(layout.clientTwips.width(), layout.clientTwips.height()));
+    // The designed client size, widened where the window manager could not
+    // show the caption in full beside its buttons.
+    // The controls then keep their places, centred in the wider window.
+    QSize client = TwipSize(layout.clientTwips.width(), layout.clientTwips.height());
+    const int widened = qMax(client.width(), TitleBarWidth(layout.title));
+    const QPoint shift((widened - client.width()) / 2, 0);
+    client.setWidth(widened);
+    dialog.setFixedSize(client);
 
     c.frame = new QGroupBox("Units", &dialog);
     c.frame->setObjectName("Frame1");
-    c.frame->setGeometry(FromTwips(layout.frameTwips));
+    c.frame->setGeometry(FromTwips(layout.frameTwips).translated(shift));
     for (int i = 0; i < 2; ++i) {
         c.options[i] = new QRadioButton(layout.captions[i], c.frame);
         c.options[i]->setObjectName(QStringLiteral("%1(%2)").arg(layout.optionArray).arg(i));
@@ -51,10 +51,13 @@ UnitChoiceControls BuildUnitChoiceDialog(QWidget& dialog, const UnitChoiceLayout
 
     c.ok = new QPushButton("OK", &dialog);
     c.ok->setObjectName("OKButton");
-    c.ok->setGeometry(FromTwips(layout.okTwips));
+    c.ok->setGeometry(FromTwips(layout.okTwips).translated(shift));
+    // Enter presses OK wherever the focus is; Escape is Cancel (the dialogs'
+    // reject()).
+    c.ok->setDefault(true);
     c.cancel = new QPushButton("Cancel", &dialog);
     c.cancel->setObjectName("CancelButton");
-    c.cancel->setGeometry(FromTwips(layout.cancelTwips));
+    c.cancel->setGeometry(FromTwips(layout.cancelTwips).translated(shift));
     return c;
 }
 

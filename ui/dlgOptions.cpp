@@ -25,7 +25,7 @@ const UnitChoiceLayout kLayout = {
 
 } // namespace
 
-dlgOptions::dlgOptions(QWidget* parent) : QWidget(parent, Qt::Dialog) {
+dlgOptions::dlgOptions(QWidget* parent) : QDialog(parent) {
     const UnitChoiceControls c = BuildUnitChoiceDialog(*this, kLayout);
     frame1_ = c.frame;
     optVUnits_[0] = c.options[0];
@@ -63,6 +63,10 @@ void dlgOptions::OKButton_Click() {
 
 void dlgOptions::CancelButton_Click() {
     hide();
+}
+
+void dlgOptions::reject() {
+    CancelButton_Click();
 }
 
 } // namespace kestrix::ui

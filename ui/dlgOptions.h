@@ -4,7 +4,7 @@
 // only hides it.
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 #include <functional>
 
@@ -14,7 +14,7 @@ class QRadioButton;
 
 namespace kestrix::ui {
 
-class dlgOptions : public QWidget {
+class dlgOptions : public QDialog {
     Q_OBJECT
 public:
     explicit dlgOptions(QWidget* parent = nullptr);
@@ -40,6 +40,9 @@ public slots:
     void OKButton_Click();
     // Cancel: hides the dialog; the options keep what was chosen.
     void CancelButton_Click();
+
+    // Escape and the window's close button do what Cancel does.
+    void reject() override;
 
 private:
     QGroupBox* frame1_ = nullptr;

@@ -25,7 +25,7 @@ const UnitChoiceLayout kLayout = {
 
 } // namespace
 
-frmPref::frmPref(QWidget* parent) : QWidget(parent, Qt::Dialog) {
+frmPref::frmPref(QWidget* parent) : QDialog(parent) {
     const UnitChoiceControls c = BuildUnitChoiceDialog(*this, kLayout);
     frame1_ = c.frame;
     optUnits_[0] = c.options[0];
@@ -57,6 +57,10 @@ void frmPref::ChangePref() {
 
 void frmPref::CancelButton_Click() {
     hide();
+}
+
+void frmPref::reject() {
+    CancelButton_Click();
 }
 
 } // namespace kestrix::ui

@@ -3,7 +3,7 @@
 // applies the choice (ChangePref), Cancel only hides it.
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 #include <functional>
 
@@ -13,7 +13,7 @@ class QRadioButton;
 
 namespace kestrix::ui {
 
-class frmPref : public QWidget {
+class frmPref : public QDialog {
     Q_OBJECT
 public:
     explicit frmPref(QWidget* parent = nullptr);
@@ -34,6 +34,9 @@ public slots:
     void ChangePref();
     // Cancel: hides the dialog; the options keep what was chosen.
     void CancelButton_Click();
+
+    // Escape and the window's close button do what Cancel does.
+    void reject() override;
 
 private:
     QGroupBox* frame1_ = nullptr;

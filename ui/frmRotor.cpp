@@ -7,6 +7,7 @@
 #include "HelpViewer.h"
 #include "ProductInfo.h"
 #include "Seams.h"
+#include "Style.h"
 #include "Twips.h"
 #include "frmChart.h"
 
@@ -47,33 +48,6 @@ const QColor kWindowBack(247, 245, 242);
 const QColor kStaleYellow(255, 255, 0);
 const QColor kWarningRed(255, 0, 0);
 
-// "Arial" is drawn with its metric twin, Liberation Sans.
-QFont ArialFont(double points, bool bold = false) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-// "MS Sans Serif" is drawn with the desktop's default sans font.
-QFont SansFont(double points, bool bold = false) {
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-// "MS Serif" is drawn with the desktop's default serif font.
-QFont SerifFont(double points) {
-    QFont font(QStringLiteral("Serif"));
-    font.setStyleHint(QFont::Serif);
-    font.setPointSizeF(points);
-    font.setBold(false);
-    return font;
-}
-
 void PaintBack(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
@@ -100,7 +74,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, QRect geometry, const QS
     label->setFont(font);
     label->setAlignment(align);
     label->setTextFormat(Qt::PlainText);
-    PaintBack(label, kWindowBack);
+    // No background of its own: a label shows the frame or window it is on.
     return label;
 }
 
@@ -135,8 +109,9 @@ QLineEdit* MakeField(QWidget* parent, const QString& name, QRect geometry,
     // sans is wider, and a five-digit entry would not fit the narrow fields.
     field->setFont(ArialFont(8.25));
     field->setToolTip(toolTip);
-    // The text may use the style's inner padding: the fields are narrow.
-    field->setTextMargins(-2, 0, -2, 0);
+    // The fields are narrow: the text may use half the style's inner padding,
+    // and keeps a pixel clear of the border.
+    field->setTextMargins(-1, 0, -1, 0);
     PaintBack(field, kWindowBack);
     return field;
 }
@@ -200,6 +175,20 @@ QLabel* MakePicture(QWidget* parent, const QString& name, QRect geometry, const 
     picture->setGeometry(geometry);
     picture->setPixmap(Artwork(art, geometry.size()));
     return picture;
+}
+
+// Shortens a list to the whole rows that fit its designed height, so that no
+// row shows cut in half.
+void ShowWholeRows(QListWidget* list) {
+    list->ensurePolished(); // the style's frame and row height
+    list->addItem(QStringLiteral("RW"));
+    const int row = list->sizeHintForRow(0);
+    list->clear();
+    const int frame = 2 * list->frameWidth();
+    if (row <= 0 || list->height() - frame < row)
+        return;
+    const int rows = (list->height() - frame) / row;
+    list->resize(list->width(), rows * row + frame);
 }
 
 // The unit labels of a stream frame, named as control-array members.
@@ -386,6 +375,7 @@ void frmRotor::BuildControls() {
     lstRotor_->setToolTip("Select Rotor Model from This List");
     lstRotor_->setSelectionMode(QAbstractItemView::SingleSelection);
     PaintBack(lstRotor_, kWindowBack);
+    ShowWholeRows(lstRotor_);
     connect(lstRotor_, &QListWidget::currentRowChanged, this, [this](int) { lstRotor_Click(); });
 
     // The moisture calculator panel.
@@ -571,8 +561,8 @@ void frmRotor::BuildToolBar() {
         }
         const QString key = QString::fromLatin1(button.key);
         // The "Copy" button has no text and so shows no tooltip.
-        QAction* action = toolBar_->addAction(QIcon(Artwork(button.art, QSize(16, 16))),
-                                              button.hasToolTip ? key : QString());
+        QAction* action =
+            toolBar_->addAction(ArtworkIcon(button.art), button.hasToolTip ? key : QString());
         action->setObjectName("tb" + key);
         action->setData(key);
         action->setToolTip(button.hasToolTip ? key : QString());

@@ -3,12 +3,14 @@
 
 #include "Artwork.h"
 #include "ProductInfo.h"
+#include "Style.h"
 #include "Twips.h"
 #include "frmRotor.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace kestrix::ui {
@@ -16,14 +18,6 @@ namespace kestrix::ui {
 namespace {
 
 const QColor kBack(247, 245, 242);
-
-QFont Arial(double points, bool bold = false) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QString& text,
                   const QFont& font, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -38,9 +32,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QStri
 } // namespace
 
 frmSplash::frmSplash(frmRotor& main, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
-                          Qt::WindowCloseButtonHint),
-      main_(&main) {
+    // A splash has no title bar, so the window manager offers neither
+    // minimise nor maximise (nor a close button: any key or click goes on).
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), main_(&main) {
     setObjectName("frmSplash");
     setWindowTitle(kCompanyName);
     setFixedSize(TwipSize(7380, 4245));
@@ -62,14 +56,14 @@ frmSplash::frmSplash(frmRotor& main, QWidget* parent)
 
     QLabel* product = MakeLabel(frame, "lblCompanyProduct", TwipRect(600, 2040, 5985, 660),
                                 "Product Selection and Performance Calculation Software",
-                                Arial(14.25, true), Qt::AlignCenter);
+                                ArialFont(14.25, true), Qt::AlignCenter);
     product->setWordWrap(true);
-    MakeLabel(frame, "LblVersion", TwipRect(2160, 2760, 2775, 255), QString(), Arial(8.25),
+    MakeLabel(frame, "LblVersion", TwipRect(2160, 2760, 2775, 255), QString(), ArialFont(8.25),
               Qt::AlignCenter);
     QLabel* copyright = MakeLabel(frame, "lblCopyright", TwipRect(480, 3360, 2415, 255),
-                                  "Copyright © 2026 Korvane, Inc.", Arial(8.25));
+                                  "Copyright © 2026 Korvane, Inc.", ArialFont(8.25));
     QLabel* company = MakeLabel(frame, "lblCompany", TwipRect(480, 3600, 2415, 255),
-                                "Korvane, Inc.", Arial(8.25));
+                                "Korvane, Inc.", ArialFont(8.25));
     for (QLabel* label : {product, copyright, company})
         label->installEventFilter(this);
 
@@ -100,12 +94,19 @@ void frmSplash::Continue() {
         main_->show();
 }
 
+// Without a window frame the splash draws its own edge.
+void frmSplash::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Window).darker(160));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 void frmSplash::keyPressEvent(QKeyEvent* event) {
     event->accept();
     Continue();
 }
 
-// Closing the splash by its window button also goes on to the main window;
+// Closing the splash (the window manager's close key) also goes on to the main window;
 // otherwise the program would run on with no window to show.
 void frmSplash::closeEvent(QCloseEvent* event) {
     event->accept();

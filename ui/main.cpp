@@ -9,6 +9,7 @@
 //   kestrix --splash-screenshot FILE   the same for the splash window
 #include "ComponentLoader.h"
 #include "ProductInfo.h"
+#include "QuietQtNotices.h"
 #include "Seams.h"
 #include "Style.h"
 #include "frmRotor.h"
@@ -36,6 +37,7 @@ public:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    kestrix::QuietHarmlessQtNotices();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kestrix");
     QApplication::setOrganizationName("Kestrix");
