@@ -47,7 +47,7 @@ public:
     RotorForm& Start(bool si, bool acfm) {
         calculator_.reset();
         form_.reset();
-        const Start_& start = starts_[(si ? 1u : 0u) | (acfm ? 2u : 0u)];
+        const StartUp& start = starts_[(si ? 1u : 0u) | (acfm ? 2u : 0u)];
         port_ = start.port;
         form_.emplace(*start.form);
         port_.SetEvents(&*form_);
@@ -73,7 +73,7 @@ private:
     struct ComponentDeleter {
         void operator()(hygrovex::_clsHygrovex* p) const { HygrovexReleaseObject(p); }
     };
-    struct Start_ {
+    struct StartUp {
         HeadlessForm port; // the controls right after the load step
         std::unique_ptr<RotorForm> form;
         std::unique_ptr<modCalculator> calculator;
@@ -82,7 +82,7 @@ private:
     std::unique_ptr<hygrovex::_clsHygrovex, ComponentDeleter> component_;
     bool withCalculator_;
     HeadlessForm port_; // the controls of the window in use
-    std::array<Start_, 4> starts_;
+    std::array<StartUp, 4> starts_;
     std::optional<RotorForm> form_;
     std::unique_ptr<modCalculator> calculator_;
 };
