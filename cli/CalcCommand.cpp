@@ -37,8 +37,10 @@ constexpr const char* kCalcFormatUsage =
     "                the locale's decimal point and grouping, in which the values given\n"
     "                are read too; LC_ALL=C gives \"1,234.5\")\n"
     "\n"
-    "Exit status: 0 success; 2 a usage error or a value the fields cannot take\n"
-    "(named on stderr); 1 any other failure.\n";
+    "Exit status: 0 success; 2 a usage error, a value the fields cannot take or a\n"
+    "file it cannot read (named on stderr); 1 when the run ends without current\n"
+    "results (the warning on stderr; nothing printed or saved), when the output\n"
+    "cannot be written, or on any other failure.\n";
 
 // ---- Output ---------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <variant>
 
 namespace kestrix::cli {
@@ -70,7 +71,12 @@ int Failure(const std::string& command, const std::string& message) {
 
 int ParseCalcOptions(const std::vector<std::string>& args, CalcOptions& o,
                      const std::string& command, const ExtraOption& extra) {
+    std::set<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        // Which of two values would count is anyone's guess: an option is
+        // given once.
+        if (args[i].rfind("--", 0) == 0 && !given.insert(args[i]).second)
+            return UsageError(command, args[i] + " is given twice; give it once");
         if (extra) {
             const int taken = extra(args, i);
             if (taken == 0)
@@ -79,12 +85,14 @@ int ParseCalcOptions(const std::vector<std::string>& args, CalcOptions& o,
                 return taken;
         }
         const std::string& arg = args[i];
+        // A file option's value: an empty name names no file.
         const auto value = [&](std::string& out) {
             if (i + 1 >= args.size())
                 return false;
             out = args[++i];
             return true;
         };
+        const auto fileValue = [&](std::string& out) { return value(out) && !out.empty(); };
         if (arg == "--si") {
             o.si = true;
             continue;
@@ -110,20 +118,22 @@ int ParseCalcOptions(const std::vector<std::string>& args, CalcOptions& o,
                 return UsageError(command, "--model needs a model name");
             o.haveModel = true;
         } else if (arg == "--catalogue") {
-            if (!value(o.catalogue))
-                return UsageError(command, "--catalogue needs a file");
+            if (!fileValue(o.catalogue))
+                return UsageError(command, "--catalogue needs a file name");
         } else if (arg == "--title") {
             if (!value(o.title))
                 return UsageError(command, "--title needs a text");
             o.haveTitle = true;
         } else if (arg == "--save") {
-            if (!value(o.save))
-                return UsageError(command, "--save needs a file");
+            if (!fileValue(o.save))
+                return UsageError(command, "--save needs a file name");
         } else if (arg == "--format") {
             if (!value(o.format))
                 return UsageError(command, "--format needs json, text, excel or word");
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             return UsageError(command, "unknown option '" + arg + "'");
+        } else if (arg.empty()) {
+            return UsageError(command, "the project file name is empty");
         } else if (o.project.empty()) {
             o.project = arg;
         } else {
@@ -170,6 +180,30 @@ int CalcSession::SaveProject(const std::string& path) {
     return 0;
 }
 
+// The window shows current results when its Calc button is off again; a run
+// that was refused or rolled back leaves it on, with the earlier results
+// marked stale. Those are no answer for these inputs: exit 1, with the
+// warning and what was not used, and nothing is printed or saved.
+int CalcSession::CheckResultsCurrent() {
+    if (!port_.Enabled("CmdCalc"))
+        return 0;
+    std::string message = port_.Messages().empty() ? "the inputs could not be calculated"
+                                                   : port_.Messages().back().text;
+    std::string refused;
+    for (const auto& [field, text] : options_.typed) {
+        for (const FieldOption& f : kFieldOptions)
+            if (field == f.field)
+                refused += std::string(refused.empty() ? "" : ", ") + f.option + " " + text;
+    }
+    if (options_.haveModel)
+        refused += std::string(refused.empty() ? "" : ", ") + "--model " + options_.model;
+    if (refused.empty() && !options_.project.empty())
+        refused = "the values of " + options_.project;
+    if (!refused.empty())
+        message += " Not used: " + refused + ".";
+    return Failure(command_, message);
+}
+
 int CalcSession::Run() {
     component_.reset(HygrovexCreateObject(hygrovex::kClassId));
     if (!component_)
@@ -182,10 +216,11 @@ int CalcSession::Run() {
     calculator_ = AttachCalculator(form);
 
     form.CatalogueFile = options_.catalogue;
+    // The load step fails only on a catalogue it cannot read: an input.
     if (!form.Form_Load({options_.si, options_.acfm}, DefaultCatalogueDir())) {
         const std::string why =
             port_.Messages().empty() ? "start-up failed" : port_.Messages().back().text;
-        return Failure(command_, why);
+        return UsageError(command_, why);
     }
     if (!options_.project.empty())
         if (const int status = OpenProject(options_.project))
@@ -213,6 +248,9 @@ int CalcSession::Run() {
         port_.SetListIndex("lstRotor", index);
         form.CmdCalc_Click();
     }
+
+    if (const int status = CheckResultsCurrent())
+        return status;
 
     if (options_.haveTitle) {
         // As the title dialog's OK does: a title a project file cannot carry

@@ -60,7 +60,9 @@ public:
     CalcSession& operator=(const CalcSession&) = delete;
 
     // Runs the case through every step the options ask for. Returns 0, or the
-    // exit status after a message on stderr.
+    // exit status after a message on stderr: 2 for an option, a field or a
+    // file it cannot read, 1 when the run ends without current results (then
+    // nothing is saved) or the project cannot be saved.
     int Run();
 
     const CalcOptions& Options() const { return options_; }
@@ -74,6 +76,7 @@ private:
     };
     int OpenProject(const std::string& path);
     int SaveProject(const std::string& path);
+    int CheckResultsCurrent();
 
     const CalcOptions& options_;
     std::string command_;

@@ -2,6 +2,7 @@
 // or as the rows of the component's output window.
 #include "Commands.h"
 #include "Json.h"
+#include "Texts.h"
 
 #include "common/NumberText.h"
 #include "hygrovex/OutputText.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,13 +33,17 @@ constexpr const char* kPsychUsage =
     "  --rh V         relative humidity, %\n"
     "  --gr V         humidity ratio, gr/lb (g/kg)\n"
     "  --w V          humidity ratio, lb/lb (kg/kg)\n"
-    "  --elev FT      site elevation in feet, in both unit systems (default 0)\n"
-    "  --volume V     standard air volume, scfm (m³/h) (default 1000)\n"
+    "  --elev FT      site elevation in feet, in both unit systems, -2000 to 20000\n"
+    "                 (default 0)\n"
+    "  --volume V     standard air volume above zero, scfm (m³/h) (default 1000)\n"
     "  --format F     json (default) or text\n"
     "\n"
     "Exit status: 0 when the state was computed; 1 when the component reports its\n"
     "range message (the output is still printed, JSON with an \"error\" member,\n"
     "and the outputs hold what the component left in them); 2 on a usage error.\n";
+
+// The elevations the main window's field takes, ft.
+constexpr double kElevMinFt = -2000, kElevMaxFt = 20000;
 
 struct PsychOptions {
     bool si = false;
@@ -75,12 +81,15 @@ void RecordMessage(void* context, const hygrovex::Message& message) {
 int RunPsych(const std::vector<std::string>& args) {
     PsychOptions options;
     bool haveDryBulb = false;
+    std::set<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kPsychUsage, stdout);
             return 0;
         }
+        if (arg.rfind("--", 0) == 0 && !given.insert(arg).second)
+            return UsageError("option " + arg + " is given twice; give it once");
         if (arg == "--si") {
             options.si = true;
             continue;
@@ -132,6 +141,10 @@ int RunPsych(const std::vector<std::string>& args) {
     }
     if (!haveDryBulb)
         return UsageError("option --db (dry-bulb temperature) is required");
+    if (!(options.volume > 0) || !std::isfinite(options.volume))
+        return UsageError("option --volume must be a number greater than zero");
+    if (!(options.elevation >= kElevMinFt && options.elevation <= kElevMaxFt))
+        return UsageError(std::string("option --elev: ") + kestrix::text::kElevationRangeIp);
     if (!options.moistOption)
         return UsageError("one of --wb, --dp, --rh, --gr or --w (moisture) is required");
 

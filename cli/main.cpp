@@ -1,9 +1,15 @@
 // kestrix-cli: the Kestrix engine without a display, for scripts and checks.
 #include "Commands.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,9 +23,19 @@ void PrintUsage(std::FILE* out) {
         out);
 }
 
-} // namespace
+// Output that never reached standard output (a full disk, a closed pipe or
+// descriptor) is a failure, whatever the command itself returned.
+int CheckedOutput(const char* command, int status) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status;
+    const int err = errno;
+    std::fprintf(stderr, "kestrix-cli %s: the output could not be written%s%s\n", command,
+                 err ? ": " : "", err ? std::strerror(err) : "");
+    return status == 0 ? 1 : status;
+}
 
-int main(int argc, char** argv) {
+int Dispatch(int argc, char** argv) {
     if (argc < 2) {
         PrintUsage(stderr);
         return 2;
@@ -47,4 +63,29 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kestrix-cli: unknown command '%s'\n", command.c_str());
     PrintUsage(stderr);
     return 2;
+}
+
+// A standard stream the caller closed keeps its number taken by a read-only
+// /dev/null, so no file the command opens lands on it and every write to it
+// still fails.
+void HoldClosedStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            const int held = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (held >= 0 && held != fd) {
+                ::dup2(held, fd);
+                ::close(held);
+            }
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    HoldClosedStandardStreams();
+    // A write to a closed pipe is an error to report, not a reason to die.
+    std::signal(SIGPIPE, SIG_IGN);
+    const int status = Dispatch(argc, argv);
+    return CheckedOutput(argc >= 2 ? argv[1] : "", status);
 }

@@ -3,19 +3,19 @@
 
 #include "DesignCase.h"
 #include "RotorForm.h"
+#include "SafeFile.h"
 #include "Texts.h"
 
 #include <common/NumberText.h>
 
-#include <cmath>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 
 namespace kestrix {
 
 namespace {
+
+// Characters of a value a message quotes at most.
+constexpr std::size_t kShownChars = 40;
 
 struct Token {
     std::string text;
@@ -115,6 +115,15 @@ std::string LinePrefix(int line) {
     return "line " + std::to_string(line) + ": ";
 }
 
+// A value as a message quotes it: short and printable.
+std::string Shown(const Token& token) {
+    return "\"" + files::PrintableExcerpt(token.text, kShownChars) + "\"";
+}
+
+std::string ShownName(const Token& token) {
+    return files::PrintableExcerpt(token.text, kShownChars);
+}
+
 std::optional<double> PlainNumber(const std::string& text) {
     // Plain decimal notation: "." as the point, no digit grouping.
     return common::ParseNumberText(text, ".", "");
@@ -151,16 +160,16 @@ CatalogueReading ParseCatalogue(std::string_view text) {
         CatalogueRow row;
         const std::optional<double> d = PlainNumber(depth->text);
         if (!d)
-            return fail(depth->line, "the depth \"" + depth->text +
-                                         "\" is not a number (a record is depth in "
+            return fail(depth->line, "the depth " + Shown(*depth) +
+                                         " is not a number (a record is depth in "
                                          "mm, model name, face area in ft²)");
         const std::optional<double> a = PlainNumber(area->text);
         if (!a)
-            return fail(area->line, "the face area \"" + area->text + "\" of model " + name->text +
-                                        " is not a number");
+            return fail(area->line, "the face area " + Shown(*area) + " of model " +
+                                        ShownName(*name) + " is not a number");
         if (!(*a > 0))
-            return fail(area->line,
-                        "the face area of model " + name->text + " must be greater than zero");
+            return fail(area->line, "the face area of model " + ShownName(*name) +
+                                        " must be greater than zero");
         if (name->text.empty())
             return fail(name->line, "a model name is empty");
         row.depth = *d;
@@ -183,14 +192,14 @@ bool RotorForm::LoadCatalogue(const std::string& catalogueDir) {
                          MessageIcon::Critical);
         return false;
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return report("the file cannot be opened; the program needs it to select a rotor.");
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
-        return report("the file cannot be read.");
-    const CatalogueReading reading = ParseCatalogue(content.str());
+    const files::FileText file = files::ReadRegularFile(path, kMaxCatalogueBytes);
+    if (file.tooLarge)
+        return report("the file is far larger than any rotor catalogue (over " +
+                      std::to_string(kMaxCatalogueBytes / 1024) + " KB).");
+    if (!file.problem.empty())
+        return report("the file cannot be opened (" + file.problem +
+                      "); the program needs it to select a rotor.");
+    const CatalogueReading reading = ParseCatalogue(file.text);
     if (!reading.error.empty())
         return report(reading.error + ".");
 

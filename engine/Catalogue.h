@@ -2,6 +2,7 @@
 // depth (mm), model name and total face area (ft²), in increasing face area.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,9 @@
 namespace kestrix {
 
 inline constexpr const char* kCatalogueFileName = "qvdcmd121.dta";
+// Fifty records fill a few kilobytes; a larger file is no catalogue and is
+// refused unread.
+inline constexpr std::size_t kMaxCatalogueBytes = 1024 * 1024;
 
 struct CatalogueRow {
     double depth = 0; // mm

@@ -12,6 +12,7 @@
 #include <common/NumberPattern.h>
 
 #include <cmath>
+#include <limits>
 
 namespace kestrix {
 
@@ -48,6 +49,11 @@ double RotorForm::WetBulb(double T, double W) {
     h.StandardUnitsI(true);
     h.ElevationI(case_.Elev);
     h.Calculate();
+    // A state the component could not compute leaves its outputs as an
+    // earlier calculation left them: this stream has no wet bulb, and the
+    // run that needs one cannot complete.
+    if (h.LastCalculateFailed())
+        return std::numeric_limits<double>::quiet_NaN();
     return h.WBTempO();
 }
 

@@ -2,16 +2,10 @@
 #include "ProjectFile.h"
 
 #include "RotorForm.h"
+#include "SafeFile.h"
 #include "common/NumberText.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kestrix {
 
@@ -248,25 +242,6 @@ std::string SaveFailed(const std::string& path, const std::string& reason) {
            ". Any file already there is unchanged.";
 }
 
-std::string ErrnoText(int err) {
-    return std::strerror(err);
-}
-
-// Writes all of text to fd; false with errno set on failure.
-bool WriteAll(int fd, std::string_view text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Why the record cannot be written so that it reads back the same, if it cannot.
 std::optional<std::string> RecordProblem(const ProjectRecord& record) {
     if (auto problem = TitleProblem(record.Title))
@@ -380,101 +355,25 @@ std::variant<ProjectRecord, std::string> ReadProjectText(std::string_view text) 
 }
 
 std::variant<ProjectRecord, std::string> OpenProjectFile(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return OpenFailed(path, "it is a folder, not a file");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return OpenFailed(path, ErrnoText(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return OpenFailed(path, "it is not a regular file");
-    }
-    // Read one byte beyond the cap, so that a larger file is recognised.
-    std::string text;
-    text.resize(kMaxProjectFileBytes + 1);
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            return OpenFailed(path, ErrnoText(err));
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    text.resize(got);
-    if (got > kMaxProjectFileBytes)
+    const files::FileText file = files::ReadRegularFile(path, kMaxProjectFileBytes);
+    if (file.tooLarge)
         return OpenFailed(path, "it is far larger than any project file (over 64 KB)");
+    if (!file.problem.empty())
+        return OpenFailed(path, file.problem);
 
-    auto result = ReadProjectText(text);
+    auto result = ReadProjectText(file.text);
     if (auto* error = std::get_if<std::string>(&result))
         return OpenFailed(path, "it is not a Kestrix project file, because " + *error);
     return result;
 }
 
 std::optional<std::string> SaveProjectFile(const std::string& path, const ProjectRecord& record) {
-    namespace fs = std::filesystem;
     if (path.empty())
         return SaveFailed(path, "no file name was given");
     if (auto problem = RecordProblem(record))
         return SaveFailed(path, *problem);
-
-    // Saving through a link replaces the file it points to, not the link.
-    std::error_code ec;
-    fs::path target = path;
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::canonical(target, ec);
-        if (!ec)
-            target = resolved;
-    }
-    if (fs::is_directory(target, ec))
-        return SaveFailed(path, "it is a folder");
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return SaveFailed(path, ErrnoText(errno));
-
-    // The new file keeps the permissions of the one it replaces; a new file gets
-    // the usual permissions of the user's new files.
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) {
-        ::fchmod(fd, existing.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
-
-    const auto fail = [&](int err) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return SaveFailed(path, ErrnoText(err));
-    };
-    if (!WriteAll(fd, WriteProjectText(record)))
-        return fail(errno);
-    if (::fsync(fd) != 0)
-        return fail(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temporary.c_str());
-        return SaveFailed(path, ErrnoText(err));
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temporary.c_str());
-        return SaveFailed(path, ErrnoText(err));
-    }
+    if (auto problem = files::WriteFileAtomically(path, WriteProjectText(record)))
+        return SaveFailed(path, *problem);
     return std::nullopt;
 }
 

@@ -7,8 +7,11 @@ namespace hygrovex {
 
 namespace {
 
-MessageHandler gHandler = nullptr;
-void* gHandlerContext = nullptr;
+// The handler a thread installed receives that thread's range messages.
+thread_local MessageHandler gHandler = nullptr;
+thread_local void* gHandlerContext = nullptr;
+// Installed once, when the library loads; it shows nothing off the Qt
+// application's thread.
 MessagePresenter gPresenter = nullptr;
 
 } // namespace

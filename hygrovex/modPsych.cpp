@@ -14,7 +14,7 @@
 
 namespace hygrovex {
 
-PsyStateRecord PsyState;
+thread_local PsyStateRecord PsyState;
 
 namespace {
 

@@ -9,7 +9,9 @@
 
 namespace hygrovex {
 
-// The calculation record: one per loaded library, shared by every object.
+// The calculation record: one per thread of a loaded library, shared by every
+// object that calculates on that thread, as the component has always behaved
+// for its one-threaded callers. Threads never see one another's record.
 // Fields a calculation does not reach keep their previous values.
 struct PsyStateRecord {
     double Moisture = 0;             // moisture input; inch-pound form of its code after entry
@@ -32,7 +34,7 @@ struct PsyStateRecord {
     double ActVolume = 0;            // air volume at actual density
 };
 
-extern PsyStateRecord PsyState;
+extern thread_local PsyStateRecord PsyState;
 
 // Raised by the routines below when a value leaves the domain of its formula
 // (logarithm of a non-positive number, zero divisor, overflow, a temperature

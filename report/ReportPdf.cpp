@@ -4,7 +4,8 @@
 
 #include "report/Printout.h"
 
-#include <QDir>
+#include "SafeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -16,42 +17,39 @@ namespace kestrix::report {
 QString WritePdf(RotorForm& form, const QString& path) {
     if (!PrinterServiceAvailable())
         return QStringLiteral("the printer service is not available");
-    const QFileInfo target(path);
-    if (target.isDir())
-        return QStringLiteral("\"%1\" is a folder").arg(path);
-    if (!target.dir().exists())
-        return QStringLiteral("the folder \"%1\" does not exist").arg(target.dir().path());
+    const std::string target = QFile::encodeName(path).toStdString();
+    const auto failed = [&](const std::string& problem) {
+        return QString::fromStdString(files::NamedProblem(target, problem));
+    };
 
-    // Write beside the target first, so a failure never leaves a half-written
-    // file in place of an existing one.
-    const QString partial = path + QStringLiteral(".part");
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(partial);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
-    printer.setCreator(QStringLiteral("Kestrix"));
-    printer.setDocName(QStringLiteral("Kestrix Rotor Selection"));
-
-    const QString error = Printout(form, printer);
-    if (!error.isEmpty() || printer.printerState() == QPrinter::Error ||
-        !QFileInfo(partial).isFile() || QFileInfo(partial).size() == 0) {
-        QFile::remove(partial);
-        if (!error.isEmpty())
-            return error == QStringLiteral("the printer could not be started")
-                       ? QStringLiteral("\"%1\" could not be written").arg(path)
-                       : error;
+    // Painted into a file beside the target, which takes the target's place
+    // only when complete: a failure never leaves a half-written file, and
+    // only a regular file is ever replaced.
+    files::AtomicFile file(target);
+    if (!file.Problem().empty())
+        return failed(file.Problem());
+    const QString temporary = QFile::decodeName(file.TemporaryPath().c_str());
+    QString error;
+    bool printerFailed = false;
+    {
+        // The printer closes its file when it goes out of scope.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(temporary);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+        printer.setCreator(QStringLiteral("Kestrix"));
+        printer.setDocName(QStringLiteral("Kestrix Rotor Selection"));
+        error = Printout(form, printer);
+        printerFailed = printer.printerState() == QPrinter::Error;
+    }
+    if (!error.isEmpty() && error != QStringLiteral("the printer could not be started"))
+        return error;
+    if (!error.isEmpty() || printerFailed || QFileInfo(temporary).size() == 0)
         return QStringLiteral("\"%1\" could not be written").arg(path);
-    }
-    if (QFileInfo::exists(path) && !QFile::remove(path)) {
-        QFile::remove(partial);
-        return QStringLiteral("\"%1\" could not be replaced").arg(path);
-    }
-    if (!QFile::rename(partial, path)) {
-        QFile::remove(partial);
-        return QStringLiteral("\"%1\" could not be written").arg(path);
-    }
+    if (const auto problem = file.Commit())
+        return failed(*problem);
     return {};
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test with CTest:
 # first a normal build, then a build under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a short smoke run of each fuzz target.
+# UndefinedBehaviorSanitizer, then the component's thread test under
+# ThreadSanitizer, then a short smoke run of each fuzz target.
 # Set KESTRIX_SKIP_SANITIZE=1 or KESTRIX_SKIP_FUZZ=1 to leave a stage out.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,6 +25,17 @@ if [ "${KESTRIX_SKIP_SANITIZE:-0}" != 1 ]; then
   cmake --build "$here/build-asan" --parallel "$jobs"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$here/build-asan" --output-on-failure --parallel "$jobs"
+fi
+
+if [ "${KESTRIX_SKIP_SANITIZE:-0}" != 1 ]; then
+  # Hygrovex from several threads under ThreadSanitizer: only the component's
+  # core and its thread test are built.
+  cmake -S "$here" -B "$here/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+        -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
+        -DKESTRIX_BUILD_GUI=OFF -DKESTRIX_BUILD_BENCH=OFF
+  cmake --build "$here/build-tsan" --parallel "$jobs" --target test_hygrovex_threads
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$here/build-tsan/bin/test_hygrovex_threads"
 fi
 
 if [ "${KESTRIX_SKIP_FUZZ:-0}" != 1 ]; then

@@ -59,6 +59,8 @@ QString RecentKey(int index) {
 } // namespace
 
 std::vector<std::string> ReadRecentProjects() {
+    if (!SettingsStoreReadable())
+        return {};
     QSettings store(kSettingsApplication, kSettingsApplication);
     store.beginGroup(kRecentProjectsGroup);
     std::vector<std::string> stored;
@@ -68,6 +70,8 @@ std::vector<std::string> ReadRecentProjects() {
 }
 
 void WriteRecentProjects(const std::vector<std::string>& list) {
+    if (!SettingsStoreWritable())
+        return;
     QSettings store(kSettingsApplication, kSettingsApplication);
     store.beginGroup(kRecentProjectsGroup);
     store.remove(QString()); // this group only; the other settings stay

@@ -1,18 +1,24 @@
 // The settings Kestrix keeps between runs; see Settings.h.
 #include "Settings.h"
 
+#include "SafeFile.h"
 #include "Twips.h"
 #include "common/NumberText.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
 #include <QWidget>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace kestrix::ui {
 
@@ -128,7 +134,46 @@ ScreenRect PlaceOnScreens(const ScreenRect& window, const std::vector<ScreenRect
 // ---------------------------------------------------------------------------
 // The store
 
+SettingsFiles SettingsStoreFiles() {
+    // A store of another name shows the user's settings folder without
+    // reading Kestrix's own files.
+    const QSettings probe(QSettings::NativeFormat, QSettings::UserScope,
+                          QStringLiteral(".kestrix-settings-folder"));
+    const std::string folder = QFileInfo(probe.fileName()).absolutePath().toStdString();
+    const std::string name = kSettingsApplication;
+    return {folder + "/" + name + "/" + name + ".conf", folder + "/" + name + ".conf"};
+}
+
+namespace {
+
+// Missing, or a regular file of sane size.
+bool SafeToRead(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= kMaxSettingsFileBytes;
+}
+
+} // namespace
+
+bool SettingsStoreReadable() {
+    const SettingsFiles files = SettingsStoreFiles();
+    return SafeToRead(files.own) && SafeToRead(files.shared);
+}
+
+bool SettingsStoreWritable() {
+    if (!SettingsStoreReadable())
+        return false;
+    const std::string own = SettingsStoreFiles().own;
+    struct stat st {};
+    if (::lstat(own.c_str(), &st) != 0 && errno == ENOENT)
+        return true; // the store makes its folder and file
+    return !files::WriteProblem(own);
+}
+
 std::optional<std::string> ReadSetting(const char* name) {
+    if (!SettingsStoreReadable())
+        return std::nullopt;
     QSettings store(kSettingsApplication, kSettingsApplication);
     store.beginGroup(kSettingsGroup);
     if (!store.contains(name))
@@ -137,6 +182,8 @@ std::optional<std::string> ReadSetting(const char* name) {
 }
 
 void WriteSetting(const char* name, const std::string& text) {
+    if (!SettingsStoreWritable())
+        return;
     QSettings store(kSettingsApplication, kSettingsApplication);
     store.beginGroup(kSettingsGroup);
     store.setValue(name, QString::fromStdString(text));

@@ -9,6 +9,7 @@
 
 #include "RotorForm.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,8 +75,28 @@ ScreenRect PlaceOnScreens(const ScreenRect& window, const std::vector<ScreenRect
 
 // The store itself (QSettings, group "Settings").
 
-// Reads a value's text; nullopt when it is missing.
+// The store's files in the user's settings folder: its own file
+// ("Kestrix/Kestrix.conf") and the maker-wide one ("Kestrix.conf") that the
+// store reads beside it.
+struct SettingsFiles {
+    std::string own;
+    std::string shared;
+};
+SettingsFiles SettingsStoreFiles();
+// No settings file is larger than this; a larger one is not read.
+inline constexpr std::size_t kMaxSettingsFileBytes = 256 * 1024;
+// Whether the store may be read: each of its files is missing or a regular
+// file of sane size. Otherwise (a named pipe would hang the start, a device
+// or a huge file delay it) the store is left unread and every value takes its
+// default.
+bool SettingsStoreReadable();
+// Whether the store may be written: it is readable and its own file is
+// missing or a regular file the user may write. Otherwise nothing is written.
+bool SettingsStoreWritable();
+
+// Reads a value's text; nullopt when it is missing or the store is not readable.
 std::optional<std::string> ReadSetting(const char* name);
+// Writes a value, unless the store is not writable.
 void WriteSetting(const char* name, const std::string& text);
 
 // The unit flags the main window's load step reads ("SIUnits", "acfm").

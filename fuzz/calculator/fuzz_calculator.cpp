@@ -4,13 +4,8 @@
 // panel's buttons and a press on a picture. No crash, no undefined behaviour,
 // an answer that is always a finite number shown as it is held, and a popup
 // position that stays on the screen it was given.
-#include "calculator/modCalculator.h"
-
+#include "StartedForm.h"
 #include "common/NumberPattern.h"
-#include "engine/ComponentMessages.h"
-#include "engine/HeadlessForm.h"
-#include "engine/RotorForm.h"
-#include "hygrovex/clsHygrovex.h"
 
 #include <cmath>
 #include <cstdint>
@@ -22,10 +17,6 @@
 namespace {
 
 using namespace kestrix;
-
-struct ComponentDeleter {
-    void operator()(hygrovex::_clsHygrovex* p) const { HygrovexReleaseObject(p); }
-};
 
 // Takes bytes off the front of the input.
 struct Reader {
@@ -71,18 +62,14 @@ void CheckAnswer(const modCalculator& calc, const HeadlessForm& port, bool si) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static std::unique_ptr<hygrovex::_clsHygrovex, ComponentDeleter> component(
-        HygrovexCreateObject(hygrovex::kClassId));
+    static fuzzing::StartedForms started(KESTRIX_CATALOGUE_DIR, true);
     Reader in{data, size};
     const std::uint8_t flags = in.Byte();
     const bool si = flags & 1;
-    HeadlessForm port;
-    RotorForm form(port, *component);
-    port.SetEvents(&form);
-    RouteComponentMessages(port);
-    const std::unique_ptr<modCalculator> calc = AttachCalculator(form);
-    if (!form.Form_Load({si, false}, KESTRIX_CATALOGUE_DIR))
-        std::abort();
+    started.Start(si, false);
+    HeadlessForm& port = started.Port();
+    modCalculator* const calc = &started.Calculator();
+    hygrovex::_clsHygrovex* const component = &started.Component();
 
     const int option = in.Byte() % 6 - 1; // -1 and 0..4
     const int stream = in.Byte() % 6 - 1; // -1 and 0..4
@@ -123,6 +110,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
     CheckAnswer(*calc, port, si);
-    HygrovexSetMessageHandler(nullptr, nullptr);
     return 0;
 }

@@ -1,25 +1,16 @@
 // The field reader: arbitrary texts in the seven input fields (split at
 // newlines), in IP or SI and standard or actual volumes, through whole Calc
 // commands. No crash, no hang, and never a result that is not finite.
-#include "ComponentMessages.h"
-#include "HeadlessForm.h"
-#include "RotorForm.h"
-
-#include <hygrovex/clsHygrovex.h>
+#include "StartedForm.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
 
 using namespace kestrix;
-
-struct ComponentDeleter {
-    void operator()(hygrovex::_clsHygrovex* p) const { HygrovexReleaseObject(p); }
-};
 
 void CheckFinite(const DesignCase& c) {
     for (double v :
@@ -35,15 +26,9 @@ void CheckFinite(const DesignCase& c) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1)
         return 0;
-    static std::unique_ptr<hygrovex::_clsHygrovex, ComponentDeleter> component(
-        HygrovexCreateObject(hygrovex::kClassId));
-    const bool si = data[0] & 1, acfm = data[0] & 2;
-    HeadlessForm port;
-    RotorForm form(port, *component);
-    port.SetEvents(&form);
-    RouteComponentMessages(port);
-    if (!form.Form_Load({si, acfm}, KESTRIX_CATALOGUE_DIR))
-        std::abort();
+    static fuzzing::StartedForms started(KESTRIX_CATALOGUE_DIR, false);
+    RotorForm& form = started.Start(data[0] & 1, data[0] & 2);
+    HeadlessForm& port = started.Port();
     static const char* const kFields[] = {"txtToa", "txtWoa", "txtTra", "txtWra",
                                           "txtVsa", "txtVra", "txtElev"};
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
@@ -62,6 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             port.SetListIndex("lstRotor", port.ListIndex("lstRotor") == 0 ? 1 : 0);
         CheckFinite(form.Case());
     }
-    HygrovexSetMessageHandler(nullptr, nullptr);
     return 0;
 }

@@ -11,8 +11,11 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
-#include <QSaveFile>
 #include <QSvgGenerator>
+
+#include "SafeFile.h"
+
+#include <string_view>
 
 namespace kestrix::chart {
 
@@ -236,6 +239,17 @@ QString CannotWrite(const QString& path, const QString& why) {
     return QStringLiteral("The chart could not be written to %1: %2").arg(path, why);
 }
 
+// Writes the bytes through a temporary file beside the target, so a failed
+// write leaves any earlier file of that name as it was, and only a regular
+// file is ever replaced.
+bool WriteChartFile(const QString& path, const QByteArray& bytes, QString* error) {
+    const auto problem = files::WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                                                    std::string_view(bytes.data(), bytes.size()));
+    if (problem && error)
+        *error = CannotWrite(path, QString::fromStdString(*problem));
+    return !problem;
+}
+
 } // namespace
 
 bool ExportChartPng(const QString& path, const ChartModel& model, QString* error, QSize size) {
@@ -247,20 +261,14 @@ bool ExportChartPng(const QString& path, const ChartModel& model, QString* error
         QPainter painter(&image);
         DrawChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), model);
     }
-    // Written through a temporary file, so a failed write leaves any earlier
-    // file of that name as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
         if (error)
-            *error = CannotWrite(path, file.errorString());
+            *error = CannotWrite(path, QStringLiteral("the picture could not be encoded"));
         return false;
     }
-    if (!image.save(&file, "PNG") || !file.commit()) {
-        if (error)
-            *error = CannotWrite(path, file.errorString());
-        return false;
-    }
-    return true;
+    return WriteChartFile(path, buffer.data(), error);
 }
 
 bool ExportChartSvg(const QString& path, const ChartModel& model, QString* error, QSize size) {
@@ -277,18 +285,7 @@ bool ExportChartSvg(const QString& path, const ChartModel& model, QString* error
         QPainter painter(&svg);
         DrawChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), model);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = CannotWrite(path, file.errorString());
-        return false;
-    }
-    if (file.write(buffer.data()) != buffer.data().size() || !file.commit()) {
-        if (error)
-            *error = CannotWrite(path, file.errorString());
-        return false;
-    }
-    return true;
+    return WriteChartFile(path, buffer.data(), error);
 }
 
 bool ExportChart(const QString& path, const ChartModel& model, QString* error, QSize size) {

@@ -333,7 +333,7 @@ TEST_F(ProjectFolder, AFailedSaveLeavesTheExistingFileAndSaysWhy) {
     // A folder that does not exist, and a folder in place of the file.
     error = SaveProjectFile((dir / "missing" / "office.pjt").string(), StartupRecord());
     ASSERT_TRUE(error);
-    EXPECT_NE(error->find("No such file or directory"), std::string::npos) << *error;
+    EXPECT_NE(error->find("does not exist"), std::string::npos) << *error;
     fs::create_directory(dir / "folder.pjt");
     error = SaveProjectFile((dir / "folder.pjt").string(), StartupRecord());
     ASSERT_TRUE(error);

@@ -174,5 +174,20 @@ TEST(FieldReading, RandomFieldTextsNeverBreakARun) {
     EXPECT_GT(completed, 300);
 }
 
+TEST(WetBulbs, AStateTheComponentCannotComputeHasNoWetBulb) {
+    // Off-coil air beyond the component's 500 gr/lb: its Calculate fails and
+    // leaves the outputs of the call before. That earlier wet bulb must not
+    // stand as this stream's; the run then rolls back instead of showing it.
+    Rig rig;
+    ASSERT_TRUE(rig.Load({{"RW1", 200, 4}, {"RW2", 200, 8}, {"RW3", 200, 16}}));
+    const double earlierWetBulb = rig.Case().WBea;
+    ASSERT_TRUE(std::isfinite(earlierWetBulb));
+    rig.Case().Toa = 150;
+    rig.Case().Woa = 600;
+    rig.Form().RotorModel();
+    EXPECT_TRUE(std::isnan(rig.Case().WBoa)) << rig.Case().WBoa;
+    EXPECT_NE(rig.Case().WBoa, earlierWetBulb);
+}
+
 } // namespace
 } // namespace kestrix

@@ -1,10 +1,12 @@
 // Painting and exporting the chart: real fonts keep the labels apart, the
 // picture carries the curves and states, and the PNG and SVG files are valid.
 #include "ChartPainter.h"
+#include "../HostileFiles.h"
 #include "ChartTestCase.h"
 
 #include <QColor>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -118,6 +120,33 @@ TEST(ChartExport, UnwritablePathFailsWithAMessage) {
     error.clear();
     EXPECT_FALSE(ExportChartSvg(dir.filePath("no-such-folder/chart.svg"), m, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(ChartExport, ReplacesOnlyARegularWritableFile) {
+    ChartTestCase tc;
+    const ChartModel m = ModelFromCase(tc.Case());
+    for (const char* format : {"png", "svg"}) {
+        SCOPED_TRACE(format);
+        kestrix::testing::HostileFolder folder;
+        const auto targets = folder.Targets(format);
+        const std::string before = folder.Snapshot();
+        for (const kestrix::testing::HostileTarget& target : targets) {
+            SCOPED_TRACE(target.name);
+            QString error;
+            EXPECT_FALSE(ExportChart(QString::fromStdString(target.path), m, &error));
+            EXPECT_TRUE(error.contains(QString::fromStdString(target.path))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QString::fromUtf8(target.says))) << error.toStdString();
+        }
+        EXPECT_EQ(folder.Snapshot(), before);
+
+        const std::string link = folder.LinkToRegularFile(format);
+        QString error;
+        ASSERT_TRUE(ExportChart(QString::fromStdString(link), m, &error)) << error.toStdString();
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
+        EXPECT_GT(
+            QFileInfo(QString::fromStdString(folder.Path(std::string("real.") + format))).size(),
+            100);
+    }
 }
 
 } // namespace

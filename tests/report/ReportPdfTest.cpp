@@ -1,9 +1,11 @@
 // The report as a PDF file: the page's text read back with pdftotext carries
 // the fixed texts exactly as written and the start-up case's values.
+#include "../HostileFiles.h"
 #include "StartupForm.h"
 #include "report/ReportCommands.h"
 #include "report/ReportTexts.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -79,6 +81,27 @@ TEST(ReportPdf, CarriesEveryFixedTextAsWritten) {
         EXPECT_NE(text.find(startup.port.Text("lblTsa") + " °F DB"), std::string::npos);
         EXPECT_NE(text.find(startup.port.Text("lblHeatT")), std::string::npos);
     }
+}
+
+TEST(ReportPdf, ReplacesOnlyARegularWritableFile) {
+    kestrix::testing::HostileFolder folder;
+    const std::vector<kestrix::testing::HostileTarget> targets = folder.Targets("pdf");
+    const std::string before = folder.Snapshot();
+    testing::StartupForm startup;
+    for (const kestrix::testing::HostileTarget& target : targets) {
+        SCOPED_TRACE(target.name);
+        const std::string error =
+            WritePdf(startup.form, QString::fromStdString(target.path)).toStdString();
+        EXPECT_NE(error.find(target.path), std::string::npos) << error;
+        EXPECT_NE(error.find(target.says), std::string::npos) << error;
+    }
+    EXPECT_EQ(folder.Snapshot(), before);
+
+    // Through a link, the file the link names becomes the report.
+    const std::string link = folder.LinkToRegularFile("pdf");
+    ASSERT_EQ(WritePdf(startup.form, QString::fromStdString(link)).toStdString(), "");
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
+    EXPECT_TRUE(kestrix::testing::HostileFolder::Read(folder.Path("real.pdf")).starts_with("%PDF"));
 }
 
 } // namespace

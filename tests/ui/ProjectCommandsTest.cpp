@@ -1,6 +1,7 @@
 // File > New, Edit > Title, File > Save and File > Open in the real main
 // window: what the user sees, what the file holds, and that a bad file or a
 // failed save changes nothing.
+#include "../HostileFiles.h"
 #include "ProjectTestSupport.h"
 
 #include "ProjectFile.h"
@@ -210,6 +211,22 @@ TEST_F(ProjectFiles, AFailedSaveSaysWhyAndKeepsTheExistingFile) {
     ASSERT_EQ(Recorder->shown.size(), 1u);
     EXPECT_TRUE(Recorder->shown[0].text.contains("Permission denied"));
     EXPECT_EQ(Contents(Path("office.pjt")), good);
+}
+
+TEST_F(ProjectFiles, SaveOverWhatIsNoRegularWritableFileWarnsAndChangesNothing) {
+    kestrix::testing::HostileFolder folder;
+    const auto targets = folder.Targets("pjt");
+    const std::string before = folder.Snapshot();
+    for (const kestrix::testing::HostileTarget& target : targets) {
+        SCOPED_TRACE(target.name);
+        Recorder->shown.clear();
+        SaveAs(QString::fromStdString(target.path));
+        ASSERT_EQ(Recorder->shown.size(), 1u);
+        EXPECT_EQ(Recorder->shown[0].title, "Warning");
+        EXPECT_TRUE(Recorder->shown[0].text.contains(QString::fromUtf8(target.says)))
+            << Recorder->shown[0].text.toStdString();
+    }
+    EXPECT_EQ(folder.Snapshot(), before);
 }
 
 TEST_F(ProjectFiles, OpeningWhatIsNotAProjectChangesNothing) {

@@ -12,8 +12,18 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace kestrix::ui {
 namespace {
@@ -209,6 +219,70 @@ TEST_F(SettingsStore, AStoredPositionOffEveryScreenComesBack) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(placed.left, screen.left() * 15.0f);
     EXPECT_EQ(placed.top, std::max(screen.top(), screen.bottom() + 1 - 455) * 15.0f);
+}
+
+TEST_F(SettingsStore, AStoreThatIsNoSaneRegularFileIsNeitherReadNorWritten) {
+    const SettingsFiles files = SettingsStoreFiles();
+    EXPECT_EQ(QString::fromStdString(files.own),
+              QSettings(kSettingsApplication, kSettingsApplication).fileName());
+    std::filesystem::create_directories(std::filesystem::path(files.own).parent_path());
+    const std::string device = dir.filePath("device").toStdString();
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const std::string stored = "[Settings]\nSIUnits=True\n";
+
+    struct Row {
+        const char* name;
+        std::string path; // the store file that is replaced by something else
+        std::function<void(const std::string&)> make;
+        bool read; // the store is read: its SIUnits=True counts
+    };
+    std::vector<Row> rows = {
+        {"its file is a named pipe", files.own,
+         [](const std::string& p) { ::mkfifo(p.c_str(), 0666); }, false},
+        {"the maker-wide file is a named pipe", files.shared,
+         [](const std::string& p) { ::mkfifo(p.c_str(), 0666); }, false},
+        {"its file is huge", files.own,
+         [&](const std::string& p) {
+             std::ofstream(p) << stored << std::string(kMaxSettingsFileBytes, ';') << "\n";
+         },
+         false},
+        {"its file is read-only", files.own,
+         [&](const std::string& p) {
+             std::ofstream(p) << stored;
+             ::chmod(p.c_str(), 0444);
+         },
+         true},
+    };
+    if (haveDevice)
+        rows.push_back({"its file links to a device", files.own,
+                        [&](const std::string& p) { ::symlink(device.c_str(), p.c_str()); },
+                        false});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(files.own);
+        std::filesystem::remove(files.shared);
+        row.make(row.path);
+        const auto snapshot = [&] {
+            struct stat st {};
+            ::lstat(row.path.c_str(), &st);
+            std::string what = std::to_string(st.st_mode) + " " + std::to_string(st.st_size);
+            if (S_ISREG(st.st_mode)) {
+                std::ifstream in(row.path);
+                what += std::string(std::istreambuf_iterator<char>(in), {});
+            }
+            return what;
+        };
+        const std::string before = snapshot();
+        ASSERT_NE(before, "0 0") << "the store file could not be made";
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(ReadStartupSettings().SIUnits, row.read);
+        EXPECT_EQ(ReadStoredPosition().left, kDefaultMainLeftTwips);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        WriteSetting(kSettingSIUnits, "False");
+        WriteSetting(kSettingMainLeft, "3000");
+        EXPECT_EQ(snapshot(), before);
+        std::filesystem::remove(row.path);
+    }
 }
 
 // The load and unload steps of the real main window with the store.

@@ -2,6 +2,16 @@
 // properties (set the inputs, Calculate, read the outputs) and the C entry
 // points that create it by its class identifier and route its range message.
 // Kestrix includes only this header and loads libhygrovex.so at run time.
+//
+// Threads: the library keeps one calculation record per thread. Objects on
+// one thread share it, as they always have (a Calculate of one object leaves
+// in the record what another's Calculate may find, for the fields it does not
+// reach); objects on different threads share nothing, so several threads may
+// calculate at the same time, each with objects of its own. One object must
+// not be used by two threads at once. The message handler is per thread too.
+// The output window and the message box belong to the Qt application's
+// thread: Calculate on another thread neither refreshes the window nor shows
+// a box, and its range message goes to that thread's handler, else stderr.
 #pragma once
 
 #include <cstdint>
@@ -108,10 +118,10 @@ public:
 // The component's one message: shown as a modal box inside a Qt application,
 // otherwise handed to the handler the host installed.
 struct Message {
-    const char* title;     // "Error"
-    const char* text;      // the range message
-    const char* helpFile;  // "psych.hlp"
-    int helpTopic;         // 600
+    const char* title;    // "Error"
+    const char* text;     // the range message
+    const char* helpFile; // "psych.hlp"
+    int helpTopic;        // 600
 };
 using MessageHandler = void (*)(void* context, const Message& message);
 
@@ -122,7 +132,8 @@ extern "C" {
 HYGROVEX_EXPORT hygrovex::_clsHygrovex* HygrovexCreateObject(const char* classId);
 // Releases an object made by HygrovexCreateObject.
 HYGROVEX_EXPORT void HygrovexReleaseObject(hygrovex::_clsHygrovex* object);
-// Installs the handler of the range message (null restores the default:
-// a message box inside a Qt application, stderr otherwise).
+// Installs the handler of the range message for the calling thread's
+// calculations (null restores the default: a message box on the thread of a
+// Qt application, stderr otherwise).
 HYGROVEX_EXPORT void HygrovexSetMessageHandler(hygrovex::MessageHandler handler, void* context);
 }

@@ -1,0 +1,380 @@
+// Reading and writing the user's files safely; see SafeFile.h.
+#include "SafeFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrix::files {
+
+namespace {
+
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
+
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+// Why a file of this type is not one we read or replace.
+std::string NotAFile(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "it is a folder, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "it is a device, not a file";
+    if (S_ISFIFO(mode))
+        return "it is a named pipe (FIFO), not a file";
+    if (S_ISSOCK(mode))
+        return "it is a socket, not a file";
+    return "it is not a regular file";
+}
+
+std::string ParentFolder(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string FileName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a write to path replaces (links resolved), or the problem.
+struct Target {
+    std::string path;
+    bool exists = false;
+    mode_t mode = 0;
+    std::string problem;
+};
+
+Target ResolveTarget(const std::string& path) {
+    Target target;
+    if (path.empty()) {
+        target.problem = "no file name was given";
+        return target;
+    }
+    if (path.back() == '/') {
+        target.problem = "it names a folder, not a file";
+        return target;
+    }
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) {
+        if (errno != ENOENT) {
+            target.problem = ErrnoText(errno);
+            return target;
+        }
+        // A new file: its folder must exist.
+        const std::string folder = ParentFolder(path);
+        struct stat dir {};
+        if (::stat(folder.c_str(), &dir) != 0)
+            target.problem = "the folder " + Quoted(folder) + " does not exist";
+        else if (!S_ISDIR(dir.st_mode))
+            target.problem = Quoted(folder) + " is not a folder";
+        else
+            target.path = path;
+        return target;
+    }
+    struct stat file = link;
+    target.path = path;
+    if (S_ISLNK(link.st_mode)) {
+        if (::stat(path.c_str(), &file) != 0) {
+            target.problem =
+                errno == ENOENT ? "it is a link to a file that does not exist" : ErrnoText(errno);
+            return target;
+        }
+        if (S_ISREG(file.st_mode)) {
+            char resolved[PATH_MAX];
+            if (::realpath(path.c_str(), resolved) == nullptr) {
+                target.problem = ErrnoText(errno);
+                return target;
+            }
+            target.path = resolved;
+        }
+    }
+    if (!S_ISREG(file.st_mode)) {
+        target.problem = NotAFile(file.st_mode);
+        return target;
+    }
+    // A file without any write permission is read-only for everyone, the
+    // system administrator included, who would otherwise bypass the mode.
+    if ((file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        target.problem = "it is read-only";
+        return target;
+    }
+    if (::access(target.path.c_str(), W_OK) != 0) {
+        target.problem = errno == EACCES || errno == EROFS ? "it is read-only" : ErrnoText(errno);
+        return target;
+    }
+    target.exists = true;
+    target.mode = file.st_mode & 07777;
+    return target;
+}
+
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Length of the UTF-8 sequence at text[i] that encodes a printable character,
+// or 0 when the bytes there are no such sequence.
+std::size_t PrintableSequence(std::string_view text, std::size_t i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80)
+        return c >= 0x20 && c != 0x7F ? 1 : 0;
+    std::size_t len = 0;
+    std::uint32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + len > text.size())
+        return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto cc = static_cast<unsigned char>(text[i + k]);
+        if ((cc & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    const bool overlong =
+        (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+    const bool control = cp >= 0x80 && cp < 0xA0;
+    if (overlong || control || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        return 0;
+    return len;
+}
+
+} // namespace
+
+std::optional<std::string> ReadProblem(const std::string& path) {
+    if (path.empty())
+        return "no file name was given";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) {
+            struct stat link {};
+            if (::lstat(path.c_str(), &link) == 0)
+                return "it is a link to a file that does not exist";
+            return ErrnoText(ENOENT);
+        }
+        return ErrnoText(errno);
+    }
+    if (!S_ISREG(st.st_mode))
+        return NotAFile(st.st_mode);
+    return std::nullopt;
+}
+
+FileText ReadRegularFile(const std::string& path, std::size_t maxBytes) {
+    FileText out;
+    // Checked before opening: opening a device may already act on it.
+    if (auto problem = ReadProblem(path)) {
+        out.problem = std::move(*problem);
+        return out;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        out.problem = ErrnoText(errno);
+        return out;
+    }
+    // The name may have been replaced in the meantime: what was opened counts.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        out.problem = ErrnoText(errno);
+    else if (!S_ISREG(st.st_mode))
+        out.problem = NotAFile(st.st_mode);
+    if (!out.problem.empty()) {
+        ::close(fd);
+        return out;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        out.tooLarge = true;
+        out.problem = "it is larger than " + std::to_string(maxBytes) + " bytes";
+        return out;
+    }
+    // One byte beyond the cap tells a file that grew while being read.
+    out.text.resize(maxBytes + 1);
+    std::size_t got = 0;
+    while (got < out.text.size()) {
+        const ssize_t n = ::read(fd, out.text.data() + got, out.text.size() - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            out.problem = ErrnoText(errno);
+            out.text.clear();
+            ::close(fd);
+            return out;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got > maxBytes) {
+        out.text.clear();
+        out.tooLarge = true;
+        out.problem = "it is larger than " + std::to_string(maxBytes) + " bytes";
+        return out;
+    }
+    out.text.resize(got);
+    return out;
+}
+
+std::optional<std::string> WriteProblem(const std::string& path) {
+    Target target = ResolveTarget(path);
+    if (!target.problem.empty())
+        return std::move(target.problem);
+    return std::nullopt;
+}
+
+AtomicFile::AtomicFile(const std::string& path) {
+    const Target target = ResolveTarget(path);
+    if (!target.problem.empty()) {
+        problem_ = target.problem;
+        return;
+    }
+    target_ = target.path;
+    temporary_ = ParentFolder(target_) + "/." + FileName(target_) + ".XXXXXX";
+    fd_ = ::mkstemp(temporary_.data());
+    if (fd_ < 0) {
+        problem_ = ErrnoText(errno);
+        temporary_.clear();
+        return;
+    }
+    // The new file keeps the permissions of the one it replaces; a new file
+    // gets the usual permissions of the user's new files.
+    ::fchmod(fd_, target.exists ? target.mode : NewFileMode());
+}
+
+AtomicFile::~AtomicFile() {
+    Discard();
+}
+
+void AtomicFile::Discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+}
+
+bool AtomicFile::Write(std::string_view bytes) {
+    if (!problem_.empty() || fd_ < 0)
+        return false;
+    if (!WriteAll(fd_, bytes)) {
+        problem_ = ErrnoText(errno);
+        Discard();
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> AtomicFile::Commit() {
+    if (!problem_.empty())
+        return problem_;
+    if (fd_ < 0)
+        return problem_ = "the file was not written";
+    const auto fail = [this](std::string problem) {
+        problem_ = std::move(problem);
+        Discard();
+        return problem_;
+    };
+    if (::fsync(fd_) != 0)
+        return fail(ErrnoText(errno));
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        return fail(ErrnoText(errno));
+    // Whatever came to stand at the target while the file was written is
+    // judged again: only a regular file is ever replaced.
+    const Target again = ResolveTarget(target_);
+    if (!again.problem.empty())
+        return fail(again.problem);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+        return fail(ErrnoText(errno));
+    temporary_.clear();
+    // The rename is an entry in the folder; a power cut before the folder
+    // reaches the disk would lose it.
+    const int dir = ::open(ParentFolder(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        const bool synced = ::fsync(dir) == 0 || errno == EINVAL;
+        const int err = errno;
+        ::close(dir);
+        if (!synced)
+            return problem_ = "the folder could not be synced to disk: " + ErrnoText(err);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    AtomicFile file(path);
+    if (!file.Write(bytes))
+        return file.Problem();
+    return file.Commit();
+}
+
+std::string NamedProblem(const std::string& path, const std::string& problem) {
+    if (problem.rfind("it ", 0) == 0)
+        return Quoted(path) + problem.substr(2);
+    if (problem.find('"') != std::string::npos)
+        return problem;
+    return Quoted(path) + ": " + problem;
+}
+
+std::string PrintableExcerpt(std::string_view text, std::size_t maxChars) {
+    std::string out;
+    std::size_t chars = 0;
+    std::size_t i = 0;
+    while (i < text.size() && chars < maxChars) {
+        const std::size_t len = PrintableSequence(text, i);
+        if (len == 0) {
+            out.push_back('?');
+            ++i;
+        } else {
+            out.append(text.substr(i, len));
+            i += len;
+        }
+        ++chars;
+    }
+    if (i < text.size())
+        out += "...";
+    return out;
+}
+
+} // namespace kestrix::files

@@ -1,0 +1,191 @@
+// kestrix-cli's promises as a script sees them: exit 0 only for a result, 2
+// for a usage error or an input it cannot read, 1 for any other failure, each
+// with its message on stderr; no file replaced but a regular writable one.
+#include "../HostileFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kestrix {
+namespace {
+
+using testing::HostileFolder;
+using testing::HostileTarget;
+
+enum class Stdout { File, Full, Closed };
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs kestrix-cli with args, its standard output a file, /dev/full or closed.
+CliRun RunCli(const std::vector<std::string>& args, Stdout stdoutKind = Stdout::File) {
+    HostileFolder folder;
+    const std::string outPath = folder.Path("stdout"), errPath = folder.Path("stderr");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(err, 2);
+        if (stdoutKind == Stdout::Closed) {
+            ::close(1);
+        } else {
+            const int out = ::open(stdoutKind == Stdout::Full ? "/dev/full" : outPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(out, 1);
+        }
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(KESTRIX_CLI));
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::unsetenv("DISPLAY");
+        ::execv(KESTRIX_CLI, argv.data());
+        ::_exit(127);
+    }
+    CliRun run;
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+        return run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = HostileFolder::Read(outPath);
+    run.err = HostileFolder::Read(errPath);
+    return run;
+}
+
+struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* says; // on stderr
+};
+
+void Check(const std::vector<Row>& rows, Stdout stdoutKind = Stdout::File) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CliRun run = RunCli(row.args, stdoutKind);
+        EXPECT_EQ(run.status, row.status) << run.err;
+        EXPECT_NE(run.err.find(row.says), std::string::npos) << run.err;
+        if (row.status != 0) {
+            EXPECT_EQ(run.out, "") << "nothing is printed as a result";
+        }
+    }
+}
+
+TEST(CliContract, ARunWithoutCurrentResultsFailsAndSavesNothing) {
+    HostileFolder folder;
+    const std::string project = folder.Path("refused.pjt");
+    const std::string pdf = folder.Path("refused.pdf");
+    Check({
+        {"a volume the model cannot take",
+         {"calc", "--vra", "1e308", "--format", "text"},
+         1,
+         "Not used: --vra 1e308."},
+        {"the same with a save", {"calc", "--vra", "1e308", "--save", project}, 1, "outside what"},
+        {"the same as a report", {"report", "--vra", "1e308", "--pdf", pdf}, 1, "outside what"},
+    });
+    EXPECT_EQ(folder.Snapshot(), "");
+}
+
+TEST(CliContract, OutputThatCannotBeWrittenFails) {
+    const std::vector<Row> rows = {
+        {"calc as text", {"calc", "--format", "text"}, 1, "the output could not be written"},
+        {"calc as JSON", {"calc"}, 1, "the output could not be written"},
+        {"psych", {"psych", "--db", "75", "--rh", "50"}, 1, "the output could not be written"},
+    };
+    {
+        SCOPED_TRACE("a full disk");
+        Check(rows, Stdout::Full);
+    }
+    {
+        SCOPED_TRACE("a closed standard output");
+        Check(rows, Stdout::Closed);
+    }
+}
+
+TEST(CliContract, UsageErrorsExitTwo) {
+    Check({
+        {"an empty save name", {"calc", "--save", ""}, 2, "--save needs a file name"},
+        {"an empty project name", {"calc", ""}, 2, "the project file name is empty"},
+        {"an empty catalogue name", {"calc", "--catalogue", ""}, 2, "--catalogue needs a file"},
+        {"a repeated field", {"calc", "--toa", "50", "--toa", "60"}, 2, "--toa is given twice"},
+        {"a repeated flag", {"calc", "--si", "--si"}, 2, "--si is given twice"},
+        {"a repeated PDF",
+         {"report", "--pdf", "a.pdf", "--pdf", "b.pdf"},
+         2,
+         "--pdf is given twice"},
+        {"a repeated dry bulb",
+         {"psych", "--db", "75", "--db", "80", "--rh", "50"},
+         2,
+         "--db is given twice"},
+        {"a negative volume",
+         {"psych", "--db", "75", "--rh", "50", "--volume", "-1000"},
+         2,
+         "--volume must be a number greater than zero"},
+        {"no volume", {"psych", "--db", "75", "--rh", "50", "--volume", "0"}, 2, "--volume"},
+        {"an elevation above the window's",
+         {"psych", "--db", "75", "--rh", "50", "--elev", "20001"},
+         2,
+         "between -2,000 and 20,000 ft"},
+        {"an elevation below the window's",
+         {"psych", "--db", "75", "--rh", "50", "--elev", "-2500"},
+         2,
+         "--elev"},
+        {"the window's highest elevation",
+         {"psych", "--db", "75", "--rh", "50", "--elev", "20000"},
+         0,
+         ""},
+    });
+}
+
+TEST(CliContract, InputsItCannotReadExitTwoWithoutWaiting) {
+    HostileFolder folder;
+    const std::string fifo = folder.Path("pipe.dta");
+    ::mkfifo(fifo.c_str(), 0666);
+    const std::string hugeLine = folder.Path("huge-line.dta");
+    std::ofstream(hugeLine, std::ios::binary) << std::string(600 * 1024, '\x02') << ",RW,8\n";
+    std::vector<Row> rows = {
+        {"a catalogue that is a named pipe", {"calc", "--catalogue", fifo}, 2, "is a named pipe"},
+        {"a catalogue that is a folder",
+         {"calc", "--catalogue", folder.Path("")},
+         2,
+         "is a folder"},
+        {"a catalogue of one huge line", {"calc", "--catalogue", hugeLine}, 2, "line 1: the depth"},
+        {"a project that is a named pipe", {"calc", fifo}, 2, "is a named pipe"},
+    };
+    const std::string zero = folder.Path("zero.dta");
+    if (::mknod(zero.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0)
+        rows.push_back({"an endless device", {"calc", "--catalogue", zero}, 2, "is a device"});
+    const auto started = std::chrono::steady_clock::now();
+    Check(rows);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    const CliRun huge = RunCli({"calc", "--catalogue", hugeLine});
+    EXPECT_LT(huge.err.size(), 400u) << "a short excerpt, not the line";
+}
+
+TEST(CliContract, EveryWriterRefusesWhatIsNoRegularWritableFile) {
+    HostileFolder folder;
+    const std::vector<HostileTarget> targets = folder.Targets("out");
+    const std::string before = folder.Snapshot();
+    for (const HostileTarget& target : targets) {
+        Check({
+            {"calc --save", {"calc", "--save", target.path}, 1, target.says},
+            {"report --pdf", {"report", "--pdf", target.path}, 1, target.says},
+            {"chart --png", {"chart", "--png", target.path}, 1, target.says},
+            {"chart --svg", {"chart", "--svg", target.path}, 1, target.says},
+        });
+    }
+    EXPECT_EQ(folder.Snapshot(), before);
+}
+
+} // namespace
+} // namespace kestrix
