@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrix::ui {
@@ -41,6 +42,13 @@ using namespace period;
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+// Round tick values, with as many decimals as the range needs.
+void NiceAxis(QValueAxis* axis) {
+    axis->applyNiceNumbers();
+    const double range = axis->max() - axis->min();
+    axis->setLabelFormat(range >= 20 ? "%.0f" : range >= 2 ? "%.1f" : "%.2f");
 }
 
 } // namespace
@@ -87,7 +95,7 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     table_->setHorizontalHeaderLabels({kQuantity, kValue, kUnit});
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table_->horizontalHeader()->setStretchLastSection(true);
     table_->setWordWrap(false);
     splitter->addWidget(table_);
     auto* plots = new QWidget(this);
@@ -102,8 +110,9 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     plotLayout->addWidget(bars_);
     plotLayout->addWidget(duration_);
     splitter->addWidget(plots);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({420, 680});
     layout->addWidget(splitter, 1);
 
     auto* exports = new QHBoxLayout;
@@ -260,8 +269,7 @@ void PeriodWindow::ShowSummary() {
         add(Q(l.label), Q(l.value), Q(l.unit));
     for (const analysis::SkippedRow& r : summary_->skipped)
         add(kSkippedPrefix + Q(analysis::SkippedText(r)), {}, {});
-    table_->resizeColumnToContents(1);
-    table_->resizeColumnToContents(2);
+    table_->resizeColumnsToContents();
 }
 
 void PeriodWindow::ShowCharts() {
@@ -280,7 +288,11 @@ void PeriodWindow::ShowCharts() {
     QStringList categories;
     for (std::size_t i = 0; i < s.groups.size(); ++i) {
         const analysis::PeriodGroup& g = s.groups[i];
-        categories << Q(g.label).replace('\n', ' ');
+        // Days within one month: the month and day are enough.
+        QString label = Q(g.label).replace('\n', ' ');
+        if (s.grouping == analysis::PeriodSummary::Grouping::Day)
+            label = label.mid(5);
+        categories << label;
         *moisture << (si ? LbhToKgh(g.moistureLb) : g.moistureLb);
         heat->append(static_cast<double>(i),
                      si ? BtuhToW(g.heatTotalBtu) / 1000 : g.heatTotalBtu / 1000);
@@ -291,7 +303,10 @@ void PeriodWindow::ShowCharts() {
     bars->addSeries(heat);
     auto* x = new QBarCategoryAxis;
     x->append(categories);
-    if (categories.size() > 8)
+    int longest = 0;
+    for (const QString& c : categories)
+        longest = std::max(longest, static_cast<int>(c.size()));
+    if (categories.size() * longest > 60)
         x->setLabelsAngle(-90);
     auto* yMoisture = new QValueAxis;
     yMoisture->setTitleText(massUnit);
@@ -307,6 +322,8 @@ void PeriodWindow::ShowCharts() {
     heat->attachAxis(x);
     heat->attachAxis(yHeat);
     yMoisture->setMin(std::min(0.0, yMoisture->min()));
+    NiceAxis(yMoisture);
+    NiceAxis(yHeat);
     bars->legend()->setAlignment(Qt::AlignBottom);
     QChart* old = bars_->chart();
     bars_->setChart(bars);
@@ -340,6 +357,8 @@ void PeriodWindow::ShowCharts() {
     curve->addAxis(wy, Qt::AlignLeft);
     line->attachAxis(hx);
     line->attachAxis(wy);
+    NiceAxis(wy);
+    NiceAxis(hx);
     curve->legend()->hide();
     old = duration_->chart();
     duration_->setChart(curve);
@@ -443,7 +462,7 @@ QString PeriodWindow::WritePdf(const QString& path) {
 
         font(10, true);
         const DesignCase& c = main_.Form().Case();
-        const double label = in(1.2), value = in(2.6);
+        const double label = in(1.0), value = in(2.4);
         double y = in(2.0);
         const double lineHeight = in(0.19);
         const auto pair = [&](const QString& a, const QString& b) {
@@ -460,7 +479,7 @@ QString PeriodWindow::WritePdf(const QString& path) {
         font(9, false);
         const std::vector<analysis::SummaryLine> lines =
             analysis::SummaryLines(*summary_, SeparatorsInUse());
-        const double col = in(0.6), num = in(4.9), unit = in(5.05);
+        const double col = in(1.0), num = in(5.6), unit = in(5.75);
         const double summaryLine = in(0.165);
         for (std::size_t i = 1; i < lines.size(); ++i) { // the model is above
             const analysis::SummaryLine& l = lines[i];
@@ -472,15 +491,19 @@ QString PeriodWindow::WritePdf(const QString& path) {
             p.drawText(QPointF(num - m.horizontalAdvance(v), y), v);
             p.drawText(QPointF(unit, y), Q(l.unit));
             y += summaryLine;
-            if (y > in(6.6))
+            if (y > in(6.9))
                 break; // the plots below keep their place
         }
 
-        const QRectF left(in(0.1), in(6.85), in(3.95), in(3.3));
-        const QRectF right(in(4.05), in(6.85), in(3.95), in(3.3));
-        const auto draw = [&p](QChartView* view, const QRectF& where) {
+        // The plots side by side below the summary, as large as the page allows.
+        const double top = std::max(y + in(0.1), in(5.2));
+        const double height = std::min(in(3.6), in(10.4) - top);
+        const QRectF left(in(0.05), top, in(3.95), height);
+        const QRectF right(in(4.0), top, in(3.95), height);
+        const auto draw = [&p, height, dpi](QChartView* view, const QRectF& where) {
             view->chart()->setAnimationOptions(QChart::NoAnimation);
-            const QSize size(800, 660); // rendered at this size, then scaled
+            // Laid out at about screen size, then scaled onto the page.
+            const QSize size(440, static_cast<int>(440 * height / (3.95 * dpi)));
             const QSize before = view->size();
             view->resize(size);
             view->render(&p, where, QRect(QPoint(0, 0), size));
