@@ -217,10 +217,9 @@ void PeriodAnalysis::Finish() {
 }
 
 std::optional<std::string> PeriodAnalysis::Error() const {
-    if (reader_.Error() && summary_.rows == 0)
-        return reader_.Error();
+    // A row the reader cannot go past refuses the whole file.
     if (reader_.Error())
-        return reader_.Error(); // a row the reader could not pass ends the file
+        return reader_.Error();
     if (done_ && summary_.rows == 0)
         return std::string(text::kNoComputedRow);
     return std::nullopt;

@@ -89,7 +89,7 @@ TEST_F(PeriodWindowTest, OpensRunsShowsTheSummaryAndExports) {
     EXPECT_TRUE(Recorder->shown.empty());
 
     // The same analysis through the library, over the window's case and model.
-    const DesignCase& c = window->Form().Case();
+    const DesignCase c = window->Form().Case();
     analysis::CaseRunner runner(c, window->Form().Component(), {".", ","});
     ASSERT_TRUE(runner.UseModel(c.ModelName));
     const auto reader = analysis::PeriodCsvReader::Open(week.toStdString(), runner.BaseInputs());
@@ -105,12 +105,20 @@ TEST_F(PeriodWindowTest, OpensRunsShowsTheSummaryAndExports) {
         EXPECT_EQ(Cell(l.label.c_str()), QString::fromStdString(l.value)) << l.label;
     EXPECT_EQ(Cell(analysis::text::kMoistureRemoved, 2), "lb");
 
+    // The main window moves on; the exports still write the case shown.
+    const double vsa = c.Vsa;
+    window->SetText("txtVsa", "4321");
+    window->CmdCalc_Click();
+    ASSERT_NE(window->Form().Case().Vsa, vsa);
+
     const QString rows = files.filePath("rows.csv");
     Click("cmdExportRows", rows);
     WaitForRun();
     QFile rowsFile(rows);
     ASSERT_TRUE(rowsFile.open(QIODevice::ReadOnly));
-    EXPECT_EQ(rowsFile.readAll().count('\n'), 169);
+    const QList<QByteArray> lines = rowsFile.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 170); // the header, 168 rows, the end
+    EXPECT_EQ(lines[1].split(',')[7].toDouble(), vsa) << lines[1].toStdString();
 
     const QString book = files.filePath("period.xlsx");
     Click("cmdExportWorkbook", book);

@@ -176,10 +176,8 @@ void PeriodWindow::OpenFile() {
         Analyse(path);
 }
 
-void PeriodWindow::StartJob(const QString& path, RowSink sink,
+void PeriodWindow::StartJob(const DesignCase& c, const QString& path, RowSink sink,
                             std::function<void(analysis::PeriodAnalysis&)> done) {
-    // The main window's case as it stands, and the model its list shows.
-    const DesignCase& c = main_.Form().Case();
     runner_ =
         std::make_unique<analysis::CaseRunner>(c, main_.Form().Component(), SeparatorsInUse());
     if (!runner_->UseModel(c.ModelName) && runner_->Model().empty()) {
@@ -233,7 +231,9 @@ void PeriodWindow::Analyse(const QString& path) {
     if (Busy())
         return;
     status_->setText(kCalculating);
-    StartJob(path, {}, [this, path](analysis::PeriodAnalysis& a) {
+    // The main window's case as it stands, and the model its list shows.
+    const DesignCase c = main_.Form().Case();
+    StartJob(c, path, {}, [this, path, c](analysis::PeriodAnalysis& a) {
         if (const auto error = a.Error()) {
             QString why =
                 QString("%1\n\n%2: %3").arg(kCannotAnalyse, QFileInfo(path).fileName(), Q(*error));
@@ -244,6 +244,9 @@ void PeriodWindow::Analyse(const QString& path) {
             return;
         }
         path_ = path;
+        // The case the shown summary was computed for: the exports run it
+        // again, whatever the main window holds by then.
+        base_ = c;
         summary_ = a.Summary();
         status_->setText(QFileInfo(path).fileName() + " – " + kDone);
         ShowSummary();
@@ -376,7 +379,7 @@ void PeriodWindow::ExportRows() {
         return Warn(QString("%1\n\n%2").arg(kCannotWrite, Q(*rows->Error())));
     status_->setText(kWriting);
     StartJob(
-        path_,
+        *base_, path_,
         [rows](const analysis::PeriodRow& row, const DesignCase& c, const analysis::RunOutcome& o) {
             rows->Write(row, c, o);
         },
@@ -400,7 +403,7 @@ void PeriodWindow::ExportWorkbook() {
                                                            summary_->acfm);
     status_->setText(kWriting);
     StartJob(
-        path_,
+        *base_, path_,
         [book](const analysis::PeriodRow& row, const DesignCase& c, const analysis::RunOutcome& o) {
             book->Write(row, c, o);
         },
@@ -461,7 +464,7 @@ QString PeriodWindow::WritePdf(const QString& path) {
         p.drawText(QPointF(in(3.25), in(1.55)), kPdfTitle);
 
         font(10, true);
-        const DesignCase& c = main_.Form().Case();
+        const DesignCase& c = *base_;
         const double label = in(1.0), value = in(2.4);
         double y = in(2.0);
         const double lineHeight = in(0.19);

@@ -61,9 +61,9 @@ signals:
 private:
     struct Job;
     using RowSink = analysis::PeriodAnalysis::RowSink;
-    // Starts computing the file's rows; done runs on completion with the
+    // Starts computing the file's rows over the case; done runs on completion with the
     // analysis (the error is set when the file could not be analysed).
-    void StartJob(const QString& path, RowSink sink,
+    void StartJob(const DesignCase& base, const QString& path, RowSink sink,
                   std::function<void(analysis::PeriodAnalysis&)> done);
     void Step();
     void EndJob();
@@ -78,6 +78,7 @@ private:
     QString path_;
     std::unique_ptr<Job> job_;
     std::unique_ptr<analysis::CaseRunner> runner_;
+    std::optional<DesignCase> base_; // the case of the summary shown
     std::optional<analysis::PeriodSummary> summary_;
     QTimer* timer_ = nullptr;
     QLabel* status_ = nullptr;
