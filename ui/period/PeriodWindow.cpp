@@ -368,65 +368,65 @@ void PeriodWindow::ShowCharts() {
     delete old;
 }
 
-void PeriodWindow::ExportRows() {
+QString PeriodWindow::AskExportName(const char* title, const char* filter) {
     if (Busy() || !summary_)
-        return;
-    const QString target = Dialogs().SaveFileName(this, kExportRowsTitle, kCsvFilter);
+        return {};
+    return Dialogs().SaveFileName(this, title, filter);
+}
+
+void PeriodWindow::ExportDone(const QString& target, const std::optional<std::string>& error) {
+    if (error)
+        return Warn(QString("%1\n\n%2").arg(kCannotWrite, Q(*error)));
+    status_->setText(kWritten + target);
+}
+
+void PeriodWindow::ExportByRun(
+    const QString& target, RowSink write,
+    std::function<std::optional<std::string>(analysis::PeriodAnalysis&)> finish) {
+    status_->setText(kWriting);
+    StartJob(*base_, path_, std::move(write), [this, target, finish](analysis::PeriodAnalysis& a) {
+        std::optional<std::string> error = a.Error();
+        ExportDone(target, error ? error : finish(a));
+    });
+}
+
+void PeriodWindow::ExportRows() {
+    const QString target = AskExportName(kExportRowsTitle, kCsvFilter);
     if (target.isEmpty())
         return;
     auto rows = std::make_shared<analysis::PeriodRowsCsv>(target.toStdString());
     if (rows->Error())
-        return Warn(QString("%1\n\n%2").arg(kCannotWrite, Q(*rows->Error())));
-    status_->setText(kWriting);
-    StartJob(
-        *base_, path_,
+        return ExportDone(target, rows->Error());
+    ExportByRun(
+        target,
         [rows](const analysis::PeriodRow& row, const DesignCase& c, const analysis::RunOutcome& o) {
             rows->Write(row, c, o);
         },
-        [this, rows, target](analysis::PeriodAnalysis& a) {
-            std::optional<std::string> error = a.Error();
-            if (!error)
-                error = rows->Commit();
-            if (error)
-                return Warn(QString("%1\n\n%2").arg(kCannotWrite, Q(*error)));
-            status_->setText(kWritten + target);
-        });
+        [rows](analysis::PeriodAnalysis&) { return rows->Commit(); });
 }
 
 void PeriodWindow::ExportWorkbook() {
-    if (Busy() || !summary_)
-        return;
-    const QString target = Dialogs().SaveFileName(this, kExportWorkbookTitle, kWorkbookFilter);
+    const QString target = AskExportName(kExportWorkbookTitle, kWorkbookFilter);
     if (target.isEmpty())
         return;
     auto book = std::make_shared<analysis::PeriodWorkbook>(target.toStdString(), summary_->si,
                                                            summary_->acfm);
-    status_->setText(kWriting);
-    StartJob(
-        *base_, path_,
+    ExportByRun(
+        target,
         [book](const analysis::PeriodRow& row, const DesignCase& c, const analysis::RunOutcome& o) {
             book->Write(row, c, o);
         },
-        [this, book, target](analysis::PeriodAnalysis& a) {
-            std::optional<std::string> error = a.Error();
-            if (!error)
-                error = book->Finish(a.Summary(), SeparatorsInUse());
-            if (error)
-                return Warn(QString("%1\n\n%2").arg(kCannotWrite, Q(*error)));
-            status_->setText(kWritten + target);
+        [this, book](analysis::PeriodAnalysis& a) {
+            return book->Finish(a.Summary(), SeparatorsInUse());
         });
 }
 
 void PeriodWindow::ExportPdf() {
-    if (Busy() || !summary_)
-        return;
-    const QString target = Dialogs().SaveFileName(this, kExportPdfTitle, kPdfFilter);
+    const QString target = AskExportName(kExportPdfTitle, kPdfFilter);
     if (target.isEmpty())
         return;
     const QString error = WritePdf(target);
-    if (!error.isEmpty())
-        return Warn(QString("%1\n\n%2").arg(kCannotWrite, error));
-    status_->setText(kWritten + target);
+    ExportDone(target, error.isEmpty() ? std::nullopt : std::optional(error.toStdString()));
 }
 
 // One Letter page in the printed report's style: the logo, the title in Arial

@@ -66,6 +66,14 @@ private:
     void StartJob(const DesignCase& base, const QString& path, RowSink sink,
                   std::function<void(analysis::PeriodAnalysis&)> done);
     void Step();
+    // The export's file name through the dialog seam ("" when there is
+    // nothing to export, a run is under way or the user cancels).
+    QString AskExportName(const char* title, const char* filter);
+    // Runs the shown analysis again, every row going to write; finish then
+    // completes the file.
+    void ExportByRun(const QString& target, RowSink write,
+                     std::function<std::optional<std::string>(analysis::PeriodAnalysis&)> finish);
+    void ExportDone(const QString& target, const std::optional<std::string>& error);
     void EndJob();
     void SetBusy(bool busy);
     void ShowSummary();
