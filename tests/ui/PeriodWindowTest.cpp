@@ -161,6 +161,15 @@ TEST_F(PeriodWindowTest, BadFileWarnsAndKeepsTheShownSummary) {
         << Recorder->shown[0].text.toStdString();
     EXPECT_EQ(period->Summary()->moistureLb, before);
 
+    // An export into a folder that does not exist says so and writes nothing.
+    Recorder->shown.clear();
+    const QString nowhere = files.filePath("no-such-folder/rows.csv");
+    Click("cmdExportRows", nowhere);
+    WaitForRun();
+    ASSERT_EQ(Recorder->shown.size(), 1u);
+    EXPECT_TRUE(Recorder->shown[0].text.startsWith(period::kCannotWrite));
+    EXPECT_TRUE(Recorder->shown[0].text.contains("no-such-folder"));
+
     // The dialog cancelled: nothing happens.
     Recorder->shown.clear();
     Click("cmdOpen");
