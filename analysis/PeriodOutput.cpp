@@ -268,11 +268,25 @@ std::string PeriodSummaryText(const PeriodSummary& summary, const Separators& se
     std::string out;
     std::size_t width = 0;
     const std::vector<SummaryLine> lines = SummaryLines(summary, separators);
-    // Aligned on the quantities; the warning lines carry long texts.
+    // The quantities aligned; the warnings below them, hours first, since
+    // their texts are long and end in their own punctuation.
+    const std::string warningPrefix = text::kWarningHours;
+    const auto isWarning = [&warningPrefix](const SummaryLine& l) {
+        return l.label.rfind(warningPrefix, 0) == 0;
+    };
     for (const SummaryLine& l : lines)
-        if (l.label.rfind(text::kWarningHours, 0) != 0)
+        if (!isWarning(l))
             width = std::max(width, l.label.size());
+    bool warningsHeading = false;
     for (const SummaryLine& l : lines) {
+        if (isWarning(l)) {
+            if (!warningsHeading)
+                out += std::string(text::kWarningsHeading) + "\n";
+            warningsHeading = true;
+            out +=
+                "  " + l.value + " " + l.unit + "  " + l.label.substr(warningPrefix.size()) + "\n";
+            continue;
+        }
         const std::size_t pad = l.label.size() < width ? width - l.label.size() : 0;
         out += l.label + ":" + std::string(pad + 2, ' ') + l.value;
         if (!l.unit.empty())

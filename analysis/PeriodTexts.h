@@ -27,6 +27,7 @@ inline constexpr const char* kWarningHours = "Hours warned: ";
 inline constexpr const char* kSkippedLine = "line ";
 inline constexpr const char* kLines = "lines ";
 inline constexpr const char* kSkippedRowsHeading = "Skipped rows";
+inline constexpr const char* kWarningsHeading = "Hours with each warning:";
 
 inline constexpr const char* kHoursUnit = "h";
 inline constexpr const char* kLb = "lb";
