@@ -11,5 +11,6 @@ int RunPsych(const std::vector<std::string>& args);
 int RunCalc(const std::vector<std::string>& args);
 int RunReport(const std::vector<std::string>& args);
 int RunChart(const std::vector<std::string>& args);
+int RunPeriod(const std::vector<std::string>& args);
 
 } // namespace kestrix::cli

@@ -19,7 +19,9 @@ void PrintUsage(std::FILE* out) {
         "                         [--elev FT] [--volume V] [--format json|text]\n"
         "       kestrix-cli calc [PROJECT.pjt] [options] [--format json|text|excel|word]\n"
         "       kestrix-cli report [PROJECT.pjt] [calc options] --pdf FILE\n"
-        "       kestrix-cli chart [PROJECT.pjt] [calc options] (--png FILE | --svg FILE)\n",
+        "       kestrix-cli chart [PROJECT.pjt] [calc options] (--png FILE | --svg FILE)\n"
+        "       kestrix-cli period FILE.csv [PROJECT.pjt] [calc options] [--rows OUT.csv]\n"
+        "                          [--xlsx OUT.xlsx] [--format json|text]\n",
         out);
 }
 
@@ -46,6 +48,8 @@ int Dispatch(int argc, char** argv) {
         return kestrix::cli::RunPsych(args);
     if (command == "calc")
         return kestrix::cli::RunCalc(args);
+    if (command == "period")
+        return kestrix::cli::RunPeriod(args);
     if (command == "report")
         return kestrix::cli::RunReport(args);
     if (command == "chart") {

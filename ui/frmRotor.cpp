@@ -523,6 +523,10 @@ void frmRotor::BuildMenus() {
     viewToolbar_->setChecked(true);
     item(view, "mnuViewChart", "Psychrometric &Chart", &frmRotor::mnuViewChart_Click);
 
+    QMenu* tools = bar->addMenu("&Tools");
+    tools->setObjectName("mnuTools");
+    item(tools, "mnuToolsPeriod", "&Period Analysis…", &frmRotor::mnuToolsPeriod_Click);
+
     QMenu* help = bar->addMenu("&Help");
     help->setObjectName("Help");
     item(help, "mnuAbout", "&About", &frmRotor::mnuAbout_Click);
@@ -720,6 +724,10 @@ void frmRotor::tbToolBar_ButtonClick(const QString& key) {
         mnuHelpContents_Click();
     else if (key == QLatin1String("Chart"))
         mnuViewChart_Click();
+}
+
+void frmRotor::mnuToolsPeriod_Click() {
+    Run(commands_.ToolsPeriod, "Period Analysis");
 }
 
 void frmRotor::mnuFileNew_Click() {

@@ -103,6 +103,7 @@ public slots:
     void mnuVol_Click();
     void mnuViewToolbar_Click();
     void mnuViewChart_Click();
+    void mnuToolsPeriod_Click();
     void mnuFileExportChart_Click();
     void mnuAbout_Click();
     void mnuHelpContents_Click();
