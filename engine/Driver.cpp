@@ -174,8 +174,12 @@ bool RotorForm::RunCalc() {
     RotorModel();
     FrostCheck();
     // A run the model cannot carry is never shown, printed or copied: the
-    // previous results stay, marked stale, and the user is told why.
-    std::string problem = ResultsFinite() ? PhysicalProblem() : text::kRunIncomplete;
+    // previous results stay, marked stale, and the user is told why. A
+    // negative moisture is named before the numbers it leaves the component
+    // unable to compute (its wet bulb).
+    std::string problem = PhysicalProblem();
+    if (problem.empty() && !ResultsFinite())
+        problem = text::kRunIncomplete;
     if (!problem.empty()) {
         case_ = before;
         supplyShown_ = supplyBefore;

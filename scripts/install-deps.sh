@@ -12,6 +12,7 @@ PACKAGES=(
   clang libclang-rt-14-dev llvm-14
   fonts-liberation fonts-dejavu-core
   poppler-utils xvfb xauth openbox x11-utils
+  lintian desktop-file-utils
 )
 
 missing=()

@@ -87,11 +87,11 @@ TEST(CliContract, ARunWithoutCurrentResultsFailsAndSavesNothing) {
     const std::string pdf = folder.Path("refused.pdf");
     Check({
         {"a volume the model cannot take",
-         {"calc", "--vra", "1e308", "--format", "text"},
+         {"calc", "--vra", "1e-300", "--format", "text"},
          1,
-         "Not used: --vra 1e308."},
-        {"the same with a save", {"calc", "--vra", "1e308", "--save", project}, 1, "outside what"},
-        {"the same as a report", {"report", "--vra", "1e308", "--pdf", pdf}, 1, "outside what"},
+         "Not used: --vra 1e-300."},
+        {"the same with a save", {"calc", "--vra", "1e-300", "--save", project}, 1, "outside what"},
+        {"the same as a report", {"report", "--vra", "1e-300", "--pdf", pdf}, 1, "outside what"},
     });
     EXPECT_EQ(folder.Snapshot(), "");
 }
