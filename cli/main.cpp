@@ -13,7 +13,10 @@ void PrintUsage(std::FILE* out) {
         "                         [--elev FT] [--volume V] [--format json|text]\n"
         "       kestrix-cli calc [PROJECT.pjt] [options] [--format json|text|excel|word]\n"
         "       kestrix-cli report [PROJECT.pjt] [calc options] --pdf FILE\n"
-        "       kestrix-cli chart [PROJECT.pjt] [calc options] (--png FILE | --svg FILE)\n",
+        "       kestrix-cli chart [PROJECT.pjt] [calc options] (--png FILE | --svg FILE)\n"
+        "       kestrix-cli compare [PROJECT.pjt] [calc options] [--all] [--format json|text|csv]\n"
+        "       kestrix-cli sweep [PROJECT.pjt] [calc options] --vary NAME=START:END:STEP\n"
+        "                         [--model NAME | --all-listed] [--format json|csv]\n",
         out);
 }
 
@@ -40,6 +43,12 @@ int main(int argc, char** argv) {
         return 1;
 #endif
     }
+#ifdef KESTRIX_CLI_ANALYSIS
+    if (command == "compare")
+        return kestrix::cli::RunCompare(args);
+    if (command == "sweep")
+        return kestrix::cli::RunSweep(args);
+#endif
     if (command == "--help" || command == "-h" || command == "help") {
         PrintUsage(stdout);
         return 0;

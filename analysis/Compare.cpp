@@ -1,0 +1,116 @@
+// Running the candidate models side by side and writing the table.
+#include "Compare.h"
+
+#include "CsvText.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace kestrix::analysis {
+
+Comparison CompareModels(CaseRunner& runner, CompareScope scope, const Separators& separators) {
+    Comparison comparison;
+    comparison.si = runner.Case().SIUnits;
+    comparison.acfm = runner.Case().AcfmUnits;
+    const std::vector<std::string> models =
+        scope == CompareScope::ListedModels ? runner.ListedModels() : runner.CatalogueModels();
+    const std::string kept = runner.Model();
+    const InputValues inputs = runner.BaseInputs();
+    comparison.rows.reserve(models.size());
+    for (const std::string& model : models) {
+        if (!runner.UseModel(model))
+            continue;
+        ResultRow row = RowFromRun(runner, runner.Run(inputs));
+        row.texts = row.valid ? ColumnTexts(runner.Case(), comparison.si, separators)
+                              : std::vector<std::string>(Columns().size());
+        comparison.rows.push_back(std::move(row));
+    }
+    if (!kept.empty())
+        runner.UseModel(kept);
+    return comparison;
+}
+
+std::string ColumnHeading(const Column& column, bool si) {
+    const std::string unit = ColumnUnit(column, si);
+    return unit.empty() ? std::string(column.heading)
+                        : std::string(column.heading) + " (" + unit + ")";
+}
+
+std::string ComparisonTabText(const Comparison& comparison) {
+    std::string text = "Model";
+    for (const Column& column : Columns())
+        text += '\t' + ColumnHeading(column, comparison.si);
+    text += '\n';
+    for (const ResultRow& row : comparison.rows) {
+        text += row.model;
+        for (const std::string& cell : row.texts)
+            text += '\t' + cell;
+        text += '\n';
+    }
+    return text;
+}
+
+std::string ComparisonText(const Comparison& comparison) {
+    // Two heading lines (name, unit), then the rows; every column as wide as
+    // its widest cell, numbers to the right.
+    const std::vector<Column>& columns = Columns();
+    std::vector<std::vector<std::string>> cells;
+    std::vector<std::string> names = {"Model"};
+    std::vector<std::string> units = {""};
+    for (const Column& column : columns) {
+        names.emplace_back(column.heading);
+        units.push_back(ColumnUnit(column, comparison.si));
+    }
+    cells.push_back(names);
+    cells.push_back(units);
+    for (const ResultRow& row : comparison.rows) {
+        std::vector<std::string> line = {row.model};
+        line.insert(line.end(), row.texts.begin(), row.texts.end());
+        line.resize(columns.size() + 1);
+        cells.push_back(std::move(line));
+    }
+    std::vector<std::size_t> widths(columns.size() + 1, 0);
+    for (const auto& line : cells)
+        for (std::size_t i = 0; i < line.size(); ++i)
+            widths[i] = std::max(widths[i], Utf8Width(line[i]));
+
+    std::string text;
+    for (const auto& line : cells) {
+        std::string out;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const std::string pad(widths[i] - Utf8Width(line[i]), ' ');
+            if (i > 0)
+                out += "  ";
+            out += i == 0 ? line[i] + pad : pad + line[i];
+        }
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
+        text += out + '\n';
+    }
+    for (const ResultRow& row : comparison.rows) {
+        if (!row.valid)
+            text += row.model + ": no result\n";
+        for (const std::string& message : row.messages)
+            text += row.model + ": " + message + '\n';
+    }
+    return text;
+}
+
+std::string ComparisonCsv(const Comparison& comparison) {
+    std::vector<std::string> heading = {"ModelName"};
+    for (std::size_t f = 0; f < kFieldCount; ++f)
+        heading.emplace_back(FieldKey(static_cast<Field>(f)));
+    heading.insert(heading.end(), {"valid", "corrected", "messages"});
+    std::string text = CsvLine(heading);
+    for (const ResultRow& row : comparison.rows) {
+        std::vector<std::string> line = {row.model};
+        for (const double v : row.values)
+            line.push_back(CsvNumber(v));
+        line.insert(line.end(), {row.valid ? "true" : "false", row.corrected ? "true" : "false",
+                                 JoinMessages(row.messages)});
+        text += CsvLine(line);
+    }
+    return text;
+}
+
+} // namespace kestrix::analysis

@@ -1,0 +1,23 @@
+// Small text helpers the analysis writers share: CSV cells and lines, numbers
+// at full precision, the messages of a run in one cell, the display width of
+// UTF-8 text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace kestrix::analysis {
+
+// A cell quoted when it holds a comma, a quote or a line break.
+std::string CsvCell(const std::string& text);
+// The cells joined by commas, ending in LF.
+std::string CsvLine(const std::vector<std::string>& cells);
+// Full precision, "." as decimal point; empty for a value that is not finite.
+std::string CsvNumber(double value);
+// The messages of a run joined by " | ".
+std::string JoinMessages(const std::vector<std::string>& messages);
+// The number of characters (code points) of UTF-8 text.
+std::size_t Utf8Width(const std::string& text);
+
+} // namespace kestrix::analysis

@@ -1,0 +1,140 @@
+// Stepping one input over a range for one or more models.
+#include "Sweep.h"
+
+#include "CsvText.h"
+
+#include "common/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace kestrix::analysis {
+
+namespace {
+
+// Rounding room when a whole number of steps reaches the end.
+constexpr double kStepTolerance = 1e-9;
+
+std::optional<double> ReadNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string Number(double v) {
+    return common::PlainNumberText(v);
+}
+
+// The number of steps from start to end, within rounding.
+double StepCount(const SweepRange& r) {
+    return std::floor((r.end - r.start) / r.step + kStepTolerance);
+}
+
+} // namespace
+
+std::optional<std::string> RangeProblem(const SweepRange& r) {
+    if (!std::isfinite(r.start) || !std::isfinite(r.end) || !std::isfinite(r.step))
+        return "the start, end and step must be numbers";
+    if (r.step <= 0)
+        return "the step must be greater than zero (" + Number(r.step) + ")";
+    if (r.end < r.start)
+        return "the end (" + Number(r.end) + ") is before the start (" + Number(r.start) + ")";
+    const double steps = StepCount(r);
+    if (!std::isfinite(steps) || steps + 1 > static_cast<double>(kMaxSweepPoints))
+        return "the range gives more than " + std::to_string(kMaxSweepPoints) +
+               " points; use a larger step";
+    return std::nullopt;
+}
+
+std::variant<SweepRange, std::string> ParseSweepRange(std::string_view text) {
+    const std::string usage = "expected NAME=START:END:STEP, as toa=40:90:5";
+    const std::size_t eq = text.find('=');
+    if (eq == std::string_view::npos)
+        return usage + " (not '" + std::string(text) + "')";
+    const std::string_view name = text.substr(0, eq);
+    const std::optional<Input> input = InputFromName(name);
+    if (!input)
+        return "unknown input '" + std::string(name) +
+               "'; one of toa, woa, tra, wra, vsa, vra, elev";
+    std::string_view rest = text.substr(eq + 1);
+    double numbers[3] = {0, 0, 0};
+    const char* what[3] = {"start", "end", "step"};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t colon = i < 2 ? rest.find(':') : rest.size();
+        if (colon == std::string_view::npos)
+            return usage + " (not '" + std::string(text) + "')";
+        const std::string_view part = rest.substr(0, colon);
+        const std::optional<double> v = ReadNumber(part);
+        if (!v)
+            return "the " + std::string(what[i]) + " '" + std::string(part) + "' is not a number";
+        numbers[i] = *v;
+        rest = i < 2 ? rest.substr(colon + 1) : std::string_view();
+    }
+    const SweepRange range{*input, numbers[0], numbers[1], numbers[2]};
+    if (std::optional<std::string> problem = RangeProblem(range))
+        return *problem;
+    return range;
+}
+
+std::vector<double> SweepValues(const SweepRange& r) {
+    std::vector<double> values;
+    if (RangeProblem(r))
+        return values;
+    const auto count = static_cast<std::size_t>(StepCount(r)) + 1;
+    values.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        values.push_back(r.start + static_cast<double>(i) * r.step);
+    // A last step that reaches the end within rounding lands on it exactly.
+    if (std::fabs(values.back() - r.end) <= kStepTolerance * r.step)
+        values.back() = r.end;
+    return values;
+}
+
+SweepResult RunSweep(CaseRunner& runner, const SweepRange& range,
+                     const std::vector<std::string>& models) {
+    SweepResult sweep;
+    sweep.range = range;
+    sweep.si = runner.Case().SIUnits;
+    sweep.acfm = runner.Case().AcfmUnits;
+    const std::string kept = runner.Model();
+    const std::vector<double> values = SweepValues(range);
+    InputValues inputs = runner.BaseInputs();
+    const auto varied = static_cast<std::size_t>(range.input);
+    for (const std::string& model : models.empty() ? std::vector<std::string>{kept} : models) {
+        if (!runner.UseModel(model))
+            continue;
+        sweep.models.push_back(model);
+        for (const double value : values) {
+            inputs[varied] = value;
+            sweep.points.push_back({value, RowFromRun(runner, runner.Run(inputs))});
+        }
+    }
+    if (!kept.empty())
+        runner.UseModel(kept);
+    return sweep;
+}
+
+std::string SweepCsv(const SweepResult& sweep) {
+    std::vector<std::string> heading = {std::string(InputName(sweep.range.input)), "ModelName"};
+    for (std::size_t f = 0; f < kFieldCount; ++f)
+        heading.emplace_back(FieldKey(static_cast<Field>(f)));
+    heading.insert(heading.end(), {"valid", "corrected", "messages"});
+    std::string text = CsvLine(heading);
+    for (const SweepPoint& p : sweep.points) {
+        std::vector<std::string> line = {CsvNumber(p.value), p.row.model};
+        for (const double v : p.row.values)
+            line.push_back(CsvNumber(v));
+        line.insert(line.end(), {p.row.valid ? "true" : "false", p.row.corrected ? "true" : "false",
+                                 JoinMessages(p.row.messages)});
+        text += CsvLine(line);
+    }
+    return text;
+}
+
+} // namespace kestrix::analysis

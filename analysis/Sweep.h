@@ -1,0 +1,65 @@
+// A sweep: one of the seven inputs stepped from a start to an end value (in
+// the units in force) with the other inputs as they stand, for one model or
+// for every listed model; each point is a run as the window would make it.
+#pragma once
+
+#include "CaseRunner.h"
+#include "ResultFields.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kestrix::analysis {
+
+inline constexpr std::size_t kMaxSweepPoints = 10000;
+
+struct SweepRange {
+    Input input = Input::Toa;
+    double start = 0;
+    double end = 0;
+    double step = 1;
+};
+
+// What is wrong with a range, or nothing: a step that is not greater than
+// zero, an end before the start, more than kMaxSweepPoints points, a value
+// that is not finite.
+std::optional<std::string> RangeProblem(const SweepRange& range);
+
+// Reads "NAME=START:END:STEP" (NAME one of toa woa tra wra vsa vra elev,
+// numbers with "." as decimal point) and checks it. A range, or the text of
+// what is wrong.
+std::variant<SweepRange, std::string> ParseSweepRange(std::string_view text);
+
+// The values of a checked range: start, start + step, ... up to the end (the
+// end itself when a whole number of steps reaches it, within rounding).
+std::vector<double> SweepValues(const SweepRange& range);
+
+struct SweepPoint {
+    double value = 0; // the varied input, units in force
+    ResultRow row;
+};
+
+struct SweepResult {
+    SweepRange range;
+    bool si = false;
+    bool acfm = false;
+    std::vector<std::string> models;
+    // Model by model in the order of models, each over every value in order.
+    std::vector<SweepPoint> points;
+};
+
+// Runs every value of a checked range for each model (the runner's model when
+// models is empty). Models the catalogue does not hold are left out. The
+// runner's model is restored afterwards.
+SweepResult RunSweep(CaseRunner& runner, const SweepRange& range,
+                     const std::vector<std::string>& models);
+
+// The points as CSV: the varied input's name, "ModelName", the design-case
+// fields (inch-pound, full precision), "valid", "corrected", "messages".
+std::string SweepCsv(const SweepResult& sweep);
+
+} // namespace kestrix::analysis
