@@ -2,6 +2,7 @@
 #include "Compare.h"
 
 #include "CsvText.h"
+#include "PickedRun.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -15,12 +16,13 @@ Comparison CompareModels(CaseRunner& runner, CompareScope scope, const Separator
     const std::vector<std::string> models =
         scope == CompareScope::ListedModels ? runner.ListedModels() : runner.CatalogueModels();
     const std::string kept = runner.Model();
-    const InputValues inputs = runner.BaseInputs();
+    // The inputs as the fields show them, which is what a pick in the list reads.
+    const InputValues inputs = AsFieldsShow(runner.BaseInputs(), comparison.si, separators);
     comparison.rows.reserve(models.size());
     for (const std::string& model : models) {
         if (!runner.UseModel(model))
             continue;
-        ResultRow row = RowFromRun(runner, runner.Run(inputs));
+        ResultRow row = RowFromRun(runner, RunAsPicked(runner, inputs, separators));
         row.texts = row.valid ? ColumnTexts(runner.Case(), comparison.si, separators)
                               : std::vector<std::string>(Columns().size());
         comparison.rows.push_back(std::move(row));

@@ -22,8 +22,10 @@ struct Comparison {
     std::vector<ResultRow> rows;
 };
 
-// Runs every model in scope with the runner's base inputs. The runner's model
-// is restored afterwards. Texts are written with the given separators.
+// Runs every model in scope with the runner's base inputs as the fields show
+// them, each as the window calculates after that model is picked in its list
+// (see PickedRun.h). The runner's model is restored afterwards. Texts are
+// written with the given separators.
 Comparison CompareModels(CaseRunner& runner, CompareScope scope, const Separators& separators = {});
 
 // The table heading of a column with its unit in the units in force:

@@ -2,6 +2,7 @@
 #include "Sweep.h"
 
 #include "CsvText.h"
+#include "PickedRun.h"
 
 #include "common/NumberText.h"
 
@@ -97,14 +98,14 @@ std::vector<double> SweepValues(const SweepRange& r) {
 }
 
 SweepResult RunSweep(CaseRunner& runner, const SweepRange& range,
-                     const std::vector<std::string>& models) {
+                     const std::vector<std::string>& models, const Separators& separators) {
     SweepResult sweep;
     sweep.range = range;
     sweep.si = runner.Case().SIUnits;
     sweep.acfm = runner.Case().AcfmUnits;
     const std::string kept = runner.Model();
     const std::vector<double> values = SweepValues(range);
-    InputValues inputs = runner.BaseInputs();
+    InputValues inputs = AsFieldsShow(runner.BaseInputs(), sweep.si, separators);
     const auto varied = static_cast<std::size_t>(range.input);
     for (const std::string& model : models.empty() ? std::vector<std::string>{kept} : models) {
         if (!runner.UseModel(model))
@@ -112,7 +113,8 @@ SweepResult RunSweep(CaseRunner& runner, const SweepRange& range,
         sweep.models.push_back(model);
         for (const double value : values) {
             inputs[varied] = value;
-            sweep.points.push_back({value, RowFromRun(runner, runner.Run(inputs))});
+            sweep.points.push_back(
+                {value, RowFromRun(runner, RunAsPicked(runner, inputs, separators))});
         }
     }
     if (!kept.empty())

@@ -54,9 +54,12 @@ struct SweepResult {
 
 // Runs every value of a checked range for each model (the runner's model when
 // models is empty). Models the catalogue does not hold are left out. The
-// runner's model is restored afterwards.
+// runner's model is restored afterwards. The other inputs are the base case's
+// as its fields show them; the varied one is typed as given. A point whose
+// inputs the limits corrected is calculated again from the corrected values
+// as the fields show them, as a pick in the model list does.
 SweepResult RunSweep(CaseRunner& runner, const SweepRange& range,
-                     const std::vector<std::string>& models);
+                     const std::vector<std::string>& models, const Separators& separators = {});
 
 // The points as CSV: the varied input's name, "ModelName", the design-case
 // fields (inch-pound, full precision), "valid", "corrected", "messages".

@@ -91,7 +91,8 @@ int RunSweep(const std::vector<std::string>& args) {
     const analysis::SweepResult sweep =
         analysis::RunSweep(runner, range,
                            allListed ? runner.ListedModels()
-                                     : std::vector<std::string>{session.Form().Case().ModelName});
+                                     : std::vector<std::string>{session.Form().Case().ModelName},
+                           separators);
 
     if (options.format == "json")
         PrintJson(sweep);
