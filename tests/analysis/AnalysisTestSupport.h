@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ struct TypedCase {
     bool acfm;
     InputValues values; // toa woa tra wra vsa vra elev
 };
+
+// Test names and failure traces show the case's name.
+inline void PrintTo(const TypedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 inline cli::CalcOptions Options(const TypedCase& c, const std::string& model = {}) {
     cli::CalcOptions o;
