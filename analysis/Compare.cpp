@@ -3,6 +3,7 @@
 
 #include "CsvText.h"
 #include "PickedRun.h"
+#include "Workbook.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -113,6 +114,67 @@ std::string ComparisonCsv(const Comparison& comparison) {
         text += CsvLine(line);
     }
     return text;
+}
+
+namespace {
+
+// The Excel number format that shows a column with the window's decimals.
+const char* ExcelFormat(Field field, bool si) {
+    switch (field) {
+    case Field::Area:
+        return "0.00";
+    case Field::VelS:
+    case Field::VelE:
+    case Field::VelSa:
+    case Field::VelEa:
+        return si ? "0.00" : "0";
+    case Field::DPs:
+    case Field::DPr:
+        return si ? "0" : "0.00";
+    case Field::HeatS:
+    case Field::HeatL:
+    case Field::HeatT:
+        return "#,##0";
+    case Field::Depth:
+        return "0";
+    default:
+        return "0.0";
+    }
+}
+
+} // namespace
+
+std::optional<std::string> SaveComparisonWorkbook(const Comparison& comparison,
+                                                  const std::string& path) {
+    Workbook book(path);
+    book.AddSheet("Comparison");
+    const std::vector<Column>& columns = Columns();
+    std::vector<std::string> heading = {"Model"};
+    for (const Column& column : columns)
+        heading.push_back(ColumnHeading(column, comparison.si));
+    heading.emplace_back("Messages");
+    book.Header(heading);
+    book.ColumnWidth(0, 12);
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        book.ColumnWidth(static_cast<int>(c + 1),
+                         std::max<double>(10, Utf8Width(heading[c + 1]) * 0.9));
+    book.ColumnWidth(static_cast<int>(columns.size() + 1), 40);
+    for (const ResultRow& row : comparison.rows) {
+        book.NextRow();
+        book.Text(0, row.model);
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const auto col = static_cast<int>(c + 1);
+            const Field field = columns[c].field;
+            if (field == Field::Frost) {
+                book.Text(col, c < row.texts.size() ? row.texts[c] : "");
+                continue;
+            }
+            book.Number(col, ValueInUnits(field, row.Value(field), comparison.si),
+                        ExcelFormat(field, comparison.si));
+        }
+        book.Text(static_cast<int>(columns.size() + 1), JoinMessages(row.messages));
+    }
+    return book.Save();
 }
 
 } // namespace kestrix::analysis

@@ -6,6 +6,7 @@
 #include "CaseRunner.h"
 #include "ResultFields.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,12 @@ std::string ComparisonText(const Comparison& comparison);
 // ("ModelName", "Depth", ..., "valid", "corrected", "messages") and one row
 // per model, numbers in full precision, inch-pound; messages joined by " | ".
 std::string ComparisonCsv(const Comparison& comparison);
+
+// The table as an Excel workbook, sheet "Comparison": the headings with their
+// units, the numbers as numbers in the units in force with the window's
+// decimals, the frost flag and the run messages as texts. A message naming
+// the file when it could not be written (the target left as it was).
+std::optional<std::string> SaveComparisonWorkbook(const Comparison& comparison,
+                                                  const std::string& path);
 
 } // namespace kestrix::analysis

@@ -1,9 +1,12 @@
 // CSV cells and the other small text helpers of the analysis writers.
 #include "CsvText.h"
 
+#include "OutputFile.h"
+
 #include "common/NumberText.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace kestrix::analysis {
 
@@ -38,6 +41,15 @@ std::string JoinMessages(const std::vector<std::string>& messages) {
     for (const std::string& m : messages)
         joined += (joined.empty() ? "" : " | ") + m;
     return joined;
+}
+
+std::optional<std::string> WriteTextFile(const std::string& path, const std::string& text) {
+    OutputFile file(path);
+    if (file.Error())
+        return file.Error();
+    if (std::fwrite(text.data(), 1, text.size(), file.Stream()) != text.size())
+        return "Could not write " + path + ".";
+    return file.Commit();
 }
 
 std::size_t Utf8Width(const std::string& text) {

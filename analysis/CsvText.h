@@ -1,9 +1,10 @@
 // Small text helpers the analysis writers share: CSV cells and lines, numbers
 // at full precision, the messages of a run in one cell, the display width of
-// UTF-8 text.
+// UTF-8 text; writing a text file whole.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ std::string CsvLine(const std::vector<std::string>& cells);
 std::string CsvNumber(double value);
 // The messages of a run joined by " | ".
 std::string JoinMessages(const std::vector<std::string>& messages);
+// Writes text to path under a temporary name, renamed over path when
+// complete. A message naming the file when it could not be written.
+std::optional<std::string> WriteTextFile(const std::string& path, const std::string& text);
+
 // The number of characters (code points) of UTF-8 text.
 std::size_t Utf8Width(const std::string& text);
 

@@ -32,6 +32,7 @@ class _clsHygrovex;
 namespace kestrix::ui {
 
 class frmChart;
+class CompareWindow;
 
 class frmRotor : public QMainWindow, public FormPort {
     Q_OBJECT
@@ -57,6 +58,11 @@ public:
     QToolBar* ToolBar() const { return toolBar_; }
     // The psychrometric chart window, once View > Psychrometric Chart made it.
     frmChart* ChartWindow() const;
+    // The rotor comparison window, once View > Compare Rotors made it.
+    CompareWindow* CompareRotorsWindow() const;
+    // Picks a model in the model list as a click does and calculates with it;
+    // a model the list does not hold is told through the message seam.
+    void PickModel(const QString& model);
 
     // Makes a control of another window (the title dialog's "txtTitle") known
     // to the port under its control name.
@@ -83,6 +89,10 @@ public:
     std::string DecimalPoint() const override;
     std::string GroupSeparator() const override;
 
+signals:
+    // The display step has shown new current results.
+    void ResultsShown();
+
 public slots:
     void CmdCalc_Click();
     void sbrStatus_PanelClick(int panel);
@@ -103,6 +113,7 @@ public slots:
     void mnuVol_Click();
     void mnuViewToolbar_Click();
     void mnuViewChart_Click();
+    void mnuViewCompare_Click();
     void mnuFileExportChart_Click();
     void mnuAbout_Click();
     void mnuHelpContents_Click();
@@ -150,6 +161,7 @@ private:
     QListWidget* lstRotor_ = nullptr;
     QLabel* panels_[3] = {nullptr, nullptr, nullptr};
     QPointer<frmChart> chart_;
+    QPointer<CompareWindow> compare_;
 };
 
 } // namespace kestrix::ui
