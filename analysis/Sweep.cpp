@@ -3,6 +3,7 @@
 
 #include "CsvText.h"
 #include "PickedRun.h"
+#include "Texts.h"
 
 #include "common/NumberText.h"
 
@@ -137,6 +138,66 @@ std::string SweepCsv(const SweepResult& sweep) {
         text += CsvLine(line);
     }
     return text;
+}
+
+std::string InputCaption(Input input, bool si, bool acfm) {
+    const char* volume =
+        si ? (acfm ? text::kAcmh : text::kScmh) : (acfm ? text::kAcfm : text::kScfm);
+    const char* temperature = si ? text::kDegC : text::kDegF;
+    const char* moisture = si ? text::kGkg : text::kGrlb;
+    switch (input) {
+    case Input::Toa:
+        return std::string("Off-coil dry bulb (") + temperature + ")";
+    case Input::Woa:
+        return std::string("Off-coil moisture (") + moisture + ")";
+    case Input::Tra:
+        return std::string("Return/mixed dry bulb (") + temperature + ")";
+    case Input::Wra:
+        return std::string("Return/mixed moisture (") + moisture + ")";
+    case Input::Vsa:
+        return std::string("Supply air volume (") + volume + ")";
+    case Input::Vra:
+        return std::string("Return/mixed air volume (") + volume + ")";
+    case Input::Elev:
+        return std::string("Elevation (") + (si ? "m" : "ft") + ")";
+    }
+    return {};
+}
+
+const std::vector<Column>& PlotResults() {
+    static const std::vector<Column> results = {
+        {Field::Wsa, "Supply moisture"},      {Field::MoistRate, "Moisture removed"},
+        {Field::HeatT, "Total heat"},         {Field::Tsa, "Supply dry bulb"},
+        {Field::DPs, "Supply pressure drop"}, {Field::VelSa, "Supply face velocity"},
+    };
+    return results;
+}
+
+std::vector<PlotLine> PlotLines(const SweepResult& sweep, Field result) {
+    std::vector<PlotLine> lines;
+    for (const std::string& model : sweep.models) {
+        PlotLine line;
+        line.model = model;
+        bool open = false;
+        for (const SweepPoint& p : sweep.points) {
+            if (p.row.model != model)
+                continue;
+            const double y = ValueInUnits(result, p.row.Value(result), sweep.si);
+            if (!p.row.valid || !std::isfinite(y)) {
+                ++line.missing;
+                open = false;
+                continue;
+            }
+            if (!open)
+                line.segments.emplace_back();
+            open = true;
+            line.segments.back().push_back({p.value, y});
+            if (p.row.corrected)
+                line.corrected.push_back({p.value, y});
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 } // namespace kestrix::analysis

@@ -61,6 +61,28 @@ struct SweepResult {
 SweepResult RunSweep(CaseRunner& runner, const SweepRange& range,
                      const std::vector<std::string>& models, const Separators& separators = {});
 
+// The name of an input with its unit in the units in force, for an axis or a
+// choice: "Off-coil dry bulb (°F)", "Supply air volume (acmh)".
+std::string InputCaption(Input input, bool si, bool acfm);
+
+// The results a sweep can plot, in the order they are offered.
+const std::vector<Column>& PlotResults();
+
+// One model's line of a plotted result, in the units in force: the runs with
+// a result as segments (a point without a result breaks the line), and the
+// points where a limit corrected an input, to be marked.
+struct PlotPoint {
+    double x = 0;
+    double y = 0;
+};
+struct PlotLine {
+    std::string model;
+    std::vector<std::vector<PlotPoint>> segments;
+    std::vector<PlotPoint> corrected;
+    std::size_t missing = 0; // points without a result
+};
+std::vector<PlotLine> PlotLines(const SweepResult& sweep, Field result);
+
 // The points as CSV: the varied input's name, "ModelName", the design-case
 // fields (inch-pound, full precision), "valid", "corrected", "messages".
 std::string SweepCsv(const SweepResult& sweep);

@@ -9,6 +9,7 @@
 #include "Seams.h"
 #include "Twips.h"
 #include "compare/CompareWindow.h"
+#include "compare/SweepWindow.h"
 #include "frmChart.h"
 
 #include <QAction>
@@ -517,6 +518,10 @@ void frmRotor::BuildMenus() {
     item(view, "mnuViewChart", "Psychrometric &Chart", &frmRotor::mnuViewChart_Click);
     item(view, "mnuViewCompare", "Compare &Rotors", &frmRotor::mnuViewCompare_Click);
 
+    QMenu* tools = bar->addMenu("&Tools");
+    tools->setObjectName("mnuTools");
+    item(tools, "mnuToolsSweep", "&Sweep…", &frmRotor::mnuToolsSweep_Click);
+
     QMenu* help = bar->addMenu("&Help");
     help->setObjectName("Help");
     item(help, "mnuAbout", "&About", &frmRotor::mnuAbout_Click);
@@ -793,6 +798,30 @@ void frmRotor::mnuViewCompare_Click() {
     compare_->show();
     compare_->raise();
     compare_->activateWindow();
+}
+
+void frmRotor::mnuToolsSweep_Click() {
+    if (!sweep_) {
+        sweep_ = new SweepWindow(this);
+        sweep_->move(frameGeometry().topRight() + QPoint(8, 0));
+        // The next sweep starts from the case of the last Calc.
+        connect(
+            this, &frmRotor::ResultsShown, sweep_,
+            [this] {
+                if (sweep_ && form_)
+                    sweep_->SetCase(form_->Case(), component_, {DecimalPoint(), GroupSeparator()});
+            },
+            Qt::QueuedConnection);
+    }
+    if (form_)
+        sweep_->SetCase(form_->Case(), component_, {DecimalPoint(), GroupSeparator()});
+    sweep_->show();
+    sweep_->raise();
+    sweep_->activateWindow();
+}
+
+SweepWindow* frmRotor::SweepToolWindow() const {
+    return sweep_;
 }
 
 CompareWindow* frmRotor::CompareRotorsWindow() const {

@@ -33,6 +33,7 @@ namespace kestrix::ui {
 
 class frmChart;
 class CompareWindow;
+class SweepWindow;
 
 class frmRotor : public QMainWindow, public FormPort {
     Q_OBJECT
@@ -60,6 +61,8 @@ public:
     frmChart* ChartWindow() const;
     // The rotor comparison window, once View > Compare Rotors made it.
     CompareWindow* CompareRotorsWindow() const;
+    // The sweep window, once Tools > Sweep… made it.
+    SweepWindow* SweepToolWindow() const;
     // Picks a model in the model list as a click does and calculates with it;
     // a model the list does not hold is told through the message seam.
     void PickModel(const QString& model);
@@ -114,6 +117,7 @@ public slots:
     void mnuViewToolbar_Click();
     void mnuViewChart_Click();
     void mnuViewCompare_Click();
+    void mnuToolsSweep_Click();
     void mnuFileExportChart_Click();
     void mnuAbout_Click();
     void mnuHelpContents_Click();
@@ -162,6 +166,7 @@ private:
     QLabel* panels_[3] = {nullptr, nullptr, nullptr};
     QPointer<frmChart> chart_;
     QPointer<CompareWindow> compare_;
+    QPointer<SweepWindow> sweep_;
 };
 
 } // namespace kestrix::ui
