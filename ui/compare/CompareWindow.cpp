@@ -100,7 +100,7 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addLayout(buttons);
     layout->addWidget(table_, 1);
     layout->addWidget(lblStatus_);
-    resize(1100, 320);
+    resize(1400, 330);
 }
 
 void CompareWindow::ShowCase(const DesignCase& base, hygrovex::_clsHygrovex& component,

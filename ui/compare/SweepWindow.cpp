@@ -11,8 +11,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegendMarker>
@@ -110,22 +108,34 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     lblStatus_->setObjectName("lblStatus");
     lblStatus_->setWordWrap(true);
 
-    auto* range = new QGridLayout;
-    range->addWidget(new QLabel("&Vary", this), 0, 0);
-    range->addWidget(cboInput_, 0, 1, 1, 5);
-    const std::pair<const char*, QLineEdit*> fields[] = {
-        {"&From", txtStart_}, {"&To", txtEnd_}, {"St&ep", txtStep_}};
-    for (int i = 0; i < 3; ++i) {
-        auto* label = new QLabel(fields[i].first, this);
-        label->setBuddy(fields[i].second);
-        range->addWidget(label, 1, 2 * i);
-        range->addWidget(fields[i].second, 1, 2 * i + 1);
-    }
-    static_cast<QLabel*>(range->itemAtPosition(0, 0)->widget())->setBuddy(cboInput_);
-    auto* plotLabel = new QLabel("P&lot", this);
-    plotLabel->setBuddy(cboResult_);
-    range->addWidget(plotLabel, 2, 0);
-    range->addWidget(cboResult_, 2, 1, 1, 5);
+    auto* range = new QVBoxLayout;
+    const auto labelled = [this](const char* caption, QWidget* field) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(field);
+        label->setMinimumWidth(label->sizeHint().width() + label->fontMetrics().averageCharWidth());
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        return label;
+    };
+    auto* vary = new QHBoxLayout;
+    vary->addWidget(labelled("&Vary", cboInput_));
+    vary->addWidget(cboInput_, 1);
+    range->addLayout(vary);
+    auto* steps = new QHBoxLayout;
+    steps->setSpacing(6);
+    steps->addWidget(labelled("&From", txtStart_));
+    steps->addWidget(txtStart_);
+    steps->addSpacing(8);
+    steps->addWidget(labelled("&To", txtEnd_));
+    steps->addWidget(txtEnd_);
+    steps->addSpacing(8);
+    steps->addWidget(labelled("St&ep", txtStep_));
+    steps->addWidget(txtStep_);
+    steps->addStretch();
+    range->addLayout(steps);
+    auto* plot = new QHBoxLayout;
+    plot->addWidget(labelled("P&lot", cboResult_));
+    plot->addWidget(cboResult_, 1);
+    range->addLayout(plot);
 
     auto* models = new QVBoxLayout;
     models->addWidget(optModel_);
@@ -283,11 +293,15 @@ void SweepWindow::Plot() {
                 marker->setVisible(!named);
             named = true;
         }
+    }
+    // The corrected points over every line, listed once after the models.
+    for (std::size_t m = 0; m < lines.size(); ++m) {
+        const analysis::PlotLine& line = lines[m];
         if (!line.corrected.empty()) {
             auto* marks = new QScatterSeries;
             marks->setName("Input corrected");
             marks->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-            marks->setMarkerSize(9);
+            marks->setMarkerSize(7);
             marks->setColor(Qt::white);
             marks->setBorderColor(LineColour(m));
             for (const analysis::PlotPoint& p : line.corrected)
@@ -301,9 +315,22 @@ void SweepWindow::Plot() {
         }
     }
     const std::vector<double> values = analysis::SweepValues(sweep_->range);
-    if (!values.empty())
-        x->setRange(values.front(),
-                    values.back() > values.front() ? values.back() : values.front() + 1);
+    if (!values.empty()) {
+        const double lo = values.front();
+        const double hi = values.back() > lo ? values.back() : lo + 1;
+        x->setRange(lo, hi);
+        // Ticks on round values, about eight across.
+        const double rough = (hi - lo) / 8;
+        const double decade = std::pow(10.0, std::floor(std::log10(rough)));
+        const double interval = rough <= decade       ? decade
+                                : rough <= 2 * decade ? 2 * decade
+                                : rough <= 5 * decade ? 5 * decade
+                                                      : 10 * decade;
+        x->setTickType(QValueAxis::TicksDynamic);
+        x->setTickAnchor(std::ceil(lo / interval) * interval);
+        x->setTickInterval(interval);
+        x->setLabelFormat("%g");
+    }
     if (std::isfinite(ylo)) {
         const double pad = yhi > ylo ? (yhi - ylo) * 0.05 : std::max(1.0, std::fabs(yhi) * 0.05);
         y->setRange(ylo - pad, yhi + pad);
