@@ -5,8 +5,10 @@
 #include "Compare.h"
 #include "CsvText.h"
 #include "Texts.h"
+#include "ZipEntry.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,25 @@ TEST(CompareWriters, TextTableAlignsColumnsAndListsMessages) {
     EXPECT_EQ(lines[2].find("59.1") + 4, headingEnd);
     EXPECT_EQ(lines[4], "RW22, \"wide\": no result");
     EXPECT_EQ(lines[5], "RW22, \"wide\": first, with a comma");
+}
+
+TEST(CompareWriters, WorkbookHoldsNumbersInTheUnitsInForce) {
+    Comparison c = TwoRows();
+    c.si = true;
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "kestrix-compare-test.xlsx";
+    ASSERT_EQ(SaveComparisonWorkbook(c, path.string()), std::nullopt);
+    const auto sheet = testing::ReadZipEntry(path.string(), "xl/worksheets/sheet1.xml");
+    std::filesystem::remove(path);
+    ASSERT_TRUE(sheet);
+    EXPECT_NE(sheet->find("Supply dry bulb (°C)"), std::string::npos);
+    // 59.146569163293684 °F as °C, a number, not a text.
+    EXPECT_NE(sheet->find("<v>15.0814273129409"), std::string::npos) << *sheet;
+    EXPECT_NE(sheet->find("first, with a comma | second"), std::string::npos);
+    // The unwritable target is named.
+    const auto error = SaveComparisonWorkbook(c, "/nonexistent-folder/x.xlsx");
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("/nonexistent-folder/x.xlsx"), std::string::npos);
 }
 
 TEST(CompareCli, ListsTheModelListAsJsonAndRefusesBadFormats) {

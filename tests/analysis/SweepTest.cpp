@@ -166,6 +166,45 @@ TEST(Sweep, EveryListedModelInListOrderAndPointsWithoutResults) {
     EXPECT_EQ(runner.Model(), runner.SizedModel());
 }
 
+TEST(SweepPlot, LinesBreakAtMissingPointsAndMarkCorrectedOnes) {
+    // One model over five values: the second has no result, the fourth was
+    // corrected; a second model with every point missing.
+    SweepResult sweep;
+    sweep.si = true;
+    sweep.models = {"A", "B"};
+    const double tsaF[] = {50, 0, 59, 68, 77};
+    for (int i = 0; i < 5; ++i) {
+        SweepPoint p;
+        p.value = 10.0 * i;
+        p.row.model = "A";
+        p.row.valid = i != 1;
+        p.row.corrected = i == 3;
+        p.row.values.fill(i == 1 ? std::nan("") : 0);
+        p.row.values[static_cast<std::size_t>(Field::Tsa)] = i == 1 ? std::nan("") : tsaF[i];
+        sweep.points.push_back(p);
+    }
+    SweepPoint lost;
+    lost.row.model = "B";
+    lost.row.values.fill(std::nan(""));
+    sweep.points.push_back(lost);
+
+    const std::vector<PlotLine> lines = PlotLines(sweep, Field::Tsa);
+    ASSERT_EQ(lines.size(), 2u);
+    const PlotLine& a = lines[0];
+    ASSERT_EQ(a.segments.size(), 2u);
+    ASSERT_EQ(a.segments[0].size(), 1u);
+    EXPECT_EQ(a.segments[0][0].x, 0);
+    EXPECT_DOUBLE_EQ(a.segments[0][0].y, 10); // °C, the units in force
+    ASSERT_EQ(a.segments[1].size(), 3u);
+    EXPECT_EQ(a.segments[1][0].x, 20);
+    ASSERT_EQ(a.corrected.size(), 1u);
+    EXPECT_EQ(a.corrected[0].x, 30);
+    EXPECT_DOUBLE_EQ(a.corrected[0].y, 20);
+    EXPECT_EQ(a.missing, 1u);
+    EXPECT_TRUE(lines[1].segments.empty());
+    EXPECT_EQ(lines[1].missing, 1u);
+}
+
 TEST(SweepCli, BadArgumentsExitTwoWithTheOptionNamed) {
     const struct {
         const char* name;
