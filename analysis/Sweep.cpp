@@ -9,6 +9,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <system_error>
 
 namespace kestrix::analysis {
@@ -36,6 +38,15 @@ std::string Number(double v) {
 // The number of steps from start to end, within rounding.
 double StepCount(const SweepRange& r) {
     return std::floor((r.end - r.start) / r.step + kStepTolerance);
+}
+
+// A value rounded to twelve significant digits.
+double TwelveDigits(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", v);
+    double rounded = v;
+    std::from_chars(text, text + std::strlen(text), rounded);
+    return rounded;
 }
 
 } // namespace
@@ -90,8 +101,10 @@ std::vector<double> SweepValues(const SweepRange& r) {
         return values;
     const auto count = static_cast<std::size_t>(StepCount(r)) + 1;
     values.reserve(count);
+    // Each value as a user would type it: start + i × step without the
+    // binary fraction's noise (40 + 3 × 0.1 is 40.3, not 40.300000000000004).
     for (std::size_t i = 0; i < count; ++i)
-        values.push_back(r.start + static_cast<double>(i) * r.step);
+        values.push_back(TwelveDigits(r.start + static_cast<double>(i) * r.step));
     // A last step that reaches the end within rounding lands on it exactly.
     if (std::fabs(values.back() - r.end) <= kStepTolerance * r.step)
         values.back() = r.end;

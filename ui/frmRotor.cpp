@@ -841,7 +841,7 @@ void frmRotor::PickModel(const QString& model) {
             return;
         }
     }
-    Messages().Show(isVisible() ? this : nullptr, "Compare Rotors",
+    Messages().Show(isVisible() ? this : nullptr, kCompareRotorsTitle,
                     model + " is not in the model list for these inputs.",
                     MessageKind::Information);
 }

@@ -45,6 +45,12 @@ TEST(SweepRange, ReadsNameStartEndStep) {
         EXPECT_EQ(values.front(), row.first);
         EXPECT_EQ(values.back(), row.last);
         EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+        // Every value reads as typed: start + i × step to twelve digits.
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const double want = std::stod(common::PlainNumberText(
+                std::round((range.start + static_cast<double>(i) * range.step) * 1e6) / 1e6));
+            EXPECT_EQ(values[i], want) << i;
+        }
     }
 }
 

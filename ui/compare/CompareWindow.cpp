@@ -20,7 +20,7 @@ namespace kestrix::ui {
 
 namespace {
 
-constexpr const char* kTitle = "Compare Rotors";
+constexpr const char* kTitle = kCompareRotorsTitle;
 constexpr int kSortKey = Qt::UserRole + 1;
 
 // A cell that sorts by its number (a cell without one after every number),

@@ -23,6 +23,9 @@ class _clsHygrovex;
 
 namespace kestrix::ui {
 
+// The window's title, also the title of its messages.
+inline constexpr const char* kCompareRotorsTitle = "Compare Rotors";
+
 class CompareWindow : public QWidget {
     Q_OBJECT
 public:
