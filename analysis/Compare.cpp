@@ -100,19 +100,9 @@ std::string ComparisonText(const Comparison& comparison) {
 }
 
 std::string ComparisonCsv(const Comparison& comparison) {
-    std::vector<std::string> heading = {"ModelName"};
-    for (std::size_t f = 0; f < kFieldCount; ++f)
-        heading.emplace_back(FieldKey(static_cast<Field>(f)));
-    heading.insert(heading.end(), {"valid", "corrected", "messages"});
-    std::string text = CsvLine(heading);
-    for (const ResultRow& row : comparison.rows) {
-        std::vector<std::string> line = {row.model};
-        for (const double v : row.values)
-            line.push_back(CsvNumber(v));
-        line.insert(line.end(), {row.valid ? "true" : "false", row.corrected ? "true" : "false",
-                                 JoinMessages(row.messages)});
-        text += CsvLine(line);
-    }
+    std::string text = CsvLine(RowCsvHeading());
+    for (const ResultRow& row : comparison.rows)
+        text += CsvLine(RowCsvCells(row));
     return text;
 }
 

@@ -1,6 +1,7 @@
 // The fields and columns of a comparison or sweep row.
 #include "ResultFields.h"
 
+#include "CsvText.h"
 #include "Texts.h"
 #include "Units.h"
 
@@ -266,6 +267,23 @@ std::vector<std::string> ColumnTexts(const DesignCase& c, bool si, const Separat
         }
     }
     return texts;
+}
+
+std::vector<std::string> RowCsvHeading() {
+    std::vector<std::string> heading = {"ModelName"};
+    for (const FieldInfo& f : kFields)
+        heading.emplace_back(f.key);
+    heading.insert(heading.end(), {"valid", "corrected", "messages"});
+    return heading;
+}
+
+std::vector<std::string> RowCsvCells(const ResultRow& row) {
+    std::vector<std::string> cells = {row.model};
+    for (const double v : row.values)
+        cells.push_back(CsvNumber(v));
+    cells.insert(cells.end(), {row.valid ? "true" : "false", row.corrected ? "true" : "false",
+                               JoinMessages(row.messages)});
+    return cells;
 }
 
 ResultRow RowFromRun(const CaseRunner& runner, RunOutcome outcome) {

@@ -84,6 +84,12 @@ struct ResultRow {
     double Value(Field field) const { return values[static_cast<std::size_t>(field)]; }
 };
 
+// The CSV columns of a row: "ModelName", the field names, "valid",
+// "corrected", "messages"; and a row's cells under them (numbers at full
+// precision, empty when missing; messages joined by " | ").
+std::vector<std::string> RowCsvHeading();
+std::vector<std::string> RowCsvCells(const ResultRow& row);
+
 // The row of the runner's last run, whose outcome is given.
 ResultRow RowFromRun(const CaseRunner& runner, RunOutcome outcome);
 

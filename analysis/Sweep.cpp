@@ -137,17 +137,14 @@ SweepResult RunSweep(CaseRunner& runner, const SweepRange& range,
 }
 
 std::string SweepCsv(const SweepResult& sweep) {
-    std::vector<std::string> heading = {std::string(InputName(sweep.range.input)), "ModelName"};
-    for (std::size_t f = 0; f < kFieldCount; ++f)
-        heading.emplace_back(FieldKey(static_cast<Field>(f)));
-    heading.insert(heading.end(), {"valid", "corrected", "messages"});
+    std::vector<std::string> heading = {std::string(InputName(sweep.range.input))};
+    const std::vector<std::string> fields = RowCsvHeading();
+    heading.insert(heading.end(), fields.begin(), fields.end());
     std::string text = CsvLine(heading);
     for (const SweepPoint& p : sweep.points) {
-        std::vector<std::string> line = {CsvNumber(p.value), p.row.model};
-        for (const double v : p.row.values)
-            line.push_back(CsvNumber(v));
-        line.insert(line.end(), {p.row.valid ? "true" : "false", p.row.corrected ? "true" : "false",
-                                 JoinMessages(p.row.messages)});
+        std::vector<std::string> line = {CsvNumber(p.value)};
+        const std::vector<std::string> cells = RowCsvCells(p.row);
+        line.insert(line.end(), cells.begin(), cells.end());
         text += CsvLine(line);
     }
     return text;
