@@ -247,8 +247,11 @@ void SweepWindow::cmdRun_Click() {
 void SweepWindow::Plot() {
     QChart* chart = view_->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // Removed axes are the caller's to delete; the series go with removeAllSeries.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     if (!sweep_)
         return;
     const int index = std::max(0, cboResult_->currentIndex());
