@@ -7,6 +7,7 @@
 
 #include "common/NumberText.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
@@ -236,11 +237,14 @@ void SweepWindow::cmdRun_Click() {
         Messages().Show(this, kTitle, text + ".", MessageKind::Warning);
         return;
     }
+    // A long sweep takes a moment (about 10 µs a point).
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     analysis::CaseRunner runner(*base_, *component_, separators_);
     const std::vector<std::string> models = optAllListed_->isChecked()
                                                 ? runner.ListedModels()
                                                 : std::vector<std::string>{base_->ModelName};
     sweep_ = analysis::RunSweep(runner, range, models, separators_);
+    QApplication::restoreOverrideCursor();
     Plot();
 }
 
