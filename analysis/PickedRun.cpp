@@ -45,7 +45,13 @@ RunOutcome RunAsPicked(CaseRunner& runner, const InputValues& values,
     corrected[static_cast<std::size_t>(Input::Woa)] = si ? GrlbToGkg(c.Woa) : c.Woa;
     corrected[static_cast<std::size_t>(Input::Tra)] = si ? FToCelsius(c.Tra) : c.Tra;
     corrected[static_cast<std::size_t>(Input::Wra)] = si ? GrlbToGkg(c.Wra) : c.Wra;
-    RunOutcome second = runner.Run(AsFieldsShow(corrected, si, separators));
+    const InputValues shown = AsFieldsShow(corrected, si, separators);
+    // A correction the fields show exactly (a temperature clamped to its
+    // limit) reads back as the same inputs: the second run would repeat the
+    // first.
+    if (shown == corrected)
+        return first;
+    RunOutcome second = runner.Run(shown);
     first.messages.insert(first.messages.end(), std::make_move_iterator(second.messages.begin()),
                           std::make_move_iterator(second.messages.end()));
     first.valid = second.valid;

@@ -102,6 +102,9 @@ TEST_P(SweepAgreesWithCalc, EveryPointAsCalcAtTheSameInput) {
         {Input::Toa, tc.values[0] - 4, tc.values[0] + 4, 2},
         {Input::Wra, tc.values[3] - 1, tc.values[3] + 1, 0.5},
         {Input::Elev, tc.values[6], tc.values[6] + 900, 300},
+        // Across the off-coil limit: clamped to a value the field shows
+        // exactly in IP, to one it rounds in SI.
+        {Input::Toa, tc.si ? 14.0 : 58.0, tc.si ? 18.0 : 64.0, tc.si ? 1.0 : 2.0},
     };
     std::size_t compared = 0;
     for (const auto& r : kRanges) {
