@@ -55,8 +55,14 @@ void Workbook::AddSheet(const std::string& name) {
         current_ = -1;
         return;
     }
-    sheets_.push_back({sheet, -1});
+    sheets_.push_back({sheet, name, -1});
     current_ = static_cast<int>(sheets_.size()) - 1;
+}
+
+void Workbook::Select(const std::string& name) {
+    for (std::size_t i = 0; i < sheets_.size(); ++i)
+        if (sheets_[i].name == name)
+            current_ = static_cast<int>(i);
 }
 
 void Workbook::Header(const std::vector<std::string>& titles) {

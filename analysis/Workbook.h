@@ -30,6 +30,8 @@ public:
     // []:*?/\) and makes it the one the following calls write. Sheets keep
     // the order they are added in; each may be written at any time.
     void AddSheet(const std::string& name);
+    // Makes the sheet of that name the current one again.
+    void Select(const std::string& name);
     // Writes a bold header row at the next row and freezes it.
     void Header(const std::vector<std::string>& titles);
     // Moves to the next row of the current sheet (the first call starts row 0,
@@ -48,6 +50,7 @@ public:
 private:
     struct Sheet {
         lxw_worksheet* sheet = nullptr;
+        std::string name;
         int row = -1;
     };
     lxw_format* Format(const std::string& pattern);

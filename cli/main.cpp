@@ -14,6 +14,8 @@ void PrintUsage(std::FILE* out) {
         "       kestrix-cli calc [PROJECT.pjt] [options] [--format json|text|excel|word]\n"
         "       kestrix-cli report [PROJECT.pjt] [calc options] --pdf FILE\n"
         "       kestrix-cli chart [PROJECT.pjt] [calc options] (--png FILE | --svg FILE)\n"
+        "       kestrix-cli period FILE.csv [PROJECT.pjt] [calc options] [--rows OUT.csv]\n"
+        "                          [--xlsx OUT.xlsx] [--format json|text]\n"
         "       kestrix-cli compare [PROJECT.pjt] [calc options] [--all] [--format json|text|csv]\n"
         "       kestrix-cli sweep [PROJECT.pjt] [calc options] --vary NAME=START:END:STEP\n"
         "                         [--model NAME | --all-listed] [--format json|csv]\n",
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
         return kestrix::cli::RunPsych(args);
     if (command == "calc")
         return kestrix::cli::RunCalc(args);
+    if (command == "period")
+        return kestrix::cli::RunPeriod(args);
     if (command == "report")
         return kestrix::cli::RunReport(args);
     if (command == "chart") {
@@ -43,12 +47,10 @@ int main(int argc, char** argv) {
         return 1;
 #endif
     }
-#ifdef KESTRIX_CLI_ANALYSIS
     if (command == "compare")
         return kestrix::cli::RunCompare(args);
     if (command == "sweep")
         return kestrix::cli::RunSweep(args);
-#endif
     if (command == "--help" || command == "-h" || command == "help") {
         PrintUsage(stdout);
         return 0;

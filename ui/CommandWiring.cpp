@@ -6,6 +6,7 @@
 #include "ProjectCommands.h"
 #include "Twips.h"
 #include "frmRotor.h"
+#include "period/PeriodWindow.h"
 
 #include "calculator/modCalculator.h"
 #include "report/ReportCommands.h"
@@ -66,8 +67,21 @@ void InstallReportCommands(frmRotor& window) {
 
 } // namespace
 
+// Tools > Period Analysis…: one analysis window, owned by the main window.
+void InstallPeriodCommands(frmRotor& window) {
+    window.Cmds().ToolsPeriod = [&window] {
+        auto* period = window.findChild<PeriodWindow*>("frmPeriod");
+        if (!period)
+            period = new PeriodWindow(window, &window);
+        period->show();
+        period->raise();
+        period->activateWindow();
+    };
+}
+
 void InstallCommands(frmRotor& window) {
     InstallReportCommands(window);
+    InstallPeriodCommands(window);
     modCalculator& calculator = InstallCalculatorCommands(window);
     // Project files and title, the unit dialogs and the settings store; the
     // Main Units choice resets the calculator.

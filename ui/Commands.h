@@ -29,6 +29,8 @@ struct Commands {
     std::function<void()> EditCopyWord; // copy the results for a word processor
     std::function<void()> Units;        // Preferences > Main Units
     std::function<void()> Vol;          // Preferences > Air Flow Units
+    // Tools menu.
+    std::function<void()> ToolsPeriod; // Tools > Period Analysis…
 
     // The moisture calculator panel.
     std::function<void()> Calculate;          // cmdCalculate

@@ -520,6 +520,7 @@ void frmRotor::BuildMenus() {
 
     QMenu* tools = bar->addMenu("&Tools");
     tools->setObjectName("mnuTools");
+    item(tools, "mnuToolsPeriod", "&Period Analysis…", &frmRotor::mnuToolsPeriod_Click);
     item(tools, "mnuToolsSweep", "&Sweep…", &frmRotor::mnuToolsSweep_Click);
 
     QMenu* help = bar->addMenu("&Help");
@@ -718,6 +719,10 @@ void frmRotor::tbToolBar_ButtonClick(const QString& key) {
         mnuHelpContents_Click();
     else if (key == QLatin1String("Chart"))
         mnuViewChart_Click();
+}
+
+void frmRotor::mnuToolsPeriod_Click() {
+    Run(commands_.ToolsPeriod, "Period Analysis");
 }
 
 void frmRotor::mnuFileNew_Click() {

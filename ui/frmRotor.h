@@ -118,6 +118,7 @@ public slots:
     void mnuViewChart_Click();
     void mnuViewCompare_Click();
     void mnuToolsSweep_Click();
+    void mnuToolsPeriod_Click();
     void mnuFileExportChart_Click();
     void mnuAbout_Click();
     void mnuHelpContents_Click();

@@ -1,0 +1,348 @@
+// The period file reader: RFC 4180 records read character by character from
+// the stream, the header matched by name, each row's numbers read strictly.
+#include "PeriodCsv.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace kestrix::analysis {
+
+namespace {
+
+constexpr const char* kColumnList = "toa, woa, tra, wra, vsa, vra, elev, time, hours";
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// The text as a message quotes it: at most 40 characters.
+std::string Quoted(std::string_view s) {
+    if (s.size() > 40) {
+        std::size_t cut = 40;
+        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
+            --cut; // not inside a UTF-8 sequence
+        return "\"" + std::string(s.substr(0, cut)) + "…\"";
+    }
+    return "\"" + std::string(s) + "\"";
+}
+
+bool ValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t n = 0;
+        std::uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0) {
+            n = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            n = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            n = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        for (std::size_t k = 1; k <= n; ++k) {
+            if (i + k >= s.size())
+                return false;
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80)
+                return false;
+            cp = cp << 6 | (d & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond Unicode.
+        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) ||
+            (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+// A number as the file holds it: optional spaces, an optional sign, digits
+// with "." decimals and an optional exponent. Nothing else.
+enum class NumberProblem { None, Missing, NotANumber, NotFinite };
+NumberProblem ReadNumber(std::string_view text, double& out) {
+    text = Trim(text);
+    if (text.empty())
+        return NumberProblem::Missing;
+    std::string_view digits = text;
+    if (digits.front() == '+')
+        digits.remove_prefix(1);
+    // from_chars also reads "inf" and "nan"; a file's number never starts so.
+    const char first = digits.empty() ? '\0' : digits.front();
+    const char lead = first == '-' && digits.size() > 1 ? digits[1] : first;
+    if (!((lead >= '0' && lead <= '9') || lead == '.')) {
+        const std::string l = Lower(digits.substr(first == '-' ? 1 : 0));
+        if (l == "nan" || l == "inf" || l == "infinity")
+            return NumberProblem::NotFinite;
+        return NumberProblem::NotANumber;
+    }
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out,
+                                           std::chars_format::general);
+    if (end != digits.data() + digits.size())
+        return NumberProblem::NotANumber;
+    if (ec == std::errc::result_out_of_range || !std::isfinite(out))
+        return NumberProblem::NotFinite;
+    if (ec != std::errc())
+        return NumberProblem::NotANumber;
+    return NumberProblem::None;
+}
+
+} // namespace
+
+PeriodCsvReader::PeriodCsvReader(std::istream& in, const InputValues& defaults)
+    : in_(in), defaults_(defaults) {
+    ReadHeader();
+}
+
+PeriodCsvReader::PeriodCsvReader(std::unique_ptr<std::istream> owned, const InputValues& defaults,
+                                 std::uintmax_t total)
+    : owned_(std::move(owned)), in_(*owned_), defaults_(defaults), total_(total) {
+    ReadHeader();
+}
+
+PeriodCsvReader::~PeriodCsvReader() = default;
+
+std::unique_ptr<PeriodCsvReader> PeriodCsvReader::Open(const std::string& path,
+                                                       const InputValues& defaults) {
+    namespace fs = std::filesystem;
+    const auto refuse = [&](const std::string& why) {
+        auto r = std::unique_ptr<PeriodCsvReader>(
+            new PeriodCsvReader(std::make_unique<std::istringstream>(), defaults, 0));
+        r->error_ = why;
+        return r;
+    };
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st))
+        return refuse(path + ": no such file.");
+    if (!fs::is_regular_file(st))
+        return refuse(path + ": not a regular file.");
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec)
+        return refuse(path + ": " + ec.message() + ".");
+    if (size > kMaxFileBytes)
+        return refuse(path + ": larger than 1 GiB; split the period into several files.");
+    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*file)
+        return refuse(path + ": cannot be opened for reading.");
+    return std::unique_ptr<PeriodCsvReader>(new PeriodCsvReader(std::move(file), defaults, size));
+}
+
+void PeriodCsvReader::Fail(std::size_t line, const std::string& what) {
+    if (!error_)
+        error_ = "Line " + std::to_string(line) + ": " + what;
+}
+
+bool PeriodCsvReader::HasColumn(Input input) const {
+    return inputColumn_[static_cast<std::size_t>(input)] >= 0;
+}
+
+bool PeriodCsvReader::ReadRecord() {
+    std::streambuf& buf = *in_.rdbuf();
+    using Traits = std::streambuf::traits_type;
+    fields_.clear();
+    if (Traits::eq_int_type(buf.sgetc(), Traits::eof()))
+        return false;
+    recordLine_ = ++line_;
+    std::size_t bytes = 0;
+    std::string field;
+    bool quoted = false;    // inside a quoted value
+    bool wasQuoted = false; // the current value began with a quote
+    for (;;) {
+        const Traits::int_type ci = buf.sbumpc();
+        if (Traits::eq_int_type(ci, Traits::eof())) {
+            if (quoted) {
+                Fail(recordLine_, "a quoted value is not closed before the end of the file.");
+                return false;
+            }
+            fields_.push_back(std::move(field));
+            break;
+        }
+        ++bytes_;
+        if (++bytes > kMaxRowBytes) {
+            Fail(recordLine_, "a row longer than 64 KiB; this is not a period file.");
+            return false;
+        }
+        const char c = Traits::to_char_type(ci);
+        if (c == '\0') {
+            Fail(line_, "a NUL byte; this is not a text file.");
+            return false;
+        }
+        if (quoted) {
+            if (c == '"') {
+                if (Traits::eq_int_type(buf.sgetc(), Traits::to_int_type('"'))) {
+                    buf.sbumpc();
+                    ++bytes_;
+                    field += '"';
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (c == '\n')
+                    ++line_;
+                field += c;
+            }
+            continue;
+        }
+        if (c == '"' && field.empty() && !wasQuoted) {
+            quoted = wasQuoted = true;
+            continue;
+        }
+        if (c == ',') {
+            fields_.push_back(std::move(field));
+            field.clear();
+            wasQuoted = false;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && Traits::eq_int_type(buf.sgetc(), Traits::to_int_type('\n'))) {
+                buf.sbumpc();
+                ++bytes_;
+            }
+            fields_.push_back(std::move(field));
+            break;
+        }
+        field += c;
+    }
+    for (const std::string& f : fields_)
+        if (!ValidUtf8(f)) {
+            Fail(recordLine_, "not UTF-8 text; save the file as UTF-8 CSV.");
+            return false;
+        }
+    return true;
+}
+
+void PeriodCsvReader::ReadHeader() {
+    // Blank lines before the header are passed over.
+    do {
+        if (!ReadRecord()) {
+            if (!error_)
+                error_ = line_ == 0
+                             ? "Line 1: the file is empty; a period file starts with a "
+                               "header row naming its columns (" +
+                                   std::string(kColumnList) + ")."
+                             : "Line " + std::to_string(line_) + ": the file has no header row.";
+            return;
+        }
+    } while (fields_.size() == 1 && Trim(fields_[0]).empty());
+
+    if (recordLine_ == 1 && fields_[0].rfind("\xEF\xBB\xBF", 0) == 0)
+        fields_[0].erase(0, 3); // a byte-order mark
+    columns_ = fields_.size();
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const std::string name = Lower(Trim(fields_[i]));
+        const int col = static_cast<int>(i);
+        int* slot = nullptr;
+        if (const auto input = InputFromName(name))
+            slot = &inputColumn_[static_cast<std::size_t>(*input)];
+        else if (name == "time")
+            slot = &timeColumn_;
+        else if (name == "hours")
+            slot = &hoursColumn_;
+        if (!slot) {
+            double n = 0;
+            if (name.empty())
+                return Fail(recordLine_, "column " + std::to_string(i + 1) +
+                                             " of the header has no name (the columns are " +
+                                             kColumnList + ").");
+            if (ReadNumber(name, n) == NumberProblem::None)
+                return Fail(recordLine_, "no header row; the first line must name the columns (" +
+                                             std::string(kColumnList) + ").");
+            return Fail(recordLine_, "unknown column " + Quoted(Trim(fields_[i])) +
+                                         " (the columns are " + kColumnList + ").");
+        }
+        if (*slot >= 0)
+            return Fail(recordLine_, "the column " + Quoted(name) + " appears twice.");
+        *slot = col;
+    }
+}
+
+PeriodCsvReader::Result PeriodCsvReader::Next(PeriodRow& row, std::string& reason) {
+    if (error_)
+        return Result::End;
+    for (;;) {
+        if (!ReadRecord()) {
+            if (!error_ && goodRows_ == 0)
+                error_ = sawDataRow_ ? "The file has no readable row (see the skipped rows)."
+                                     : "Line " + std::to_string(line_ + (line_ == 0)) +
+                                           ": no rows follow the header.";
+            return Result::End;
+        }
+        if (!(fields_.size() == 1 && Trim(fields_[0]).empty()))
+            break; // blank lines are passed over
+    }
+    sawDataRow_ = true;
+    row.line = recordLine_;
+    row.hours = 1;
+    row.time.clear();
+    row.values = defaults_;
+    if (fields_.size() != columns_) {
+        reason = std::to_string(fields_.size()) + (fields_.size() == 1 ? " value" : " values") +
+                 " where the header names " + std::to_string(columns_) + " columns";
+        return Result::BadRow;
+    }
+    const auto read = [&](int col, std::string_view name, double& out) {
+        switch (ReadNumber(fields_[static_cast<std::size_t>(col)], out)) {
+        case NumberProblem::None:
+            return true;
+        case NumberProblem::Missing:
+            reason = std::string(name) + ": no value";
+            return false;
+        case NumberProblem::NotANumber:
+            reason = std::string(name) + ": " +
+                     Quoted(Trim(fields_[static_cast<std::size_t>(col)])) + " is not a number";
+            return false;
+        case NumberProblem::NotFinite:
+            reason = std::string(name) + ": " +
+                     Quoted(Trim(fields_[static_cast<std::size_t>(col)])) +
+                     " is not a finite number";
+            return false;
+        }
+        return false;
+    };
+    if (timeColumn_ >= 0)
+        row.time = std::string(Trim(fields_[static_cast<std::size_t>(timeColumn_)]));
+    if (hoursColumn_ >= 0) {
+        double h = 0;
+        if (!read(hoursColumn_, "hours", h))
+            return Result::BadRow;
+        if (h < 0) {
+            reason = "hours: must not be negative";
+            return Result::BadRow;
+        }
+        row.hours = h;
+    }
+    for (Input input : kInputs) {
+        const int col = inputColumn_[static_cast<std::size_t>(input)];
+        if (col >= 0 && !read(col, InputName(input), row.values[static_cast<std::size_t>(input)]))
+            return Result::BadRow;
+    }
+    ++goodRows_;
+    return Result::Row;
+}
+
+} // namespace kestrix::analysis

@@ -1,0 +1,55 @@
+// The outputs of a period analysis: the per-row CSV (design-case values,
+// inch-pound, full precision), the workbook (Summary and Hours sheets in the
+// units in force with the window's number patterns) and the readable summary.
+// Each file is written under a temporary name and appears only when complete.
+#pragma once
+
+#include "CaseRunner.h"
+#include "OutputFile.h"
+#include "Period.h"
+#include "Workbook.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kestrix::analysis {
+
+// line,time,hours, the design-case fields by their record names, warnings.
+class PeriodRowsCsv {
+public:
+    explicit PeriodRowsCsv(const std::string& path);
+    const std::optional<std::string>& Error() const { return file_.Error(); }
+    void Write(const PeriodRow& row, const DesignCase& c, const RunOutcome& outcome);
+    std::optional<std::string> Commit() { return file_.Commit(); }
+
+private:
+    OutputFile file_;
+    std::string line_;
+};
+
+// The column names of the per-row CSV, in order.
+const std::vector<std::string>& PeriodRowsCsvColumns();
+
+class PeriodWorkbook {
+public:
+    // si/acfm: the units in force.
+    PeriodWorkbook(const std::string& path, bool si, bool acfm);
+    void Write(const PeriodRow& row, const DesignCase& c, const RunOutcome& outcome);
+    // Writes the Summary sheet and the file.
+    std::optional<std::string> Finish(const PeriodSummary& summary, const Separators& separators);
+
+    // Excel's last row: the Hours sheet holds at most this many rows.
+    static constexpr std::size_t kMaxHours = 1048575;
+
+private:
+    Workbook book_;
+    bool si_;
+    bool acfm_;
+    std::size_t rows_ = 0;
+};
+
+// The readable summary in the units in force (kestrix-cli period --format text).
+std::string PeriodSummaryText(const PeriodSummary& summary, const Separators& separators);
+
+} // namespace kestrix::analysis

@@ -1,0 +1,96 @@
+// Period analysis speed: 8,760 hourly rows of a humid year as CSV text, read,
+// run with the model fixed and summed (target: 100 ms of CPU for the whole
+// year), and the runner's single run on its own.
+//
+// Peak memory is measured on the command over a generated million-row file:
+//   python3 -c 'import sys; print("toa,woa,tra,wra"); [print(f"{45+i%15},{40+i%20},75,{60+i%30}")
+//   for i in range(1000000)]' > /tmp/m.csv /usr/bin/time -v build/bin/kestrix-cli period /tmp/m.csv
+//   --rows /tmp/m-rows.csv
+// ("Maximum resident set size"; target under 60 MB).
+#include "CalcOptions.h"
+#include "CaseRunner.h"
+#include "Period.h"
+#include "PeriodCsv.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace kestrix;
+
+// A year of hours: off-coil air near saturation after a cooling coil,
+// return air of an occupied building, both swinging by day and by season.
+std::string HumidYear() {
+    std::string csv = "time,toa,woa,tra,wra\n";
+    char line[160];
+    for (int h = 0; h < 8760; ++h) {
+        const double day = h / 24.0, hour = h % 24;
+        const double season = std::sin((day - 100) / 365.0 * 2 * M_PI);
+        const double daily = std::sin((hour - 9) / 24.0 * 2 * M_PI);
+        const int month = 1 + static_cast<int>(day / 30.42) % 12;
+        std::snprintf(line, sizeof line, "2026-%02d-%02dT%02d:00,%.1f,%.1f,%.1f,%.1f\n", month,
+                      1 + static_cast<int>(day) % 28, h % 24, 50 + 6 * season + 2 * daily,
+                      52 + 8 * season + 2 * daily, 75 + 2 * daily, 65 + 15 * season);
+        csv += line;
+    }
+    return csv;
+}
+
+struct Window {
+    cli::CalcOptions options;
+    std::unique_ptr<cli::CalcSession> session;
+    Window() {
+        options.catalogue = KESTRIX_CATALOGUE_FILE;
+        options.typed = {{"txtVsa", "3000"}, {"txtVra", "3000"}};
+        session = std::make_unique<cli::CalcSession>(options, "bench");
+        if (session->Run() != 0)
+            throw std::runtime_error("start-up");
+    }
+};
+
+void PeriodYearFromCsv(benchmark::State& state) {
+    Window w;
+    const std::string csv = HumidYear();
+    analysis::CaseRunner runner(w.session->Form().Case(), w.session->Form().Component());
+    for (auto _ : state) {
+        std::istringstream in(csv);
+        analysis::PeriodCsvReader reader(in, runner.BaseInputs());
+        analysis::PeriodAnalysis period(runner, reader);
+        period.Run();
+        if (period.Summary().rows != 8760)
+            state.SkipWithError("rows skipped");
+        benchmark::DoNotOptimize(period.Summary().moistureLb);
+    }
+    state.SetItemsProcessed(state.iterations() * 8760);
+}
+BENCHMARK(PeriodYearFromCsv)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The runner made once from the window's case, as a window opening a file does.
+void RunnerSetUp(benchmark::State& state) {
+    Window w;
+    for (auto _ : state) {
+        analysis::CaseRunner runner(w.session->Form().Case(), w.session->Form().Component());
+        benchmark::DoNotOptimize(runner.Model());
+    }
+}
+BENCHMARK(RunnerSetUp)->Unit(benchmark::kMicrosecond);
+
+void RunnerRun(benchmark::State& state) {
+    Window w;
+    analysis::CaseRunner runner(w.session->Form().Case(), w.session->Form().Component());
+    analysis::InputValues v = runner.BaseInputs();
+    int i = 0;
+    for (auto _ : state) {
+        v[0] = 45 + (i++ % 15);
+        benchmark::DoNotOptimize(runner.Run(v).valid);
+    }
+}
+BENCHMARK(RunnerRun)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,191 @@
+// kestrix-cli period: a period file's rows run through the design case with
+// the rotor model fixed, the summary printed as JSON or text, the rows and a
+// workbook written on request.
+#include "CalcOptions.h"
+#include "Commands.h"
+#include "Json.h"
+
+#include "analysis/CaseRunner.h"
+#include "analysis/Period.h"
+#include "analysis/PeriodCsv.h"
+#include "analysis/PeriodOutput.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrix::cli {
+
+namespace {
+
+constexpr const char* kPeriodUsage =
+    "usage: kestrix-cli period FILE.csv [PROJECT.pjt] [calc options] [--model NAME]\n"
+    "                          [--rows OUT.csv] [--xlsx OUT.xlsx] [--format json|text]\n"
+    "\n"
+    "Runs every row of FILE.csv (a header naming its columns: toa, woa, tra, wra,\n"
+    "vsa, vra, elev, time, hours) as a Calc with the rotor model fixed, and sums\n"
+    "the results by the hours each row stands for. The calc options set up the\n"
+    "design case; an input the file has no column for takes its value. Values\n"
+    "are in the units in force (--si).\n";
+constexpr const char* kPeriodOwnUsage =
+    "  --model       the rotor model for every row (any catalogue model; default:\n"
+    "                the model the automatic sizing picks for the design case)\n"
+    "  --rows        write one line per computed row to this CSV file\n"
+    "  --xlsx        write the Summary and Hours sheets to this workbook\n"
+    "  --format      json (default) or text\n"
+    "\n"
+    "Exit status: 0 success; 2 a usage error, a value the fields cannot take or a\n"
+    "file that cannot be analysed (named on stderr); 1 any other failure.\n";
+
+struct PeriodOptions {
+    std::string csv;
+    std::string rows;
+    std::string xlsx;
+};
+
+std::string Stat(const analysis::PeriodStat& s) {
+    return "{\"min\": " + JsonNumber(s.count ? s.min : std::nan("")) +
+           ", \"mean\": " + JsonNumber(s.Mean()) +
+           ", \"max\": " + JsonNumber(s.count ? s.max : std::nan("")) + "}";
+}
+
+void PrintJson(const analysis::PeriodSummary& s, std::FILE* out) {
+    std::string j = "{\n  \"model\": " + JsonString(s.model) + ",\n  \"summary\": {\n";
+    const auto member = [&j](const char* name, const std::string& value, bool last = false) {
+        j += std::string("    \"") + name + "\": " + value + (last ? "\n" : ",\n");
+    };
+    member("rows", std::to_string(s.rows));
+    member("hours", JsonNumber(s.hours));
+    member("skipped_rows", std::to_string(s.skippedRows));
+    member("skipped_hours", JsonNumber(s.skippedHours));
+    member("moisture_lb", JsonNumber(s.moistureLb));
+    member("heat_sensible_btu", JsonNumber(s.heatSensibleBtu));
+    member("heat_latent_btu", JsonNumber(s.heatLatentBtu));
+    member("heat_total_btu", JsonNumber(s.heatTotalBtu));
+    member("condensate_lb", JsonNumber(s.condensateLb));
+    member("condensate_hours", JsonNumber(s.condensateHours));
+    member("frost_hours", JsonNumber(s.frostHours));
+    std::string warnings = "{";
+    for (std::size_t i = 0; i < s.warnings.size(); ++i)
+        warnings += std::string(i ? ", " : "") + JsonString(s.warnings[i].first) + ": " +
+                    JsonNumber(s.warnings[i].second);
+    member("warnings", warnings + "}");
+    member("supply_db", Stat(s.supplyDb));
+    member("supply_w", Stat(s.supplyW), true);
+    j += "  },\n  \"skipped\": [";
+    for (std::size_t i = 0; i < s.skipped.size(); ++i)
+        j += std::string(i ? ",\n    " : "\n    ") +
+             "{\"line\": " + std::to_string(s.skipped[i].line) +
+             ", \"reason\": " + JsonString(s.skipped[i].reason) + "}";
+    j += s.skipped.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    std::fputs(j.c_str(), out);
+}
+
+} // namespace
+
+int RunPeriod(const std::vector<std::string>& args) {
+    const std::string command = "period";
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kPeriodUsage, stdout);
+            std::fputs(kCalcOptionsUsage, stdout);
+            std::fputs(kPeriodOwnUsage, stdout);
+            return 0;
+        }
+    }
+    PeriodOptions period;
+    CalcOptions options;
+    const ExtraOption extra = [&](const std::vector<std::string>& a, std::size_t& i) {
+        const std::string& arg = a[i];
+        const auto value = [&](std::string& out, const char* what) {
+            if (i + 1 >= a.size())
+                return UsageError(command, arg + " needs " + what);
+            out = a[++i];
+            return 0;
+        };
+        if (arg == "--rows")
+            return value(period.rows, "a file");
+        if (arg == "--xlsx")
+            return value(period.xlsx, "a file");
+        if (period.csv.empty() && !arg.empty() && arg[0] != '-') {
+            period.csv = arg;
+            return 0;
+        }
+        return -1;
+    };
+    if (const int status = ParseCalcOptions(args, options, command, extra))
+        return status;
+    if (period.csv.empty())
+        return UsageError(command, "no period file given (kestrix-cli period FILE.csv ...)");
+    if (options.format != "json" && options.format != "text")
+        return UsageError(command, "--format must be json or text, not '" + options.format + "'");
+    if (!options.save.empty())
+        return UsageError(command, "--save is not an option of period");
+
+    // The design case as calc sets it up; the model is fixed afterwards, from
+    // the whole catalogue rather than the sizing's list.
+    const std::string model = options.model;
+    const bool haveModel = options.haveModel;
+    options.haveModel = false;
+    CalcSession session(options, command);
+    if (const int status = session.Run())
+        return status;
+    const Separators separators{session.Port().DecimalPoint(), session.Port().GroupSeparator()};
+    analysis::CaseRunner runner(session.Form().Case(), session.Form().Component(), separators);
+    if (haveModel && !runner.UseModel(model)) {
+        std::string all;
+        for (const std::string& m : runner.CatalogueModels())
+            all += (all.empty() ? "" : ", ") + m;
+        return UsageError(command,
+                          "--model: no model named '" + model + "' in the catalogue (" + all + ")");
+    }
+    if (runner.Model().empty())
+        return Failure(command, "no rotor model to run the rows with");
+
+    const std::unique_ptr<analysis::PeriodCsvReader> reader =
+        analysis::PeriodCsvReader::Open(period.csv, runner.BaseInputs());
+    if (reader->Error())
+        return UsageError(command, period.csv + ": " + *reader->Error());
+
+    std::optional<analysis::PeriodRowsCsv> rows;
+    std::optional<analysis::PeriodWorkbook> book;
+    if (!period.rows.empty()) {
+        rows.emplace(period.rows);
+        if (rows->Error())
+            return Failure(command, *rows->Error());
+    }
+    if (!period.xlsx.empty())
+        book.emplace(period.xlsx, runner.Case().SIUnits, runner.Case().AcfmUnits);
+
+    analysis::PeriodAnalysis analysis(runner, *reader);
+    analysis.SetRowSink([&](const analysis::PeriodRow& row, const DesignCase& c,
+                            const analysis::RunOutcome& outcome) {
+        if (rows)
+            rows->Write(row, c, outcome);
+        if (book)
+            book->Write(row, c, outcome);
+    });
+    analysis.Run();
+    if (const auto error = analysis.Error()) {
+        std::string why = period.csv + ": " + *error;
+        for (const analysis::SkippedRow& r : analysis.Summary().skipped)
+            why += "\n  " + analysis::SkippedText(r);
+        return UsageError(command, why);
+    }
+    if (rows)
+        if (const auto error = rows->Commit())
+            return Failure(command, *error);
+    if (book)
+        if (const auto error = book->Finish(analysis.Summary(), separators))
+            return Failure(command, *error);
+
+    if (options.format == "text")
+        std::fputs(analysis::PeriodSummaryText(analysis.Summary(), separators).c_str(), stdout);
+    else
+        PrintJson(analysis.Summary(), stdout);
+    return 0;
+}
+
+} // namespace kestrix::cli

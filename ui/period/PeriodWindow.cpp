@@ -1,0 +1,525 @@
+#include "PeriodWindow.h"
+
+#include "PeriodCsv.h"
+#include "PeriodOutput.h"
+#include "PeriodTexts.h"
+#include "PeriodWindowTexts.h"
+#include "Seams.h"
+#include "Units.h"
+#include "frmRotor.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDate>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QSvgRenderer>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrix::ui {
+
+namespace {
+
+using namespace period;
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// Round tick values, with as many decimals as the range needs.
+void NiceAxis(QValueAxis* axis) {
+    axis->applyNiceNumbers();
+    const double range = axis->max() - axis->min();
+    axis->setLabelFormat(range >= 20 ? "%.0f" : range >= 2 ? "%.1f" : "%.2f");
+}
+
+} // namespace
+
+// One pass over a file: its reader, the analysis and what to do at the end.
+struct PeriodWindow::Job {
+    std::unique_ptr<analysis::PeriodCsvReader> reader;
+    std::unique_ptr<analysis::PeriodAnalysis> analysis;
+    std::function<void(analysis::PeriodAnalysis&)> done;
+};
+
+PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
+    : QWidget(parent, Qt::Window), main_(main) {
+    setObjectName("frmPeriod");
+    setWindowTitle(kWindowTitle);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    open_ = new QPushButton(kOpenFile, this);
+    open_->setObjectName("cmdOpen");
+    model_ = new QLabel(this);
+    model_->setObjectName("lblModel");
+    status_ = new QLabel(kNoFile, this);
+    status_->setObjectName("lblStatus");
+    status_->setWordWrap(true);
+    top->addWidget(open_);
+    top->addWidget(model_);
+    top->addWidget(status_, 1);
+    layout->addLayout(top);
+
+    auto* run = new QHBoxLayout;
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName("barProgress");
+    progress_->setRange(0, 1000);
+    cancel_ = new QPushButton(kCancel, this);
+    cancel_->setObjectName("cmdCancel");
+    run->addWidget(progress_, 1);
+    run->addWidget(cancel_);
+    layout->addLayout(run);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    table_ = new QTableWidget(0, 3, this);
+    table_->setObjectName("tblSummary");
+    table_->setHorizontalHeaderLabels({kQuantity, kValue, kUnit});
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setWordWrap(false);
+    splitter->addWidget(table_);
+    auto* plots = new QWidget(this);
+    auto* plotLayout = new QVBoxLayout(plots);
+    plotLayout->setContentsMargins(0, 0, 0, 0);
+    bars_ = new QChartView(new QChart, plots);
+    bars_->setObjectName("chtBars");
+    bars_->setRenderHint(QPainter::Antialiasing);
+    duration_ = new QChartView(new QChart, plots);
+    duration_->setObjectName("chtDuration");
+    duration_->setRenderHint(QPainter::Antialiasing);
+    plotLayout->addWidget(bars_);
+    plotLayout->addWidget(duration_);
+    splitter->addWidget(plots);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({420, 680});
+    layout->addWidget(splitter, 1);
+
+    auto* exports = new QHBoxLayout;
+    exportRows_ = new QPushButton(kExportRows, this);
+    exportRows_->setObjectName("cmdExportRows");
+    exportBook_ = new QPushButton(kExportWorkbook, this);
+    exportBook_->setObjectName("cmdExportWorkbook");
+    exportPdf_ = new QPushButton(kExportPdf, this);
+    exportPdf_->setObjectName("cmdExportPdf");
+    exports->addStretch(1);
+    exports->addWidget(exportRows_);
+    exports->addWidget(exportBook_);
+    exports->addWidget(exportPdf_);
+    layout->addLayout(exports);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(0);
+    connect(timer_, &QTimer::timeout, this, &PeriodWindow::Step);
+    connect(open_, &QPushButton::clicked, this, &PeriodWindow::OpenFile);
+    connect(cancel_, &QPushButton::clicked, this, &PeriodWindow::Cancel);
+    connect(exportRows_, &QPushButton::clicked, this, &PeriodWindow::ExportRows);
+    connect(exportBook_, &QPushButton::clicked, this, &PeriodWindow::ExportWorkbook);
+    connect(exportPdf_, &QPushButton::clicked, this, &PeriodWindow::ExportPdf);
+
+    SetBusy(false);
+    resize(1100, 720);
+}
+
+PeriodWindow::~PeriodWindow() = default;
+
+bool PeriodWindow::Busy() const {
+    return job_ != nullptr;
+}
+
+const analysis::PeriodSummary* PeriodWindow::Summary() const {
+    return summary_ ? &*summary_ : nullptr;
+}
+
+kestrix::Separators PeriodWindow::SeparatorsInUse() const {
+    return {main_.DecimalPoint(), main_.GroupSeparator()};
+}
+
+void PeriodWindow::SetBusy(bool busy) {
+    open_->setEnabled(!busy);
+    cancel_->setEnabled(busy);
+    progress_->setVisible(busy);
+    cancel_->setVisible(busy);
+    const bool results = !busy && summary_.has_value();
+    exportRows_->setEnabled(results);
+    exportBook_->setEnabled(results);
+    exportPdf_->setEnabled(results);
+}
+
+void PeriodWindow::Warn(const QString& text) {
+    Messages().Show(this, kWindowTitle, text, MessageKind::Warning);
+}
+
+void PeriodWindow::OpenFile() {
+    const QString path = Dialogs().OpenFileName(this, kOpenTitle, kCsvFilter);
+    if (!path.isEmpty())
+        Analyse(path);
+}
+
+void PeriodWindow::StartJob(const DesignCase& c, const QString& path, RowSink sink,
+                            std::function<void(analysis::PeriodAnalysis&)> done) {
+    runner_ =
+        std::make_unique<analysis::CaseRunner>(c, main_.Form().Component(), SeparatorsInUse());
+    if (!runner_->UseModel(c.ModelName) && runner_->Model().empty()) {
+        Warn(kCannotAnalyse);
+        return;
+    }
+    model_->setText(kModelLabel + Q(runner_->Model()));
+
+    auto job = std::make_unique<Job>();
+    job->reader = analysis::PeriodCsvReader::Open(path.toStdString(), runner_->BaseInputs());
+    if (job->reader->Error()) {
+        Warn(QString("%1\n\n%2: %3")
+                 .arg(kCannotAnalyse, QFileInfo(path).fileName(), Q(*job->reader->Error())));
+        return;
+    }
+    job->analysis = std::make_unique<analysis::PeriodAnalysis>(*runner_, *job->reader);
+    job->analysis->SetRowSink(std::move(sink));
+    job->done = std::move(done);
+    job_ = std::move(job);
+    progress_->setValue(0);
+    SetBusy(true);
+    timer_->start();
+}
+
+void PeriodWindow::Step() {
+    if (!job_)
+        return;
+    job_->analysis->Step(kRowsPerStep);
+    progress_->setValue(static_cast<int>(std::lround(job_->analysis->Progress() * 1000)));
+    if (!job_->analysis->Done())
+        return;
+    timer_->stop();
+    const std::unique_ptr<Job> job = std::move(job_);
+    SetBusy(false);
+    job->done(*job->analysis);
+    SetBusy(false);
+    emit RunEnded();
+}
+
+void PeriodWindow::Cancel() {
+    if (!job_)
+        return;
+    timer_->stop();
+    job_.reset(); // unfinished output files are removed with it
+    status_->setText(kCancelled);
+    SetBusy(false);
+    emit RunEnded();
+}
+
+void PeriodWindow::Analyse(const QString& path) {
+    if (Busy())
+        return;
+    status_->setText(kCalculating);
+    // The main window's case as it stands, and the model its list shows.
+    const DesignCase c = main_.Form().Case();
+    StartJob(c, path, {}, [this, path, c](analysis::PeriodAnalysis& a) {
+        if (const auto error = a.Error()) {
+            QString why =
+                QString("%1\n\n%2: %3").arg(kCannotAnalyse, QFileInfo(path).fileName(), Q(*error));
+            for (const analysis::SkippedRow& r : a.Summary().skipped)
+                why += "\n" + Q(analysis::SkippedText(r));
+            status_->setText(kNoFile);
+            Warn(why);
+            return;
+        }
+        path_ = path;
+        // The case the shown summary was computed for: the exports run it
+        // again, whatever the main window holds by then.
+        base_ = c;
+        summary_ = a.Summary();
+        status_->setText(QFileInfo(path).fileName() + " – " + kDone);
+        ShowSummary();
+        ShowCharts();
+    });
+    SetBusy(Busy());
+}
+
+void PeriodWindow::ShowSummary() {
+    const std::vector<analysis::SummaryLine> lines =
+        analysis::SummaryLines(*summary_, SeparatorsInUse());
+    table_->setRowCount(0);
+    const auto add = [this](const QString& a, const QString& b, const QString& c) {
+        const int row = table_->rowCount();
+        table_->insertRow(row);
+        table_->setItem(row, 0, new QTableWidgetItem(a));
+        auto* value = new QTableWidgetItem(b);
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table_->setItem(row, 1, value);
+        table_->setItem(row, 2, new QTableWidgetItem(c));
+    };
+    for (const analysis::SummaryLine& l : lines)
+        add(Q(l.label), Q(l.value), Q(l.unit));
+    for (const analysis::SkippedRow& r : summary_->skipped)
+        add(kSkippedPrefix + Q(analysis::SkippedText(r)), {}, {});
+    table_->resizeColumnsToContents();
+}
+
+void PeriodWindow::ShowCharts() {
+    const analysis::PeriodSummary& s = *summary_;
+    const bool si = s.si;
+    const QString massUnit = si ? analysis::text::kKg : analysis::text::kLb;
+    const QString energyUnit = si ? analysis::text::kKWh : analysis::text::kKBtu;
+
+    auto* bars = new QChart;
+    bars->setTitle(s.grouping == analysis::PeriodSummary::Grouping::Month ? kBarsTitleMonth
+                   : s.grouping == analysis::PeriodSummary::Grouping::Day ? kBarsTitleDay
+                                                                          : kBarsTitleRow);
+    auto* moisture = new QBarSet(QString("%1 (%2)").arg(kMoistureSeries, massUnit));
+    auto* heat = new QLineSeries;
+    heat->setName(QString("%1 (%2)").arg(kHeatSeries, energyUnit));
+    QStringList categories;
+    for (std::size_t i = 0; i < s.groups.size(); ++i) {
+        const analysis::PeriodGroup& g = s.groups[i];
+        // Days within one month: the month and day are enough.
+        QString label = Q(g.label).replace('\n', ' ');
+        if (s.grouping == analysis::PeriodSummary::Grouping::Day)
+            label = label.mid(5);
+        categories << label;
+        *moisture << (si ? LbhToKgh(g.moistureLb) : g.moistureLb);
+        heat->append(static_cast<double>(i),
+                     si ? BtuhToW(g.heatTotalBtu) / 1000 : g.heatTotalBtu / 1000);
+    }
+    auto* series = new QBarSeries;
+    series->append(moisture);
+    bars->addSeries(series);
+    bars->addSeries(heat);
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    int longest = 0;
+    for (const QString& c : categories)
+        longest = std::max(longest, static_cast<int>(c.size()));
+    if (categories.size() * longest > 60)
+        x->setLabelsAngle(-90);
+    auto* yMoisture = new QValueAxis;
+    yMoisture->setTitleText(massUnit);
+    yMoisture->setLabelFormat("%.0f");
+    auto* yHeat = new QValueAxis;
+    yHeat->setTitleText(energyUnit);
+    yHeat->setLabelFormat("%.0f");
+    bars->addAxis(x, Qt::AlignBottom);
+    bars->addAxis(yMoisture, Qt::AlignLeft);
+    bars->addAxis(yHeat, Qt::AlignRight);
+    series->attachAxis(x);
+    series->attachAxis(yMoisture);
+    heat->attachAxis(x);
+    heat->attachAxis(yHeat);
+    yMoisture->setMin(std::min(0.0, yMoisture->min()));
+    NiceAxis(yMoisture);
+    NiceAxis(yHeat);
+    bars->legend()->setAlignment(Qt::AlignBottom);
+    QChart* old = bars_->chart();
+    bars_->setChart(bars);
+    delete old;
+
+    // The duration curve: from the highest supply moisture down, the hours
+    // spent at or above each value.
+    auto* curve = new QChart;
+    curve->setTitle(kDurationTitle);
+    auto* line = new QLineSeries;
+    line->setName(kDurationSeries);
+    double hours = 0;
+    const double step = analysis::PeriodSummary::kDurationStep;
+    for (std::size_t k = s.durationHours.size(); k-- > 0;) {
+        if (s.durationHours[k] <= 0)
+            continue;
+        const double w = (static_cast<double>(k) + 1) * step;
+        const double shown = si ? GrlbToGkg(w) : w;
+        line->append(hours, shown);
+        hours += s.durationHours[k];
+        line->append(hours, shown);
+    }
+    curve->addSeries(line);
+    auto* hx = new QValueAxis;
+    hx->setTitleText(QString("%1 (%2)").arg(kDurationAxis, analysis::text::kHoursUnit));
+    hx->setLabelFormat("%.0f");
+    auto* wy = new QValueAxis;
+    wy->setTitleText(si ? analysis::text::kGKg : analysis::text::kGrLb);
+    wy->setLabelFormat("%.1f");
+    curve->addAxis(hx, Qt::AlignBottom);
+    curve->addAxis(wy, Qt::AlignLeft);
+    line->attachAxis(hx);
+    line->attachAxis(wy);
+    NiceAxis(wy);
+    NiceAxis(hx);
+    curve->legend()->hide();
+    old = duration_->chart();
+    duration_->setChart(curve);
+    delete old;
+}
+
+QString PeriodWindow::AskExportName(const char* title, const char* filter) {
+    if (Busy() || !summary_)
+        return {};
+    return Dialogs().SaveFileName(this, title, filter);
+}
+
+void PeriodWindow::ExportDone(const QString& target, const std::optional<std::string>& error) {
+    if (error)
+        return Warn(QString("%1\n\n%2").arg(kCannotWrite, Q(*error)));
+    status_->setText(kWritten + target);
+}
+
+void PeriodWindow::ExportByRun(
+    const QString& target, RowSink write,
+    std::function<std::optional<std::string>(analysis::PeriodAnalysis&)> finish) {
+    status_->setText(kWriting);
+    StartJob(*base_, path_, std::move(write), [this, target, finish](analysis::PeriodAnalysis& a) {
+        std::optional<std::string> error = a.Error();
+        ExportDone(target, error ? error : finish(a));
+    });
+}
+
+void PeriodWindow::ExportRows() {
+    const QString target = AskExportName(kExportRowsTitle, kCsvFilter);
+    if (target.isEmpty())
+        return;
+    auto rows = std::make_shared<analysis::PeriodRowsCsv>(target.toStdString());
+    if (rows->Error())
+        return ExportDone(target, rows->Error());
+    ExportByRun(
+        target,
+        [rows](const analysis::PeriodRow& row, const DesignCase& c, const analysis::RunOutcome& o) {
+            rows->Write(row, c, o);
+        },
+        [rows](analysis::PeriodAnalysis&) { return rows->Commit(); });
+}
+
+void PeriodWindow::ExportWorkbook() {
+    const QString target = AskExportName(kExportWorkbookTitle, kWorkbookFilter);
+    if (target.isEmpty())
+        return;
+    auto book = std::make_shared<analysis::PeriodWorkbook>(target.toStdString(), summary_->si,
+                                                           summary_->acfm);
+    ExportByRun(
+        target,
+        [book](const analysis::PeriodRow& row, const DesignCase& c, const analysis::RunOutcome& o) {
+            book->Write(row, c, o);
+        },
+        [this, book](analysis::PeriodAnalysis& a) {
+            return book->Finish(a.Summary(), SeparatorsInUse());
+        });
+}
+
+void PeriodWindow::ExportPdf() {
+    const QString target = AskExportName(kExportPdfTitle, kPdfFilter);
+    if (target.isEmpty())
+        return;
+    const QString error = WritePdf(target);
+    ExportDone(target, error.isEmpty() ? std::nullopt : std::optional(error.toStdString()));
+}
+
+// One Letter page in the printed report's style: the logo, the title in Arial
+// bold, the project data, the summary in two columns, then both plots.
+QString PeriodWindow::WritePdf(const QString& path) {
+    analysis::OutputFile file(path.toStdString());
+    if (file.Error())
+        return Q(*file.Error());
+    file.ReleaseStream();
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(file.TemporaryPath()));
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+        printer.setCreator("Kestrix");
+        printer.setDocName(kPdfTitle);
+        QPainter p;
+        if (!p.begin(&printer))
+            return QString("\"%1\" could not be written").arg(path);
+        const double dpi = printer.resolution();
+        const auto in = [dpi](double inches) { return inches * dpi; };
+        const auto font = [&p, dpi](double points, bool bold) {
+            QFont f("Arial");
+            f.setPixelSize(static_cast<int>(std::lround(points / 72.0 * dpi)));
+            f.setBold(bold);
+            p.setFont(f);
+        };
+
+        QSvgRenderer logo(QStringLiteral(":/report/logo.svg"));
+        if (logo.isValid())
+            logo.render(&p, QRectF(in(2.7), in(0.5), in(3.0), in(0.79)));
+        font(12, true);
+        p.drawText(QPointF(in(3.25), in(1.55)), kPdfTitle);
+
+        font(10, true);
+        const DesignCase& c = *base_;
+        const double label = in(1.0), value = in(2.4);
+        double y = in(2.0);
+        const double lineHeight = in(0.19);
+        const auto pair = [&](const QString& a, const QString& b) {
+            p.drawText(QPointF(label, y), a);
+            p.drawText(QPointF(value, y), b);
+            y += lineHeight;
+        };
+        pair(kPdfProject, Q(c.Title));
+        pair(kPdfDate, QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat));
+        pair(kPdfModel, Q(summary_->model));
+        pair(kPdfFile, QFileInfo(path_).fileName());
+        y += lineHeight / 2;
+
+        font(9, false);
+        const std::vector<analysis::SummaryLine> lines =
+            analysis::SummaryLines(*summary_, SeparatorsInUse());
+        const double col = in(1.0), num = in(5.6), unit = in(5.75);
+        const double summaryLine = in(0.165);
+        for (std::size_t i = 1; i < lines.size(); ++i) { // the model is above
+            const analysis::SummaryLine& l = lines[i];
+            QString text = Q(l.label);
+            const QFontMetricsF m(p.font());
+            text = m.elidedText(text, Qt::ElideRight, num - col - in(1.0));
+            p.drawText(QPointF(col, y), text);
+            const QString v = Q(l.value);
+            p.drawText(QPointF(num - m.horizontalAdvance(v), y), v);
+            p.drawText(QPointF(unit, y), Q(l.unit));
+            y += summaryLine;
+            if (y > in(6.9))
+                break; // the plots below keep their place
+        }
+
+        // The plots side by side below the summary, as large as the page allows.
+        const double top = std::max(y + in(0.1), in(5.2));
+        const double height = std::min(in(3.6), in(10.4) - top);
+        const QRectF left(in(0.05), top, in(3.95), height);
+        const QRectF right(in(4.0), top, in(3.95), height);
+        const auto draw = [&p, height, dpi](QChartView* view, const QRectF& where) {
+            view->chart()->setAnimationOptions(QChart::NoAnimation);
+            // Laid out at about screen size, then scaled onto the page.
+            const QSize size(440, static_cast<int>(440 * height / (3.95 * dpi)));
+            const QSize before = view->size();
+            view->resize(size);
+            view->render(&p, where, QRect(QPoint(0, 0), size));
+            view->resize(before);
+        };
+        draw(bars_, left);
+        draw(duration_, right);
+        if (!p.end() || printer.printerState() == QPrinter::Error)
+            return QString("\"%1\" could not be written").arg(path);
+    }
+    if (const auto error = file.Commit())
+        return Q(*error);
+    return {};
+}
+
+} // namespace kestrix::ui

@@ -1,0 +1,105 @@
+// Tools > Period Analysis…: the main window's design case and selected model
+// run over a period file. The rows are computed on this thread in chunks
+// between events (the psychrometric component is per-thread state), with a
+// progress bar and Cancel; then the summary table and two plots show, and the
+// rows, a workbook and a one-page PDF can be exported. The numbers, texts and
+// files come from the analysis library; this window only shows them.
+#pragma once
+
+#include "CaseRunner.h"
+#include "Period.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QChartView;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+namespace kestrix::ui {
+
+class frmRotor;
+
+class PeriodWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit PeriodWindow(frmRotor& main, QWidget* parent = nullptr);
+    ~PeriodWindow() override;
+
+    // True while rows are being computed (an analysis or an export).
+    bool Busy() const;
+    // The summary of the last complete analysis, if any.
+    const analysis::PeriodSummary* Summary() const;
+    const QString& FilePath() const { return path_; }
+    QTableWidget* SummaryTable() const { return table_; }
+
+    // Rows computed between two looks at the event queue.
+    static constexpr std::size_t kRowsPerStep = 400;
+
+public slots:
+    // Asks for a file through the dialog seam, then analyses it.
+    void OpenFile();
+    // Analyses the file with the main window's current case and model.
+    void Analyse(const QString& path);
+    void Cancel();
+    // Each asks for a file name through the dialog seam, then writes.
+    void ExportRows();
+    void ExportWorkbook();
+    void ExportPdf();
+
+signals:
+    // A run ended: finished, refused, failed or cancelled.
+    void RunEnded();
+
+private:
+    struct Job;
+    using RowSink = analysis::PeriodAnalysis::RowSink;
+    // Starts computing the file's rows over the case; done runs on completion with the
+    // analysis (the error is set when the file could not be analysed).
+    void StartJob(const DesignCase& base, const QString& path, RowSink sink,
+                  std::function<void(analysis::PeriodAnalysis&)> done);
+    void Step();
+    // The export's file name through the dialog seam ("" when there is
+    // nothing to export, a run is under way or the user cancels).
+    QString AskExportName(const char* title, const char* filter);
+    // Runs the shown analysis again, every row going to write; finish then
+    // completes the file.
+    void ExportByRun(const QString& target, RowSink write,
+                     std::function<std::optional<std::string>(analysis::PeriodAnalysis&)> finish);
+    void ExportDone(const QString& target, const std::optional<std::string>& error);
+    void EndJob();
+    void SetBusy(bool busy);
+    void ShowSummary();
+    void ShowCharts();
+    void Warn(const QString& text);
+    QString WritePdf(const QString& path);
+    kestrix::Separators SeparatorsInUse() const;
+
+    frmRotor& main_;
+    QString path_;
+    std::unique_ptr<Job> job_;
+    std::unique_ptr<analysis::CaseRunner> runner_;
+    std::optional<DesignCase> base_; // the case of the summary shown
+    std::optional<analysis::PeriodSummary> summary_;
+    QTimer* timer_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* model_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* open_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* exportRows_ = nullptr;
+    QPushButton* exportBook_ = nullptr;
+    QPushButton* exportPdf_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QChartView* bars_ = nullptr;
+    QChartView* duration_ = nullptr;
+};
+
+} // namespace kestrix::ui

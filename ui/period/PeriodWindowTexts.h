@@ -1,0 +1,48 @@
+// The captions and messages of the period analysis window.
+#pragma once
+
+namespace kestrix::ui::period {
+
+inline constexpr const char* kWindowTitle = "Period Analysis";
+inline constexpr const char* kOpenFile = "&Open File…";
+inline constexpr const char* kOpenTitle = "Open a Period File";
+inline constexpr const char* kCsvFilter = "Period files (*.csv);;All files (*)";
+inline constexpr const char* kWorkbookFilter = "Excel workbooks (*.xlsx)";
+inline constexpr const char* kPdfFilter = "PDF files (*.pdf)";
+inline constexpr const char* kCancel = "Cancel";
+inline constexpr const char* kExportRows = "Export &Rows…";
+inline constexpr const char* kExportWorkbook = "Export &Workbook…";
+inline constexpr const char* kExportPdf = "Export &PDF…";
+inline constexpr const char* kExportRowsTitle = "Export the Rows as CSV";
+inline constexpr const char* kExportWorkbookTitle = "Export the Workbook";
+inline constexpr const char* kExportPdfTitle = "Export the Summary as PDF";
+inline constexpr const char* kNoFile = "Choose a period file: a CSV file with a header row naming "
+                                       "its columns (toa, woa, tra, wra, vsa, vra, elev, time, "
+                                       "hours).";
+inline constexpr const char* kModelLabel = "Model: ";
+inline constexpr const char* kCalculating = "Calculating…";
+inline constexpr const char* kWriting = "Writing…";
+inline constexpr const char* kCancelled = "Cancelled; nothing was changed.";
+inline constexpr const char* kDone = "Done.";
+inline constexpr const char* kWritten = "Written: ";
+inline constexpr const char* kQuantity = "Quantity";
+inline constexpr const char* kValue = "Value";
+inline constexpr const char* kUnit = "Unit";
+inline constexpr const char* kSkippedPrefix = "Skipped ";
+inline constexpr const char* kCannotAnalyse = "The period file cannot be analysed.";
+inline constexpr const char* kCannotWrite = "The file could not be written.";
+inline constexpr const char* kBarsTitleMonth = "Moisture removed and heat exchanged per month";
+inline constexpr const char* kBarsTitleDay = "Moisture removed and heat exchanged per day";
+inline constexpr const char* kBarsTitleRow = "Moisture removed and heat exchanged per bin";
+inline constexpr const char* kMoistureSeries = "Moisture removed";
+inline constexpr const char* kHeatSeries = "Total heat exchanged";
+inline constexpr const char* kDurationTitle = "Supply air moisture: duration curve";
+inline constexpr const char* kDurationAxis = "Hours at or above";
+inline constexpr const char* kDurationSeries = "Supply moisture";
+inline constexpr const char* kPdfTitle = "Period Analysis";
+inline constexpr const char* kPdfProject = "Project:";
+inline constexpr const char* kPdfDate = "Date:";
+inline constexpr const char* kPdfFile = "Period file:";
+inline constexpr const char* kPdfModel = "Model Number:";
+
+} // namespace kestrix::ui::period
