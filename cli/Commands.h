@@ -12,5 +12,7 @@ int RunCalc(const std::vector<std::string>& args);
 int RunReport(const std::vector<std::string>& args);
 int RunChart(const std::vector<std::string>& args);
 int RunPeriod(const std::vector<std::string>& args);
+int RunCompare(const std::vector<std::string>& args);
+int RunSweep(const std::vector<std::string>& args);
 
 } // namespace kestrix::cli

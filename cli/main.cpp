@@ -21,7 +21,10 @@ void PrintUsage(std::FILE* out) {
         "       kestrix-cli report [PROJECT.pjt] [calc options] --pdf FILE\n"
         "       kestrix-cli chart [PROJECT.pjt] [calc options] (--png FILE | --svg FILE)\n"
         "       kestrix-cli period FILE.csv [PROJECT.pjt] [calc options] [--rows OUT.csv]\n"
-        "                          [--xlsx OUT.xlsx] [--format json|text]\n",
+        "                          [--xlsx OUT.xlsx] [--format json|text]\n"
+        "       kestrix-cli compare [PROJECT.pjt] [calc options] [--all] [--format json|text|csv]\n"
+        "       kestrix-cli sweep [PROJECT.pjt] [calc options] --vary NAME=START:END:STEP\n"
+        "                         [--model NAME | --all-listed] [--format json|csv]\n",
         out);
 }
 
@@ -60,6 +63,10 @@ int Dispatch(int argc, char** argv) {
         return 1;
 #endif
     }
+    if (command == "compare")
+        return kestrix::cli::RunCompare(args);
+    if (command == "sweep")
+        return kestrix::cli::RunSweep(args);
     if (command == "--help" || command == "-h" || command == "help") {
         PrintUsage(stdout);
         return 0;

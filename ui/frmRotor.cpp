@@ -9,6 +9,8 @@
 #include "Seams.h"
 #include "Style.h"
 #include "Twips.h"
+#include "compare/CompareWindow.h"
+#include "compare/SweepWindow.h"
 #include "frmChart.h"
 
 #include <QAction>
@@ -522,10 +524,12 @@ void frmRotor::BuildMenus() {
     viewToolbar_->setCheckable(true);
     viewToolbar_->setChecked(true);
     item(view, "mnuViewChart", "Psychrometric &Chart", &frmRotor::mnuViewChart_Click);
+    item(view, "mnuViewCompare", "Compare &Rotors", &frmRotor::mnuViewCompare_Click);
 
     QMenu* tools = bar->addMenu("&Tools");
     tools->setObjectName("mnuTools");
     item(tools, "mnuToolsPeriod", "&Period Analysis…", &frmRotor::mnuToolsPeriod_Click);
+    item(tools, "mnuToolsSweep", "&Sweep…", &frmRotor::mnuToolsSweep_Click);
 
     QMenu* help = bar->addMenu("&Help");
     help->setObjectName("Help");
@@ -795,6 +799,75 @@ void frmRotor::mnuFileExportChart_Click() {
         ExportChartDialog(isVisible() ? this : nullptr, chart::ModelFromCase(form_->Case()));
 }
 
+void frmRotor::mnuViewCompare_Click() {
+    if (!compare_) {
+        compare_ = new CompareWindow(this);
+        // Below the main window, as wide as the table needs.
+        compare_->move(frameGeometry().bottomLeft() + QPoint(0, 8));
+        // After the Calc has finished, never inside it.
+        connect(
+            this, &frmRotor::ResultsShown, compare_,
+            [this] {
+                if (compare_ && compare_->isVisible() && form_)
+                    compare_->ShowCase(form_->Case(), component_,
+                                       {DecimalPoint(), GroupSeparator()});
+            },
+            Qt::QueuedConnection);
+        connect(compare_, &CompareWindow::ModelPicked, this, &frmRotor::PickModel);
+    }
+    if (form_)
+        compare_->ShowCase(form_->Case(), component_, {DecimalPoint(), GroupSeparator()});
+    compare_->show();
+    compare_->raise();
+    compare_->activateWindow();
+}
+
+void frmRotor::mnuToolsSweep_Click() {
+    if (!sweep_) {
+        sweep_ = new SweepWindow(this);
+        sweep_->move(frameGeometry().topRight() + QPoint(8, 0));
+        // The next sweep starts from the case of the last Calc.
+        connect(
+            this, &frmRotor::ResultsShown, sweep_,
+            [this] {
+                if (sweep_ && form_)
+                    sweep_->SetCase(form_->Case(), component_, {DecimalPoint(), GroupSeparator()});
+            },
+            Qt::QueuedConnection);
+    }
+    if (form_)
+        sweep_->SetCase(form_->Case(), component_, {DecimalPoint(), GroupSeparator()});
+    sweep_->show();
+    sweep_->raise();
+    sweep_->activateWindow();
+}
+
+SweepWindow* frmRotor::SweepToolWindow() const {
+    return sweep_;
+}
+
+CompareWindow* frmRotor::CompareRotorsWindow() const {
+    return compare_;
+}
+
+void frmRotor::PickModel(const QString& model) {
+    for (int i = 0; i < lstRotor_->count(); ++i) {
+        if (lstRotor_->item(i)->text() == model) {
+            // As kestrix-cli calc --model: the entry picked as a click picks
+            // it, then the Calc command, which uses the picked model.
+            if (lstRotor_->currentRow() == i)
+                lstRotor_Click();
+            else
+                lstRotor_->setCurrentRow(i);
+            CmdCalc_Click();
+            return;
+        }
+    }
+    Messages().Show(isVisible() ? this : nullptr, kCompareRotorsTitle,
+                    model + " is not in the model list for these inputs.",
+                    MessageKind::Information);
+}
+
 frmChart* frmRotor::ChartWindow() const {
     return chart_;
 }
@@ -924,8 +997,10 @@ void frmRotor::SetEnabled(const std::string& control, bool enabled) {
         widget->setEnabled(enabled);
     // The display step disables Calc as the results become current: the
     // chart follows every calculation.
-    if (control == "CmdCalc" && !enabled)
+    if (control == "CmdCalc" && !enabled) {
         RefreshChart();
+        emit ResultsShown();
+    }
 }
 
 void frmRotor::SetBackColor(const std::string& control, std::uint32_t rgb) {

@@ -32,6 +32,8 @@ class _clsHygrovex;
 namespace kestrix::ui {
 
 class frmChart;
+class CompareWindow;
+class SweepWindow;
 
 class frmRotor : public QMainWindow, public FormPort {
     Q_OBJECT
@@ -57,6 +59,13 @@ public:
     QToolBar* ToolBar() const { return toolBar_; }
     // The psychrometric chart window, once View > Psychrometric Chart made it.
     frmChart* ChartWindow() const;
+    // The rotor comparison window, once View > Compare Rotors made it.
+    CompareWindow* CompareRotorsWindow() const;
+    // The sweep window, once Tools > Sweep… made it.
+    SweepWindow* SweepToolWindow() const;
+    // Picks a model in the model list as a click does and calculates with it;
+    // a model the list does not hold is told through the message seam.
+    void PickModel(const QString& model);
 
     // Makes a control of another window (the title dialog's "txtTitle") known
     // to the port under its control name.
@@ -83,6 +92,10 @@ public:
     std::string DecimalPoint() const override;
     std::string GroupSeparator() const override;
 
+signals:
+    // The display step has shown new current results.
+    void ResultsShown();
+
 public slots:
     void CmdCalc_Click();
     void sbrStatus_PanelClick(int panel);
@@ -103,6 +116,8 @@ public slots:
     void mnuVol_Click();
     void mnuViewToolbar_Click();
     void mnuViewChart_Click();
+    void mnuViewCompare_Click();
+    void mnuToolsSweep_Click();
     void mnuToolsPeriod_Click();
     void mnuFileExportChart_Click();
     void mnuAbout_Click();
@@ -151,6 +166,8 @@ private:
     QListWidget* lstRotor_ = nullptr;
     QLabel* panels_[3] = {nullptr, nullptr, nullptr};
     QPointer<frmChart> chart_;
+    QPointer<CompareWindow> compare_;
+    QPointer<SweepWindow> sweep_;
 };
 
 } // namespace kestrix::ui

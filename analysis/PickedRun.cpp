@@ -1,0 +1,61 @@
+// Runs that read their inputs back from the fields, as a list pick does.
+#include "PickedRun.h"
+
+#include "Units.h"
+
+#include "common/NumberText.h"
+
+#include <cstddef>
+#include <utility>
+
+namespace kestrix::analysis {
+
+namespace {
+
+// The inputs whose fields show one decimal ("##0.0") in both unit systems.
+constexpr Input kRoundedInputs[] = {Input::Toa, Input::Woa, Input::Tra, Input::Wra};
+
+double AsShown(double value, const Separators& s) {
+    const std::string shown = FormatNumber(value, "##0.0", s);
+    const auto read = common::ParseNumberText(shown, s.decimalPoint, s.groupSeparator);
+    return read ? *read : value;
+}
+
+} // namespace
+
+InputValues AsFieldsShow(const InputValues& values, bool /*si*/, const Separators& separators) {
+    InputValues shown = values;
+    for (const Input input : kRoundedInputs) {
+        double& v = shown[static_cast<std::size_t>(input)];
+        v = AsShown(v, separators);
+    }
+    return shown;
+}
+
+RunOutcome RunAsPicked(CaseRunner& runner, const InputValues& values,
+                       const Separators& separators) {
+    RunOutcome first = runner.Run(values);
+    if (!first.valid || !first.corrected)
+        return first;
+    // The corrected inputs, in the units in force, as the fields now show them.
+    const DesignCase& c = runner.Case();
+    const bool si = c.SIUnits;
+    InputValues corrected = values;
+    corrected[static_cast<std::size_t>(Input::Toa)] = si ? FToCelsius(c.Toa) : c.Toa;
+    corrected[static_cast<std::size_t>(Input::Woa)] = si ? GrlbToGkg(c.Woa) : c.Woa;
+    corrected[static_cast<std::size_t>(Input::Tra)] = si ? FToCelsius(c.Tra) : c.Tra;
+    corrected[static_cast<std::size_t>(Input::Wra)] = si ? GrlbToGkg(c.Wra) : c.Wra;
+    const InputValues shown = AsFieldsShow(corrected, si, separators);
+    // A correction the fields show exactly (a temperature clamped to its
+    // limit) reads back as the same inputs: the second run would repeat the
+    // first.
+    if (shown == corrected)
+        return first;
+    RunOutcome second = runner.Run(shown);
+    first.messages.insert(first.messages.end(), std::make_move_iterator(second.messages.begin()),
+                          std::make_move_iterator(second.messages.end()));
+    first.valid = second.valid;
+    return first;
+}
+
+} // namespace kestrix::analysis

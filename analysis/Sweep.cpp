@@ -1,0 +1,213 @@
+// Stepping one input over a range for one or more models.
+#include "Sweep.h"
+
+#include "CsvText.h"
+#include "PickedRun.h"
+#include "Texts.h"
+
+#include "common/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace kestrix::analysis {
+
+namespace {
+
+// Rounding room when a whole number of steps reaches the end.
+constexpr double kStepTolerance = 1e-9;
+
+std::optional<double> ReadNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string Number(double v) {
+    return common::PlainNumberText(v);
+}
+
+// The number of steps from start to end, within rounding.
+double StepCount(const SweepRange& r) {
+    return std::floor((r.end - r.start) / r.step + kStepTolerance);
+}
+
+// A value rounded to twelve significant digits.
+double TwelveDigits(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", v);
+    double rounded = v;
+    std::from_chars(text, text + std::strlen(text), rounded);
+    return rounded;
+}
+
+} // namespace
+
+std::optional<std::string> RangeProblem(const SweepRange& r) {
+    if (!std::isfinite(r.start) || !std::isfinite(r.end) || !std::isfinite(r.step))
+        return "the start, end and step must be numbers";
+    if (r.step <= 0)
+        return "the step must be greater than zero (" + Number(r.step) + ")";
+    if (r.end < r.start)
+        return "the end (" + Number(r.end) + ") is before the start (" + Number(r.start) + ")";
+    const double steps = StepCount(r);
+    if (!std::isfinite(steps) || steps + 1 > static_cast<double>(kMaxSweepPoints))
+        return "the range gives more than " + std::to_string(kMaxSweepPoints) +
+               " points; use a larger step";
+    return std::nullopt;
+}
+
+std::variant<SweepRange, std::string> ParseSweepRange(std::string_view text) {
+    const std::string usage = "expected NAME=START:END:STEP, as toa=40:90:5";
+    const std::size_t eq = text.find('=');
+    if (eq == std::string_view::npos)
+        return usage + " (not '" + std::string(text) + "')";
+    const std::string_view name = text.substr(0, eq);
+    const std::optional<Input> input = InputFromName(name);
+    if (!input)
+        return "unknown input '" + std::string(name) +
+               "'; one of toa, woa, tra, wra, vsa, vra, elev";
+    std::string_view rest = text.substr(eq + 1);
+    double numbers[3] = {0, 0, 0};
+    const char* what[3] = {"start", "end", "step"};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t colon = i < 2 ? rest.find(':') : rest.size();
+        if (colon == std::string_view::npos)
+            return usage + " (not '" + std::string(text) + "')";
+        const std::string_view part = rest.substr(0, colon);
+        const std::optional<double> v = ReadNumber(part);
+        if (!v)
+            return "the " + std::string(what[i]) + " '" + std::string(part) + "' is not a number";
+        numbers[i] = *v;
+        rest = i < 2 ? rest.substr(colon + 1) : std::string_view();
+    }
+    const SweepRange range{*input, numbers[0], numbers[1], numbers[2]};
+    if (std::optional<std::string> problem = RangeProblem(range))
+        return *problem;
+    return range;
+}
+
+std::vector<double> SweepValues(const SweepRange& r) {
+    std::vector<double> values;
+    if (RangeProblem(r))
+        return values;
+    const auto count = static_cast<std::size_t>(StepCount(r)) + 1;
+    values.reserve(count);
+    // Each value as a user would type it: start + i × step without the
+    // binary fraction's noise (40 + 3 × 0.1 is 40.3, not 40.300000000000004).
+    for (std::size_t i = 0; i < count; ++i)
+        values.push_back(TwelveDigits(r.start + static_cast<double>(i) * r.step));
+    // A last step that reaches the end within rounding lands on it exactly.
+    if (std::fabs(values.back() - r.end) <= kStepTolerance * r.step)
+        values.back() = r.end;
+    return values;
+}
+
+SweepResult RunSweep(CaseRunner& runner, const SweepRange& range,
+                     const std::vector<std::string>& models, const Separators& separators) {
+    SweepResult sweep;
+    sweep.range = range;
+    sweep.si = runner.Case().SIUnits;
+    sweep.acfm = runner.Case().AcfmUnits;
+    const std::string kept = runner.Model();
+    const std::vector<double> values = SweepValues(range);
+    InputValues inputs = AsFieldsShow(runner.BaseInputs(), sweep.si, separators);
+    const auto varied = static_cast<std::size_t>(range.input);
+    for (const std::string& model : models.empty() ? std::vector<std::string>{kept} : models) {
+        if (!runner.UseModel(model))
+            continue;
+        sweep.models.push_back(model);
+        for (const double value : values) {
+            inputs[varied] = value;
+            sweep.points.push_back(
+                {value, RowFromRun(runner, RunAsPicked(runner, inputs, separators))});
+        }
+    }
+    if (!kept.empty())
+        runner.UseModel(kept);
+    return sweep;
+}
+
+std::string SweepCsv(const SweepResult& sweep) {
+    std::vector<std::string> heading = {std::string(InputName(sweep.range.input))};
+    const std::vector<std::string> fields = RowCsvHeading();
+    heading.insert(heading.end(), fields.begin(), fields.end());
+    std::string text = CsvLine(heading);
+    for (const SweepPoint& p : sweep.points) {
+        std::vector<std::string> line = {CsvNumber(p.value)};
+        const std::vector<std::string> cells = RowCsvCells(p.row);
+        line.insert(line.end(), cells.begin(), cells.end());
+        text += CsvLine(line);
+    }
+    return text;
+}
+
+std::string InputCaption(Input input, bool si, bool acfm) {
+    const char* volume =
+        si ? (acfm ? text::kAcmh : text::kScmh) : (acfm ? text::kAcfm : text::kScfm);
+    const char* temperature = si ? text::kDegC : text::kDegF;
+    const char* moisture = si ? text::kGkg : text::kGrlb;
+    switch (input) {
+    case Input::Toa:
+        return std::string("Off-coil dry bulb (") + temperature + ")";
+    case Input::Woa:
+        return std::string("Off-coil moisture (") + moisture + ")";
+    case Input::Tra:
+        return std::string("Return/mixed dry bulb (") + temperature + ")";
+    case Input::Wra:
+        return std::string("Return/mixed moisture (") + moisture + ")";
+    case Input::Vsa:
+        return std::string("Supply air volume (") + volume + ")";
+    case Input::Vra:
+        return std::string("Return/mixed air volume (") + volume + ")";
+    case Input::Elev:
+        return std::string("Elevation (") + (si ? "m" : "ft") + ")";
+    }
+    return {};
+}
+
+const std::vector<Column>& PlotResults() {
+    static const std::vector<Column> results = {
+        {Field::Wsa, "Supply moisture"},      {Field::MoistRate, "Moisture removed"},
+        {Field::HeatT, "Total heat"},         {Field::Tsa, "Supply dry bulb"},
+        {Field::DPs, "Supply pressure drop"}, {Field::VelSa, "Supply face velocity"},
+    };
+    return results;
+}
+
+std::vector<PlotLine> PlotLines(const SweepResult& sweep, Field result) {
+    std::vector<PlotLine> lines;
+    for (const std::string& model : sweep.models) {
+        PlotLine line;
+        line.model = model;
+        bool open = false;
+        for (const SweepPoint& p : sweep.points) {
+            if (p.row.model != model)
+                continue;
+            const double y = ValueInUnits(result, p.row.Value(result), sweep.si);
+            if (!p.row.valid || !std::isfinite(y)) {
+                ++line.missing;
+                open = false;
+                continue;
+            }
+            if (!open)
+                line.segments.emplace_back();
+            open = true;
+            line.segments.back().push_back({p.value, y});
+            if (p.row.corrected)
+                line.corrected.push_back({p.value, y});
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+} // namespace kestrix::analysis

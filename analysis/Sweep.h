@@ -1,0 +1,90 @@
+// A sweep: one of the seven inputs stepped from a start to an end value (in
+// the units in force) with the other inputs as they stand, for one model or
+// for every listed model; each point is a run as the window would make it.
+#pragma once
+
+#include "CaseRunner.h"
+#include "ResultFields.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kestrix::analysis {
+
+inline constexpr std::size_t kMaxSweepPoints = 10000;
+
+struct SweepRange {
+    Input input = Input::Toa;
+    double start = 0;
+    double end = 0;
+    double step = 1;
+};
+
+// What is wrong with a range, or nothing: a step that is not greater than
+// zero, an end before the start, more than kMaxSweepPoints points, a value
+// that is not finite.
+std::optional<std::string> RangeProblem(const SweepRange& range);
+
+// Reads "NAME=START:END:STEP" (NAME one of toa woa tra wra vsa vra elev,
+// numbers with "." as decimal point) and checks it. A range, or the text of
+// what is wrong.
+std::variant<SweepRange, std::string> ParseSweepRange(std::string_view text);
+
+// The values of a checked range: start, start + step, ... up to the end (the
+// end itself when a whole number of steps reaches it, within rounding).
+std::vector<double> SweepValues(const SweepRange& range);
+
+struct SweepPoint {
+    double value = 0; // the varied input, units in force
+    ResultRow row;
+};
+
+struct SweepResult {
+    SweepRange range;
+    bool si = false;
+    bool acfm = false;
+    std::vector<std::string> models;
+    // Model by model in the order of models, each over every value in order.
+    std::vector<SweepPoint> points;
+};
+
+// Runs every value of a checked range for each model (the runner's model when
+// models is empty). Models the catalogue does not hold are left out. The
+// runner's model is restored afterwards. The other inputs are the base case's
+// as its fields show them; the varied one is typed as given. A point whose
+// inputs the limits corrected is calculated again from the corrected values
+// as the fields show them, as a pick in the model list does.
+SweepResult RunSweep(CaseRunner& runner, const SweepRange& range,
+                     const std::vector<std::string>& models, const Separators& separators = {});
+
+// The name of an input with its unit in the units in force, for an axis or a
+// choice: "Off-coil dry bulb (°F)", "Supply air volume (acmh)".
+std::string InputCaption(Input input, bool si, bool acfm);
+
+// The results a sweep can plot, in the order they are offered.
+const std::vector<Column>& PlotResults();
+
+// One model's line of a plotted result, in the units in force: the runs with
+// a result as segments (a point without a result breaks the line), and the
+// points where a limit corrected an input, to be marked.
+struct PlotPoint {
+    double x = 0;
+    double y = 0;
+};
+struct PlotLine {
+    std::string model;
+    std::vector<std::vector<PlotPoint>> segments;
+    std::vector<PlotPoint> corrected;
+    std::size_t missing = 0; // points without a result
+};
+std::vector<PlotLine> PlotLines(const SweepResult& sweep, Field result);
+
+// The points as CSV: the varied input's name, "ModelName", the design-case
+// fields (inch-pound, full precision), "valid", "corrected", "messages".
+std::string SweepCsv(const SweepResult& sweep);
+
+} // namespace kestrix::analysis

@@ -1,0 +1,104 @@
+// kestrix-cli sweep: the case run as calc runs it, then one input stepped over
+// a range for the model in use or for every listed model.
+#include "CalcOptions.h"
+#include "Commands.h"
+#include "ResultJson.h"
+
+#include "analysis/Sweep.h"
+
+#include "common/NumberText.h"
+
+#include <cstdio>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kestrix::cli {
+
+namespace {
+
+constexpr const char* kSweepUsage =
+    "usage: kestrix-cli sweep [PROJECT.pjt] [calc options] --vary NAME=START:END:STEP\n"
+    "                         [--model NAME | --all-listed] [--format json|csv]\n"
+    "\n"
+    "Runs the case as calc does, then steps one input from START to END by STEP\n"
+    "(in the units in force; NAME one of toa woa tra wra vsa vra elev; at most\n"
+    "10000 points) with the other inputs as they stand, for the model in use\n"
+    "(--model picks it in the list first) or for every listed model.\n"
+    "  --vary        the input and its range, as toa=40:90:5\n"
+    "  --all-listed  every model of the model list\n";
+constexpr const char* kSweepFormatUsage =
+    "  --format      json (default) or csv: design-case values, inch-pound, full precision\n"
+    "\n"
+    "Exit status: 0 success; 2 a usage error or a value the fields cannot take\n"
+    "(named on stderr); 1 any other failure.\n";
+
+void PrintJson(const analysis::SweepResult& sweep) {
+    std::printf("{\"vary\": %s, \"points\": [",
+                JsonString(std::string(analysis::InputName(sweep.range.input))).c_str());
+    for (std::size_t i = 0; i < sweep.points.size(); ++i)
+        std::printf("%s\n  {\"value\": %s, %s}", i ? "," : "",
+                    JsonNumber(sweep.points[i].value).c_str(),
+                    ResultRowMembers(sweep.points[i].row).c_str());
+    std::fputs(sweep.points.empty() ? "]}\n" : "\n]}\n", stdout);
+}
+
+} // namespace
+
+int RunSweep(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kSweepUsage, stdout);
+            std::fputs(kCalcOptionsUsage, stdout);
+            std::fputs(kSweepFormatUsage, stdout);
+            return 0;
+        }
+    }
+    bool allListed = false;
+    bool haveRange = false;
+    analysis::SweepRange range;
+    CalcOptions options;
+    const auto extra = [&](const std::vector<std::string>& a, std::size_t& i) {
+        if (a[i] == "--all-listed") {
+            allListed = true;
+            return 0;
+        }
+        if (a[i] != "--vary")
+            return -1;
+        if (i + 1 >= a.size())
+            return UsageError("sweep", "--vary needs NAME=START:END:STEP, as toa=40:90:5");
+        const auto parsed = analysis::ParseSweepRange(a[++i]);
+        if (const auto* problem = std::get_if<std::string>(&parsed))
+            return UsageError("sweep", "--vary: " + *problem);
+        range = std::get<analysis::SweepRange>(parsed);
+        haveRange = true;
+        return 0;
+    };
+    if (const int status = ParseCalcOptions(args, options, "sweep", extra))
+        return status;
+    if (!haveRange)
+        return UsageError("sweep", "--vary NAME=START:END:STEP is required");
+    if (allListed && options.haveModel)
+        return UsageError("sweep", "--model and --all-listed cannot both be given");
+    if (options.format != "json" && options.format != "csv")
+        return UsageError("sweep", "--format must be json or csv, not '" + options.format + "'");
+
+    CalcSession session(options, "sweep");
+    if (const int status = session.Run())
+        return status;
+    const Separators separators{session.Port().DecimalPoint(), session.Port().GroupSeparator()};
+    analysis::CaseRunner runner(session.Form().Case(), session.Form().Component(), separators);
+    const analysis::SweepResult sweep =
+        analysis::RunSweep(runner, range,
+                           allListed ? runner.ListedModels()
+                                     : std::vector<std::string>{session.Form().Case().ModelName},
+                           separators);
+
+    if (options.format == "json")
+        PrintJson(sweep);
+    else
+        std::fputs(analysis::SweepCsv(sweep).c_str(), stdout);
+    return 0;
+}
+
+} // namespace kestrix::cli

@@ -1,0 +1,266 @@
+// Sweeps: the range an input is stepped over, points that equal kestrix-cli
+// calc at the same input, points without results, and the command's usage
+// errors.
+#include "AnalysisTestSupport.h"
+
+#include "Sweep.h"
+#include "Texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kestrix::analysis {
+namespace {
+
+using test::Options;
+using test::Session;
+using test::TypedCase;
+
+TEST(SweepRange, ReadsNameStartEndStep) {
+    const struct {
+        const char* name;
+        const char* text;
+        Input input;
+        std::size_t count;
+        double first, last;
+    } kRows[] = {
+        {"five_degree_steps", "toa=40:90:5", Input::Toa, 11, 40, 90},
+        {"name_in_any_case", "VSA=1000:1000:100", Input::Vsa, 1, 1000, 1000},
+        {"end_between_steps", "elev=0:1000:300", Input::Elev, 4, 0, 900},
+        {"tenths_land_on_the_end", "tra=-10:10:0.1", Input::Tra, 201, -10, 10},
+        {"the_most_points", "wra=0:9999:1", Input::Wra, 10000, 0, 9999},
+        {"signed_numbers", "woa=+1e1:2e1:2.5", Input::Woa, 5, 10, 20},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.name);
+        const auto parsed = ParseSweepRange(row.text);
+        ASSERT_TRUE(std::holds_alternative<SweepRange>(parsed)) << std::get<std::string>(parsed);
+        const SweepRange& range = std::get<SweepRange>(parsed);
+        EXPECT_EQ(range.input, row.input);
+        const std::vector<double> values = SweepValues(range);
+        ASSERT_EQ(values.size(), row.count);
+        EXPECT_EQ(values.front(), row.first);
+        EXPECT_EQ(values.back(), row.last);
+        EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+        // Every value reads as typed: start + i × step to twelve digits.
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const double want = std::stod(common::PlainNumberText(
+                std::round((range.start + static_cast<double>(i) * range.step) * 1e6) / 1e6));
+            EXPECT_EQ(values[i], want) << i;
+        }
+    }
+}
+
+TEST(SweepRange, RefusesBadRangesWithAClearMessage) {
+    const struct {
+        const char* name;
+        const char* text;
+        const char* message;
+    } kRows[] = {
+        {"unknown_name", "rh=1:2:1",
+         "unknown input 'rh'; one of toa, woa, tra, wra, vsa, vra, elev"},
+        {"zero_step", "toa=40:90:0", "the step must be greater than zero (0)"},
+        {"negative_step", "toa=90:40:-5", "the step must be greater than zero (-5)"},
+        {"end_before_start", "toa=90:40:5", "the end (40) is before the start (90)"},
+        {"too_many_points", "vsa=0:10000:1",
+         "the range gives more than 10000 points; use a larger step"},
+        {"tiny_step", "toa=0:1:1e-300",
+         "the range gives more than 10000 points; use a larger step"},
+        {"not_a_number", "toa=40:ninety:5", "the end 'ninety' is not a number"},
+        {"infinite", "toa=40:inf:5", "the end 'inf' is not a number"},
+        {"empty_start", "toa=:90:5", "the start '' is not a number"},
+        {"comma_decimal", "toa=40,5:90:5", "the start '40,5' is not a number"},
+        {"missing_step", "toa=40:90",
+         "expected NAME=START:END:STEP, as toa=40:90:5 (not 'toa=40:90')"},
+        {"extra_part", "toa=40:90:5:1", "the step '5:1' is not a number"},
+        {"no_equals", "toa", "expected NAME=START:END:STEP, as toa=40:90:5 (not 'toa')"},
+    };
+    for (const auto& row : kRows) {
+        const auto parsed = ParseSweepRange(row.text);
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << row.name;
+        EXPECT_EQ(std::get<std::string>(parsed), row.message) << row.name;
+    }
+}
+
+class SweepAgreesWithCalc : public ::testing::TestWithParam<TypedCase> {};
+
+// Each point equals calc with the varied value typed and the model picked,
+// wherever the model is in that run's list.
+TEST_P(SweepAgreesWithCalc, EveryPointAsCalcAtTheSameInput) {
+    const TypedCase& tc = GetParam();
+    Session base(Options(tc));
+    ASSERT_EQ(base.status, 0);
+    CaseRunner runner(base.calc.Form().Case(), base.calc.Form().Component());
+    const std::string model = base.calc.Form().Case().ModelName;
+    const struct {
+        Input input;
+        double start, end, step;
+    } kRanges[] = {
+        {Input::Toa, tc.values[0] - 4, tc.values[0] + 4, 2},
+        {Input::Wra, tc.values[3] - 1, tc.values[3] + 1, 0.5},
+        {Input::Elev, tc.values[6], tc.values[6] + 900, 300},
+        // Across the off-coil limit: clamped to a value the field shows
+        // exactly in IP, to one it rounds in SI.
+        {Input::Toa, tc.si ? 14.0 : 58.0, tc.si ? 18.0 : 64.0, tc.si ? 1.0 : 2.0},
+    };
+    std::size_t compared = 0;
+    for (const auto& r : kRanges) {
+        const SweepRange range{r.input, r.start, r.end, r.step};
+        const SweepResult sweep = RunSweep(runner, range, {model});
+        ASSERT_EQ(sweep.points.size(), SweepValues(range).size());
+        for (const SweepPoint& p : sweep.points) {
+            SCOPED_TRACE(std::string(InputName(r.input)) + "=" + common::PlainNumberText(p.value));
+            ASSERT_TRUE(p.row.valid);
+            EXPECT_EQ(p.row.model, model);
+            TypedCase at = tc;
+            at.values[static_cast<std::size_t>(r.input)] = p.value;
+            Session sized(Options(at));
+            ASSERT_EQ(sized.status, 0);
+            const auto listed = sized.calc.Port().ListItems("lstRotor");
+            if (std::find(listed.begin(), listed.end(), model) == listed.end())
+                continue;
+            Session picked(Options(at, model));
+            ASSERT_EQ(picked.status, 0);
+            const DesignCase& want = picked.calc.Form().Case();
+            for (std::size_t f = 0; f < kFieldCount; ++f)
+                EXPECT_EQ(p.row.values[f], CaseValue(want, static_cast<Field>(f)))
+                    << FieldKey(static_cast<Field>(f));
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 8u);
+}
+
+const TypedCase kCases[] = {
+    {"ip_standard", false, false, {50, 51.8, 75, 65, 2400, 2200, 0}},
+    {"si_actual", true, true, {11, 7.6, 23, 8.9, 2000, 2200, 600}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, SweepAgreesWithCalc, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Sweep, EveryListedModelInListOrderAndPointsWithoutResults) {
+    Session base(Options(kCases[0]));
+    ASSERT_EQ(base.status, 0);
+    CaseRunner runner(base.calc.Form().Case(), base.calc.Form().Component());
+    const std::vector<std::string> listed = runner.ListedModels();
+    ASSERT_GE(listed.size(), 2u);
+
+    // A supply volume of zero has no result; above the limit the off-coil
+    // temperature is corrected.
+    const SweepResult volumes = RunSweep(runner, {Input::Vsa, 0, 2000, 1000}, listed);
+    ASSERT_EQ(volumes.models, listed);
+    ASSERT_EQ(volumes.points.size(), 3 * listed.size());
+    for (std::size_t m = 0; m < listed.size(); ++m) {
+        const SweepPoint& zero = volumes.points[3 * m];
+        EXPECT_EQ(zero.row.model, listed[m]);
+        EXPECT_FALSE(zero.row.valid);
+        EXPECT_TRUE(std::isnan(zero.row.Value(Field::Tsa)));
+        ASSERT_FALSE(zero.row.messages.empty());
+        EXPECT_EQ(zero.row.messages.front(),
+                  std::string("Supply air volume") + text::kMustBePositive);
+        EXPECT_TRUE(volumes.points[3 * m + 1].row.valid);
+        EXPECT_TRUE(volumes.points[3 * m + 2].row.valid);
+    }
+    const SweepResult hot = RunSweep(runner, {Input::Toa, 60, 70, 10}, {});
+    ASSERT_EQ(hot.points.size(), 2u);
+    EXPECT_EQ(hot.models, std::vector<std::string>{runner.SizedModel()});
+    EXPECT_FALSE(hot.points[0].row.corrected);
+    EXPECT_TRUE(hot.points[1].row.corrected);
+    EXPECT_TRUE(hot.points[1].row.valid);
+    // Unknown models are left out; the runner keeps its model.
+    EXPECT_TRUE(RunSweep(runner, {Input::Toa, 50, 50, 1}, {"NO-SUCH"}).points.empty());
+    EXPECT_EQ(runner.Model(), runner.SizedModel());
+}
+
+TEST(SweepPlot, LinesBreakAtMissingPointsAndMarkCorrectedOnes) {
+    // One model over five values: the second has no result, the fourth was
+    // corrected; a second model with every point missing.
+    SweepResult sweep;
+    sweep.si = true;
+    sweep.models = {"A", "B"};
+    const double tsaF[] = {50, 0, 59, 68, 77};
+    for (int i = 0; i < 5; ++i) {
+        SweepPoint p;
+        p.value = 10.0 * i;
+        p.row.model = "A";
+        p.row.valid = i != 1;
+        p.row.corrected = i == 3;
+        p.row.values.fill(i == 1 ? std::nan("") : 0);
+        p.row.values[static_cast<std::size_t>(Field::Tsa)] = i == 1 ? std::nan("") : tsaF[i];
+        sweep.points.push_back(p);
+    }
+    SweepPoint lost;
+    lost.row.model = "B";
+    lost.row.values.fill(std::nan(""));
+    sweep.points.push_back(lost);
+
+    const std::vector<PlotLine> lines = PlotLines(sweep, Field::Tsa);
+    ASSERT_EQ(lines.size(), 2u);
+    const PlotLine& a = lines[0];
+    ASSERT_EQ(a.segments.size(), 2u);
+    ASSERT_EQ(a.segments[0].size(), 1u);
+    EXPECT_EQ(a.segments[0][0].x, 0);
+    EXPECT_DOUBLE_EQ(a.segments[0][0].y, 10); // °C, the units in force
+    ASSERT_EQ(a.segments[1].size(), 3u);
+    EXPECT_EQ(a.segments[1][0].x, 20);
+    ASSERT_EQ(a.corrected.size(), 1u);
+    EXPECT_EQ(a.corrected[0].x, 30);
+    EXPECT_DOUBLE_EQ(a.corrected[0].y, 20);
+    EXPECT_EQ(a.missing, 1u);
+    EXPECT_TRUE(lines[1].segments.empty());
+    EXPECT_EQ(lines[1].missing, 1u);
+}
+
+TEST(SweepCli, BadArgumentsExitTwoWithTheOptionNamed) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+    } kRows[] = {
+        {"unknown_name",
+         {"--vary", "rh=1:2:1"},
+         "--vary: unknown input 'rh'; one of toa, woa, tra, wra, vsa, vra, elev"},
+        {"zero_step", {"--vary", "toa=40:90:0"}, "--vary: the step must be greater than zero (0)"},
+        {"negative_step",
+         {"--vary", "toa=40:90:-1"},
+         "--vary: the step must be greater than zero (-1)"},
+        {"too_many_points",
+         {"--vary", "vsa=1:20000:1"},
+         "--vary: the range gives more than 10000 points; use a larger step"},
+        {"end_before_start",
+         {"--vary", "toa=90:40:5"},
+         "--vary: the end (40) is before the start (90)"},
+        {"no_range", {"--all-listed"}, "--vary NAME=START:END:STEP is required"},
+        {"vary_without_value", {"--vary"}, "--vary needs NAME=START:END:STEP, as toa=40:90:5"},
+        {"model_and_all",
+         {"--vary", "toa=40:50:5", "--model", "RW19-100", "--all-listed"},
+         "--model and --all-listed cannot both be given"},
+        {"text_format",
+         {"--vary", "toa=40:50:5", "--format", "text"},
+         "--format must be json or csv, not 'text'"},
+    };
+    for (const auto& row : kRows) {
+        std::vector<std::string> args = {"sweep"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const test::CliRun run = test::RunCli(args);
+        EXPECT_EQ(run.status, 2) << row.name;
+        EXPECT_EQ(run.err, "kestrix-cli sweep: " + std::string(row.message) + "\n") << row.name;
+        EXPECT_TRUE(run.out.empty()) << row.name;
+    }
+}
+
+TEST(SweepCli, JsonPointsCarryTheValueAsGiven) {
+    const test::CliRun run = test::RunCli(
+        {"sweep", "--si", "--catalogue", KESTRIX_SHIPPED_CATALOGUE, "--vary", "toa=8:12:2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("{\"vary\": \"toa\", \"points\": [", 0), 0u);
+    for (const char* value : {"{\"value\": 8, ", "{\"value\": 10, ", "{\"value\": 12, "})
+        EXPECT_NE(run.out.find(value), std::string::npos) << value;
+    EXPECT_NE(run.out.find("\"valid\": true"), std::string::npos);
+}
+
+} // namespace
+} // namespace kestrix::analysis

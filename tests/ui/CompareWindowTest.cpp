@@ -1,0 +1,189 @@
+// View > Compare Rotors against the main window: the table fills after every
+// Calc with the texts the window shows for each model, a double-click picks
+// the model in the list, Copy and the exports write what the table shows.
+#include "ProjectTestSupport.h"
+#include "UiTestSupport.h"
+
+#include "compare/CompareWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTest>
+
+namespace kestrix::ui::test {
+namespace {
+
+class CompareWindowTest : public LoadedWindow {
+protected:
+    void SetUp() override {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        SetDialogSeam(std::move(scripted));
+        LoadedWindow::SetUp();
+        window->show();
+        window->mnuViewCompare_Click();
+        compare = window->CompareRotorsWindow();
+        ASSERT_NE(compare, nullptr);
+        table = compare->findChild<QTableWidget*>("tblCompare");
+        ASSERT_NE(table, nullptr);
+    }
+    void TearDown() override {
+        LoadedWindow::TearDown();
+        SetDialogSeam(nullptr);
+    }
+
+    QStringList ListedModels() const {
+        QStringList models;
+        const auto* list = Find<QListWidget>("lstRotor");
+        for (int i = 0; i < list->count(); ++i)
+            models << list->item(i)->text();
+        return models;
+    }
+    // The table row of a model, or -1.
+    int RowOf(const QString& model) const {
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 0)->data(Qt::UserRole).toString() == model)
+                return r;
+        return -1;
+    }
+    // The text of a column (by heading start) in a row.
+    QString Cell(int row, const QString& heading) const {
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (table->horizontalHeaderItem(c)->text().startsWith(heading))
+                return table->item(row, c)->text();
+        ADD_FAILURE() << heading.toStdString();
+        return {};
+    }
+    QString Shown(const char* control) const {
+        return QString::fromStdString(window->Text(control));
+    }
+    void ExpectRowShowsTheWindow() {
+        const int row = RowOf(QString::fromStdString(window->Form().Case().ModelName));
+        ASSERT_GE(row, 0);
+        const struct {
+            const char* heading;
+            const char* control;
+        } kColumns[] = {
+            {"Supply dry bulb", "lblTsa"},      {"Supply moisture", "lblWsa"},
+            {"Exhaust dry bulb", "lblTea"},     {"Exhaust moisture", "lblWea"},
+            {"Moisture removed", "lbldWh"},     {"Total heat", "lblHeatT"},
+            {"Sensible heat", "lblHeatS"},      {"Supply face velocity", "lblVels"},
+            {"Supply pressure drop", "lblDPs"}, {"Exhaust pressure drop", "lblDPr"},
+        };
+        for (const auto& c : kColumns)
+            EXPECT_EQ(Cell(row, c.heading), Shown(c.control)) << c.heading;
+    }
+
+    ScriptedDialogs* dialogs = nullptr;
+    CompareWindow* compare = nullptr;
+    QTableWidget* table = nullptr;
+};
+
+TEST_F(CompareWindowTest, FillsWithTheListedModelsAndFollowsEveryCalc) {
+    EXPECT_TRUE(compare->isVisible());
+    const QStringList listed = ListedModels();
+    ASSERT_FALSE(listed.isEmpty());
+    ASSERT_EQ(table->rowCount(), listed.size());
+    for (int r = 0; r < listed.size(); ++r)
+        EXPECT_EQ(table->item(r, 0)->data(Qt::UserRole).toString(), listed[r]);
+    ExpectRowShowsTheWindow();
+
+    // New inputs and Calc: the table follows once the Calc has finished.
+    Find<QLineEdit>("txtVsa")->setText("4000");
+    Find<QLineEdit>("txtVra")->setText("3800");
+    Find<QLineEdit>("txtToa")->setText("53");
+    QTest::mouseClick(Calc(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(table->rowCount(), ListedModels().size());
+    EXPECT_NE(ListedModels(), listed);
+    ExpectRowShowsTheWindow();
+
+    // Every catalogue model on request.
+    compare->findChild<QCheckBox*>("chkAllModels")->setChecked(true);
+    EXPECT_GT(table->rowCount(), ListedModels().size());
+}
+
+TEST_F(CompareWindowTest, DoubleClickPicksTheModelInTheList) {
+    const QStringList listed = ListedModels();
+    ASSERT_GE(listed.size(), 2);
+    const QString other = listed.back() == QString::fromStdString(window->Form().Case().ModelName)
+                              ? listed.front()
+                              : listed.back();
+    const int row = RowOf(other);
+    ASSERT_GE(row, 0);
+    const QRect cell = table->visualItemRect(table->item(row, 3));
+    // A click selects the row, the second press of the double-click picks it.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QApplication::processEvents();
+    EXPECT_EQ(QString::fromStdString(window->Form().Case().ModelName), other);
+    EXPECT_EQ(Find<QListWidget>("lstRotor")->currentItem()->text(), other);
+    ExpectRowShowsTheWindow();
+
+    // A model the list does not hold is refused with a message.
+    compare->findChild<QCheckBox*>("chkAllModels")->setChecked(true);
+    Recorder->shown.clear();
+    const QString first = table->item(0, 0)->data(Qt::UserRole).toString();
+    ASSERT_FALSE(listed.contains(first));
+    emit compare->ModelPicked(first);
+    ASSERT_EQ(Recorder->shown.size(), 1u);
+    EXPECT_EQ(Recorder->shown[0].text, first + " is not in the model list for these inputs.");
+    EXPECT_EQ(QString::fromStdString(window->Form().Case().ModelName), other);
+}
+
+TEST_F(CompareWindowTest, CopyGivesTheTableInItsSortOrder) {
+    // Sorted by total heat, highest first.
+    int heatColumn = -1;
+    for (int c = 0; c < table->columnCount(); ++c)
+        if (table->horizontalHeaderItem(c)->text().startsWith("Total heat"))
+            heatColumn = c;
+    ASSERT_GE(heatColumn, 0);
+    table->sortByColumn(heatColumn, Qt::DescendingOrder);
+    QTest::mouseClick(compare->findChild<QPushButton*>("cmdCopy"), Qt::LeftButton);
+    const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), table->rowCount() + 1);
+    EXPECT_TRUE(
+        lines[0].startsWith("Model\tDepth (mm)\tFace area (ft²)\tSupply face velocity (afpm)"));
+    double previous = 1e300;
+    for (int r = 1; r < lines.size(); ++r) {
+        const QStringList cells = lines[r].split('\t');
+        ASSERT_EQ(cells.size(), table->columnCount());
+        EXPECT_EQ(cells[0], table->item(r - 1, 0)->data(Qt::UserRole).toString());
+        const double heat = QString(cells[heatColumn]).remove(',').toDouble();
+        EXPECT_LE(heat, previous) << cells[0].toStdString();
+        previous = heat;
+    }
+}
+
+TEST_F(CompareWindowTest, ExportsCsvAndWorkbook) {
+    QTemporaryDir folder;
+    dialogs->answers = {folder.filePath("rotors"), folder.filePath("rotors.xlsx"),
+                        folder.filePath("missing/rotors.csv")};
+    QTest::mouseClick(compare->findChild<QPushButton*>("cmdExportCsv"), Qt::LeftButton);
+    QFile csv(folder.filePath("rotors.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    EXPECT_TRUE(lines[0].startsWith("ModelName,Depth,Area,VelS,VelE,VelSa,VelEa,DPs,DPr,Tsa"));
+    EXPECT_EQ(lines.size(), table->rowCount() + 2); // the heading, the rows, the last LF
+
+    QTest::mouseClick(compare->findChild<QPushButton*>("cmdExportXlsx"), Qt::LeftButton);
+    QFile xlsx(folder.filePath("rotors.xlsx"));
+    ASSERT_TRUE(xlsx.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(xlsx.read(2) == "PK");
+    EXPECT_TRUE(Recorder->shown.empty());
+
+    // A folder that does not exist: the user is told, nothing is written.
+    QTest::mouseClick(compare->findChild<QPushButton*>("cmdExportCsv"), Qt::LeftButton);
+    ASSERT_EQ(Recorder->shown.size(), 1u);
+    EXPECT_EQ(Recorder->shown[0].title, "Compare Rotors");
+    EXPECT_TRUE(Recorder->shown[0].text.contains("missing/rotors.csv"));
+}
+
+} // namespace
+} // namespace kestrix::ui::test

@@ -1,0 +1,161 @@
+// Tools > Sweep… against the main window: the range starts around the case,
+// a run plots one line per model with corrected points marked and missing
+// points left out, bad ranges are told, and the plot and data export.
+#include "ProjectTestSupport.h"
+#include "UiTestSupport.h"
+
+#include "compare/SweepWindow.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QFile>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScatterSeries>
+#include <QTest>
+
+namespace kestrix::ui::test {
+namespace {
+
+class SweepWindowTest : public LoadedWindow {
+protected:
+    void SetUp() override {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        SetDialogSeam(std::move(scripted));
+        LoadedWindow::SetUp();
+        window->show();
+        window->mnuToolsSweep_Click();
+        sweep = window->SweepToolWindow();
+        ASSERT_NE(sweep, nullptr);
+    }
+    void TearDown() override {
+        LoadedWindow::TearDown();
+        SetDialogSeam(nullptr);
+    }
+    template <typename T> T* In(const char* name) const {
+        T* w = sweep->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void Range(const char* start, const char* end, const char* step) {
+        In<QLineEdit>("txtStart")->setText(start);
+        In<QLineEdit>("txtEnd")->setText(end);
+        In<QLineEdit>("txtStep")->setText(step);
+    }
+    void Run() { QTest::mouseClick(In<QPushButton>("cmdRun"), Qt::LeftButton); }
+    // The line series of the chart, by kind.
+    template <typename T> QList<T*> SeriesOf() const {
+        QList<T*> out;
+        for (QAbstractSeries* s : sweep->ChartView()->chart()->series())
+            if (s->type() == (std::is_same_v<T, QLineSeries> ? QAbstractSeries::SeriesTypeLine
+                                                             : QAbstractSeries::SeriesTypeScatter))
+                out << static_cast<T*>(s);
+        return out;
+    }
+
+    ScriptedDialogs* dialogs = nullptr;
+    SweepWindow* sweep = nullptr;
+};
+
+TEST_F(SweepWindowTest, StartsAroundTheCaseAndPlotsOneLinePerModel) {
+    // Off-coil dry bulb first, around the start-up case's 50 °F.
+    EXPECT_EQ(In<QComboBox>("cboInput")->currentText(), "Off-coil dry bulb (°F)");
+    EXPECT_EQ(In<QLineEdit>("txtStart")->text(), "40");
+    EXPECT_EQ(In<QLineEdit>("txtEnd")->text(), "60");
+    EXPECT_EQ(In<QLineEdit>("txtStep")->text(), "1");
+
+    In<QComboBox>("cboInput")->setCurrentIndex(2); // return/mixed dry bulb
+    Range("70", "90", "2");
+    In<QRadioButton>("optAllListed")->setChecked(true);
+    Run();
+    ASSERT_TRUE(sweep->Result().has_value());
+    const int listed = Find<QListWidget>("lstRotor")->count();
+    EXPECT_EQ(static_cast<int>(sweep->Result()->models.size()), listed);
+    const QList<QLineSeries*> lines = SeriesOf<QLineSeries>();
+    ASSERT_EQ(lines.size(), listed); // no gaps, nothing corrected
+    EXPECT_EQ(lines[0]->count(), 11);
+    EXPECT_EQ(lines[0]->at(0).x(), 70);
+    // The default result is the supply moisture in gr/lb.
+    EXPECT_EQ(lines[0]->at(0).y(), sweep->Result()->points[0].row.Value(analysis::Field::Wsa));
+
+    // Another result re-plots the same sweep in the units in force.
+    In<QComboBox>("cboResult")->setCurrentText("Total heat");
+    EXPECT_EQ(SeriesOf<QLineSeries>()[0]->at(0).y(),
+              sweep->Result()->points[0].row.Value(analysis::Field::HeatT));
+}
+
+TEST_F(SweepWindowTest, MarksCorrectedPointsAndLeavesGapsForMissingOnes) {
+    // Supply volume from 0: the first point has no result. Off-coil above the
+    // limit: corrected.
+    In<QComboBox>("cboInput")->setCurrentIndex(4);
+    Range("0", "1200", "300");
+    Run();
+    ASSERT_EQ(SeriesOf<QLineSeries>().size(), 1);
+    EXPECT_EQ(SeriesOf<QLineSeries>()[0]->count(), 4);
+    EXPECT_EQ(SeriesOf<QLineSeries>()[0]->at(0).x(), 300);
+    EXPECT_TRUE(In<QLabel>("lblStatus")->text().contains("1 without a result (gaps)"));
+
+    In<QComboBox>("cboInput")->setCurrentIndex(0);
+    Range("60", "70", "5");
+    Run();
+    const QList<QScatterSeries*> marks = SeriesOf<QScatterSeries>();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0]->name(), "Input corrected");
+    EXPECT_EQ(marks[0]->count(), 2); // 65 and 70 °F are above the off-coil limit
+    EXPECT_EQ(marks[0]->markerShape(), QScatterSeries::MarkerShapeRectangle);
+}
+
+TEST_F(SweepWindowTest, BadRangesAreToldAndNothingRuns) {
+    const struct {
+        const char* start;
+        const char* end;
+        const char* step;
+        const char* message;
+    } kRows[] = {
+        {"40", "60", "0", "The step must be greater than zero (0)."},
+        {"60", "40", "1", "The end (40) is before the start (60)."},
+        {"0", "100000", "1", "The range gives more than 10000 points; use a larger step."},
+        {"40", "sixty", "1", "The To value 'sixty' is not a number."},
+    };
+    for (const auto& row : kRows) {
+        Recorder->shown.clear();
+        Range(row.start, row.end, row.step);
+        Run();
+        ASSERT_EQ(Recorder->shown.size(), 1u) << row.message;
+        EXPECT_EQ(Recorder->shown[0].text, row.message);
+        EXPECT_FALSE(sweep->Result().has_value());
+    }
+}
+
+TEST_F(SweepWindowTest, ExportsThePlotAsPngAndSvgAndTheDataAsCsv) {
+    Range("45", "55", "5");
+    Run();
+    QTemporaryDir folder;
+    dialogs->answers = {folder.filePath("plot"), folder.filePath("plot.svg"),
+                        folder.filePath("points.csv")};
+    QTest::mouseClick(In<QPushButton>("cmdExportPicture"), Qt::LeftButton);
+    QTest::mouseClick(In<QPushButton>("cmdExportPicture"), Qt::LeftButton);
+    QTest::mouseClick(In<QPushButton>("cmdExportCsv"), Qt::LeftButton);
+    EXPECT_TRUE(Recorder->shown.empty());
+
+    QFile png(folder.filePath("plot.png"));
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(png.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8));
+    QFile svg(folder.filePath("plot.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray drawing = svg.readAll();
+    EXPECT_TRUE(drawing.contains("<svg"));
+    EXPECT_TRUE(drawing.contains("Supply moisture"));
+    QFile csv(folder.filePath("points.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    EXPECT_TRUE(lines[0].startsWith("toa,ModelName,Depth,"));
+    EXPECT_TRUE(lines[1].startsWith("45,"));
+    EXPECT_EQ(lines.size(), 5); // the heading, three points, the last LF
+}
+
+} // namespace
+} // namespace kestrix::ui::test

@@ -1,0 +1,66 @@
+// View > Compare Rotors: every model of the main window's model list (or of
+// the whole catalogue) computed with the current inputs, side by side in a
+// sortable table beside the main window. The comparison itself is the
+// analysis library's; this window shows it, copies it and exports it.
+#pragma once
+
+#include "Compare.h"
+#include "DesignCase.h"
+#include "Display.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QTableWidget;
+
+namespace hygrovex {
+class _clsHygrovex;
+}
+
+namespace kestrix::ui {
+
+// The window's title, also the title of its messages.
+inline constexpr const char* kCompareRotorsTitle = "Compare Rotors";
+
+class CompareWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit CompareWindow(QWidget* parent = nullptr);
+
+    // Computes the comparison for a case and shows it; the main window calls
+    // it after each Calc. The component object must outlive the window.
+    void ShowCase(const DesignCase& base, hygrovex::_clsHygrovex& component,
+                  const Separators& separators);
+    const analysis::Comparison& Comparison() const { return comparison_; }
+    // The table as shown (in its sort order), tab-separated with a heading row.
+    QString TabText() const;
+
+signals:
+    // A row was double-clicked: the main window picks that model in its list.
+    void ModelPicked(const QString& model);
+
+public slots:
+    void cmdCopy_Click();
+    void cmdExportCsv_Click();
+    void cmdExportXlsx_Click();
+
+private:
+    void Recompute();
+    void Fill();
+    // The comparison's rows in the table's order.
+    analysis::Comparison SortedComparison() const;
+
+    QCheckBox* chkAllModels_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
+    std::optional<DesignCase> base_;
+    hygrovex::_clsHygrovex* component_ = nullptr;
+    Separators separators_;
+    analysis::Comparison comparison_;
+};
+
+} // namespace kestrix::ui

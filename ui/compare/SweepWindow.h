@@ -1,0 +1,68 @@
+// Tools > Sweep…: one of the seven inputs stepped from a start to an end value
+// (units in force) for the model in use or every listed model, and a chosen
+// result plotted against it, one line per model. Points where a limit
+// corrected an input carry a marker; points without a result leave a gap.
+// The sweep itself is the analysis library's; this window asks, plots and
+// exports.
+#pragma once
+
+#include "DesignCase.h"
+#include "Display.h"
+#include "Sweep.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QChartView;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace hygrovex {
+class _clsHygrovex;
+}
+
+namespace kestrix::ui {
+
+class SweepWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit SweepWindow(QWidget* parent = nullptr);
+
+    // The case a sweep starts from (the main window's, after its last Calc).
+    // The first case also fills the range around its value of the input.
+    void SetCase(const DesignCase& base, hygrovex::_clsHygrovex& component,
+                 const Separators& separators);
+    const std::optional<analysis::SweepResult>& Result() const { return sweep_; }
+    QChartView* ChartView() const { return view_; }
+
+public slots:
+    void cmdRun_Click();
+    void cmdExportPicture_Click();
+    void cmdExportCsv_Click();
+
+private:
+    void FillRange();
+    void Plot();
+    std::optional<double> Number(QLineEdit* field, const char* what);
+
+    QComboBox* cboInput_ = nullptr;
+    QLineEdit* txtStart_ = nullptr;
+    QLineEdit* txtEnd_ = nullptr;
+    QLineEdit* txtStep_ = nullptr;
+    QRadioButton* optModel_ = nullptr;
+    QRadioButton* optAllListed_ = nullptr;
+    QComboBox* cboResult_ = nullptr;
+    QChartView* view_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
+
+    std::optional<DesignCase> base_;
+    hygrovex::_clsHygrovex* component_ = nullptr;
+    Separators separators_;
+    std::optional<analysis::SweepResult> sweep_;
+};
+
+} // namespace kestrix::ui
