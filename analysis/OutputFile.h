@@ -1,7 +1,11 @@
-// An output file that appears complete or not at all: written under a
-// temporary name beside the target, renamed over it on Commit, and removed
-// if the writer gives up or fails.
+// An output file of the analyses (rows, workbooks, tables) that appears
+// complete or not at all, through the program's one safe writer: written under
+// a temporary name beside the target, synced and renamed over it on Commit,
+// removed if the writer gives up or fails. Like every save, it replaces only a
+// new file or a regular file the user may write.
 #pragma once
+
+#include "SafeFile.h"
 
 #include <cstdio>
 #include <optional>
@@ -11,32 +15,32 @@ namespace kestrix::analysis {
 
 class OutputFile {
 public:
-    // Creates the temporary file beside target; check Error() afterwards.
+    // Checks the target and creates the temporary file; check Error() afterwards.
     explicit OutputFile(std::string target);
     // Removes the temporary file unless Commit succeeded.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Why the temporary file could not be created, or none.
+    // Why the target may not be written or the temporary file could not be
+    // created (a sentence naming the file), or none.
     const std::optional<std::string>& Error() const { return error_; }
     const std::string& Target() const { return target_; }
-    const std::string& TemporaryPath() const { return temp_; }
+    const std::string& TemporaryPath() const { return file_.TemporaryPath(); }
     // The open temporary file (null after an error, or when the caller
     // writes the temporary path itself after ReleaseStream).
     std::FILE* Stream() { return stream_; }
     // Closes the stream so another writer can write TemporaryPath itself.
     void ReleaseStream();
 
-    // Flushes, closes and renames the temporary file over the target.
-    // Returns a message naming the file when any step failed.
+    // Flushes and closes the stream, then puts the temporary file in the
+    // target's place. Returns a message naming the file when any step failed.
     std::optional<std::string> Commit();
 
 private:
     std::string target_;
-    std::string temp_;
+    files::AtomicFile file_;
     std::FILE* stream_ = nullptr;
-    bool committed_ = false;
     std::optional<std::string> error_;
 };
 

@@ -2,6 +2,8 @@
 // the stream, the header matched by name, each row's numbers read strictly.
 #include "PeriodCsv.h"
 
+#include "common/Utf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -40,45 +42,6 @@ std::string Quoted(std::string_view s) {
         return "\"" + std::string(s.substr(0, cut)) + "…\"";
     }
     return "\"" + std::string(s) + "\"";
-}
-
-bool ValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = 0;
-        std::uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0) {
-            n = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            n = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            n = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        for (std::size_t k = 1; k <= n; ++k) {
-            if (i + k >= s.size())
-                return false;
-            const auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80)
-                return false;
-            cp = cp << 6 | (d & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond Unicode.
-        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) ||
-            (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-            return false;
-        i += n + 1;
-    }
-    return true;
 }
 
 // A number as the file holds it: optional spaces, an optional sign, digits
@@ -229,7 +192,7 @@ bool PeriodCsvReader::ReadRecord() {
         field += c;
     }
     for (const std::string& f : fields_)
-        if (!ValidUtf8(f)) {
+        if (!::common::IsValidUtf8(f)) {
             Fail(recordLine_, "not UTF-8 text; save the file as UTF-8 CSV.");
             return false;
         }

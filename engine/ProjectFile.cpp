@@ -4,6 +4,7 @@
 #include "RotorForm.h"
 #include "SafeFile.h"
 #include "common/NumberText.h"
+#include "common/Utf8.h"
 
 #include <cmath>
 
@@ -50,44 +51,6 @@ std::string Shown(std::string_view text) {
     if (text.size() > kMaxShown)
         out += "...";
     return "\"" + out + "\"";
-}
-
-bool IsValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t len = 0;
-        std::uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > text.size())
-            return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-            (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-            return false;
-        i += len;
-    }
-    return true;
 }
 
 // Project files written by older versions of the program hold titles in a
@@ -171,7 +134,7 @@ private:
 };
 
 std::optional<std::string> ReadString(std::string_view raw, int index, std::string& out) {
-    std::string value = IsValidUtf8(raw) ? std::string(raw) : Latin1ToUtf8(raw);
+    std::string value = ::common::IsValidUtf8(raw) ? std::string(raw) : Latin1ToUtf8(raw);
     if (HasControlCharacter(value))
         return FieldLabel(index) + " holds control characters, which no project file contains";
     out = std::move(value);

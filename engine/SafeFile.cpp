@@ -1,6 +1,8 @@
 // Reading and writing the user's files safely; see SafeFile.h.
 #include "SafeFile.h"
 
+#include "common/Utf8.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -144,37 +146,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 // Length of the UTF-8 sequence at text[i] that encodes a printable character,
 // or 0 when the bytes there are no such sequence.
 std::size_t PrintableSequence(std::string_view text, std::size_t i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80)
-        return c >= 0x20 && c != 0x7F ? 1 : 0;
-    std::size_t len = 0;
     std::uint32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) {
-        len = 2;
-        cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        len = 3;
-        cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        len = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + len > text.size())
-        return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto cc = static_cast<unsigned char>(text[i + k]);
-        if ((cc & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    const bool overlong =
-        (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-    const bool control = cp >= 0x80 && cp < 0xA0;
-    if (overlong || control || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-        return 0;
-    return len;
+    const std::size_t len = ::common::DecodeUtf8(text, i, cp);
+    const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+    return len == 0 || control ? 0 : len;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The workbook writer: a real xlsx whose numbers are numbers with their
 // format, written only when complete.
 #include "Workbook.h"
+#include "HostileFiles.h"
+#include "OutputFile.h"
 #include "ZipEntry.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +110,44 @@ TEST_F(WorkbookTest, FailuresLeaveTheTargetAsItWas) {
     const auto error = nowhere.Save();
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("no-such-folder"), std::string::npos);
+}
+
+// Rows files, tables and workbooks go through the program's one safe writer:
+// a device, a named pipe, a link to nothing, a read-only file or a folder at
+// the target is refused with the file named and why, and left as it was.
+TEST(AnalysisOutputFiles, RefuseWhatIsNotARegularFileTheUserMayWrite) {
+    kestrix::testing::HostileFolder folder;
+    for (const kestrix::testing::HostileTarget& target : folder.Targets("xlsx")) {
+        SCOPED_TRACE(target.name);
+        const std::string before = folder.Snapshot();
+        {
+            OutputFile rows(target.path);
+            ASSERT_TRUE(rows.Error());
+            EXPECT_NE(rows.Error()->find(target.path), std::string::npos) << *rows.Error();
+            EXPECT_NE(rows.Error()->find(target.says), std::string::npos) << *rows.Error();
+        }
+        {
+            Workbook book(target.path);
+            book.AddSheet("Summary");
+            const auto error = book.Save();
+            ASSERT_TRUE(error);
+            EXPECT_NE(error->find(target.says), std::string::npos) << *error;
+        }
+        EXPECT_EQ(folder.Snapshot(), before);
+    }
+}
+
+// Through a link to a regular file, the file it names is replaced and the
+// link stays a link.
+TEST(AnalysisOutputFiles, ReplaceTheFileALinkNames) {
+    kestrix::testing::HostileFolder folder;
+    const std::string link = folder.LinkToRegularFile("csv");
+    OutputFile rows(link);
+    ASSERT_FALSE(rows.Error()) << *rows.Error();
+    std::fputs("line,time\n", rows.Stream());
+    ASSERT_EQ(rows.Commit(), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(kestrix::testing::HostileFolder::Read(link), "line,time\n");
 }
 
 } // namespace
