@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -48,6 +49,43 @@ TEST_F(EverydayWindow, EveryFileMenuItemHasAnAccessKeyOfItsOwn) {
     }
     EXPECT_EQ(taken[QChar('e')], "&Exit");
     EXPECT_EQ(taken[QChar('d')], "Export P&DF…");
+}
+
+// The help page on menus and keys names every menu and every item the window
+// offers, with its access key underlined as the menu shows it, so the help
+// stays true to the program when an item is added.
+TEST_F(EverydayWindow, TheMenusHelpPageNamesEveryMenuItemWithItsKey) {
+    QFile page(QStringLiteral(KESTRIX_HELP_SOURCE) + "/Vardane/keys.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    // "Export P&DF…" is written "Export P<u>D</u>F…" on the page.
+    const auto asWritten = [](const QString& caption) {
+        const qsizetype at = caption.indexOf('&');
+        if (at < 0 || at + 1 >= caption.size())
+            return caption;
+        return caption.left(at) + "<u>" + caption[at + 1] + "</u>" + caption.mid(at + 2);
+    };
+    std::function<void(const QMenu*)> check = [&](const QMenu* menu) {
+        EXPECT_TRUE(html.contains(asWritten(menu->title()))) << menu->title().toStdString();
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            if (action->menu()) {
+                check(action->menu());
+                continue;
+            }
+            EXPECT_TRUE(html.contains(asWritten(action->text())))
+                << action->text().toStdString() << " (in " << menu->title().toStdString()
+                << ") is missing from the menus help page";
+        }
+    };
+    int menus = 0;
+    for (const QAction* action : window->menuBar()->actions())
+        if (action->menu()) {
+            check(action->menu());
+            ++menus;
+        }
+    EXPECT_GE(menus, 5);
 }
 
 TEST_F(EverydayWindow, APickAfterAnAutomaticSizingMarksTheResultsStale) {
