@@ -36,15 +36,13 @@ std::vector<ControlText> UnitCaptionTexts(const DesignCase& c) {
     std::vector<ControlText> out;
     out.reserve(24);
     for (int i = 0; i <= 3; ++i) {
-        const std::string index = "(" + std::to_string(i) + ")";
-        out.push_back({"lblscfm" + index, volume});
-        out.push_back({"lblFDB" + index, si ? text::kCdb : text::kFdb});
-        out.push_back({"lblGrlb" + index, si ? text::kGkg : text::kGrlb});
+        out.push_back({ctl::lblscfm(i), volume});
+        out.push_back({ctl::lblFDB(i), si ? text::kCdb : text::kFdb});
+        out.push_back({ctl::lblGrlb(i), si ? text::kGkg : text::kGrlb});
     }
     for (int i = 0; i <= 1; ++i) {
-        const std::string index = "(" + std::to_string(i) + ")";
-        out.push_back({"lblInWC" + index, si ? text::kPa : text::kInWc});
-        out.push_back({"lblFPM" + index, si ? text::kAms : text::kAfpm});
+        out.push_back({ctl::lblInWC(i), si ? text::kPa : text::kInWc});
+        out.push_back({ctl::lblFPM(i), si ? text::kAms : text::kAfpm});
     }
     out.push_back({"lblElev", si ? text::kM : text::kFt});
     out.push_back({"lbllbh", si ? text::kKgH2oH : text::kLbH2oH});
@@ -149,7 +147,7 @@ void RotorForm::UnitLabels() {
         port_.SetText(t.control, t.text);
 }
 
-void RotorForm::WriteVolumeField(const char* control, VolumeShown& shown, double standard,
+void RotorForm::WriteVolumeField(Control control, VolumeShown& shown, double standard,
                                  double actualRatio) {
     shown.standard = standard;
     shown.actualRatio = actualRatio;
@@ -166,11 +164,11 @@ void RotorForm::WriteInputFields(bool si) {
         port_.SetText(t.control, t.text);
     const DesignCase& c = case_;
     // The exact values behind the rounded texts just written.
-    const std::pair<const char*, double> exact[] = {{"txtToa", c.Toa},
-                                                    {"txtWoa", c.Woa},
-                                                    {"txtTra", c.Tra},
-                                                    {"txtWra", c.Wra},
-                                                    {"txtElev", c.Elev}};
+    const std::pair<Control, double> exact[] = {{ctl::txtToa, c.Toa},
+                                                {ctl::txtWoa, c.Woa},
+                                                {ctl::txtTra, c.Tra},
+                                                {ctl::txtWra, c.Wra},
+                                                {ctl::txtElev, c.Elev}};
     for (const auto& [control, value] : exact)
         fieldsShown_[control] = {port_.Text(control), value, si};
     WriteVolumeField("txtVsa", supplyShown_, c.Vsa,

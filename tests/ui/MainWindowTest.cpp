@@ -146,17 +146,19 @@ TEST_F(MainWindow, PortFindsControlsByTheirNames) {
     EXPECT_EQ(window->Text("optUnits(2)"), "%RH");
     EXPECT_TRUE(window->Checked("optUnits(0)"));
     EXPECT_TRUE(window->Checked("mnuViewToolbar"));
-    // A control of a window that is not built yet keeps its text for later.
-    window->SetText("txtLater", "Plant 4");
-    EXPECT_EQ(window->Text("txtLater"), "Plant 4");
+    // A control of a window that is not built yet keeps its text for later
+    // (the title dialog's field, taken away first).
+    window->RegisterControl("txtTitle", nullptr);
+    window->SetText("txtTitle", "Plant 4");
+    EXPECT_EQ(window->Text("txtTitle"), "Plant 4");
     auto* later = new QLineEdit;
-    window->RegisterControl("txtLater", later);
+    window->RegisterControl("txtTitle", later);
     EXPECT_EQ(later->text(), "Plant 4");
     delete later;
-    EXPECT_EQ(window->Text("txtLater"), ""); // gone with its window
-    // Unknown names are answered, never a crash.
-    EXPECT_FALSE(window->Visible("noSuchControl"));
-    window->SetVisible("noSuchControl", true);
+    EXPECT_EQ(window->Text("txtTitle"), ""); // gone with its window
+    // A control no widget holds is answered, never a crash.
+    EXPECT_FALSE(window->Visible("txtTitle"));
+    window->SetVisible("txtTitle", true);
     window->SetListIndex("lstRotor", 10000);
 }
 
