@@ -11,6 +11,7 @@
 #include <common/NumberText.h>
 
 #include <cmath>
+#include <iterator>
 
 namespace kestrix {
 
@@ -83,43 +84,57 @@ std::vector<ControlText> InputFieldTexts(const DesignCase& c, const Separators& 
     return out;
 }
 
+namespace {
+
+// One result label: the value it shows, its pattern in IP units, and the
+// conversion and pattern in SI units. A volume (temperature and moisture set)
+// is shown as an actual volume while actual units are in force.
+struct ResultRow {
+    Control control;
+    double DesignCase::*value;
+    const char* ipPattern;
+    double (*toSi)(double);
+    const char* siPattern;
+    double DesignCase::*temperature = nullptr;
+    double DesignCase::*moisture = nullptr;
+};
+
+double Same(double v) {
+    return v;
+}
+
+constexpr ResultRow kResultRows[] = {
+    {"lblVels", &DesignCase::VelSa, "####", FpmToMs, "0.00"},
+    {"lblVelE", &DesignCase::VelEa, "####", FpmToMs, "0.00"},
+    {"lblWea", &DesignCase::Wea, "###.0", GrlbToGkg, "###.0"},
+    {"lblVea", &DesignCase::Vea, "###,###", Same, "###,###", &DesignCase::Tea, &DesignCase::Wea},
+    {"lblVoa", &DesignCase::Voa, "###,###", Same, "###,###", &DesignCase::Toa, &DesignCase::Woa},
+    {"lblTsa", &DesignCase::Tsa, "###.0", FToCelsius, "###.0"},
+    {"lblTea", &DesignCase::Tea, "###.0", FToCelsius, "###.0"},
+    {"lblWsa", &DesignCase::Wsa, "###.0", GrlbToGkg, "###.0"},
+    {"lbldWh", &DesignCase::MoistRate, "##0.0", LbhToKgh, "##0.0"},
+    {"lblDPs", &DesignCase::DPs, "0.#0", InWcToPa, "####"},
+    {"lblDPr", &DesignCase::DPr, "0.#0", InWcToPa, "####"},
+    {"lblHeatS", &DesignCase::HeatS, "#,###,###", BtuhToW, "###,###,###"},
+    {"lblHeatL", &DesignCase::HeatL, "#,###,###", BtuhToW, "###,###,###"},
+    {"lblHeatT", &DesignCase::HeatT, "#,###,###", BtuhToW, "###,###,###"},
+};
+
+} // namespace
+
 std::vector<ControlText> ResultTexts(const DesignCase& c, const Separators& s, bool si) {
     std::vector<ControlText> out;
-    out.reserve(16);
-    out.push_back({"fmeHeat", si ? text::kHeatSi : text::kHeatIp});
-    if (!si) {
-        out.push_back({"lblVels", FormatNumber(c.VelSa, "####", s)});
-        out.push_back({"lblVelE", FormatNumber(c.VelEa, "####", s)});
-        out.push_back({"lblWea", FormatNumber(c.Wea, "###.0", s)});
-    } else {
-        out.push_back({"lblVels", FormatNumber(FpmToMs(c.VelSa), "0.00", s)});
-        out.push_back({"lblVelE", FormatNumber(FpmToMs(c.VelEa), "0.00", s)});
-        out.push_back({"lblWea", FormatNumber(GrlbToGkg(c.Wea), "###.0", s)});
+    out.reserve(std::size(kResultRows) + 2);
+    out.push_back({ctl::fmeHeat, si ? text::kHeatSi : text::kHeatIp});
+    for (const ResultRow& row : kResultRows) {
+        const double v = c.*row.value;
+        const double shown = row.temperature
+                                 ? ShownVolume(c, v, c.*row.temperature, c.*row.moisture, si)
+                             : si ? row.toSi(v)
+                                  : v;
+        out.push_back({row.control, FormatNumber(shown, si ? row.siPattern : row.ipPattern, s)});
     }
-    out.push_back({"lblVea", FormatNumber(ShownVolume(c, c.Vea, c.Tea, c.Wea, si), "###,###", s)});
-    out.push_back({"lblVoa", FormatNumber(ShownVolume(c, c.Voa, c.Toa, c.Woa, si), "###,###", s)});
-    if (!si) {
-        out.push_back({"lblTsa", FormatNumber(c.Tsa, "###.0", s)});
-        out.push_back({"lblTea", FormatNumber(c.Tea, "###.0", s)});
-        out.push_back({"lblWsa", FormatNumber(c.Wsa, "###.0", s)});
-        out.push_back({"lbldWh", FormatNumber(c.MoistRate, "##0.0", s)});
-        out.push_back({"lblDPs", FormatNumber(c.DPs, "0.#0", s)});
-        out.push_back({"lblDPr", FormatNumber(c.DPr, "0.#0", s)});
-        out.push_back({"lblHeatS", FormatNumber(c.HeatS, "#,###,###", s)});
-        out.push_back({"lblHeatL", FormatNumber(c.HeatL, "#,###,###", s)});
-        out.push_back({"lblHeatT", FormatNumber(c.HeatT, "#,###,###", s)});
-    } else {
-        out.push_back({"lblTsa", FormatNumber(FToCelsius(c.Tsa), "###.0", s)});
-        out.push_back({"lblTea", FormatNumber(FToCelsius(c.Tea), "###.0", s)});
-        out.push_back({"lblWsa", FormatNumber(GrlbToGkg(c.Wsa), "###.0", s)});
-        out.push_back({"lbldWh", FormatNumber(LbhToKgh(c.MoistRate), "##0.0", s)});
-        out.push_back({"lblDPs", FormatNumber(InWcToPa(c.DPs), "####", s)});
-        out.push_back({"lblDPr", FormatNumber(InWcToPa(c.DPr), "####", s)});
-        out.push_back({"lblHeatS", FormatNumber(BtuhToW(c.HeatS), "###,###,###", s)});
-        out.push_back({"lblHeatL", FormatNumber(BtuhToW(c.HeatL), "###,###,###", s)});
-        out.push_back({"lblHeatT", FormatNumber(BtuhToW(c.HeatT), "###,###,###", s)});
-    }
-    out.push_back({"sbrStatus.Panel3", c.ModelCaption});
+    out.push_back({ctl::sbrStatus_Panel3, c.ModelCaption});
     return out;
 }
 
