@@ -64,6 +64,12 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
+// The tooltip the table of controls gives an input field.
+QString InputToolTip(kestrix::Control field) {
+    const InputField* input = FindInputField(field);
+    return input ? QString::fromUtf8(input->toolTip) : QString();
+}
+
 QString Indexed(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
@@ -307,11 +313,9 @@ void frmRotor::BuildControls() {
         MakeFrame(w, "Frame1(0)", TwipRect(240, 2520, 1815, 1320), "Off Coil Air", frameFont);
     MakeValueLabel(offCoil, "lblVoa", TwipRect(120, 240, 975, 255));
     MakeUnitLabel(offCoil, "lblscfm", 0, TwipRect(1200, 240, 495, 255), "scfm");
-    MakeField(offCoil, "txtToa", TwipRect(600, 540, 495, 285),
-              "Enter Air Temperature for Process Side");
+    MakeField(offCoil, "txtToa", TwipRect(600, 540, 495, 285), InputToolTip(ctl::txtToa));
     MakeUnitLabel(offCoil, "lblFDB", 0, TwipRect(1185, 600, 495, 255), "°F DB");
-    MakeField(offCoil, "txtWoa", TwipRect(600, 900, 495, 285),
-              "Enter Air Inlet Moisture Content for Process Side");
+    MakeField(offCoil, "txtWoa", TwipRect(600, 900, 495, 285), InputToolTip(ctl::txtWoa));
     MakeUnitLabel(offCoil, "lblGrlb", 0, TwipRect(1200, 960, 495, 255), "gr/lb");
     MakePicture(offCoil, "imgDetails(0)", TwipRect(120, 720, 300, 300), "air-offcoil");
 
@@ -330,8 +334,7 @@ void frmRotor::BuildControls() {
     QGroupBox* elev =
         MakeFrame(w, "fmeElev", TwipRect(6240, 2400, 1785, 615), QString(), frameFont);
     MakeLabel(elev, "Label3", TwipRect(120, 240, 735, 255), "Elevation", ArialFont(8.25));
-    MakeField(elev, "txtElev", TwipRect(840, 195, 720, 315),
-              "Enter Location Elevation in Feet above Sea Level");
+    MakeField(elev, "txtElev", TwipRect(840, 195, 720, 315), InputToolTip(ctl::txtElev));
     MakeLabel(elev, "lblElev", TwipRect(1560, 240, 195, 255), "ft.", SerifFont(8.25));
 
     // Heat transfer.
