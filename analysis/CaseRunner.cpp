@@ -20,9 +20,6 @@ namespace {
 constexpr const char* kList = "lstRotor";
 
 // The input fields in the order of Input.
-constexpr const char* kFields[] = {"txtToa", "txtWoa", "txtTra", "txtWra",
-                                   "txtVsa", "txtVra", "txtElev"};
-constexpr std::string_view kNames[] = {"toa", "woa", "tra", "wra", "vsa", "vra", "elev"};
 
 // The warnings that mean a limit or a correction changed an input.
 bool IsCorrection(const std::string& message) {
@@ -49,7 +46,7 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 } // namespace
 
 std::string_view InputName(Input input) {
-    return kNames[static_cast<std::size_t>(input)];
+    return kInputFields[static_cast<std::size_t>(input)].name;
 }
 
 std::optional<Input> InputFromName(std::string_view name) {
@@ -201,7 +198,7 @@ RunOutcome CaseRunner::Run(const InputValues& values) {
     }
 
     for (std::size_t i = 0; i < values.size(); ++i)
-        s.port.SetText(kFields[i], s.TypedText(values[i]));
+        s.port.SetText(kInputFields[i].control, s.TypedText(values[i]));
 
     DesignCase& c = form.Case();
     // Typing a volume asks for sizing at the next run; the model stays fixed.
@@ -228,7 +225,7 @@ const DesignCase& CaseRunner::Case() const {
     return state_->form.Case();
 }
 
-std::string CaseRunner::Shown(const std::string& control) const {
+std::string CaseRunner::Shown(Control control) const {
     const State& s = *state_;
     const DesignCase& c = s.form.Case();
     for (const ControlText& t : ResultTexts(c, s.separators, c.SIUnits))

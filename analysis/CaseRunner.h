@@ -85,7 +85,7 @@ public:
     const DesignCase& Case() const;
     // What the window shows after the last valid run, by control name
     // ("lblTsa", "lblVels", "lbldWh", ...), in the units in force.
-    std::string Shown(const std::string& control) const;
+    std::string Shown(Control control) const;
 
 private:
     struct State;

@@ -6,6 +6,7 @@
 #include "Units.h"
 
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -51,34 +52,34 @@ std::size_t Index(Field field) {
 
 // The result label that shows a field in the window, or null for the fields
 // the label set does not carry.
-const char* ResultLabel(Field field) {
+std::optional<Control> ResultLabel(Field field) {
     switch (field) {
     case Field::VelSa:
-        return "lblVels";
+        return ctl::lblVels;
     case Field::VelEa:
-        return "lblVelE";
+        return ctl::lblVelE;
     case Field::DPs:
-        return "lblDPs";
+        return ctl::lblDPs;
     case Field::DPr:
-        return "lblDPr";
+        return ctl::lblDPr;
     case Field::Tsa:
-        return "lblTsa";
+        return ctl::lblTsa;
     case Field::Wsa:
-        return "lblWsa";
+        return ctl::lblWsa;
     case Field::Tea:
-        return "lblTea";
+        return ctl::lblTea;
     case Field::Wea:
-        return "lblWea";
+        return ctl::lblWea;
     case Field::MoistRate:
-        return "lbldWh";
+        return ctl::lbldWh;
     case Field::HeatS:
-        return "lblHeatS";
+        return ctl::lblHeatS;
     case Field::HeatL:
-        return "lblHeatL";
+        return ctl::lblHeatL;
     case Field::HeatT:
-        return "lblHeatT";
+        return ctl::lblHeatT;
     default:
-        return nullptr;
+        return std::nullopt;
     }
 }
 
@@ -231,7 +232,7 @@ std::vector<std::string> ColumnTexts(const DesignCase& c, bool si, const Separat
     // The window's own texts for the result labels, then the columns the
     // label set does not carry.
     const std::vector<ControlText> shown = ResultTexts(c, separators, si);
-    const auto labelText = [&shown](std::string_view control) {
+    const auto labelText = [&shown](Control control) {
         for (const ControlText& t : shown)
             if (t.control == control)
                 return t.text;
@@ -240,8 +241,8 @@ std::vector<std::string> ColumnTexts(const DesignCase& c, bool si, const Separat
     std::vector<std::string> texts;
     texts.reserve(Columns().size());
     for (const Column& column : Columns()) {
-        if (const char* label = ResultLabel(column.field)) {
-            texts.push_back(labelText(label));
+        if (const std::optional<Control> label = ResultLabel(column.field)) {
+            texts.push_back(labelText(*label));
             continue;
         }
         switch (column.field) {

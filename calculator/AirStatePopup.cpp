@@ -23,9 +23,9 @@ constexpr double kM3hPerScfm = 1.699;
 // What the window shows for each stream, by imgDetails index, and where the
 // popup opens relative to the main window's top-left corner (twips).
 struct StreamSource {
-    const char* moistureControl;    // gr/lb (g/kg in metric)
-    const char* temperatureControl; // °F (°C in metric)
-    double DesignCase::*volume;     // standard volume, scfm
+    Control moistureControl;    // gr/lb (g/kg in metric)
+    Control temperatureControl; // °F (°C in metric)
+    double DesignCase::*volume; // standard volume, scfm
     int offsetX;
     int offsetY;
 };

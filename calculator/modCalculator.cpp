@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kFormCount = static_cast<int>(calctext::kInputForms.size());
 
-std::string OptionName(int index) {
-    return "optUnits(" + std::to_string(index) + ")";
+Control OptionName(int index) {
+    return ctl::optUnits(index);
 }
 
 // Selects one input form and clears the others (the chosen one first, so a
@@ -48,7 +48,7 @@ std::string modCalculator::GeneralNumberText(double value) const {
     return WithDecimalPoint(common::PlainNumberText(value), form_.Port().DecimalPoint());
 }
 
-std::optional<double> modCalculator::ReadNumber(const std::string& control) const {
+std::optional<double> modCalculator::ReadNumber(Control control) const {
     const FormPort& port = form_.Port();
     return common::ParseNumberText(port.Text(control), port.DecimalPoint(), port.GroupSeparator());
 }
@@ -163,7 +163,7 @@ bool modCalculator::MakeAnswerCurrent() {
     return hasAnswer_ && answerInputs_ == CurrentInputs();
 }
 
-void modCalculator::PasteAnswer(const char* moistureBox, const char* temperatureBox) {
+void modCalculator::PasteAnswer(Control moistureBox, Control temperatureBox) {
     FormPort& port = form_.Port();
     // Only an answer computed from what the panel shows now is pasted: never
     // one of other air, nor a g/kg figure into a gr/lb field or the reverse.

@@ -10,6 +10,8 @@
 // Qt window, kestrix-cli and the tests run the same steps.
 #pragma once
 
+#include "Controls.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -104,10 +106,10 @@ public:
     void imgDetails_MouseUp(int index);
 
 private:
-    void PasteAnswer(const char* moistureBox, const char* temperatureBox);
+    void PasteAnswer(Control moistureBox, Control temperatureBox);
     // Number text in the shortest general form with the user's decimal point.
     std::string GeneralNumberText(double value) const;
-    std::optional<double> ReadNumber(const std::string& control) const;
+    std::optional<double> ReadNumber(Control control) const;
 
     // What the answer was computed from: the two boxes' texts, the input
     // form, the unit system and the elevation. An answer is current only

@@ -162,8 +162,9 @@ int PrintJson(CalcSession& s, std::FILE* out) {
     for (const auto& [control, text] : port.Texts())
         display.emplace_back(control, JsonString(text));
     display.emplace_back("CmdCalc.Enabled", JsonBool(port.Enabled("CmdCalc")));
-    for (const char* label : {"lblFrost", "lblWeaCondensed", "lblCondensate", "lblWsaCondensed"})
-        display.emplace_back(std::string(label) + ".Visible", JsonBool(port.Visible(label)));
+    for (const Control label : std::initializer_list<Control>{"lblFrost", "lblWeaCondensed",
+                                                              "lblCondensate", "lblWsaCondensed"})
+        display.emplace_back(label.NameString() + ".Visible", JsonBool(port.Visible(label)));
     display.emplace_back("lstRotor", JsonList(models));
     display.emplace_back("lstRotor.ListIndex", std::to_string(port.ListIndex("lstRotor")));
     WriteObject(out, display, "  ");
@@ -173,7 +174,7 @@ int PrintJson(CalcSession& s, std::FILE* out) {
 
 int PrintText(CalcSession& s, std::FILE* out) {
     const HeadlessForm& p = s.Port();
-    const auto t = [&p](const char* control) { return p.Text(control); };
+    const auto t = [&p](Control control) { return p.Text(control); };
     std::fprintf(out, "%s\n", s.Form().Case().ModelCaption.c_str());
     std::fprintf(out, "Off-coil air     %8s %s %8s%s %8s %s\n", t("lblVoa").c_str(),
                  t("lblscfm(0)").c_str(), t("txtToa").c_str(), t("lblFDB(0)").c_str(),

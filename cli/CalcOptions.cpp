@@ -14,16 +14,6 @@ namespace kestrix::cli {
 
 namespace {
 
-// The seven input fields by option, typed in the order the options are given.
-struct FieldOption {
-    const char* option;
-    const char* field;
-};
-constexpr FieldOption kFieldOptions[] = {
-    {"--toa", "txtToa"}, {"--woa", "txtWoa"}, {"--tra", "txtTra"},   {"--wra", "txtWra"},
-    {"--vsa", "txtVsa"}, {"--vra", "txtVra"}, {"--elev", "txtElev"},
-};
-
 // The folder of the running program, from /proc/self/exe.
 std::filesystem::path ProgramDir() {
     std::error_code ec;
@@ -102,12 +92,13 @@ int ParseCalcOptions(const std::vector<std::string>& args, CalcOptions& o,
             continue;
         }
         bool isField = false;
-        for (const FieldOption& f : kFieldOptions) {
+        // The seven input fields, typed in the order the options are given.
+        for (const InputField& f : kInputFields) {
             if (arg == f.option) {
                 std::string text;
                 if (!value(text))
                     return UsageError(command, arg + " needs a value");
-                o.typed.emplace_back(f.field, text);
+                o.typed.emplace_back(f.control, text);
                 isField = true;
             }
         }
@@ -191,9 +182,8 @@ int CalcSession::CheckResultsCurrent() {
                                                    : port_.Messages().back().text;
     std::string refused;
     for (const auto& [field, text] : options_.typed) {
-        for (const FieldOption& f : kFieldOptions)
-            if (field == f.field)
-                refused += std::string(refused.empty() ? "" : ", ") + f.option + " " + text;
+        if (const InputField* f = FindInputField(field))
+            refused += std::string(refused.empty() ? "" : ", ") + f->option + " " + text;
     }
     if (options_.haveModel)
         refused += std::string(refused.empty() ? "" : ", ") + "--model " + options_.model;

@@ -22,7 +22,7 @@ struct CalcOptions {
     std::string project;
     bool si = false;
     bool acfm = false;
-    std::vector<std::pair<std::string, std::string>> typed; // field, text
+    std::vector<std::pair<Control, std::string>> typed; // field, text
     std::string model;
     bool haveModel = false;
     std::string catalogue;

@@ -11,6 +11,7 @@
 #include <common/NumberText.h>
 
 #include <cmath>
+#include <iterator>
 
 namespace kestrix {
 
@@ -36,15 +37,13 @@ std::vector<ControlText> UnitCaptionTexts(const DesignCase& c) {
     std::vector<ControlText> out;
     out.reserve(24);
     for (int i = 0; i <= 3; ++i) {
-        const std::string index = "(" + std::to_string(i) + ")";
-        out.push_back({"lblscfm" + index, volume});
-        out.push_back({"lblFDB" + index, si ? text::kCdb : text::kFdb});
-        out.push_back({"lblGrlb" + index, si ? text::kGkg : text::kGrlb});
+        out.push_back({ctl::lblscfm(i), volume});
+        out.push_back({ctl::lblFDB(i), si ? text::kCdb : text::kFdb});
+        out.push_back({ctl::lblGrlb(i), si ? text::kGkg : text::kGrlb});
     }
     for (int i = 0; i <= 1; ++i) {
-        const std::string index = "(" + std::to_string(i) + ")";
-        out.push_back({"lblInWC" + index, si ? text::kPa : text::kInWc});
-        out.push_back({"lblFPM" + index, si ? text::kAms : text::kAfpm});
+        out.push_back({ctl::lblInWC(i), si ? text::kPa : text::kInWc});
+        out.push_back({ctl::lblFPM(i), si ? text::kAms : text::kAfpm});
     }
     out.push_back({"lblElev", si ? text::kM : text::kFt});
     out.push_back({"lbllbh", si ? text::kKgH2oH : text::kLbH2oH});
@@ -85,43 +84,57 @@ std::vector<ControlText> InputFieldTexts(const DesignCase& c, const Separators& 
     return out;
 }
 
+namespace {
+
+// One result label: the value it shows, its pattern in IP units, and the
+// conversion and pattern in SI units. A volume (temperature and moisture set)
+// is shown as an actual volume while actual units are in force.
+struct ResultRow {
+    Control control;
+    double DesignCase::*value;
+    const char* ipPattern;
+    double (*toSi)(double);
+    const char* siPattern;
+    double DesignCase::*temperature = nullptr;
+    double DesignCase::*moisture = nullptr;
+};
+
+double Same(double v) {
+    return v;
+}
+
+constexpr ResultRow kResultRows[] = {
+    {"lblVels", &DesignCase::VelSa, "####", FpmToMs, "0.00"},
+    {"lblVelE", &DesignCase::VelEa, "####", FpmToMs, "0.00"},
+    {"lblWea", &DesignCase::Wea, "###.0", GrlbToGkg, "###.0"},
+    {"lblVea", &DesignCase::Vea, "###,###", Same, "###,###", &DesignCase::Tea, &DesignCase::Wea},
+    {"lblVoa", &DesignCase::Voa, "###,###", Same, "###,###", &DesignCase::Toa, &DesignCase::Woa},
+    {"lblTsa", &DesignCase::Tsa, "###.0", FToCelsius, "###.0"},
+    {"lblTea", &DesignCase::Tea, "###.0", FToCelsius, "###.0"},
+    {"lblWsa", &DesignCase::Wsa, "###.0", GrlbToGkg, "###.0"},
+    {"lbldWh", &DesignCase::MoistRate, "##0.0", LbhToKgh, "##0.0"},
+    {"lblDPs", &DesignCase::DPs, "0.#0", InWcToPa, "####"},
+    {"lblDPr", &DesignCase::DPr, "0.#0", InWcToPa, "####"},
+    {"lblHeatS", &DesignCase::HeatS, "#,###,###", BtuhToW, "###,###,###"},
+    {"lblHeatL", &DesignCase::HeatL, "#,###,###", BtuhToW, "###,###,###"},
+    {"lblHeatT", &DesignCase::HeatT, "#,###,###", BtuhToW, "###,###,###"},
+};
+
+} // namespace
+
 std::vector<ControlText> ResultTexts(const DesignCase& c, const Separators& s, bool si) {
     std::vector<ControlText> out;
-    out.reserve(16);
-    out.push_back({"fmeHeat", si ? text::kHeatSi : text::kHeatIp});
-    if (!si) {
-        out.push_back({"lblVels", FormatNumber(c.VelSa, "####", s)});
-        out.push_back({"lblVelE", FormatNumber(c.VelEa, "####", s)});
-        out.push_back({"lblWea", FormatNumber(c.Wea, "###.0", s)});
-    } else {
-        out.push_back({"lblVels", FormatNumber(FpmToMs(c.VelSa), "0.00", s)});
-        out.push_back({"lblVelE", FormatNumber(FpmToMs(c.VelEa), "0.00", s)});
-        out.push_back({"lblWea", FormatNumber(GrlbToGkg(c.Wea), "###.0", s)});
+    out.reserve(std::size(kResultRows) + 2);
+    out.push_back({ctl::fmeHeat, si ? text::kHeatSi : text::kHeatIp});
+    for (const ResultRow& row : kResultRows) {
+        const double v = c.*row.value;
+        const double shown = row.temperature
+                                 ? ShownVolume(c, v, c.*row.temperature, c.*row.moisture, si)
+                             : si ? row.toSi(v)
+                                  : v;
+        out.push_back({row.control, FormatNumber(shown, si ? row.siPattern : row.ipPattern, s)});
     }
-    out.push_back({"lblVea", FormatNumber(ShownVolume(c, c.Vea, c.Tea, c.Wea, si), "###,###", s)});
-    out.push_back({"lblVoa", FormatNumber(ShownVolume(c, c.Voa, c.Toa, c.Woa, si), "###,###", s)});
-    if (!si) {
-        out.push_back({"lblTsa", FormatNumber(c.Tsa, "###.0", s)});
-        out.push_back({"lblTea", FormatNumber(c.Tea, "###.0", s)});
-        out.push_back({"lblWsa", FormatNumber(c.Wsa, "###.0", s)});
-        out.push_back({"lbldWh", FormatNumber(c.MoistRate, "##0.0", s)});
-        out.push_back({"lblDPs", FormatNumber(c.DPs, "0.#0", s)});
-        out.push_back({"lblDPr", FormatNumber(c.DPr, "0.#0", s)});
-        out.push_back({"lblHeatS", FormatNumber(c.HeatS, "#,###,###", s)});
-        out.push_back({"lblHeatL", FormatNumber(c.HeatL, "#,###,###", s)});
-        out.push_back({"lblHeatT", FormatNumber(c.HeatT, "#,###,###", s)});
-    } else {
-        out.push_back({"lblTsa", FormatNumber(FToCelsius(c.Tsa), "###.0", s)});
-        out.push_back({"lblTea", FormatNumber(FToCelsius(c.Tea), "###.0", s)});
-        out.push_back({"lblWsa", FormatNumber(GrlbToGkg(c.Wsa), "###.0", s)});
-        out.push_back({"lbldWh", FormatNumber(LbhToKgh(c.MoistRate), "##0.0", s)});
-        out.push_back({"lblDPs", FormatNumber(InWcToPa(c.DPs), "####", s)});
-        out.push_back({"lblDPr", FormatNumber(InWcToPa(c.DPr), "####", s)});
-        out.push_back({"lblHeatS", FormatNumber(BtuhToW(c.HeatS), "###,###,###", s)});
-        out.push_back({"lblHeatL", FormatNumber(BtuhToW(c.HeatL), "###,###,###", s)});
-        out.push_back({"lblHeatT", FormatNumber(BtuhToW(c.HeatT), "###,###,###", s)});
-    }
-    out.push_back({"sbrStatus.Panel3", c.ModelCaption});
+    out.push_back({ctl::sbrStatus_Panel3, c.ModelCaption});
     return out;
 }
 
@@ -149,7 +162,7 @@ void RotorForm::UnitLabels() {
         port_.SetText(t.control, t.text);
 }
 
-void RotorForm::WriteVolumeField(const char* control, VolumeShown& shown, double standard,
+void RotorForm::WriteVolumeField(Control control, VolumeShown& shown, double standard,
                                  double actualRatio) {
     shown.standard = standard;
     shown.actualRatio = actualRatio;
@@ -166,11 +179,11 @@ void RotorForm::WriteInputFields(bool si) {
         port_.SetText(t.control, t.text);
     const DesignCase& c = case_;
     // The exact values behind the rounded texts just written.
-    const std::pair<const char*, double> exact[] = {{"txtToa", c.Toa},
-                                                    {"txtWoa", c.Woa},
-                                                    {"txtTra", c.Tra},
-                                                    {"txtWra", c.Wra},
-                                                    {"txtElev", c.Elev}};
+    const std::pair<Control, double> exact[] = {{ctl::txtToa, c.Toa},
+                                                {ctl::txtWoa, c.Woa},
+                                                {ctl::txtTra, c.Tra},
+                                                {ctl::txtWra, c.Wra},
+                                                {ctl::txtElev, c.Elev}};
     for (const auto& [control, value] : exact)
         fieldsShown_[control] = {port_.Text(control), value, si};
     WriteVolumeField("txtVsa", supplyShown_, c.Vsa,

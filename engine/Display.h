@@ -4,6 +4,7 @@
 // the clipboard copies and the CLI all take their texts from here.
 #pragma once
 
+#include "Controls.h"
 #include "DesignCase.h"
 
 #include <string>
@@ -12,7 +13,7 @@
 namespace kestrix {
 
 struct ControlText {
-    std::string control; // "txtToa", "lblscfm(0)", "sbrStatus.Panel3"
+    Control control;
     std::string text;
 };
 

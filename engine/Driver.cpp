@@ -28,7 +28,7 @@ constexpr double kDryAirSpecificHeat = 0.24;
 
 } // namespace
 
-bool RotorForm::ReadVolumeField(const char* control, const VolumeShown& shown, const char* what,
+bool RotorForm::ReadVolumeField(Control control, const VolumeShown& shown, const char* what,
                                 double& scfm) {
     const std::string text = port_.Text(control);
     // The field holds actual volumes while they are in force, and also right
@@ -57,8 +57,7 @@ bool RotorForm::ReadVolumeField(const char* control, const VolumeShown& shown, c
     return true;
 }
 
-std::optional<double> RotorForm::ShownValue(const std::string& control,
-                                            const std::string& text) const {
+std::optional<double> RotorForm::ShownValue(Control control, const std::string& text) const {
     const auto shown = fieldsShown_.find(control);
     if (shown == fieldsShown_.end() || shown->second.si != case_.SIUnits ||
         shown->second.text != text)
@@ -74,11 +73,11 @@ bool RotorForm::ReadFields() {
         port_.MessageBox(text::kWarningTitle, FieldError, MessageIcon::Exclamation);
         return false;
     };
-    const auto number = [this](const char* control) {
+    const auto number = [this](Control control) {
         return common::ParseNumberText(port_.Text(control), port_.DecimalPoint(),
                                        port_.GroupSeparator());
     };
-    const auto temperature = [&](const char* control, const char* what, double& out) {
+    const auto temperature = [&](Control control, const char* what, double& out) {
         if (const auto exact = ShownValue(control, port_.Text(control))) {
             out = *exact;
             return true;
@@ -93,7 +92,7 @@ bool RotorForm::ReadFields() {
             return warn(what, text::kMustBeAboveAbsoluteZero);
         return true;
     };
-    const auto moisture = [&](const char* control, const char* what, double& out) {
+    const auto moisture = [&](Control control, const char* what, double& out) {
         if (const auto exact = ShownValue(control, port_.Text(control))) {
             out = *exact;
             return true;

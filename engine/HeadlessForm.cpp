@@ -1,20 +1,20 @@
-// The map-backed main window used by kestrix-cli and the tests.
+// The array-backed main window used by kestrix-cli and the tests.
 #include "HeadlessForm.h"
 
-#include <array>
 #include <string_view>
+#include <utility>
 
 namespace kestrix {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kTextFields = {"txtToa", "txtWoa",  "txtTra",  "txtWra",
-                                                          "txtVsa", "txtVra",  "txtElev", "txtT",
-                                                          "txtM",   "txtTitle"};
-
 // Design captions of the main window's static controls, as the window shows
 // them before any display step.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kDesignCaptions = {{
+struct DesignCaption {
+    Control control;
+    std::string_view caption;
+};
+constexpr DesignCaption kDesignCaptions[] = {
     {"lblTitle", "Project Title"},
     {"CmdCalc", "&Calc"},
     {"lblFrost", "Frost Warning"},
@@ -35,18 +35,31 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kDesignC
     {"fmInputs(0)", "Inputs"},
     {"fmeUnits", "Input Units"},
     {"optUnits(2)", "%RH"},
-}};
+};
 
 } // namespace
 
 HeadlessForm::HeadlessForm() {
-    for (const auto& [name, caption] : kDesignCaptions)
-        texts_[std::string(name)] = std::string(caption);
-    for (std::string_view field : kTextFields)
-        texts_[std::string(field)] = std::string();
-    lists_["lstRotor"];
+    visible_.fill(true);
+    enabled_.fill(true);
+    backColor_.fill(kButtonFace);
+    for (const auto& [control, caption] : kDesignCaptions) {
+        texts_[control.Id()] = std::string(caption);
+        hasText_[control.Id()] = true;
+    }
+    for (int id = 0; id < kControlCount; ++id)
+        if (IsTextField(Control::FromId(id)))
+            hasText_[id] = true;
     // Shown only when a run finds frost.
-    visible_["lblFrost"] = false;
+    visible_[ctl::lblFrost.Id()] = false;
+}
+
+std::map<std::string, std::string> HeadlessForm::Texts() const {
+    std::map<std::string, std::string> out;
+    for (int id = 0; id < kControlCount; ++id)
+        if (hasText_[id])
+            out.emplace(Control::FromId(id).NameString(), texts_[id]);
+    return out;
 }
 
 void HeadlessForm::SetSeparators(std::string decimalPoint, std::string groupSeparator) {
@@ -54,30 +67,17 @@ void HeadlessForm::SetSeparators(std::string decimalPoint, std::string groupSepa
     groupSeparator_ = std::move(groupSeparator);
 }
 
-bool HeadlessForm::IsTextField(const std::string& control) {
-    for (std::string_view field : kTextFields)
-        if (field == control)
-            return true;
-    return false;
-}
-
-bool HeadlessForm::IsList(const std::string& control) {
-    return control == "lstRotor";
-}
-
-std::string HeadlessForm::Text(const std::string& control) const {
+std::string HeadlessForm::Text(Control control) const {
     if (IsList(control)) {
-        const auto it = lists_.find(control);
-        if (it == lists_.end() || it->second.index < 0)
-            return {};
-        return it->second.items[static_cast<std::size_t>(it->second.index)];
+        const List& l = lists_[control.Id()];
+        return l.index < 0 ? std::string() : l.items[static_cast<std::size_t>(l.index)];
     }
-    const auto it = texts_.find(control);
-    return it == texts_.end() ? std::string() : it->second;
+    return texts_[control.Id()];
 }
 
-void HeadlessForm::SetText(const std::string& control, const std::string& text) {
-    std::string& held = texts_[control];
+void HeadlessForm::SetText(Control control, const std::string& text) {
+    hasText_[control.Id()] = true;
+    std::string& held = texts_[control.Id()];
     if (held == text)
         return;
     held = text;
@@ -85,55 +85,51 @@ void HeadlessForm::SetText(const std::string& control, const std::string& text) 
         events_->TextChanged(control);
 }
 
-bool HeadlessForm::Visible(const std::string& control) const {
-    const auto it = visible_.find(control);
-    return it == visible_.end() ? true : it->second;
+bool HeadlessForm::Visible(Control control) const {
+    return visible_[control.Id()];
 }
 
-void HeadlessForm::SetVisible(const std::string& control, bool visible) {
-    visible_[control] = visible;
+void HeadlessForm::SetVisible(Control control, bool visible) {
+    visible_[control.Id()] = visible;
 }
 
-bool HeadlessForm::Enabled(const std::string& control) const {
-    const auto it = enabled_.find(control);
-    return it == enabled_.end() ? true : it->second;
+bool HeadlessForm::Enabled(Control control) const {
+    return enabled_[control.Id()];
 }
 
-void HeadlessForm::SetEnabled(const std::string& control, bool enabled) {
-    enabled_[control] = enabled;
+void HeadlessForm::SetEnabled(Control control, bool enabled) {
+    enabled_[control.Id()] = enabled;
 }
 
-void HeadlessForm::SetBackColor(const std::string& control, std::uint32_t rgb) {
-    backColor_[control] = rgb;
+void HeadlessForm::SetBackColor(Control control, std::uint32_t rgb) {
+    backColor_[control.Id()] = rgb;
 }
 
-std::uint32_t HeadlessForm::BackColor(const std::string& control) const {
-    const auto it = backColor_.find(control);
-    return it == backColor_.end() ? kButtonFace : it->second;
+std::uint32_t HeadlessForm::BackColor(Control control) const {
+    return backColor_[control.Id()];
 }
 
-bool HeadlessForm::Checked(const std::string& control) const {
-    const auto it = checked_.find(control);
-    return it != checked_.end() && it->second;
+bool HeadlessForm::Checked(Control control) const {
+    return checked_[control.Id()];
 }
 
-void HeadlessForm::SetChecked(const std::string& control, bool checked) {
-    checked_[control] = checked;
+void HeadlessForm::SetChecked(Control control, bool checked) {
+    checked_[control.Id()] = checked;
 }
 
-void HeadlessForm::ListClear(const std::string& list) {
-    List& l = lists_[list];
+void HeadlessForm::ListClear(Control list) {
+    List& l = lists_[list.Id()];
     l.items.clear();
     // Clearing takes the selection away silently, as the toolkit's list does.
     l.index = -1;
 }
 
-void HeadlessForm::ListAdd(const std::string& list, const std::string& item) {
-    lists_[list].items.push_back(item);
+void HeadlessForm::ListAdd(Control list, const std::string& item) {
+    lists_[list.Id()].items.push_back(item);
 }
 
-void HeadlessForm::SetListIndex(const std::string& list, int index) {
-    List& l = lists_[list];
+void HeadlessForm::SetListIndex(Control list, int index) {
+    List& l = lists_[list.Id()];
     if (index < -1 || index >= static_cast<int>(l.items.size()))
         index = -1;
     if (l.index == index)
@@ -143,26 +139,23 @@ void HeadlessForm::SetListIndex(const std::string& list, int index) {
         events_->ListClicked(list);
 }
 
-int HeadlessForm::ListIndex(const std::string& list) const {
-    const auto it = lists_.find(list);
-    return it == lists_.end() ? -1 : it->second.index;
+int HeadlessForm::ListIndex(Control list) const {
+    return lists_[list.Id()].index;
 }
 
-int HeadlessForm::ListCount(const std::string& list) const {
-    const auto it = lists_.find(list);
-    return it == lists_.end() ? 0 : static_cast<int>(it->second.items.size());
+int HeadlessForm::ListCount(Control list) const {
+    return static_cast<int>(lists_[list.Id()].items.size());
 }
 
-std::string HeadlessForm::ListItem(const std::string& list, int index) const {
-    const auto it = lists_.find(list);
-    if (it == lists_.end() || index < 0 || index >= static_cast<int>(it->second.items.size()))
+std::string HeadlessForm::ListItem(Control list, int index) const {
+    const List& l = lists_[list.Id()];
+    if (index < 0 || index >= static_cast<int>(l.items.size()))
         return {};
-    return it->second.items[static_cast<std::size_t>(index)];
+    return l.items[static_cast<std::size_t>(index)];
 }
 
-std::vector<std::string> HeadlessForm::ListItems(const std::string& list) const {
-    const auto it = lists_.find(list);
-    return it == lists_.end() ? std::vector<std::string>() : it->second.items;
+std::vector<std::string> HeadlessForm::ListItems(Control list) const {
+    return lists_[list.Id()].items;
 }
 
 void HeadlessForm::MessageBox(const std::string& title, const std::string& text, MessageIcon,

@@ -8,10 +8,10 @@
 
 #include "FormPort.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace kestrix {
@@ -26,27 +26,27 @@ public:
 
     // True for the controls that are text fields (the seven inputs, the
     // calculator's txtT and txtM, the title dialog's txtTitle) and lists.
-    static bool IsTextField(const std::string& control);
-    static bool IsList(const std::string& control);
+    static bool IsTextField(Control control) { return control.Kind() == ControlKind::TextField; }
+    static bool IsList(Control control) { return control.Kind() == ControlKind::List; }
 
-    std::string Text(const std::string& control) const override;
-    void SetText(const std::string& control, const std::string& text) override;
-    bool Visible(const std::string& control) const override;
-    void SetVisible(const std::string& control, bool visible) override;
-    bool Enabled(const std::string& control) const override;
-    void SetEnabled(const std::string& control, bool enabled) override;
-    void SetBackColor(const std::string& control, std::uint32_t rgb) override;
-    std::uint32_t BackColor(const std::string& control) const;
-    bool Checked(const std::string& control) const override;
-    void SetChecked(const std::string& control, bool checked) override;
+    std::string Text(Control control) const override;
+    void SetText(Control control, const std::string& text) override;
+    bool Visible(Control control) const override;
+    void SetVisible(Control control, bool visible) override;
+    bool Enabled(Control control) const override;
+    void SetEnabled(Control control, bool enabled) override;
+    void SetBackColor(Control control, std::uint32_t rgb) override;
+    std::uint32_t BackColor(Control control) const;
+    bool Checked(Control control) const override;
+    void SetChecked(Control control, bool checked) override;
 
-    void ListClear(const std::string& list) override;
-    void ListAdd(const std::string& list, const std::string& item) override;
-    void SetListIndex(const std::string& list, int index) override;
-    int ListIndex(const std::string& list) const override;
-    int ListCount(const std::string& list) const override;
-    std::string ListItem(const std::string& list, int index) const override;
-    std::vector<std::string> ListItems(const std::string& list) const;
+    void ListClear(Control list) override;
+    void ListAdd(Control list, const std::string& item) override;
+    void SetListIndex(Control list, int index) override;
+    int ListIndex(Control list) const override;
+    int ListCount(Control list) const override;
+    std::string ListItem(Control list, int index) const override;
+    std::vector<std::string> ListItems(Control list) const;
 
     void MessageBox(const std::string& title, const std::string& text, MessageIcon icon,
                     const std::string& helpFile = {}, int helpTopic = 0) override;
@@ -57,9 +57,7 @@ public:
     std::string GroupSeparator() const override { return groupSeparator_; }
 
     // Every control that has a text, in name order.
-    std::map<std::string, std::string> Texts() const {
-        return std::map<std::string, std::string>(texts_.begin(), texts_.end());
-    }
+    std::map<std::string, std::string> Texts() const;
 
 private:
     struct List {
@@ -67,12 +65,14 @@ private:
         int index = -1;
     };
     FormEvents* events_ = nullptr;
-    std::unordered_map<std::string, std::string> texts_;
-    std::map<std::string, bool> visible_;
-    std::map<std::string, bool> enabled_;
-    std::map<std::string, std::uint32_t> backColor_;
-    std::map<std::string, bool> checked_;
-    std::map<std::string, List> lists_;
+    // By control id; a control has a text once one is written.
+    std::array<std::string, kControlCount> texts_;
+    std::array<bool, kControlCount> hasText_{};
+    std::array<bool, kControlCount> visible_;
+    std::array<bool, kControlCount> enabled_;
+    std::array<std::uint32_t, kControlCount> backColor_;
+    std::array<bool, kControlCount> checked_{};
+    std::array<List, kControlCount> lists_;
     std::vector<MessageRecord> messages_;
     std::string decimalPoint_ = ".";
     std::string groupSeparator_ = ",";

@@ -64,7 +64,7 @@ void RotorForm::ChangeStatus() {
     port_.SetBackColor("CmdCalc", kYellow);
 }
 
-void RotorForm::TextChanged(const std::string& control) {
+void RotorForm::TextChanged(Control control) {
     if (control == "txtToa" || control == "txtWoa" || control == "txtTra" || control == "txtWra") {
         ChangeStatus();
     } else if (control == "txtElev") {
@@ -80,7 +80,7 @@ void RotorForm::TextChanged(const std::string& control) {
     }
 }
 
-void RotorForm::ListClicked(const std::string& control) {
+void RotorForm::ListClicked(Control control) {
     // A list that lost its selection (cleared) has no model to use.
     if (control != "lstRotor" || port_.ListIndex(control) < 0)
         return;

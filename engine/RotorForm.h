@@ -53,8 +53,8 @@ public:
     void ShowResults();
 
     // FormEvents: the seven change handlers and lstRotor_Click.
-    void TextChanged(const std::string& control) override;
-    void ListClicked(const std::string& control) override;
+    void TextChanged(Control control) override;
+    void ListClicked(Control control) override;
     // Marks the shown results stale.
     void ChangeStatus();
 
@@ -129,7 +129,7 @@ private:
     };
     // The exact value behind a field's text, when the display wrote that text
     // in the unit system now in force.
-    std::optional<double> ShownValue(const std::string& control, const std::string& text) const;
+    std::optional<double> ShownValue(Control control, const std::string& text) const;
     // Reads the seven fields into the design case; false after a warning.
     bool ReadFields();
     // Why the results of the run just made cannot be physical (a negative
@@ -139,14 +139,12 @@ private:
     // After a run that sized the rotor for a just-opened project: says which
     // model was used when it is not the one the project was saved with.
     void ReportOpenedModel();
-    bool ReadVolumeField(const char* control, const VolumeShown& shown, const char* what,
-                         double& scfm);
+    bool ReadVolumeField(Control control, const VolumeShown& shown, const char* what, double& scfm);
     // The input fields one by one through the port, so each write that changes
     // a field runs its change handler, exactly as the window does.
     void WriteInputFields(bool si);
     void WriteResults(bool si);
-    void WriteVolumeField(const char* control, VolumeShown& shown, double standard,
-                          double actualRatio);
+    void WriteVolumeField(Control control, VolumeShown& shown, double standard, double actualRatio);
     // A saturation moisture at an enthalpy inside a run; warns once per run
     // and gives nothing when the search does not converge.
     bool SatMoistAtEnthalpyOrWarn(double h, double& ws);
@@ -158,7 +156,7 @@ private:
     hygrovex::_clsHygrovex& component_;
     VolumeShown supplyShown_;
     VolumeShown returnShown_;
-    std::map<std::string, FieldShown> fieldsShown_;
+    std::map<Control, FieldShown> fieldsShown_;
     bool writingFields_ = false;
     bool satSearchWarned_ = false;
     int runDepth_ = 0;

@@ -63,13 +63,13 @@ std::string BuildCopyText(const DesignCase& dc, const FormPort& port, int ExcelF
     const bool si = dc.SIUnits;
     const std::string dp = port.DecimalPoint();
     const std::string gs = port.GroupSeparator();
-    auto text = [&port](const char* control) { return port.Text(control); };
+    auto text = [&port](Control control) { return port.Text(control); };
     auto format = [&](double value, const char* pattern) {
         return FormatPattern(value, pattern, dp, gs);
     };
     // A field's text shown again with "##0.0": read as a number first; a text
     // that is no number is copied as it stands.
-    auto reformat = [&](const char* control) {
+    auto reformat = [&](Control control) {
         const std::string shown = port.Text(control);
         const std::optional<double> value = ParseNumberText(shown, dp, gs);
         return value ? format(*value, "##0.0") : shown;

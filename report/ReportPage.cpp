@@ -166,7 +166,7 @@ std::string WetBulbText(double wetBulbF, bool siUnits, const FormPort& port) {
 
 ReportPage BuildReportPage(const DesignCase& dc, const FormPort& port,
                            const std::string& longDate) {
-    auto text = [&port](const char* control) { return port.Text(control); };
+    auto text = [&port](Control control) { return port.Text(control); };
     const std::string volumeUnit = text("lblscfm(0)");
     const std::string dryBulbUnit = text("lblFDB(0)"); // begins with its own blank
     const std::string moistureUnit = text("lblGrlb(0)");

@@ -64,6 +64,12 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
+// The tooltip the table of controls gives an input field.
+QString InputToolTip(kestrix::Control field) {
+    const InputField* input = FindInputField(field);
+    return input ? QString::fromUtf8(input->toolTip) : QString();
+}
+
 QString Indexed(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
@@ -307,11 +313,9 @@ void frmRotor::BuildControls() {
         MakeFrame(w, "Frame1(0)", TwipRect(240, 2520, 1815, 1320), "Off Coil Air", frameFont);
     MakeValueLabel(offCoil, "lblVoa", TwipRect(120, 240, 975, 255));
     MakeUnitLabel(offCoil, "lblscfm", 0, TwipRect(1200, 240, 495, 255), "scfm");
-    MakeField(offCoil, "txtToa", TwipRect(600, 540, 495, 285),
-              "Enter Air Temperature for Process Side");
+    MakeField(offCoil, "txtToa", TwipRect(600, 540, 495, 285), InputToolTip(ctl::txtToa));
     MakeUnitLabel(offCoil, "lblFDB", 0, TwipRect(1185, 600, 495, 255), "°F DB");
-    MakeField(offCoil, "txtWoa", TwipRect(600, 900, 495, 285),
-              "Enter Air Inlet Moisture Content for Process Side");
+    MakeField(offCoil, "txtWoa", TwipRect(600, 900, 495, 285), InputToolTip(ctl::txtWoa));
     MakeUnitLabel(offCoil, "lblGrlb", 0, TwipRect(1200, 960, 495, 255), "gr/lb");
     MakePicture(offCoil, "imgDetails(0)", TwipRect(120, 720, 300, 300), "air-offcoil");
 
@@ -330,8 +334,7 @@ void frmRotor::BuildControls() {
     QGroupBox* elev =
         MakeFrame(w, "fmeElev", TwipRect(6240, 2400, 1785, 615), QString(), frameFont);
     MakeLabel(elev, "Label3", TwipRect(120, 240, 735, 255), "Elevation", ArialFont(8.25));
-    MakeField(elev, "txtElev", TwipRect(840, 195, 720, 315),
-              "Enter Location Elevation in Feet above Sea Level");
+    MakeField(elev, "txtElev", TwipRect(840, 195, 720, 315), InputToolTip(ctl::txtElev));
     MakeLabel(elev, "lblElev", TwipRect(1560, 240, 195, 255), "ft.", SerifFont(8.25));
 
     // Heat transfer.
@@ -434,10 +437,12 @@ void frmRotor::BuildControls() {
             [this] { Run(commands_.PasteReturn, "Paste Return"); });
 
     // Every text field reports each change of its text, typed or written.
-    for (const char* name :
-         {"txtToa", "txtWoa", "txtTra", "txtWra", "txtVsa", "txtVra", "txtElev", "txtT", "txtM"}) {
-        auto* field = w->findChild<QLineEdit*>(name);
-        const std::string control = name;
+    std::vector<kestrix::Control> fields;
+    for (const InputField& input : kInputFields)
+        fields.push_back(input.control);
+    fields.insert(fields.end(), {ctl::txtT, ctl::txtM});
+    for (const kestrix::Control control : fields) {
+        auto* field = qobject_cast<QLineEdit*>(Widget(control));
         connect(field, &QLineEdit::textChanged, this, [this, control] {
             if (Live())
                 form_->TextChanged(control);
@@ -453,14 +458,17 @@ void frmRotor::BuildControls() {
 }
 
 void frmRotor::SetTabOrder() {
-    const char* order[] = {"txtToa",       "txtWoa",      "txtVra",      "txtTra",
-                           "txtWra",       "txtElev",     "txtVsa",      "txtT",
-                           "txtM",         "optUnits(0)", "optUnits(1)", "optUnits(2)",
-                           "optUnits(3)",  "optUnits(4)", "cmdPasteR",   "cmdPasteP",
-                           "cmdCalculate", "CmdCalc",     "lstRotor"};
+    // The input fields in their own tab positions, then the calculator panel,
+    // Calc and the model list.
+    std::vector<kestrix::Control> order(kInputFieldCount, ctl::txtToa);
+    for (const InputField& input : kInputFields)
+        order[static_cast<std::size_t>(input.tabPosition)] = input.control;
+    order.insert(order.end(), {ctl::txtT, ctl::txtM, ctl::optUnits(0), ctl::optUnits(1),
+                               ctl::optUnits(2), ctl::optUnits(3), ctl::optUnits(4), ctl::cmdPasteR,
+                               ctl::cmdPasteP, ctl::cmdCalculate, ctl::CmdCalc, ctl::lstRotor});
     QWidget* previous = nullptr;
-    for (const char* name : order) {
-        QWidget* widget = client_->findChild<QWidget*>(name);
+    for (const kestrix::Control control : order) {
+        QWidget* widget = Widget(control);
         widget->setFocusPolicy(Qt::StrongFocus);
         if (previous)
             setTabOrder(previous, widget);
@@ -922,28 +930,34 @@ bool frmRotor::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------
 // FormPort
 
-void frmRotor::RegisterControl(const QString& name, QWidget* widget) {
-    registered_.insert(name, widget);
+void frmRotor::RegisterControl(kestrix::Control control, QWidget* widget) {
+    registered_[control.Id()] = widget;
     auto* field = qobject_cast<QLineEdit*>(widget);
-    const auto detached = detachedTexts_.find(name.toStdString());
+    const auto detached = detachedTexts_.find(control);
     if (field && detached != detachedTexts_.end()) {
         field->setText(QString::fromStdString(detached->second));
         detachedTexts_.erase(detached);
     }
 }
 
-QWidget* frmRotor::Control(const std::string& name) const {
-    const QString key = QString::fromStdString(name);
-    const auto registered = registered_.find(key);
-    if (registered != registered_.end() && registered.value())
-        return registered.value();
-    if (key.startsWith(QLatin1String("sbrStatus.Panel")))
-        return StatusPanel(key.mid(15).toInt());
-    return client_->findChild<QWidget*>(key);
+QWidget* frmRotor::Widget(kestrix::Control control) const {
+    const int id = control.Id();
+    if (registered_[id])
+        return registered_[id];
+    if (found_[id])
+        return found_[id];
+    QWidget* widget = nullptr;
+    if (control.Kind() == ControlKind::StatusPanel)
+        widget = StatusPanel(static_cast<int>(control.Name().back() - '0'));
+    else if (control.Kind() != ControlKind::MenuItem)
+        widget = client_->findChild<QWidget*>(QString::fromUtf8(
+            control.Name().data(), static_cast<qsizetype>(control.Name().size())));
+    found_[id] = widget;
+    return widget;
 }
 
-std::string frmRotor::Text(const std::string& control) const {
-    QWidget* widget = Control(control);
+std::string frmRotor::Text(Control control) const {
+    QWidget* widget = Widget(control);
     QString text;
     if (auto* field = qobject_cast<QLineEdit*>(widget))
         text = field->text();
@@ -960,8 +974,8 @@ std::string frmRotor::Text(const std::string& control) const {
     return text.toStdString();
 }
 
-void frmRotor::SetText(const std::string& control, const std::string& text) {
-    QWidget* widget = Control(control);
+void frmRotor::SetText(Control control, const std::string& text) {
+    QWidget* widget = Widget(control);
     const QString value = QString::fromStdString(text);
     if (auto* field = qobject_cast<QLineEdit*>(widget))
         field->setText(value); // reports the change when the text differs
@@ -977,23 +991,23 @@ void frmRotor::SetText(const std::string& control, const std::string& text) {
         detachedTexts_[control] = text; // a control of a window not built yet
 }
 
-bool frmRotor::Visible(const std::string& control) const {
-    QWidget* widget = Control(control);
+bool frmRotor::Visible(Control control) const {
+    QWidget* widget = Widget(control);
     return widget && widget->isVisibleTo(widget->window());
 }
 
-void frmRotor::SetVisible(const std::string& control, bool visible) {
-    if (QWidget* widget = Control(control))
+void frmRotor::SetVisible(Control control, bool visible) {
+    if (QWidget* widget = Widget(control))
         widget->setVisible(visible);
 }
 
-bool frmRotor::Enabled(const std::string& control) const {
-    QWidget* widget = Control(control);
+bool frmRotor::Enabled(Control control) const {
+    QWidget* widget = Widget(control);
     return widget && widget->isEnabled();
 }
 
-void frmRotor::SetEnabled(const std::string& control, bool enabled) {
-    if (QWidget* widget = Control(control))
+void frmRotor::SetEnabled(Control control, bool enabled) {
+    if (QWidget* widget = Widget(control))
         widget->setEnabled(enabled);
     // The display step disables Calc as the results become current: the
     // chart follows every calculation.
@@ -1003,8 +1017,8 @@ void frmRotor::SetEnabled(const std::string& control, bool enabled) {
     }
 }
 
-void frmRotor::SetBackColor(const std::string& control, std::uint32_t rgb) {
-    QWidget* widget = Control(control);
+void frmRotor::SetBackColor(Control control, std::uint32_t rgb) {
+    QWidget* widget = Widget(control);
     if (!widget)
         return;
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
@@ -1020,56 +1034,56 @@ void frmRotor::SetBackColor(const std::string& control, std::uint32_t rgb) {
                                          : QColor::fromRgb(rgb));
 }
 
-bool frmRotor::Checked(const std::string& control) const {
-    if (auto* button = qobject_cast<QAbstractButton*>(Control(control)))
+bool frmRotor::Checked(Control control) const {
+    if (auto* button = qobject_cast<QAbstractButton*>(Widget(control)))
         return button->isChecked();
-    if (auto* action = findChild<QAction*>(QString::fromStdString(control)))
+    if (auto* action = findChild<QAction*>(QString::fromStdString(control.NameString())))
         return action->isChecked();
     return false;
 }
 
-void frmRotor::SetChecked(const std::string& control, bool checked) {
-    if (auto* button = qobject_cast<QAbstractButton*>(Control(control)))
+void frmRotor::SetChecked(Control control, bool checked) {
+    if (auto* button = qobject_cast<QAbstractButton*>(Widget(control)))
         button->setChecked(checked);
-    else if (auto* action = findChild<QAction*>(QString::fromStdString(control)))
+    else if (auto* action = findChild<QAction*>(QString::fromStdString(control.NameString())))
         action->setChecked(checked);
 }
 
-void frmRotor::ListClear(const std::string& list) {
-    if (auto* widget = qobject_cast<QListWidget*>(Control(list))) {
+void frmRotor::ListClear(Control list) {
+    if (auto* widget = qobject_cast<QListWidget*>(Widget(list))) {
         // Emptying the list is no selection by the user or the engine.
         const QSignalBlocker quiet(widget);
         widget->clear();
     }
 }
 
-void frmRotor::ListAdd(const std::string& list, const std::string& item) {
-    if (auto* widget = qobject_cast<QListWidget*>(Control(list))) {
+void frmRotor::ListAdd(Control list, const std::string& item) {
+    if (auto* widget = qobject_cast<QListWidget*>(Widget(list))) {
         const QSignalBlocker quiet(widget);
         widget->addItem(QString::fromStdString(item));
     }
 }
 
-void frmRotor::SetListIndex(const std::string& list, int index) {
-    auto* widget = qobject_cast<QListWidget*>(Control(list));
+void frmRotor::SetListIndex(Control list, int index) {
+    auto* widget = qobject_cast<QListWidget*>(Widget(list));
     if (!widget || index < -1 || index >= widget->count())
         return;
     // Runs the list's selection handler before returning when the entry changes.
     widget->setCurrentRow(index);
 }
 
-int frmRotor::ListIndex(const std::string& list) const {
-    auto* widget = qobject_cast<QListWidget*>(Control(list));
+int frmRotor::ListIndex(Control list) const {
+    auto* widget = qobject_cast<QListWidget*>(Widget(list));
     return widget ? widget->currentRow() : -1;
 }
 
-int frmRotor::ListCount(const std::string& list) const {
-    auto* widget = qobject_cast<QListWidget*>(Control(list));
+int frmRotor::ListCount(Control list) const {
+    auto* widget = qobject_cast<QListWidget*>(Widget(list));
     return widget ? widget->count() : 0;
 }
 
-std::string frmRotor::ListItem(const std::string& list, int index) const {
-    auto* widget = qobject_cast<QListWidget*>(Control(list));
+std::string frmRotor::ListItem(Control list, int index) const {
+    auto* widget = qobject_cast<QListWidget*>(Widget(list));
     if (!widget || index < 0 || index >= widget->count())
         return {};
     return widget->item(index)->text().toStdString();

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,26 +68,26 @@ public:
     // a model the list does not hold is told through the message seam.
     void PickModel(const QString& model);
 
-    // Makes a control of another window (the title dialog's "txtTitle") known
-    // to the port under its control name.
-    void RegisterControl(const QString& name, QWidget* widget);
+    // Makes a control of another window (the title dialog's txtTitle) known
+    // to the port.
+    void RegisterControl(kestrix::Control control, QWidget* widget);
 
     // FormPort.
-    std::string Text(const std::string& control) const override;
-    void SetText(const std::string& control, const std::string& text) override;
-    bool Visible(const std::string& control) const override;
-    void SetVisible(const std::string& control, bool visible) override;
-    bool Enabled(const std::string& control) const override;
-    void SetEnabled(const std::string& control, bool enabled) override;
-    void SetBackColor(const std::string& control, std::uint32_t rgb) override;
-    bool Checked(const std::string& control) const override;
-    void SetChecked(const std::string& control, bool checked) override;
-    void ListClear(const std::string& list) override;
-    void ListAdd(const std::string& list, const std::string& item) override;
-    void SetListIndex(const std::string& list, int index) override;
-    int ListIndex(const std::string& list) const override;
-    int ListCount(const std::string& list) const override;
-    std::string ListItem(const std::string& list, int index) const override;
+    std::string Text(Control control) const override;
+    void SetText(Control control, const std::string& text) override;
+    bool Visible(Control control) const override;
+    void SetVisible(Control control, bool visible) override;
+    bool Enabled(Control control) const override;
+    void SetEnabled(Control control, bool enabled) override;
+    void SetBackColor(Control control, std::uint32_t rgb) override;
+    bool Checked(Control control) const override;
+    void SetChecked(Control control, bool checked) override;
+    void ListClear(Control list) override;
+    void ListAdd(Control list, const std::string& item) override;
+    void SetListIndex(Control list, int index) override;
+    int ListIndex(Control list) const override;
+    int ListCount(Control list) const override;
+    std::string ListItem(Control list, int index) const override;
     void MessageBox(const std::string& title, const std::string& text, MessageIcon icon,
                     const std::string& helpFile = {}, int helpTopic = 0) override;
     std::string DecimalPoint() const override;
@@ -142,7 +143,8 @@ private:
 
     // True from the load step until the shut-down step: events reach the logic.
     bool Live() const { return form_ && !unloaded_; }
-    QWidget* Control(const std::string& name) const;
+    // The widget of a control (cached once found), or null.
+    QWidget* Widget(kestrix::Control control) const;
     // Shows the current case on the chart window, when there is one.
     void RefreshChart();
     QLabel* StatusPanel(int panel) const;
@@ -157,8 +159,9 @@ private:
     bool unloaded_ = false;
     bool componentReleased_ = false;
 
-    QHash<QString, QPointer<QWidget>> registered_;
-    std::map<std::string, std::string> detachedTexts_; // controls no window holds yet
+    std::array<QPointer<QWidget>, kControlCount> registered_;
+    mutable std::array<QPointer<QWidget>, kControlCount> found_;
+    std::map<kestrix::Control, std::string> detachedTexts_; // controls no window holds yet
     QWidget* client_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QAction* viewToolbar_ = nullptr;

@@ -45,7 +45,7 @@ struct Window {
     std::unique_ptr<cli::CalcSession> session;
     Window() {
         options.catalogue = KESTRIX_CATALOGUE_FILE;
-        options.typed = {{"txtVsa", "3000"}, {"txtVra", "3000"}};
+        options.typed = {{ctl::txtVsa, "3000"}, {ctl::txtVra, "3000"}};
         session = std::make_unique<cli::CalcSession>(options, "bench");
         if (session->Run() != 0)
             throw std::runtime_error("start-up");

@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (flags & 8)
         calc->cmdPaster_Click();
 
-    static const char* const kStreamTexts[] = {"txtWoa", "txtToa", "lblWsa", "lblTsa",
+    static constexpr Control kStreamTexts[] = {"txtWoa", "txtToa", "lblWsa", "lblTsa",
                                                "txtWra", "txtTra", "lblWea", "lblTea"};
     if (flags & 16 && stream >= 0 && stream < 4) {
         port.SetText(kStreamTexts[2 * stream], in.Line());

@@ -29,14 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static fuzzing::StartedForms started(KESTRIX_CATALOGUE_DIR, false);
     RotorForm& form = started.Start(data[0] & 1, data[0] & 2);
     HeadlessForm& port = started.Port();
-    static const char* const kFields[] = {"txtToa", "txtWoa", "txtTra", "txtWra",
-                                          "txtVsa", "txtVra", "txtElev"};
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::size_t start = 0;
     for (int round = 0; round < 2 && start <= text.size(); ++round) {
-        for (const char* field : kFields) {
+        for (const InputField& field : kInputFields) {
             const std::size_t end = std::min(text.find('\n', start), text.size());
-            port.SetText(field, text.substr(start, end - start));
+            port.SetText(field.control, text.substr(start, end - start));
             start = end + 1;
             if (start > text.size())
                 break;

@@ -41,10 +41,8 @@ inline cli::CalcOptions Options(const TypedCase& c, const std::string& model = {
     o.si = c.si;
     o.acfm = c.acfm;
     o.catalogue = KESTRIX_SHIPPED_CATALOGUE;
-    const char* const kFieldNames[] = {"txtToa", "txtWoa", "txtTra", "txtWra",
-                                       "txtVsa", "txtVra", "txtElev"};
     for (std::size_t i = 0; i < c.values.size(); ++i)
-        o.typed.emplace_back(kFieldNames[i], common::PlainNumberText(c.values[i]));
+        o.typed.emplace_back(kInputFields[i].control, common::PlainNumberText(c.values[i]));
     if (!model.empty()) {
         o.model = model;
         o.haveModel = true;

@@ -63,10 +63,8 @@ TEST_P(RunnerAgreesWithCalc, SameCaseAndShownTexts) {
 
     // The command: typed values, Calc, the pick, Calc.
     CalcOptions first = Options(row.si, row.acfm);
-    const char* const kFieldNames[] = {"txtToa", "txtWoa", "txtTra", "txtWra",
-                                       "txtVsa", "txtVra", "txtElev"};
     for (std::size_t i = 0; i < kInputs.size(); ++i)
-        first.typed.emplace_back(kFieldNames[i], Text(row.values[i]));
+        first.typed.emplace_back(kInputFields[i].control, Text(row.values[i]));
     std::string model = row.model;
     if (model == "list:last") {
         CalcSession sizing(first, "calc");
@@ -119,9 +117,10 @@ TEST_P(RunnerAgreesWithCalc, SameCaseAndShownTexts) {
     if (std::string(row.name) == "condensing") {
         EXPECT_GT(got.CondE, 1.0);
     }
-    for (const char* label : {"lblTsa", "lblWsa", "lblTea", "lblWea", "lbldWh", "lblHeatT",
-                              "lblVels", "lblDPs", "sbrStatus.Panel3", "txtVsa"})
-        EXPECT_EQ(runner.Shown(label), command.Port().Text(label)) << label;
+    for (const Control label : std::initializer_list<Control>{
+             "lblTsa", "lblWsa", "lblTea", "lblWea", "lbldWh", "lblHeatT", "lblVels", "lblDPs",
+             "sbrStatus.Panel3", "txtVsa"})
+        EXPECT_EQ(runner.Shown(label), command.Port().Text(label)) << label.Name();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RunnerAgreesWithCalc, ::testing::ValuesIn(kRows),

@@ -2,6 +2,7 @@
 // with that model picked in the list, and every text is what its window shows.
 #include "AnalysisTestSupport.h"
 
+#include "../ControlNamed.h"
 #include "Compare.h"
 #include "CsvText.h"
 #include "Texts.h"
@@ -56,7 +57,7 @@ std::string WindowText(cli::CalcSession& s, Field field) {
     };
     for (const auto& [f, label] : kLabels)
         if (f == field)
-            return p.Text(label);
+            return p.Text(kestrix::testing::ControlNamed(label));
     return "?";
 }
 

@@ -93,10 +93,9 @@ TEST_F(PeriodTest, EveryRowAgreesWithCalcWithTheModelPicked) {
     ASSERT_EQ(r.cases.size(), 7u);
     for (std::size_t i = 0; i < r.cases.size(); ++i) {
         CalcOptions o = StartOptions();
-        const char* fields[] = {"txtToa", "txtWoa", "txtTra", "txtWra",
-                                "txtVsa", "txtVra", "txtElev"};
         for (std::size_t k = 0; k < 7; ++k)
-            o.typed.emplace_back(fields[k], common::PlainNumberText(r.rows[i].values[k]));
+            o.typed.emplace_back(kInputFields[k].control,
+                                 common::PlainNumberText(r.rows[i].values[k]));
         o.model = model;
         o.haveModel = true;
         CalcSession calc(o, "calc");

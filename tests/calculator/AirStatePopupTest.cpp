@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kestrix::testing {
@@ -17,8 +18,8 @@ using AirStatePopupTest = CalculatorFixture;
 struct StreamRow {
     const char* name;
     int index;
-    const char* moistureControl;
-    const char* temperatureControl;
+    Control moistureControl;
+    Control temperatureControl;
     double DesignCase::*volume;
     std::int16_t x; // with the main window at the screen's top-left corner
     std::int16_t y;
@@ -31,7 +32,7 @@ TEST_P(AirStatePopupStreamTest, InputsFromTheWindowAndPositionBesideTheFrame) {
     const StreamRow& row = GetParam();
     Start();
     ASSERT_TRUE(calc->LoadAirState(row.index, 0, 0));
-    const auto shown = [this](const char* control) {
+    const auto shown = [this](Control control) {
         return *common::ParseNumberText(port.Text(control));
     };
     EXPECT_EQ(psych.MoistUnitsI(), hygrovex::kGrains);
@@ -51,10 +52,11 @@ TEST_P(AirStatePopupStreamTest, InputsFromTheWindowAndPositionBesideTheFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, AirStatePopupStreamTest,
-    ::testing::Values(StreamRow{"OffCoil", 0, "txtWoa", "txtToa", &DesignCase::Voa, 100, 4000},
-                      StreamRow{"Supply", 1, "lblWsa", "lblTsa", &DesignCase::Vsa, 5500, 4000},
-                      StreamRow{"ReturnMixed", 2, "txtWra", "txtTra", &DesignCase::Vra, 5500, 1000},
-                      StreamRow{"Exhaust", 3, "lblWea", "lblTea", &DesignCase::Vea, 100, 1000}),
+    ::testing::Values(StreamRow{"OffCoil", 0, ctl::txtWoa, "txtToa", &DesignCase::Voa, 100, 4000},
+                      StreamRow{"Supply", 1, ctl::lblWsa, "lblTsa", &DesignCase::Vsa, 5500, 4000},
+                      StreamRow{"ReturnMixed", 2, "txtWra", ctl::txtTra, &DesignCase::Vra, 5500,
+                                1000},
+                      StreamRow{"Exhaust", 3, "lblWea", ctl::lblTea, &DesignCase::Vea, 100, 1000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AirStatePopupTest, PositionFollowsTheMainWindow) {
@@ -98,7 +100,7 @@ TEST_F(AirStatePopupTest, PressShowsAndReleaseHidesWithoutChangingTheWindow) {
 struct NoPopupRow {
     const char* name;
     int index;
-    const char* control; // a stream text to overwrite first (null: none)
+    std::optional<Control> control; // a stream text to overwrite first (none: none)
     const char* text;
 };
 
@@ -109,7 +111,7 @@ TEST_P(AirStatePopupRefusedTest, LeavesTheComponentAlone) {
     const NoPopupRow& row = GetParam();
     Start();
     if (row.control)
-        port.SetText(row.control, row.text);
+        port.SetText(*row.control, row.text);
     const double moistureBefore = psych.MoistureI();
     const std::int16_t xBefore = psych.PosX();
     EXPECT_FALSE(calc->LoadAirState(row.index, 0, 0));
@@ -118,15 +120,15 @@ TEST_P(AirStatePopupRefusedTest, LeavesTheComponentAlone) {
     EXPECT_TRUE(port.Messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Refused, AirStatePopupRefusedTest,
-                         ::testing::Values(NoPopupRow{"IndexBelowStreams", -1, nullptr, nullptr},
-                                           NoPopupRow{"IndexAboveStreams", 4, nullptr, nullptr},
-                                           NoPopupRow{"EmptySupplyMoisture", 1, "lblWsa", ""},
-                                           NoPopupRow{"EmptyExhaustTemperature", 3, "lblTea", ""},
-                                           NoPopupRow{"WordInOffCoilMoisture", 0, "txtWoa", "wet"},
-                                           NoPopupRow{"DoubleSignInReturnTemperature", 2, "txtTra",
-                                                      "--75"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Refused, AirStatePopupRefusedTest,
+    ::testing::Values(NoPopupRow{"IndexBelowStreams", -1, std::nullopt, nullptr},
+                      NoPopupRow{"IndexAboveStreams", 4, std::nullopt, nullptr},
+                      NoPopupRow{"EmptySupplyMoisture", 1, ctl::lblWsa, ""},
+                      NoPopupRow{"EmptyExhaustTemperature", 3, ctl::lblTea, ""},
+                      NoPopupRow{"WordInOffCoilMoisture", 0, ctl::txtWoa, "wet"},
+                      NoPopupRow{"DoubleSignInReturnTemperature", 2, ctl::txtTra, "--75"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AirStatePopupTest, EmptyResultLabelsBeforeTheFirstCalculation) {
     // Before the load step the result labels are empty.

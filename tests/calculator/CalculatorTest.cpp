@@ -76,7 +76,7 @@ TEST_P(CalculatorFormTest, At95FAndSeaLevel) {
     EXPECT_EQ(Answer(), row.answer);
     EXPECT_EQ(calc->CalcUnitIndex, row.option);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(port.Checked("optUnits(" + std::to_string(i) + ")"), i == row.option);
+        EXPECT_EQ(port.Checked(ctl::optUnits(i)), i == row.option);
     EXPECT_TRUE(port.Messages().empty());
 }
 
@@ -268,8 +268,8 @@ TEST_F(CalculatorTest, CalculateWithoutElevationChangeRunsNoMainCalculation) {
 struct PasteRow {
     const char* name;
     bool offCoil;
-    const char* moistureBox;
-    const char* temperatureBox;
+    Control moistureBox;
+    Control temperatureBox;
 };
 
 class CalculatorPasteTest : public CalculatorFixture,
@@ -438,7 +438,7 @@ TEST_P(CalculatorUnitResetTest, ResetsToWetBulbSeeds) {
     EXPECT_DOUBLE_EQ(calc->CalcMoistSeed, 60);
     EXPECT_EQ(calc->CalcUnitIndex, 0);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(port.Checked("optUnits(" + std::to_string(i) + ")"), i == 0);
+        EXPECT_EQ(port.Checked(ctl::optUnits(i)), i == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainUnits, CalculatorUnitResetTest,

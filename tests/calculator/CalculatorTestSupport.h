@@ -42,14 +42,14 @@ inline std::string WriteCatalogue() {
 class RecordingForm : public HeadlessForm {
 public:
     struct Write {
-        std::string control;
+        Control control;
         std::string text;
         bool operator==(const Write&) const = default;
         friend void PrintTo(const Write& w, std::ostream* os) {
-            *os << w.control << " <- \"" << w.text << "\"";
+            *os << w.control.Name() << " <- \"" << w.text << "\"";
         }
     };
-    void SetText(const std::string& control, const std::string& text) override {
+    void SetText(Control control, const std::string& text) override {
         writes_.push_back({control, text});
         HeadlessForm::SetText(control, text);
     }
@@ -89,7 +89,7 @@ protected:
     }
 
     // What a user does in the panel.
-    void Type(const std::string& control, const std::string& text) { port.SetText(control, text); }
+    void Type(Control control, const std::string& text) { port.SetText(control, text); }
     void ChooseForm(int index) { calc->optUnits_Click(index); }
 
     std::string Answer() const { return port.Text("lblAnswer"); }

@@ -17,7 +17,7 @@ using testing::Rig;
 std::map<std::string, std::string> AsMap(const std::vector<ControlText>& texts) {
     std::map<std::string, std::string> m;
     for (const ControlText& t : texts)
-        m[t.control] = t.text;
+        m[t.control.NameString()] = t.text;
     return m;
 }
 
@@ -104,7 +104,7 @@ TEST(Display, InputFieldsInBothUnitSystems) {
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].control);
         // Written in this order, so the change handlers run in this order.
-        EXPECT_EQ(ip[i].control, rows[i].control);
+        EXPECT_EQ(ip[i].control.Name(), rows[i].control);
         EXPECT_EQ(ip[i].text, rows[i].ip);
         EXPECT_EQ(si[i].text, rows[i].si);
     }

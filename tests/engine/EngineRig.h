@@ -65,7 +65,7 @@ public:
     }
 
     // Types a text into a field as the user does, then presses Calc.
-    void Type(const std::string& field, const std::string& text) { port_.SetText(field, text); }
+    void Type(Control field, const std::string& text) { port_.SetText(field, text); }
     void Calc() { form_.CmdCalc_Click(); }
 
     std::vector<std::string> MessageTexts() const {

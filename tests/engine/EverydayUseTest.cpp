@@ -54,7 +54,7 @@ TEST(EverydayUse, APickRecordedWithoutARunMarksTheResultsStale) {
 TEST(EverydayUse, SwitchingUnitsBackAndForthKeepsEveryInput) {
     struct Row {
         const char* name;
-        const char* field;
+        Control field;
         const char* typed;
         double DesignCase::*value;
         double expected;

@@ -1,5 +1,6 @@
 // What the user may type: unreadable fields, impossible volumes and
 // elevations, volumes in actual units, and thousands of random field texts.
+#include "../ControlNamed.h"
 #include "Display.h"
 #include "EngineRig.h"
 #include "Texts.h"
@@ -15,7 +16,7 @@ namespace {
 using testing::Rig;
 
 struct FieldCase {
-    const char* field;
+    Control field;
     const char* text;
     const char* message;
 };
@@ -38,7 +39,7 @@ TEST(FieldReading, AnUnreadableFieldStopsTheRunWithOneWarningNamingIt) {
         {"txtElev", "-2500", "Elevation must be a number between -2,000 and 20,000 ft."},
     };
     for (const FieldCase& k : cases) {
-        SCOPED_TRACE(std::string(k.field) + " = '" + k.text + "'");
+        SCOPED_TRACE(k.field.NameString() + " = '" + k.text + "'");
         Rig rig;
         ASSERT_TRUE(rig.Load(testing::WorkedExampleCatalogue()));
         const DesignCase before = rig.Case();
@@ -162,7 +163,7 @@ TEST(FieldReading, RandomFieldTextsNeverBreakARun) {
         ASSERT_TRUE(Finite(rig.Case())) << "step " << i;
         completed += rig.Port().Enabled("CmdCalc") ? 0 : 1;
         for (const auto& [control, shown] : rig.Port().Texts()) {
-            if (HeadlessForm::IsTextField(control))
+            if (HeadlessForm::IsTextField(kestrix::testing::ControlNamed(control)))
                 continue; // what the user typed
             ASSERT_TRUE(shown.find("NaN") == std::string::npos &&
                         shown.find("Inf") == std::string::npos)

@@ -21,9 +21,8 @@ TEST(LoadStep, WritesTheStartUpInputsThenCalculatesAndLeavesTheResultsCurrent) {
     Rig rig;
     std::vector<std::string> before;
     rig.Form().SeedCalculator = [&] {
-        for (const char* f :
-             {"txtToa", "txtWoa", "txtTra", "txtWra", "txtVsa", "txtVra", "txtElev"})
-            before.push_back(rig.Port().Text(f));
+        for (const InputField& f : kInputFields)
+            before.push_back(rig.Port().Text(f.control));
     };
     ASSERT_TRUE(rig.Load(testing::WorkedExampleCatalogue()));
     EXPECT_EQ(before,
@@ -51,18 +50,18 @@ TEST(LoadStep, WithoutACalculatorWritesItsSeeds) {
 }
 
 TEST(ChangeTracking, EveryInputFieldMarksTheResultsStale) {
-    for (const char* field :
-         {"txtToa", "txtWoa", "txtTra", "txtWra", "txtVsa", "txtVra", "txtElev"}) {
-        SCOPED_TRACE(field);
+    for (const InputField& input : kInputFields) {
+        const Control field = input.control;
+        SCOPED_TRACE(field.NameString());
         Rig rig;
         ASSERT_TRUE(rig.Load(testing::WorkedExampleCatalogue()));
         rig.Type(field, rig.Port().Text(field) + "1");
         EXPECT_TRUE(rig.Port().Enabled("CmdCalc"));
         EXPECT_EQ(rig.Port().BackColor("CmdCalc"), kYellow);
         EXPECT_EQ(rig.Port().Text("sbrStatus.Panel3"), "Requires Calculation");
-        const bool volume = std::string(field) == "txtVsa" || std::string(field) == "txtVra";
+        const bool volume = field == ctl::txtVsa || field == ctl::txtVra;
         EXPECT_EQ(rig.Case().SelMode, volume ? 0 : 1);
-        EXPECT_EQ(rig.Form().ElevChanged, std::string(field) == "txtElev");
+        EXPECT_EQ(rig.Form().ElevChanged, field == ctl::txtElev);
     }
 }
 

@@ -3,6 +3,7 @@
 // cases the chart tests draw.
 #pragma once
 
+#include "../ControlNamed.h"
 #include "engine/ComponentMessages.h"
 #include "engine/HeadlessForm.h"
 #include "engine/RotorForm.h"
@@ -37,7 +38,7 @@ struct ChartTestCase {
             throw std::runtime_error("the catalogue of the source tree could not be loaded");
         if (!typed.empty()) {
             for (const auto& [field, text] : typed)
-                port.SetText(field, text);
+                port.SetText(kestrix::testing::ControlNamed(field), text);
             form.CmdCalc_Click();
         }
     }

@@ -1,6 +1,7 @@
 // The clipboard texts of Edit > Copy (Excel) and Copy (Word): every cell, TAB
 // and line feed of both layouts in both unit systems, the condensate row in
 // the unit its caption names, and the start-up case as the program copies it.
+#include "../ControlNamed.h"
 #include "StartupForm.h"
 #include "report/CopyResults.h"
 
@@ -65,7 +66,7 @@ struct ShownCase {
             {"lblTea", "19.3"},    {"txtWoa", "7.4"},    {"lblWsa", "6.0"},
             {"txtWra", "9.3"},     {"lblWea", "10.7"}};
         for (const auto& [control, text] : si ? metric : ip)
-            port.SetText(control, text);
+            port.SetText(kestrix::testing::ControlNamed(control), text);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "report/ReportPage.h"
 #include "report/ReportTexts.h"
 
+#include "../ControlNamed.h"
 #include "engine/HeadlessForm.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ struct PageCase {
                                   {"fmeHeat", "Heat Transfer, BTU/h"},
                                   {"lblWeaCondensed", "1.0 lb/h"}};
         for (const auto& text : texts)
-            port.SetText(text[0], text[1]);
+            port.SetText(kestrix::testing::ControlNamed(text[0]), text[1]);
     }
     ReportPage Page() const { return BuildReportPage(dc, port, "Friday, December 11, 2026"); }
 };

@@ -4,6 +4,7 @@
 #include "ProjectTestSupport.h"
 #include "UiTestSupport.h"
 
+#include "../ControlNamed.h"
 #include "compare/CompareWindow.h"
 
 #include <QApplication>
@@ -60,9 +61,7 @@ protected:
         ADD_FAILURE() << heading.toStdString();
         return {};
     }
-    QString Shown(const char* control) const {
-        return QString::fromStdString(window->Text(control));
-    }
+    QString Shown(Control control) const { return QString::fromStdString(window->Text(control)); }
     void ExpectRowShowsTheWindow() {
         const int row = RowOf(QString::fromStdString(window->Form().Case().ModelName));
         ASSERT_GE(row, 0);
@@ -77,7 +76,8 @@ protected:
             {"Supply pressure drop", "lblDPs"}, {"Exhaust pressure drop", "lblDPr"},
         };
         for (const auto& c : kColumns)
-            EXPECT_EQ(Cell(row, c.heading), Shown(c.control)) << c.heading;
+            EXPECT_EQ(Cell(row, c.heading), Shown(kestrix::testing::ControlNamed(c.control)))
+                << c.heading;
     }
 
     ScriptedDialogs* dialogs = nullptr;

@@ -4,8 +4,14 @@
 
 #include "FormPort.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
 
@@ -140,23 +146,79 @@ TEST_F(MainWindow, PickingAModelRunsTheListHandlerAtOnce) {
     EXPECT_EQ(window->ListItem("lstRotor", 0), "RW19-100");
 }
 
+// Every entry of the table of controls has a widget of its kind in the
+// window (or, for txtTitle, in the title dialog), and the input fields carry
+// the table's tooltips.
+TEST_F(MainWindow, EveryControlOfTheTableHasAWidgetOfItsKind) {
+    const auto widgetNamed = [](const QString& name) -> QObject* {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (widget->objectName() == name)
+                return widget;
+        return nullptr;
+    };
+    for (int id = 0; id < kControlCount; ++id) {
+        const Control control = Control::FromId(id);
+        const QString name = QString::fromStdString(control.NameString());
+        SCOPED_TRACE(control.NameString());
+        QObject* object = control.Kind() == ControlKind::MenuItem
+                              ? static_cast<QObject*>(window->findChild<QAction*>(name))
+                              : widgetNamed(name);
+        ASSERT_NE(object, nullptr);
+        bool rightKind = false;
+        switch (control.Kind()) {
+        case ControlKind::TextField:
+            rightKind = qobject_cast<QLineEdit*>(object);
+            break;
+        case ControlKind::Label:
+        case ControlKind::StatusPanel:
+        case ControlKind::Picture:
+            rightKind = qobject_cast<QLabel*>(object);
+            break;
+        case ControlKind::Frame:
+            rightKind = qobject_cast<QGroupBox*>(object);
+            break;
+        case ControlKind::Option:
+            rightKind = qobject_cast<QRadioButton*>(object);
+            break;
+        case ControlKind::List:
+            rightKind = qobject_cast<QListWidget*>(object);
+            break;
+        case ControlKind::Button:
+            rightKind = qobject_cast<QPushButton*>(object);
+            break;
+        case ControlKind::MenuItem:
+            rightKind = qobject_cast<QAction*>(object);
+            break;
+        }
+        EXPECT_TRUE(rightKind) << object->metaObject()->className();
+    }
+    for (const InputField& input : kInputFields) {
+        auto* field =
+            window->findChild<QLineEdit*>(QString::fromStdString(input.control.NameString()));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->toolTip(), QString::fromUtf8(input.toolTip)) << input.option;
+    }
+}
+
 TEST_F(MainWindow, PortFindsControlsByTheirNames) {
     EXPECT_EQ(window->Text("Frame1(3)"), "Exit Air");
     EXPECT_EQ(window->Text("lblscfm(0)"), "scfm");
     EXPECT_EQ(window->Text("optUnits(2)"), "%RH");
     EXPECT_TRUE(window->Checked("optUnits(0)"));
     EXPECT_TRUE(window->Checked("mnuViewToolbar"));
-    // A control of a window that is not built yet keeps its text for later.
-    window->SetText("txtLater", "Plant 4");
-    EXPECT_EQ(window->Text("txtLater"), "Plant 4");
+    // A control of a window that is not built yet keeps its text for later
+    // (the title dialog's field, taken away first).
+    window->RegisterControl("txtTitle", nullptr);
+    window->SetText("txtTitle", "Plant 4");
+    EXPECT_EQ(window->Text("txtTitle"), "Plant 4");
     auto* later = new QLineEdit;
-    window->RegisterControl("txtLater", later);
+    window->RegisterControl("txtTitle", later);
     EXPECT_EQ(later->text(), "Plant 4");
     delete later;
-    EXPECT_EQ(window->Text("txtLater"), ""); // gone with its window
-    // Unknown names are answered, never a crash.
-    EXPECT_FALSE(window->Visible("noSuchControl"));
-    window->SetVisible("noSuchControl", true);
+    EXPECT_EQ(window->Text("txtTitle"), ""); // gone with its window
+    // A control no widget holds is answered, never a crash.
+    EXPECT_FALSE(window->Visible("txtTitle"));
+    window->SetVisible("txtTitle", true);
     window->SetListIndex("lstRotor", 10000);
 }
 

@@ -5,6 +5,7 @@
 
 #include "UiTestSupport.h"
 
+#include "../ControlNamed.h"
 #include "FrmNew.h"
 #include "ProjectCommands.h"
 #include "Settings.h"
@@ -112,9 +113,7 @@ protected:
     }
 
     void Type(const char* field, const QString& text) { Find<QLineEdit>(field)->setText(text); }
-    QString Shown(const char* control) const {
-        return QString::fromStdString(window->Text(control));
-    }
+    QString Shown(Control control) const { return QString::fromStdString(window->Text(control)); }
     QString Path(const char* name) const { return filesDir.filePath(name); }
 
     // The title dialog's OK with the given title.
@@ -155,7 +154,7 @@ protected:
             "lblscfm(0)", "lblFDB(0)",       "lblGrlb(0)", "lblElev",  "txtT",     "txtM",
             "lblAnswer",  "sbrStatus.Panel3"};
         for (const char* control : controls)
-            shown[control] = window->Text(control);
+            shown[control] = window->Text(kestrix::testing::ControlNamed(control));
         shown["lstRotor"] = std::to_string(window->ListIndex("lstRotor"));
         shown["CmdCalc.Enabled"] = Calc()->isEnabled() ? "yes" : "no";
         shown["frmPref SI"] = MainUnits().SIChosen() ? "yes" : "no";

@@ -1,6 +1,7 @@
 // The Main Units and Air Flow Units dialogs in the real main window: OK
 // applies the choice (and resets the moisture calculator), Cancel only hides,
 // and the option buttons keep what was chosen.
+#include "../ControlNamed.h"
 #include "ProjectTestSupport.h"
 
 namespace kestrix::ui::test {
@@ -43,7 +44,8 @@ TEST_F(UnitDialogs, SwitchingToMetricChangesCaptionsAndResetsTheCalculator) {
                                                             {"lblElev", "m"},
                                                             {"fmeHeat", "Heat Transfer, Watts"}};
     for (const auto& [control, caption] : captions)
-        EXPECT_EQ(Shown(control), QString::fromUtf8(caption)) << control;
+        EXPECT_EQ(Shown(kestrix::testing::ControlNamed(control)), QString::fromUtf8(caption))
+            << control;
     EXPECT_EQ(Shown("txtToa"), "10.0");
     EXPECT_TRUE(Find<QRadioButton>("optUnits(0)")->isChecked());
     EXPECT_EQ(Shown("txtT"), "23.9");
@@ -100,8 +102,7 @@ TEST_F(UnitDialogs, ActualVolumesAreShownAtEachStreamsState) {
     EXPECT_FALSE(AirFlow().isVisible());
     EXPECT_TRUE(window->Form().Case().AcfmUnits);
     for (int i = 0; i < 4; ++i) {
-        const std::string name = "lblscfm(" + std::to_string(i) + ")";
-        EXPECT_EQ(Shown(name.c_str()), "acfm") << name;
+        EXPECT_EQ(Shown(ctl::lblscfm(i)), "acfm") << i;
     }
     // Return air at 75 °F is lighter than standard air: a larger actual volume.
     EXPECT_GT(Shown("txtVra").remove(',').toDouble(), 600);

@@ -1,0 +1,295 @@
+// Every control of the main window that the engine and the window logic
+// address, once: its name as the window and kestrix-cli's JSON know it and its
+// kind. Code names a control by a typed handle (ctl::txtToa, ctl::lblscfm(2))
+// or by a string literal that is checked when it compiles, so a mistyped name
+// is a compile error rather than a control that silently is not there.
+//
+// The seven input fields also carry here what every list of them needs: the
+// kestrix-cli option, the short name, the tooltip and the tab position.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrix {
+
+enum class ControlKind : std::uint8_t {
+    TextField,
+    Label,
+    Frame,
+    Option,
+    List,
+    StatusPanel,
+    Button,
+    Picture,
+    MenuItem,
+};
+
+struct ControlInfo {
+    std::string_view name;
+    ControlKind kind;
+};
+
+// The members of a control array ("lblscfm(0)" to "lblscfm(3)") stand
+// together, in index order.
+inline constexpr ControlInfo kControls[] = {
+    {"txtToa", ControlKind::TextField},
+    {"txtWoa", ControlKind::TextField},
+    {"txtTra", ControlKind::TextField},
+    {"txtWra", ControlKind::TextField},
+    {"txtVsa", ControlKind::TextField},
+    {"txtVra", ControlKind::TextField},
+    {"txtElev", ControlKind::TextField},
+    {"txtT", ControlKind::TextField},
+    {"txtM", ControlKind::TextField},
+    {"txtTitle", ControlKind::TextField},
+    {"lstRotor", ControlKind::List},
+    {"Frame1(0)", ControlKind::Frame},
+    {"Frame1(1)", ControlKind::Frame},
+    {"Frame1(2)", ControlKind::Frame},
+    {"Frame1(3)", ControlKind::Frame},
+    {"Frame2", ControlKind::Frame},
+    {"Frame6", ControlKind::Frame},
+    {"fmInputs(0)", ControlKind::Frame},
+    {"fmeElev", ControlKind::Frame},
+    {"fmeHeat", ControlKind::Frame},
+    {"fmeUnits", ControlKind::Frame},
+    {"Label1(1)", ControlKind::Label},
+    {"Label3", ControlKind::Label},
+    {"Label4", ControlKind::Label},
+    {"Label5", ControlKind::Label},
+    {"Label6", ControlKind::Label},
+    {"lblTitle", ControlKind::Label},
+    {"lblFrost", ControlKind::Label},
+    {"lblWeaCondensed", ControlKind::Label},
+    {"lblCondensate", ControlKind::Label},
+    {"lblWsaCondensed", ControlKind::Label},
+    {"lblElev", ControlKind::Label},
+    {"lbllbh", ControlKind::Label},
+    {"lblTii(0)", ControlKind::Label},
+    {"lblAnswer", ControlKind::Label},
+    {"lblM", ControlKind::Label},
+    {"lblscfm(0)", ControlKind::Label},
+    {"lblscfm(1)", ControlKind::Label},
+    {"lblscfm(2)", ControlKind::Label},
+    {"lblscfm(3)", ControlKind::Label},
+    {"lblFDB(0)", ControlKind::Label},
+    {"lblFDB(1)", ControlKind::Label},
+    {"lblFDB(2)", ControlKind::Label},
+    {"lblFDB(3)", ControlKind::Label},
+    {"lblGrlb(0)", ControlKind::Label},
+    {"lblGrlb(1)", ControlKind::Label},
+    {"lblGrlb(2)", ControlKind::Label},
+    {"lblGrlb(3)", ControlKind::Label},
+    {"lblInWC(0)", ControlKind::Label},
+    {"lblInWC(1)", ControlKind::Label},
+    {"lblFPM(0)", ControlKind::Label},
+    {"lblFPM(1)", ControlKind::Label},
+    {"lblVels", ControlKind::Label},
+    {"lblVelE", ControlKind::Label},
+    {"lblWea", ControlKind::Label},
+    {"lblVea", ControlKind::Label},
+    {"lblVoa", ControlKind::Label},
+    {"lblTsa", ControlKind::Label},
+    {"lblTea", ControlKind::Label},
+    {"lblWsa", ControlKind::Label},
+    {"lbldWh", ControlKind::Label},
+    {"lblDPs", ControlKind::Label},
+    {"lblDPr", ControlKind::Label},
+    {"lblHeatS", ControlKind::Label},
+    {"lblHeatL", ControlKind::Label},
+    {"lblHeatT", ControlKind::Label},
+    {"Picture1(1)", ControlKind::Picture},
+    {"picRotor", ControlKind::Picture},
+    {"imgDetails(0)", ControlKind::Picture},
+    {"imgDetails(1)", ControlKind::Picture},
+    {"imgDetails(2)", ControlKind::Picture},
+    {"imgDetails(3)", ControlKind::Picture},
+    {"optUnits(0)", ControlKind::Option},
+    {"optUnits(1)", ControlKind::Option},
+    {"optUnits(2)", ControlKind::Option},
+    {"optUnits(3)", ControlKind::Option},
+    {"optUnits(4)", ControlKind::Option},
+    {"CmdCalc", ControlKind::Button},
+    {"cmdCalculate", ControlKind::Button},
+    {"cmdPasteP", ControlKind::Button},
+    {"cmdPasteR", ControlKind::Button},
+    {"sbrStatus.Panel1", ControlKind::StatusPanel},
+    {"sbrStatus.Panel2", ControlKind::StatusPanel},
+    {"sbrStatus.Panel3", ControlKind::StatusPanel},
+    {"mnuViewToolbar", ControlKind::MenuItem},
+};
+inline constexpr int kControlCount = static_cast<int>(std::size(kControls));
+
+namespace detail {
+[[noreturn]] inline void ControlIndexOutOfRange() {
+    std::abort();
+}
+} // namespace detail
+
+// One control of the table. Built from a string literal only when the name is
+// in the table (checked at compile time); from a run-time name with Find.
+class Control {
+public:
+    consteval Control(const char* name) : id_(IdOf(name)) {}
+
+    constexpr int Id() const { return id_; }
+    constexpr std::string_view Name() const { return kControls[id_].name; }
+    constexpr ControlKind Kind() const { return kControls[id_].kind; }
+    std::string NameString() const { return std::string(Name()); }
+
+    static constexpr Control FromId(int id) { return Control(static_cast<std::uint8_t>(id), 0); }
+    // The control with this name, if the table has it.
+    static constexpr std::optional<Control> Find(std::string_view name) {
+        for (int i = 0; i < kControlCount; ++i)
+            if (kControls[i].name == name)
+                return FromId(i);
+        return std::nullopt;
+    }
+    // Member index of the control array whose members lo..hi start at first.
+    static constexpr Control Member(Control first, int lo, int hi, int index) {
+        if (index < lo || index > hi)
+            detail::ControlIndexOutOfRange();
+        return FromId(first.Id() + index - lo);
+    }
+
+    friend constexpr bool operator==(Control, Control) = default;
+    friend constexpr auto operator<=>(Control, Control) = default;
+
+private:
+    constexpr Control(std::uint8_t id, int) : id_(id) {}
+    static consteval std::uint8_t IdOf(std::string_view name) {
+        for (int i = 0; i < kControlCount; ++i)
+            if (kControls[i].name == name)
+                return static_cast<std::uint8_t>(i);
+        throw "no control of the main window has this name";
+    }
+    std::uint8_t id_;
+};
+
+namespace ctl {
+inline constexpr Control txtToa{"txtToa"};
+inline constexpr Control txtWoa{"txtWoa"};
+inline constexpr Control txtTra{"txtTra"};
+inline constexpr Control txtWra{"txtWra"};
+inline constexpr Control txtVsa{"txtVsa"};
+inline constexpr Control txtVra{"txtVra"};
+inline constexpr Control txtElev{"txtElev"};
+inline constexpr Control txtT{"txtT"};
+inline constexpr Control txtM{"txtM"};
+inline constexpr Control txtTitle{"txtTitle"};
+inline constexpr Control lstRotor{"lstRotor"};
+inline constexpr Control Frame2{"Frame2"};
+inline constexpr Control Frame6{"Frame6"};
+inline constexpr Control fmeElev{"fmeElev"};
+inline constexpr Control fmeHeat{"fmeHeat"};
+inline constexpr Control fmeUnits{"fmeUnits"};
+inline constexpr Control Label3{"Label3"};
+inline constexpr Control Label4{"Label4"};
+inline constexpr Control Label5{"Label5"};
+inline constexpr Control Label6{"Label6"};
+inline constexpr Control lblTitle{"lblTitle"};
+inline constexpr Control lblFrost{"lblFrost"};
+inline constexpr Control lblWeaCondensed{"lblWeaCondensed"};
+inline constexpr Control lblCondensate{"lblCondensate"};
+inline constexpr Control lblWsaCondensed{"lblWsaCondensed"};
+inline constexpr Control lblElev{"lblElev"};
+inline constexpr Control lbllbh{"lbllbh"};
+inline constexpr Control lblAnswer{"lblAnswer"};
+inline constexpr Control lblM{"lblM"};
+inline constexpr Control lblVels{"lblVels"};
+inline constexpr Control lblVelE{"lblVelE"};
+inline constexpr Control lblWea{"lblWea"};
+inline constexpr Control lblVea{"lblVea"};
+inline constexpr Control lblVoa{"lblVoa"};
+inline constexpr Control lblTsa{"lblTsa"};
+inline constexpr Control lblTea{"lblTea"};
+inline constexpr Control lblWsa{"lblWsa"};
+inline constexpr Control lbldWh{"lbldWh"};
+inline constexpr Control lblDPs{"lblDPs"};
+inline constexpr Control lblDPr{"lblDPr"};
+inline constexpr Control lblHeatS{"lblHeatS"};
+inline constexpr Control lblHeatL{"lblHeatL"};
+inline constexpr Control lblHeatT{"lblHeatT"};
+inline constexpr Control picRotor{"picRotor"};
+inline constexpr Control CmdCalc{"CmdCalc"};
+inline constexpr Control cmdCalculate{"cmdCalculate"};
+inline constexpr Control cmdPasteP{"cmdPasteP"};
+inline constexpr Control cmdPasteR{"cmdPasteR"};
+inline constexpr Control sbrStatus_Panel1{"sbrStatus.Panel1"};
+inline constexpr Control sbrStatus_Panel2{"sbrStatus.Panel2"};
+inline constexpr Control sbrStatus_Panel3{"sbrStatus.Panel3"};
+inline constexpr Control mnuViewToolbar{"mnuViewToolbar"};
+constexpr Control Frame1(int i) {
+    return Control::Member("Frame1(0)", 0, 3, i);
+}
+constexpr Control fmInputs(int i) {
+    return Control::Member("fmInputs(0)", 0, 0, i);
+}
+constexpr Control Label1(int i) {
+    return Control::Member("Label1(1)", 1, 1, i);
+}
+constexpr Control lblTii(int i) {
+    return Control::Member("lblTii(0)", 0, 0, i);
+}
+constexpr Control lblscfm(int i) {
+    return Control::Member("lblscfm(0)", 0, 3, i);
+}
+constexpr Control lblFDB(int i) {
+    return Control::Member("lblFDB(0)", 0, 3, i);
+}
+constexpr Control lblGrlb(int i) {
+    return Control::Member("lblGrlb(0)", 0, 3, i);
+}
+constexpr Control lblInWC(int i) {
+    return Control::Member("lblInWC(0)", 0, 1, i);
+}
+constexpr Control lblFPM(int i) {
+    return Control::Member("lblFPM(0)", 0, 1, i);
+}
+constexpr Control Picture1(int i) {
+    return Control::Member("Picture1(1)", 1, 1, i);
+}
+constexpr Control imgDetails(int i) {
+    return Control::Member("imgDetails(0)", 0, 3, i);
+}
+constexpr Control optUnits(int i) {
+    return Control::Member("optUnits(0)", 0, 4, i);
+}
+} // namespace ctl
+
+// The seven input fields of the design case, in the order kestrix-cli types
+// them and the project file keeps them.
+struct InputField {
+    Control control;
+    const char* option;  // kestrix-cli calc's option
+    const char* name;    // the short name sweeps and runners use
+    const char* toolTip; // empty: none
+    int tabPosition;     // place in the window's tab order
+};
+
+inline constexpr InputField kInputFields[] = {
+    {ctl::txtToa, "--toa", "toa", "Enter Air Temperature for Process Side", 0},
+    {ctl::txtWoa, "--woa", "woa", "Enter Air Inlet Moisture Content for Process Side", 1},
+    {ctl::txtTra, "--tra", "tra", "", 3},
+    {ctl::txtWra, "--wra", "wra", "", 4},
+    {ctl::txtVsa, "--vsa", "vsa", "", 6},
+    {ctl::txtVra, "--vra", "vra", "", 2},
+    {ctl::txtElev, "--elev", "elev", "Enter Location Elevation in Feet above Sea Level", 5},
+};
+inline constexpr int kInputFieldCount = static_cast<int>(std::size(kInputFields));
+
+// The input field of this control, or null.
+constexpr const InputField* FindInputField(Control control) {
+    for (const InputField& f : kInputFields)
+        if (f.control == control)
+            return &f;
+    return nullptr;
+}
+
+} // namespace kestrix
