@@ -207,6 +207,7 @@ void RotorForm::WriteResults(bool si) {
     // The shown results are current again.
     port_.SetEnabled("CmdCalc", false);
     port_.SetBackColor("CmdCalc", FormPort::kButtonFace);
+    port_.ResultsShown();
 }
 
 void RotorForm::FillCaptions() {

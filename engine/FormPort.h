@@ -73,6 +73,11 @@ public:
     // UTF-8 texts, since some locales group digits with a non-breaking space.
     virtual std::string DecimalPoint() const { return "."; }
     virtual std::string GroupSeparator() const { return ","; }
+
+    // The results on display were just written and are current: the window
+    // refreshes what it draws from them (the psychrometric chart, the
+    // comparison table).
+    virtual void ResultsShown() {}
 };
 
 } // namespace kestrix

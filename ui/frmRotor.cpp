@@ -814,7 +814,7 @@ void frmRotor::mnuViewCompare_Click() {
         compare_->move(frameGeometry().bottomLeft() + QPoint(0, 8));
         // After the Calc has finished, never inside it.
         connect(
-            this, &frmRotor::ResultsShown, compare_,
+            this, &frmRotor::ResultsChanged, compare_,
             [this] {
                 if (compare_ && compare_->isVisible() && form_)
                     compare_->ShowCase(form_->Case(), component_,
@@ -836,7 +836,7 @@ void frmRotor::mnuToolsSweep_Click() {
         sweep_->move(frameGeometry().topRight() + QPoint(8, 0));
         // The next sweep starts from the case of the last Calc.
         connect(
-            this, &frmRotor::ResultsShown, sweep_,
+            this, &frmRotor::ResultsChanged, sweep_,
             [this] {
                 if (sweep_ && form_)
                     sweep_->SetCase(form_->Case(), component_, {DecimalPoint(), GroupSeparator()});
@@ -1009,12 +1009,12 @@ bool frmRotor::Enabled(Control control) const {
 void frmRotor::SetEnabled(Control control, bool enabled) {
     if (QWidget* widget = Widget(control))
         widget->setEnabled(enabled);
-    // The display step disables Calc as the results become current: the
-    // chart follows every calculation.
-    if (control == "CmdCalc" && !enabled) {
-        RefreshChart();
-        emit ResultsShown();
-    }
+}
+
+// The chart and the comparison follow every display of current results.
+void frmRotor::ResultsShown() {
+    RefreshChart();
+    emit ResultsChanged();
 }
 
 void frmRotor::SetBackColor(Control control, std::uint32_t rgb) {

@@ -92,10 +92,11 @@ public:
                     const std::string& helpFile = {}, int helpTopic = 0) override;
     std::string DecimalPoint() const override;
     std::string GroupSeparator() const override;
+    void ResultsShown() override;
 
 signals:
     // The display step has shown new current results.
-    void ResultsShown();
+    void ResultsChanged();
 
 public slots:
     void CmdCalc_Click();
