@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "Json.h"
 
+#include "CaseMembers.h"
 #include "common/NumberText.h"
 #include "report/CopyResults.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -47,85 +49,16 @@ constexpr const char* kCalcFormatUsage =
 // Every scalar field of the design case, by name, in the record's order.
 std::vector<std::pair<std::string, std::string>> CaseMembers(const DesignCase& c) {
     std::vector<std::pair<std::string, std::string>> m;
-    const auto num = [&m](const char* name, double v) { m.emplace_back(name, JsonNumber(v)); };
-    const auto str = [&m](const char* name, const std::string& v) {
-        m.emplace_back(name, JsonString(v));
-    };
-    const auto flag = [&m](const char* name, bool v) { m.emplace_back(name, JsonBool(v)); };
-    num("Toa", c.Toa);
-    num("Woa", c.Woa);
-    num("Tra", c.Tra);
-    num("Wra", c.Wra);
-    num("Vsa", c.Vsa);
-    num("Vra", c.Vra);
-    num("Elev", c.Elev);
-    str("Title", c.Title);
-    flag("SIUnits", c.SIUnits);
-    flag("AcfmUnits", c.AcfmUnits);
-    num("Patm", c.Patm);
-    num("RHoa", c.RHoa);
-    num("RHra", c.RHra);
-    num("WsatOa", c.WsatOa);
-    num("WsatRa", c.WsatRa);
-    num("VolRatio", c.VolRatio);
-    num("Voa", c.Voa);
-    num("Vea", c.Vea);
-    num("RowCount", c.RowCount);
-    num("MinRow", c.MinRow);
-    num("MaxRow", c.MaxRow);
-    num("SelMode", c.SelMode);
-    str("ModelName", c.ModelName);
-    num("Area", c.Area);
-    num("Depth", c.Depth);
-    str("PrevModel", c.PrevModel);
-    str("SavedModel", c.SavedModel);
-    num("ListPick", c.ListPick);
-    flag("ListBusy", c.ListBusy);
-    num("AreaLo", c.AreaLo);
-    num("AreaHi", c.AreaHi);
-    num("MinVol", c.MinVol);
-    num("MaxVol", c.MaxVol);
-    num("VelMin", c.VelMin);
-    num("VelMax", c.VelMax);
-    num("EffS", c.EffS);
-    num("dRH", c.dRH);
-    num("dTs", c.dTs);
-    num("dWs", c.dWs);
-    num("dTe", c.dTe);
-    num("dWe", c.dWe);
-    num("Hads", c.Hads);
-    num("Hoa", c.Hoa);
-    num("Hsa", c.Hsa);
-    num("Hra", c.Hra);
-    num("Hea", c.Hea);
-    num("MassS", c.MassS);
-    num("MassR", c.MassR);
-    num("MassE", c.MassE);
-    num("Tsa", c.Tsa);
-    num("Wsa", c.Wsa);
-    num("Tea", c.Tea);
-    num("Wea", c.Wea);
-    num("VelS", c.VelS);
-    num("VelE", c.VelE);
-    num("VelSa", c.VelSa);
-    num("VelEa", c.VelEa);
-    num("DPs", c.DPs);
-    num("DPr", c.DPr);
-    num("HeatS", c.HeatS);
-    num("HeatT", c.HeatT);
-    num("HeatL", c.HeatL);
-    num("MoistRate", c.MoistRate);
-    num("CondS", c.CondS);
-    num("CondE", c.CondE);
-    num("Frost", c.Frost);
-    num("WBoa", c.WBoa);
-    num("WBsa", c.WBsa);
-    num("WBra", c.WBra);
-    num("WBea", c.WBea);
-    str("ModelCaption", c.ModelCaption);
-    num("VelPrev", c.VelPrev);
-    flag("VelChanged", c.VelChanged);
-    flag("FrostMsgDue", c.FrostMsgDue);
+    ForEachCaseMember(
+        [&m]<class T>(const char* name, const T& v) {
+            if constexpr (std::is_same_v<T, std::string>)
+                m.emplace_back(name, JsonString(v));
+            else if constexpr (std::is_same_v<T, bool>)
+                m.emplace_back(name, JsonBool(v));
+            else
+                m.emplace_back(name, JsonNumber(v));
+        },
+        c);
     return m;
 }
 

@@ -1,5 +1,6 @@
 // The calculation driver: reads the seven fields into the design case, runs
 // the input checks, the exchange model and the frost check, then the display.
+#include "CaseMembers.h"
 #include "MoistAir.h"
 #include "RotorForm.h"
 #include "Texts.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 namespace kestrix {
 
@@ -145,19 +147,14 @@ bool RotorForm::ReadFields() {
 }
 
 bool RotorForm::ResultsFinite() const {
-    const DesignCase& c = case_;
-    const double values[] = {
-        c.Toa,   c.Woa,   c.Tra,    c.Wra,       c.Vsa,      c.Vra,   c.Elev, c.Patm,
-        c.RHoa,  c.RHra,  c.WsatOa, c.WsatRa,    c.VolRatio, c.Voa,   c.Vea,  c.Area,
-        c.EffS,  c.dRH,   c.dTs,    c.dWs,       c.dTe,      c.dWe,   c.Hads, c.Hoa,
-        c.Hsa,   c.Hra,   c.Hea,    c.MassS,     c.MassR,    c.MassE, c.Tsa,  c.Wsa,
-        c.Tea,   c.Wea,   c.VelS,   c.VelE,      c.VelSa,    c.VelEa, c.DPs,  c.DPr,
-        c.HeatS, c.HeatT, c.HeatL,  c.MoistRate, c.CondS,    c.CondE, c.WBoa, c.WBsa,
-        c.WBra,  c.WBea,  c.MinVol, c.MaxVol,    c.AreaLo,   c.AreaHi};
-    for (double v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
+    bool finite = true;
+    ForEachCalculationMember(
+        [&finite]<class T>(const char*, const T& v) {
+            if constexpr (std::is_same_v<T, double>)
+                finite = finite && std::isfinite(v);
+        },
+        case_);
+    return finite;
 }
 
 bool RotorForm::RunCalc() {

@@ -3,22 +3,26 @@
 // commands. No crash, no hang, and never a result that is not finite.
 #include "StartedForm.h"
 
+#include "CaseMembers.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 namespace {
 
 using namespace kestrix;
 
 void CheckFinite(const DesignCase& c) {
-    for (double v :
-         {c.Toa,   c.Woa,   c.Tra,       c.Wra,   c.Vsa,   c.Vra,   c.Elev, c.Patm, c.Tsa,
-          c.Wsa,   c.Tea,   c.Wea,       c.VelS,  c.VelSa, c.VelEa, c.DPs,  c.DPr,  c.HeatS,
-          c.HeatT, c.HeatL, c.MoistRate, c.CondS, c.CondE, c.WBoa,  c.WBsa, c.WBra, c.WBea})
-        if (!std::isfinite(v))
-            std::abort();
+    ForEachCalculationMember(
+        []<class T>(const char*, const T& v) {
+            if constexpr (std::is_same_v<T, double>)
+                if (!std::isfinite(v))
+                    std::abort();
+        },
+        c);
 }
 
 } // namespace
