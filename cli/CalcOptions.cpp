@@ -154,7 +154,7 @@ int CalcSession::OpenProject(const std::string& path) {
     if (const auto problem = LoadProjectIntoForm(*form_, record))
         return UsageError(command_, path + ": " + *problem);
     modCalculator& calculator = *calculator_;
-    ApplyMainUnits(*form_, record.SIUnits,
+    form_->ApplyMainUnits(record.SIUnits,
                    {[&calculator](bool si) { calculator.ResetCalculatorForUnits(si); },
                     [&calculator] { calculator.RunCalculator(); }});
     return 0;

@@ -1,10 +1,11 @@
 // UTF-8 as the program's files and messages need it: one sequence decoded at a
-// time, and whether a text is UTF-8 at all. Overlong forms, surrogates and
-// values beyond Unicode are not UTF-8.
+// time, whether a text is UTF-8 at all, and Latin-1 text brought to UTF-8. Overlong forms,
+// surrogates and values beyond Unicode are not UTF-8.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace common {
@@ -56,6 +57,21 @@ inline bool IsValidUtf8(std::string_view text) {
         i += len;
     }
     return true;
+}
+
+// Bytes of a single-byte Western code page, taken as Latin-1, in UTF-8.
+inline std::string Latin1ToUtf8(std::string_view text) {
+    std::string out;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out.push_back(ch);
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
 }
 
 } // namespace common

@@ -66,7 +66,7 @@ std::optional<std::string> ProjectValueProblem(const ProjectRecord& r) {
 std::optional<std::string> LoadProjectIntoForm(RotorForm& form, const ProjectRecord& record) {
     if (auto problem = ProjectValueProblem(record))
         return problem;
-    StoreProjectInForm(form, record);
+    form.StoreProject(record);
     form.OpenedModel = record.SavedModel;
     return std::nullopt;
 }

@@ -19,7 +19,7 @@ class RotorForm;
 std::optional<std::string> ProjectValueProblem(const ProjectRecord& record);
 
 // Steps 3, 4 and 6 of File > Open after the values are checked: stores the
-// record (StoreProjectInForm) and asks the next sizing to show the model the
+// record (RotorForm::StoreProject) and asks the next sizing to show the model the
 // project was saved with. Returns the problem, with nothing changed, when a
 // value is not acceptable. The caller then applies the Main Units choice.
 std::optional<std::string> LoadProjectIntoForm(RotorForm& form, const ProjectRecord& record);

@@ -1,7 +1,8 @@
-// The main window's logic: load step, change tracking, the Calc command and the
-// model list's selection handler.
+// The main window's logic: load step, change tracking, the Calc command, the
+// model list's selection handler, opening a project and switching units.
 #include "RotorForm.h"
 
+#include "ProjectRecord.h"
 #include "Texts.h"
 
 #include <common/NumberText.h>
@@ -94,6 +95,30 @@ void RotorForm::ListClicked(Control control) {
     // run: the results shown are of another model until the next Calc.
     if (runDepth_ == 0)
         ChangeStatus();
+}
+
+void RotorForm::StoreProject(const ProjectRecord& record) {
+    StoreRecord(record, case_);
+    port_.SetText("lblTitle", case_.Title);
+    case_.SelMode = 0;
+}
+
+bool RotorForm::ApplyMainUnits(bool si, const CalculatorUnitSteps& calculator) {
+    case_.SIUnits = si;
+    UnitLabels();
+    if (si) {
+        FillCaptionsSI();
+        FillTextSI();
+    } else {
+        FillCaptions();
+        FillText();
+    }
+    if (calculator.reset)
+        calculator.reset(si);
+    const bool calculated = RunCalc();
+    if (calculator.run)
+        calculator.run();
+    return calculated;
 }
 
 void RotorForm::CmdCalc_Click() {

@@ -29,6 +29,17 @@ struct StartupSettings {
     bool AcfmUnits = false;
 };
 
+struct ProjectRecord;
+
+// The moisture calculator's part of confirming the Main Units choice.
+struct CalculatorUnitSteps {
+    // Selects the wet-bulb form and writes 75 °F / 60 °F (or their metric
+    // equivalents) into the calculator's boxes; given the unit system.
+    std::function<void(bool si)> reset;
+    // Runs the calculator.
+    std::function<void()> run;
+};
+
 class RotorForm : public FormEvents {
 public:
     // The port and the component object must outlive the form.
@@ -51,6 +62,18 @@ public:
     // been shown, the previous results stay and stay marked stale).
     bool RunCalc();
     void ShowResults();
+
+    // Opening a project, as the window and kestrix-cli both do it: stores the
+    // record in the design case (ModelName = SavedModel), shows the title in
+    // lblTitle and lets the next run size the rotor automatically (SelMode =
+    // 0). The caller then sets the unit dialogs' choices and applies the Main
+    // Units choice.
+    void StoreProject(const ProjectRecord& record);
+    // What OK of the Main Units dialog does, and the last step of opening a
+    // project: sets SIUnits, rewrites the unit captions, the results and the
+    // input fields in that unit system, resets the moisture calculator, runs
+    // the calculation and then the calculator. Returns what RunCalc returned.
+    bool ApplyMainUnits(bool si, const CalculatorUnitSteps& calculator);
 
     // FormEvents: the seven change handlers and lstRotor_Click.
     void TextChanged(Control control) override;

@@ -43,7 +43,7 @@ ProjectCommands::ProjectCommands(frmRotor& window, CalculatorUnitSteps calculato
         window_.activateWindow();
     });
 
-    mainUnits_->ApplyUnits = [this](bool si) { ApplyMainUnits(window_.Form(), si, calculator_); };
+    mainUnits_->ApplyUnits = [this](bool si) { window_.Form().ApplyMainUnits(si, calculator_); };
     airFlow_->SetAcfmUnits = [this](bool acfm) { window_.Form().Case().AcfmUnits = acfm; };
     airFlow_->Recalculate = [this] { window_.Form().RunCalc(); };
 
@@ -184,7 +184,7 @@ bool ProjectCommands::LoadProject(const ProjectRecord& record) {
     }
     mainUnits_->SetChoice(record.SIUnits);
     airFlow_->SetChoice(record.AcfmUnits);
-    ApplyMainUnits(window_.Form(), mainUnits_->SIChosen(), calculator_);
+    window_.Form().ApplyMainUnits(mainUnits_->SIChosen(), calculator_);
     return true;
 }
 

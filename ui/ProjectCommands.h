@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ProjectFile.h"
+#include "RotorForm.h"
 
 #include <QObject>
 

@@ -406,7 +406,7 @@ TEST_F(CalculatorTest, AnswerOfTheOtherUnitSystemIsNotPasted) {
 
 // OK of the Main Units dialog, as the window and kestrix-cli run it.
 void ConfirmMainUnits(RotorForm& form, modCalculator& calc, bool si) {
-    ApplyMainUnits(form, si,
+    form.ApplyMainUnits(si,
                    {[&calc](bool toSI) { calc.ResetCalculatorForUnits(toSI); },
                     [&calc] { calc.RunCalculator(); }});
 }

@@ -29,7 +29,7 @@ bool Stale(Rig& rig) {
 
 // Applies the Main Units choice as its OK button does (no calculator here).
 void SwitchUnits(Rig& rig, bool si) {
-    ApplyMainUnits(rig.Form(), si, {});
+    rig.Form().ApplyMainUnits(si, {});
 }
 
 TEST(EverydayUse, APickRecordedWithoutARunMarksTheResultsStale) {
