@@ -4,7 +4,6 @@
 #include "Commands.h"
 #include "Json.h"
 
-#include "CaseMembers.h"
 #include "common/NumberText.h"
 #include "report/CopyResults.h"
 

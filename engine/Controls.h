@@ -5,9 +5,14 @@
 // is a compile error rather than a control that silently is not there.
 //
 // The seven input fields also carry here what every list of them needs: the
-// kestrix-cli option, the short name, the tooltip and the tab position.
+// design-case input they hold and its kind, the caption messages use, the
+// kestrix-cli option, the short name, the tooltip, the tab position and the
+// place in the order a run reads them.
 #pragma once
 
+#include "DesignCase.h"
+
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <cstdlib>
@@ -263,26 +268,60 @@ constexpr Control optUnits(int i) {
 }
 } // namespace ctl
 
+// What an input field holds, which decides how it is read, shown and
+// checked: its units, its display pattern and what a change to it asks of
+// the next run.
+enum class InputKind : std::uint8_t {
+    Temperature, // °F / °C, "##0.0"
+    Moisture,    // gr/lb / g/kg, "##0.0"
+    Volume,      // scfm / m³/h, standard or actual at its stream's state; sizes again
+    Elevation,   // ft / m, its own range
+};
+
 // The seven input fields of the design case, in the order kestrix-cli types
 // them and the project file keeps them.
 struct InputField {
     Control control;
-    const char* option;  // kestrix-cli calc's option
-    const char* name;    // the short name sweeps and runners use
-    const char* toolTip; // empty: none
-    int tabPosition;     // place in the window's tab order
+    InputKind kind;
+    double DesignCase::*value; // the design-case input it holds (inch-pound)
+    const char* caption;       // what messages call it: "off-coil air temperature"
+    const char* option;        // kestrix-cli calc's option
+    const char* name;          // the short name sweeps and runners use
+    const char* toolTip;       // empty: none
+    int tabPosition;           // place in the window's tab order
+    int readPosition;          // place in the order a run reads the fields
+    int writePosition;         // place in the order the display writes them
+    // For a volume: the state of the stream whose actual volume it shows.
+    double DesignCase::*streamT = nullptr;
+    double DesignCase::*streamW = nullptr;
 };
 
 inline constexpr InputField kInputFields[] = {
-    {ctl::txtToa, "--toa", "toa", "Enter Air Temperature for Process Side", 0},
-    {ctl::txtWoa, "--woa", "woa", "Enter Air Inlet Moisture Content for Process Side", 1},
-    {ctl::txtTra, "--tra", "tra", "", 3},
-    {ctl::txtWra, "--wra", "wra", "", 4},
-    {ctl::txtVsa, "--vsa", "vsa", "", 6},
-    {ctl::txtVra, "--vra", "vra", "", 2},
-    {ctl::txtElev, "--elev", "elev", "Enter Location Elevation in Feet above Sea Level", 5},
+    {ctl::txtToa, InputKind::Temperature, &DesignCase::Toa, "off-coil air temperature", "--toa",
+     "toa", "Enter Air Temperature for Process Side", 0, 0, 1},
+    {ctl::txtWoa, InputKind::Moisture, &DesignCase::Woa, "off-coil air moisture", "--woa", "woa",
+     "Enter Air Inlet Moisture Content for Process Side", 1, 1, 0},
+    {ctl::txtTra, InputKind::Temperature, &DesignCase::Tra, "return/mixed air temperature", "--tra",
+     "tra", "", 3, 3, 3},
+    {ctl::txtWra, InputKind::Moisture, &DesignCase::Wra, "return/mixed air moisture", "--wra",
+     "wra", "", 4, 2, 2},
+    {ctl::txtVsa, InputKind::Volume, &DesignCase::Vsa, "supply air volume", "--vsa", "vsa", "", 6,
+     4, 4, &DesignCase::Tsa, &DesignCase::Wsa},
+    {ctl::txtVra, InputKind::Volume, &DesignCase::Vra, "return/mixed air volume", "--vra", "vra",
+     "", 2, 5, 5, &DesignCase::Tra, &DesignCase::Wra},
+    {ctl::txtElev, InputKind::Elevation, &DesignCase::Elev, "elevation", "--elev", "elev",
+     "Enter Location Elevation in Feet above Sea Level", 5, 6, 6},
 };
 inline constexpr int kInputFieldCount = static_cast<int>(std::size(kInputFields));
+
+// The input fields in the order one of their positions gives
+// (&InputField::tabPosition, readPosition or writePosition).
+constexpr std::array<const InputField*, kInputFieldCount> InputsInOrder(int InputField::*position) {
+    std::array<const InputField*, kInputFieldCount> out{};
+    for (const InputField& f : kInputFields)
+        out[static_cast<std::size_t>(f.*position)] = &f;
+    return out;
+}
 
 // The input field of this control, or null.
 constexpr const InputField* FindInputField(Control control) {

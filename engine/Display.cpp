@@ -55,32 +55,30 @@ std::vector<ControlText> UnitCaptionTexts(const DesignCase& c) {
     return out;
 }
 
+std::string InputFieldText(const DesignCase& c, const InputField& field, const Separators& s,
+                           bool si) {
+    const double v = c.*field.value;
+    switch (field.kind) {
+    case InputKind::Temperature:
+        return FormatNumber(si ? FToCelsius(v) : v, "##0.0", s);
+    case InputKind::Moisture:
+        return FormatNumber(si ? GrlbToGkg(v) : v, "##0.0", s);
+    case InputKind::Volume:
+        return FormatNumber(ShownVolume(c, v, c.*field.streamT, c.*field.streamW, si),
+                            si ? "###,##0" : "###,###", s);
+    case InputKind::Elevation:
+        // In feet, plain number text: "." and no grouping, whatever the locale.
+        return si ? FormatNumber(FtToMetres(v), "##,##0", s) : common::PlainNumberText(v);
+    }
+    return {};
+}
+
 std::vector<ControlText> InputFieldTexts(const DesignCase& c, const Separators& s, bool si) {
     std::vector<ControlText> out;
-    out.reserve(8);
+    out.reserve(kInputFieldCount + 1);
     out.push_back({"txtTitle", c.Title});
-    if (!si) {
-        out.push_back({"txtWoa", FormatNumber(c.Woa, "##0.0", s)});
-        out.push_back({"txtToa", FormatNumber(c.Toa, "##0.0", s)});
-        out.push_back({"txtWra", FormatNumber(c.Wra, "##0.0", s)});
-        out.push_back({"txtTra", FormatNumber(c.Tra, "##0.0", s)});
-        out.push_back(
-            {"txtVsa", FormatNumber(ShownVolume(c, c.Vsa, c.Tsa, c.Wsa, si), "###,###", s)});
-        out.push_back(
-            {"txtVra", FormatNumber(ShownVolume(c, c.Vra, c.Tra, c.Wra, si), "###,###", s)});
-        // Plain number text: "." and no grouping, whatever the locale.
-        out.push_back({"txtElev", common::PlainNumberText(c.Elev)});
-    } else {
-        out.push_back({"txtWoa", FormatNumber(GrlbToGkg(c.Woa), "##0.0", s)});
-        out.push_back({"txtToa", FormatNumber(FToCelsius(c.Toa), "##0.0", s)});
-        out.push_back({"txtWra", FormatNumber(GrlbToGkg(c.Wra), "##0.0", s)});
-        out.push_back({"txtTra", FormatNumber(FToCelsius(c.Tra), "##0.0", s)});
-        out.push_back(
-            {"txtVsa", FormatNumber(ShownVolume(c, c.Vsa, c.Tsa, c.Wsa, si), "###,##0", s)});
-        out.push_back(
-            {"txtVra", FormatNumber(ShownVolume(c, c.Vra, c.Tra, c.Wra, si), "###,##0", s)});
-        out.push_back({"txtElev", FormatNumber(FtToMetres(c.Elev), "##,##0", s)});
-    }
+    for (const InputField* field : InputsInOrder(&InputField::writePosition))
+        out.push_back({field->control, InputFieldText(c, *field, s, si)});
     return out;
 }
 
@@ -177,19 +175,17 @@ void RotorForm::WriteInputFields(bool si) {
     } done{writingFields_};
     for (const ControlText& t : InputFieldTexts(case_, PortSeparators(port_), si))
         port_.SetText(t.control, t.text);
+    // The exact values behind the rounded texts just written; a volume
+    // field also keeps the actual-volume ratio it was shown at.
     const DesignCase& c = case_;
-    // The exact values behind the rounded texts just written.
-    const std::pair<Control, double> exact[] = {{ctl::txtToa, c.Toa},
-                                                {ctl::txtWoa, c.Woa},
-                                                {ctl::txtTra, c.Tra},
-                                                {ctl::txtWra, c.Wra},
-                                                {ctl::txtElev, c.Elev}};
-    for (const auto& [control, value] : exact)
-        fieldsShown_[control] = {port_.Text(control), value, si};
-    WriteVolumeField("txtVsa", supplyShown_, c.Vsa,
-                     c.AcfmUnits ? ActualVolumeRatio(c, c.Tsa, c.Wsa) : 1.0);
-    WriteVolumeField("txtVra", returnShown_, c.Vra,
-                     c.AcfmUnits ? ActualVolumeRatio(c, c.Tra, c.Wra) : 1.0);
+    for (const InputField& field : kInputFields) {
+        if (field.kind == InputKind::Volume)
+            WriteVolumeField(field.control, volumesShown_[field.control], c.*field.value,
+                             c.AcfmUnits ? ActualVolumeRatio(c, c.*field.streamT, c.*field.streamW)
+                                         : 1.0);
+        else
+            fieldsShown_[field.control] = {port_.Text(field.control), c.*field.value, si};
+    }
 }
 
 void RotorForm::FillText() {

@@ -37,6 +37,10 @@ double ShownVolume(const DesignCase& c, double scfm, double T, double W, bool si
 // UnitLabels: the unit captions in IP or SI, in the order they are written.
 std::vector<ControlText> UnitCaptionTexts(const DesignCase& c);
 
+// One input field's text as FillText (si false) or FillTextSI writes it.
+std::string InputFieldText(const DesignCase& c, const InputField& field,
+                           const Separators& separators, bool si);
+
 // FillText / FillTextSI: the title dialog's field and the seven input fields,
 // in the order they are written (txtTitle, txtWoa, txtToa, txtWra, txtTra,
 // txtVsa, txtVra, txtElev). si chooses FillTextSI's units.

@@ -1,6 +1,5 @@
 // The calculation driver: reads the seven fields into the design case, runs
 // the input checks, the exchange model and the frost check, then the display.
-#include "CaseMembers.h"
 #include "MoistAir.h"
 #include "RotorForm.h"
 #include "Texts.h"
@@ -9,6 +8,7 @@
 #include <common/NumberText.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <type_traits>
@@ -27,6 +27,14 @@ constexpr double kAbsoluteZeroF = -459.67;
 // of dry air, Btu/lb·°F: the bound on how far adsorption can warm the supply.
 constexpr double kAdsorptionHeat = 1060;
 constexpr double kDryAirSpecificHeat = 0.24;
+
+// A field's caption at the start of a message: "Off-coil air temperature".
+std::string SentenceStart(const char* caption) {
+    std::string text = caption;
+    if (!text.empty())
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
 
 } // namespace
 
@@ -51,7 +59,7 @@ bool RotorForm::ReadVolumeField(Control control, const VolumeShown& shown, const
     if (n && actualShown)
         v /= shown.actualRatio;
     if (!n || !std::isfinite(v) || !(v > 0)) {
-        FieldError = std::string(what) + text::kMustBePositive;
+        FieldError = SentenceStart(what) + text::kMustBePositive;
         port_.MessageBox(text::kWarningTitle, FieldError, MessageIcon::Exclamation);
         return false;
     }
@@ -71,7 +79,7 @@ bool RotorForm::ReadFields() {
     FieldError.clear();
     const bool si = case_.SIUnits;
     const auto warn = [this](const char* what, const char* problem) {
-        FieldError = std::string(what) + problem;
+        FieldError = SentenceStart(what) + problem;
         port_.MessageBox(text::kWarningTitle, FieldError, MessageIcon::Exclamation);
         return false;
     };
@@ -94,6 +102,20 @@ bool RotorForm::ReadFields() {
             return warn(what, text::kMustBeAboveAbsoluteZero);
         return true;
     };
+    const auto elevation = [&](Control control, double& out) {
+        const std::string text = port_.Text(control);
+        const std::optional<double> shown = ShownValue(control, text);
+        const std::optional<double> e = text == "0" ? std::optional<double>(0) : number(control);
+        const bool inRange = e && (si ? (*e >= kElevMinM && *e <= kElevMaxM)
+                                      : (*e >= kElevMinFt && *e <= kElevMaxFt));
+        if (!inRange) {
+            FieldError = si ? text::kElevationRangeSi : text::kElevationRangeIp;
+            port_.MessageBox(text::kWarningTitle, FieldError, MessageIcon::Exclamation);
+            return false;
+        }
+        out = shown ? *shown : si && text != "0" ? MetresToFt(*e) : *e;
+        return true;
+    };
     const auto moisture = [&](Control control, const char* what, double& out) {
         if (const auto exact = ShownValue(control, port_.Text(control))) {
             out = *exact;
@@ -111,35 +133,33 @@ bool RotorForm::ReadFields() {
     };
 
     // Read in the window's order; nothing is stored unless all seven are good.
-    double toa = 0, woa = 0, wra = 0, tra = 0, vsa = 0, vra = 0, elev = 0;
-    if (!temperature("txtToa", "Off-coil air temperature", toa) ||
-        !moisture("txtWoa", "Off-coil air moisture", woa) ||
-        !moisture("txtWra", "Return/mixed air moisture", wra) ||
-        !temperature("txtTra", "Return/mixed air temperature", tra) ||
-        !ReadVolumeField("txtVsa", supplyShown_, "Supply air volume", vsa) ||
-        !ReadVolumeField("txtVra", returnShown_, "Return/mixed air volume", vra))
-        return false;
-
-    const std::string elevText = port_.Text("txtElev");
-    const std::optional<double> elevShown = ShownValue("txtElev", elevText);
-    const std::optional<double> e = elevText == "0" ? std::optional<double>(0) : number("txtElev");
-    const bool inRange =
-        e && (si ? (*e >= kElevMinM && *e <= kElevMaxM) : (*e >= kElevMinFt && *e <= kElevMaxFt));
-    if (!inRange) {
-        FieldError = si ? text::kElevationRangeSi : text::kElevationRangeIp;
-        port_.MessageBox(text::kWarningTitle, FieldError, MessageIcon::Exclamation);
-        return false;
+    double values[kInputFieldCount] = {};
+    for (const InputField* field : InputsInOrder(&InputField::readPosition)) {
+        const Control control = field->control;
+        double& out = values[field - kInputFields];
+        const char* what = field->caption;
+        switch (field->kind) {
+        case InputKind::Temperature:
+            if (!temperature(control, what, out))
+                return false;
+            break;
+        case InputKind::Moisture:
+            if (!moisture(control, what, out))
+                return false;
+            break;
+        case InputKind::Volume:
+            if (!ReadVolumeField(control, volumesShown_[control], what, out))
+                return false;
+            break;
+        case InputKind::Elevation:
+            if (!elevation(control, out))
+                return false;
+            break;
+        }
     }
-    elev = elevShown ? *elevShown : si && elevText != "0" ? MetresToFt(*e) : *e;
-
     DesignCase& c = case_;
-    c.Toa = toa;
-    c.Woa = woa;
-    c.Wra = wra;
-    c.Tra = tra;
-    c.Vsa = vsa;
-    c.Vra = vra;
-    c.Elev = elev;
+    for (const InputField& field : kInputFields)
+        c.*field.value = values[&field - kInputFields];
     // The pressure of the elevation just read, so a run after an elevation
     // change already works at the new site.
     c.Patm = PressureAtElevation(c.Elev);
@@ -164,7 +184,7 @@ bool RotorForm::RunCalc() {
         ChangeStatus();
         return false;
     }
-    const VolumeShown supplyBefore = supplyShown_, returnBefore = returnShown_;
+    const std::map<Control, VolumeShown> volumesBefore = volumesShown_;
     satSearchWarned_ = false;
     CheckLimits();
     RotorModel();
@@ -178,8 +198,7 @@ bool RotorForm::RunCalc() {
         problem = text::kRunIncomplete;
     if (!problem.empty()) {
         case_ = before;
-        supplyShown_ = supplyBefore;
-        returnShown_ = returnBefore;
+        volumesShown_ = volumesBefore;
         OpenedModel.clear();
         port_.MessageBox(text::kWarningTitle, problem, MessageIcon::Exclamation);
         ChangeStatus();

@@ -1,7 +1,6 @@
 // Reading and writing the twelve-field project record; see ProjectRecord.h.
 #include "ProjectRecord.h"
 
-#include "CaseMembers.h"
 #include "common/NumberText.h"
 #include "common/Utf8.h"
 

@@ -66,19 +66,18 @@ void RotorForm::ChangeStatus() {
 }
 
 void RotorForm::TextChanged(Control control) {
-    if (control == "txtToa" || control == "txtWoa" || control == "txtTra" || control == "txtWra") {
-        ChangeStatus();
-    } else if (control == "txtElev") {
-        ChangeStatus();
+    const InputField* field = FindInputField(control);
+    if (!field)
+        return;
+    if (field->kind == InputKind::Elevation && !writingFields_) {
         // Only an elevation the user typed (or pasted) asks for the warning;
         // the display rewriting the same elevation in other units does not.
-        if (!writingFields_)
-            ElevChanged = true;
-    } else if (control == "txtVsa" || control == "txtVra") {
+        ElevChanged = true;
+    } else if (field->kind == InputKind::Volume) {
         // Size the rotor automatically at the next run.
         case_.SelMode = 0;
-        ChangeStatus();
     }
+    ChangeStatus();
 }
 
 void RotorForm::ListClicked(Control control) {

@@ -177,8 +177,7 @@ private:
     DesignCase case_;
     FormPort& port_;
     hygrovex::_clsHygrovex& component_;
-    VolumeShown supplyShown_;
-    VolumeShown returnShown_;
+    std::map<Control, VolumeShown> volumesShown_;
     std::map<Control, FieldShown> fieldsShown_;
     bool writingFields_ = false;
     bool satSearchWarned_ = false;

@@ -3,7 +3,6 @@
 // commands. No crash, no hang, and never a result that is not finite.
 #include "StartedForm.h"
 
-#include "CaseMembers.h"
 
 #include <cmath>
 #include <cstdint>
