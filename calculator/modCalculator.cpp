@@ -189,13 +189,9 @@ void modCalculator::cmdPaster_Click() {
 }
 
 void modCalculator::SeedAtStartup() {
-    if (form_.Case().SIUnits) {
-        CalcTempSeed = 35;
-        CalcMoistSeed = 23.9;
-    } else {
-        CalcTempSeed = 95;
-        CalcMoistSeed = 75;
-    }
+    const CalculatorSeed seed = CalculatorSeeds(form_.Case().SIUnits);
+    CalcTempSeed = seed.temperature;
+    CalcMoistSeed = seed.moisture;
     FormPort& port = form_.Port();
     port.SetText("txtM", GeneralNumberText(CalcMoistSeed));
     port.SetText("txtT", GeneralNumberText(CalcTempSeed));

@@ -1,6 +1,7 @@
 // Reading the calc options and running the case as the window's user would.
 #include "CalcOptions.h"
 
+#include "Catalogue.h"
 #include "ComponentMessages.h"
 #include "ProjectFile.h"
 #include "ProjectLoad.h"
@@ -19,20 +20,6 @@ std::filesystem::path ProgramDir() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::current_path(ec) : exe.parent_path();
-}
-
-// The catalogue beside the program, else the installed one.
-std::string DefaultCatalogueDir() {
-    const std::filesystem::path dir = ProgramDir();
-    std::vector<std::filesystem::path> candidates = {dir, dir / ".." / "share" / "kestrix"};
-#ifdef KESTRIX_INSTALL_DATADIR
-    candidates.emplace_back(KESTRIX_INSTALL_DATADIR);
-#endif
-    std::error_code ec;
-    for (const std::filesystem::path& c : candidates)
-        if (std::filesystem::exists(c / "qvdcmd121.dta", ec))
-            return c.string();
-    return dir.string(); // the load step names the missing file
 }
 
 } // namespace
@@ -155,8 +142,8 @@ int CalcSession::OpenProject(const std::string& path) {
         return UsageError(command_, path + ": " + *problem);
     modCalculator& calculator = *calculator_;
     form_->ApplyMainUnits(record.SIUnits,
-                   {[&calculator](bool si) { calculator.ResetCalculatorForUnits(si); },
-                    [&calculator] { calculator.RunCalculator(); }});
+                          {[&calculator](bool si) { calculator.ResetCalculatorForUnits(si); },
+                           [&calculator] { calculator.RunCalculator(); }});
     return 0;
 }
 
@@ -207,7 +194,7 @@ int CalcSession::Run() {
 
     form.CatalogueFile = options_.catalogue;
     // The load step fails only on a catalogue it cannot read: an input.
-    if (!form.Form_Load({options_.si, options_.acfm}, DefaultCatalogueDir())) {
+    if (!form.Form_Load({options_.si, options_.acfm}, DefaultCatalogueDir(ProgramDir().string()))) {
         const std::string why =
             port_.Messages().empty() ? "start-up failed" : port_.Messages().back().text;
         return UsageError(command_, why);

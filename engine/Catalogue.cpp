@@ -8,6 +8,7 @@
 
 #include <common/NumberText.h>
 
+#include <filesystem>
 #include <optional>
 
 namespace kestrix {
@@ -214,6 +215,23 @@ bool RotorForm::LoadCatalogue(const std::string& catalogueDir) {
     }
     c.RowCount = static_cast<std::int16_t>(reading.rows.size());
     return true;
+}
+
+std::string DefaultCatalogueDir(const std::string& programDir) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> candidates = {fs::path(programDir) / ".." / "share" / "kestrix"};
+#ifdef KESTRIX_INSTALL_DATADIR
+    candidates.emplace_back(KESTRIX_INSTALL_DATADIR);
+#endif
+    std::error_code ec;
+    if (fs::is_regular_file(fs::path(programDir) / kCatalogueFileName, ec))
+        return programDir;
+    for (const fs::path& dir : candidates)
+        if (fs::is_regular_file(dir / kCatalogueFileName, ec)) {
+            const fs::path canonical = fs::canonical(dir, ec);
+            return ec ? dir.string() : canonical.string();
+        }
+    return programDir;
 }
 
 } // namespace kestrix

@@ -35,4 +35,11 @@ struct CatalogueReading {
 // name. Never throws.
 CatalogueReading ParseCatalogue(std::string_view text);
 
+// The folder whose catalogue the program reads when none is named: the
+// program's own folder, else the installed share folder beside it
+// (programDir/../share/kestrix), else the one the program was built to be
+// installed with. When none holds a catalogue, programDir, so the load step
+// names the file missing beside the program.
+std::string DefaultCatalogueDir(const std::string& programDir);
+
 } // namespace kestrix

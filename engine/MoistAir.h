@@ -1,6 +1,14 @@
 // Moist-air property functions of the engine, inch-pound units throughout:
 // T dry bulb °F, W moisture gr/lb, pw vapour pressure psia, P barometric
 // pressure psia, h enthalpy Btu/lb of dry air.
+//
+// The engine keeps these rather than calling the Hygrovex component. The rotor
+// model's results are defined by exactly these forms (the IP regressions, the
+// blend between ice and water at 31-33 °F, the iteration limit of the
+// enthalpy search), so the selection gives the same numbers whether or not
+// the component is loaded, and a change to the component can never move a
+// rotor's rating. Hygrovex serves the moisture calculator, the air-state popup
+// and the chart, with its own range checks and messages.
 #pragma once
 
 #include <optional>

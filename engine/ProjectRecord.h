@@ -48,9 +48,8 @@ inline constexpr std::size_t kMaxProjectFileBytes = 64 * 1024;
 inline constexpr const char* kProjectExtension = ".pjt";
 
 namespace text {
-// The file dialogs' one filter: description and pattern.
+// The file dialogs' one filter.
 inline constexpr const char* kProjectFilterDescription = "Project Files (*.pjt)";
-inline constexpr const char* kProjectFilterPattern = "*.pjt";
 inline constexpr const char* kOpenDialogTitle = "Open";
 // Shown by the title dialog when the title holds a character a project file
 // cannot carry.

@@ -43,12 +43,12 @@ bool RotorForm::Form_Load(const StartupSettings& settings, const std::string& ca
     if (SeedCalculator) {
         SeedCalculator();
     } else {
-        port_.SetText("txtM", common::PlainNumberText(c.SIUnits ? 23.9 : 75));
-        port_.SetText("txtT", common::PlainNumberText(c.SIUnits ? 35 : 95));
+        const CalculatorSeed seed = CalculatorSeeds(c.SIUnits);
+        port_.SetText("txtM", common::PlainNumberText(seed.moisture));
+        port_.SetText("txtT", common::PlainNumberText(seed.temperature));
     }
 
     c.AcfmUnits = settings.AcfmUnits;
-    c.Elev = 0;
     c.SelMode = 0;
     if (!LoadCatalogue(catalogueDir))
         return false;

@@ -31,6 +31,16 @@ struct StartupSettings {
 
 struct ProjectRecord;
 
+// What the load step writes into the moisture calculator's boxes: a dry bulb
+// and a wet bulb (°F in IP, °C in SI).
+struct CalculatorSeed {
+    double temperature;
+    double moisture;
+};
+constexpr CalculatorSeed CalculatorSeeds(bool si) {
+    return si ? CalculatorSeed{35, 23.9} : CalculatorSeed{95, 75};
+}
+
 // The moisture calculator's part of confirming the Main Units choice.
 struct CalculatorUnitSteps {
     // Selects the wet-bulb form and writes 75 °F / 60 °F (or their metric
@@ -98,7 +108,7 @@ public:
     // Extension points filled by the layers above the engine (calculator, settings).
     // Called by Form_Load at the step where the load step seeds and runs the
     // moisture calculator. When empty, the load step writes the calculator's
-    // seeds into txtM and txtT itself.
+    // seeds (CalculatorSeeds) into txtM and txtT itself.
     std::function<void()> SeedCalculator;
 
     // Catalogue (Catalogue.cpp): reads catalogueDir + "/qvdcmd121.dta". Returns

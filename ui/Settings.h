@@ -31,8 +31,6 @@ inline constexpr const char* kSettingMainHeight = "MainHeight";
 // The main window's left and top edge on first start, twips.
 inline constexpr float kDefaultMainLeftTwips = 1000;
 inline constexpr float kDefaultMainTopTwips = 1000;
-// The main window's outer height at every start, twips.
-inline constexpr int kMainHeightTwips = 6825;
 
 // Conversions between stored texts and values.
 

@@ -190,5 +190,39 @@ TEST(WetBulbs, AStateTheComponentCannotComputeHasNoWetBulb) {
     EXPECT_NE(rig.Case().WBoa, earlierWetBulb);
 }
 
+TEST(RolledBackRun, AResultThatWouldNotBeFiniteLeavesTheCaseAndTheDisplayAsTheyWere) {
+    // A return volume of 1e-300 scfm is read (it is above zero) but leaves
+    // the model with numbers that are not finite: the run is refused whole.
+    Rig rig;
+    ASSERT_TRUE(rig.Load(testing::WorkedExampleCatalogue()));
+    const double tsaBefore = rig.Case().Tsa;
+    const std::string vraShown = rig.Port().Text("txtVra");
+    rig.Type("txtVra", "1e-300");
+    const DesignCase before = rig.Case(); // as the run finds it: sizing asked for
+    const auto shownBefore = rig.Port().Texts();
+    rig.Port().ClearMessages();
+    EXPECT_FALSE(rig.Form().RunCalc());
+    ASSERT_FALSE(rig.MessageTexts().empty());
+    EXPECT_EQ(rig.MessageTexts().back(), text::kRunIncomplete);
+    ForEachCalculationMember(
+        [](const char* name, const auto& now, const auto& was) { EXPECT_EQ(now, was) << name; },
+        rig.Case(), before);
+    for (const auto& [name, text] : shownBefore) {
+        if (name != "txtVra" && name != "sbrStatus.Panel3") {
+            EXPECT_EQ(rig.Port().Text(testing::ControlNamed(name)), text) << name;
+        }
+    }
+    EXPECT_EQ(rig.Port().Text("txtVra"), "1e-300"); // the user's text stays for editing
+    EXPECT_TRUE(rig.Port().Enabled("CmdCalc"));
+    EXPECT_EQ(rig.Port().Text("sbrStatus.Panel3"), "Requires Calculation");
+
+    // The next good volume runs from the case as it was, not from the refused run.
+    rig.Port().ClearMessages();
+    rig.Type("txtVra", vraShown);
+    EXPECT_TRUE(rig.Form().RunCalc());
+    EXPECT_TRUE(rig.Port().Messages().empty());
+    EXPECT_EQ(rig.Case().Tsa, tsaBefore);
+}
+
 } // namespace
 } // namespace kestrix
