@@ -15,9 +15,12 @@
 // to zero. Other characters in the pattern are copied as they stand.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -25,10 +28,11 @@ namespace kestrix::common {
 
 namespace detail {
 
-// A pattern taken apart into what the formatter needs.
+// A pattern taken apart into what the formatter needs. The texts point into
+// the pattern.
 struct PatternShape {
-    std::string prefix;       // literal text before the first placeholder
-    std::string suffix;       // literal text after the last placeholder
+    std::string_view prefix;  // literal text before the first placeholder
+    std::string_view suffix;  // literal text after the last placeholder
     int minIntDigits = 0;     // integer digits always shown ('0' and all after it)
     bool grouping = false;    // a ',' stands in the integer part
     bool hasPoint = false;    // the pattern has a decimal point
@@ -36,7 +40,7 @@ struct PatternShape {
     int requiredDecimals = 0; // decimals up to and including the last '0'
 };
 
-inline PatternShape ParsePattern(std::string_view pattern) {
+constexpr PatternShape ParsePattern(std::string_view pattern) {
     PatternShape shape;
     const auto isPlaceholder = [](char c) { return c == '#' || c == '0' || c == ',' || c == '.'; };
     std::size_t first = 0;
@@ -45,8 +49,8 @@ inline PatternShape ParsePattern(std::string_view pattern) {
     std::size_t last = pattern.size();
     while (last > first && !isPlaceholder(pattern[last - 1]))
         --last;
-    shape.prefix = std::string(pattern.substr(0, first));
-    shape.suffix = std::string(pattern.substr(last));
+    shape.prefix = pattern.substr(0, first);
+    shape.suffix = pattern.substr(last);
 
     bool inFraction = false;
     bool seenIntZero = false;
@@ -79,9 +83,13 @@ inline PatternShape ParsePattern(std::string_view pattern) {
 
 // The magnitude of a finite double as its shortest decimal digits: the value
 // is 0.d1d2d3... x 10^(pointPos), i.e. pointPos digits stand before the point.
+// A double needs at most 17 significant digits; rounding may carry one more.
 struct DecimalDigits {
-    std::string digits; // no leading zeros; empty for zero
+    char digits[20] = {}; // no leading zeros; none for zero
+    int count = 0;
     int pointPos = 0;
+
+    std::string_view Digits() const { return {digits, static_cast<std::size_t>(count)}; }
 };
 
 inline DecimalDigits ShortestDigits(double magnitude) {
@@ -94,7 +102,7 @@ inline DecimalDigits ShortestDigits(double magnitude) {
     const std::size_t e = text.find('e');
     for (std::size_t i = 0; i < e; ++i) {
         if (text[i] != '.')
-            out.digits.push_back(text[i]);
+            out.digits[out.count++] = text[i];
     }
     int exponent = 0;
     std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
@@ -106,37 +114,76 @@ inline DecimalDigits ShortestDigits(double magnitude) {
 // Rounds half away from zero to `decimals` places, working on the digits.
 inline DecimalDigits RoundDigits(DecimalDigits d, int decimals) {
     const long keep = static_cast<long>(d.pointPos) + decimals; // digits that stay
-    if (keep >= static_cast<long>(d.digits.size()))
+    if (keep >= static_cast<long>(d.count))
         return d;
     if (keep < 0)
         return {};
-    const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
-    d.digits.resize(static_cast<std::size_t>(keep));
+    const bool up = d.digits[keep] >= '5';
+    d.count = static_cast<int>(keep);
     if (up) {
         long i = keep - 1;
-        while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
-            d.digits[static_cast<std::size_t>(i)] = '0';
+        while (i >= 0 && d.digits[i] == '9') {
+            d.digits[i] = '0';
             --i;
         }
         if (i >= 0) {
-            ++d.digits[static_cast<std::size_t>(i)];
+            ++d.digits[i];
         } else {
-            d.digits.insert(d.digits.begin(), '1');
+            for (int k = d.count; k > 0; --k)
+                d.digits[k] = d.digits[k - 1];
+            d.digits[0] = '1';
+            ++d.count;
             ++d.pointPos;
         }
     }
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
-    if (d.digits.empty())
+    while (d.count > 0 && d.digits[d.count - 1] == '0')
+        --d.count;
+    if (d.count == 0)
         d.pointPos = 0;
     return d;
 }
 
+// RoundDigits(ShortestDigits(magnitude), decimals) computed from the scaled
+// value instead, when that is sure to give the same digits: the scaled value
+// x = magnitude * 10^decimals is then below 2^40, where x and the shortest
+// decimal form scaled alike differ by less than 2^-12, and x lies farther
+// than that from a rounding tie. Otherwise false, and the digits are left.
+inline bool RoundDigitsFast(double magnitude, int decimals, DecimalDigits& out) {
+    constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    if (decimals < 0 || decimals >= static_cast<int>(std::size(kPowers)))
+        return false;
+    const double x = magnitude * kPowers[decimals];
+    if (!(x < 1099511627776.0)) // 2^40
+        return false;
+    const double whole = std::floor(x);
+    const double fraction = x - whole;
+    if (std::fabs(fraction - 0.5) < 1e-3)
+        return false;
+    const auto rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    out = DecimalDigits{};
+    if (rounded == 0)
+        return true;
+    const auto res = std::to_chars(out.digits, out.digits + sizeof out.digits, rounded);
+    out.count = static_cast<int>(res.ptr - out.digits);
+    out.pointPos = out.count - decimals;
+    while (out.count > 0 && out.digits[out.count - 1] == '0')
+        --out.count;
+    return true;
+}
+
 } // namespace detail
 
-// Formats value with pattern; decimalPoint and groupSeparator are the user's
-// locale separators (UTF-8). NaN and infinities give "NaN", "Inf" or "-Inf".
-inline std::string FormatPattern(double value, std::string_view pattern,
+// A pattern taken apart once, for a caller that formats with it often:
+// constexpr Pattern kVolume("###,###").
+struct Pattern {
+    detail::PatternShape shape;
+    constexpr explicit Pattern(std::string_view pattern) : shape(detail::ParsePattern(pattern)) {}
+};
+
+// Formats value with a pattern taken apart; decimalPoint and groupSeparator
+// are the user's locale separators (UTF-8). NaN and infinities give "NaN",
+// "Inf" or "-Inf".
+inline std::string FormatPattern(double value, const Pattern& pattern,
                                  std::string_view decimalPoint = ".",
                                  std::string_view groupSeparator = ",") {
     if (std::isnan(value))
@@ -144,49 +191,49 @@ inline std::string FormatPattern(double value, std::string_view pattern,
     if (std::isinf(value))
         return value < 0 ? "-Inf" : "Inf";
 
-    const detail::PatternShape shape = detail::ParsePattern(pattern);
-    const detail::DecimalDigits d =
-        detail::RoundDigits(detail::ShortestDigits(std::fabs(value)), shape.decimals);
+    const detail::PatternShape& shape = pattern.shape;
+    detail::DecimalDigits d;
+    if (!detail::RoundDigitsFast(std::fabs(value), shape.decimals, d))
+        d = detail::RoundDigits(detail::ShortestDigits(std::fabs(value)), shape.decimals);
     const auto digitAt = [&d](long index) {
-        return index >= 0 && index < static_cast<long>(d.digits.size())
-                   ? d.digits[static_cast<std::size_t>(index)]
-                   : '0';
+        return index >= 0 && index < d.count ? d.digits[index] : '0';
     };
 
-    // Integer digits: the significant ones, padded to the pattern's minimum.
-    std::string intDigits;
-    for (long i = 0; i < d.pointPos; ++i)
-        intDigits.push_back(digitAt(i));
-    if (static_cast<int>(intDigits.size()) < shape.minIntDigits)
-        intDigits.insert(0, static_cast<std::size_t>(shape.minIntDigits) - intDigits.size(), '0');
-
-    std::string intText;
-    for (std::size_t i = 0; i < intDigits.size(); ++i) {
-        if (shape.grouping && i > 0 && (intDigits.size() - i) % 3 == 0)
-            intText.append(groupSeparator);
-        intText.push_back(intDigits[i]);
-    }
-
-    std::string fraction;
-    for (int q = 0; q < shape.decimals; ++q)
-        fraction.push_back(digitAt(static_cast<long>(d.pointPos) + q));
-    while (static_cast<int>(fraction.size()) > shape.requiredDecimals && fraction.back() == '0')
-        fraction.pop_back();
-
-    std::string body = intText;
-    if (shape.hasPoint &&
-        !(intText.empty() && fraction.empty() && shape.requiredDecimals == 0 && d.digits.empty())) {
-        body.append(decimalPoint);
-        body += fraction;
-    }
-
-    std::string out;
-    if (value < 0 && !d.digits.empty())
+    std::string out; // most texts fit the string's own buffer
+    if (value < 0 && d.count > 0)
         out.push_back('-');
     out += shape.prefix;
-    out += body;
+
+    // Integer digits: the significant ones, padded to the pattern's minimum,
+    // grouped by thousands when the pattern groups.
+    const long intCount = std::max<long>(d.pointPos, shape.minIntDigits);
+    const long padding = intCount - std::max(d.pointPos, 0);
+    for (long i = 0; i < intCount; ++i) {
+        if (shape.grouping && i > 0 && (intCount - i) % 3 == 0)
+            out += groupSeparator;
+        out.push_back(i < padding ? '0' : digitAt(i - padding));
+    }
+
+    // Fraction digits, without the trailing zeros the pattern lets drop.
+    int decimals = shape.decimals;
+    while (decimals > shape.requiredDecimals &&
+           digitAt(static_cast<long>(d.pointPos) + decimals - 1) == '0')
+        --decimals;
+    if (shape.hasPoint &&
+        !(intCount == 0 && decimals == 0 && shape.requiredDecimals == 0 && d.count == 0)) {
+        out += decimalPoint;
+        for (int q = 0; q < decimals; ++q)
+            out.push_back(digitAt(static_cast<long>(d.pointPos) + q));
+    }
     out += shape.suffix;
     return out;
+}
+
+// Formats value with pattern, as above.
+inline std::string FormatPattern(double value, std::string_view pattern,
+                                 std::string_view decimalPoint = ".",
+                                 std::string_view groupSeparator = ",") {
+    return FormatPattern(value, Pattern(pattern), decimalPoint, groupSeparator);
 }
 
 } // namespace kestrix::common

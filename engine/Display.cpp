@@ -15,7 +15,15 @@
 
 namespace kestrix {
 
+using common::Pattern;
+
 std::string FormatNumber(double value, const char* pattern, const Separators& separators) {
+    return common::FormatPattern(value, pattern, separators.decimalPoint,
+                                 separators.groupSeparator);
+}
+
+std::string FormatNumber(double value, const common::Pattern& pattern,
+                         const Separators& separators) {
     return common::FormatPattern(value, pattern, separators.decimalPoint,
                                  separators.groupSeparator);
 }
@@ -55,20 +63,29 @@ std::vector<ControlText> UnitCaptionTexts(const DesignCase& c) {
     return out;
 }
 
+namespace {
+
+constexpr Pattern kTenths("##0.0");
+constexpr Pattern kVolumeIp("###,###");
+constexpr Pattern kVolumeSi("###,##0");
+constexpr Pattern kMetres("##,##0");
+
+} // namespace
+
 std::string InputFieldText(const DesignCase& c, const InputField& field, const Separators& s,
                            bool si) {
     const double v = c.*field.value;
     switch (field.kind) {
     case InputKind::Temperature:
-        return FormatNumber(si ? FToCelsius(v) : v, "##0.0", s);
+        return FormatNumber(si ? FToCelsius(v) : v, kTenths, s);
     case InputKind::Moisture:
-        return FormatNumber(si ? GrlbToGkg(v) : v, "##0.0", s);
+        return FormatNumber(si ? GrlbToGkg(v) : v, kTenths, s);
     case InputKind::Volume:
         return FormatNumber(ShownVolume(c, v, c.*field.streamT, c.*field.streamW, si),
-                            si ? "###,##0" : "###,###", s);
+                            si ? kVolumeSi : kVolumeIp, s);
     case InputKind::Elevation:
         // In feet, plain number text: "." and no grouping, whatever the locale.
-        return si ? FormatNumber(FtToMetres(v), "##,##0", s) : common::PlainNumberText(v);
+        return si ? FormatNumber(FtToMetres(v), kMetres, s) : common::PlainNumberText(v);
     }
     return {};
 }
@@ -90,9 +107,9 @@ namespace {
 struct ResultRow {
     Control control;
     double DesignCase::*value;
-    const char* ipPattern;
+    Pattern ipPattern;
     double (*toSi)(double);
-    const char* siPattern;
+    Pattern siPattern;
     double DesignCase::*temperature = nullptr;
     double DesignCase::*moisture = nullptr;
 };
@@ -102,36 +119,49 @@ double Same(double v) {
 }
 
 constexpr ResultRow kResultRows[] = {
-    {"lblVels", &DesignCase::VelSa, "####", FpmToMs, "0.00"},
-    {"lblVelE", &DesignCase::VelEa, "####", FpmToMs, "0.00"},
-    {"lblWea", &DesignCase::Wea, "###.0", GrlbToGkg, "###.0"},
-    {"lblVea", &DesignCase::Vea, "###,###", Same, "###,###", &DesignCase::Tea, &DesignCase::Wea},
-    {"lblVoa", &DesignCase::Voa, "###,###", Same, "###,###", &DesignCase::Toa, &DesignCase::Woa},
-    {"lblTsa", &DesignCase::Tsa, "###.0", FToCelsius, "###.0"},
-    {"lblTea", &DesignCase::Tea, "###.0", FToCelsius, "###.0"},
-    {"lblWsa", &DesignCase::Wsa, "###.0", GrlbToGkg, "###.0"},
-    {"lbldWh", &DesignCase::MoistRate, "##0.0", LbhToKgh, "##0.0"},
-    {"lblDPs", &DesignCase::DPs, "0.#0", InWcToPa, "####"},
-    {"lblDPr", &DesignCase::DPr, "0.#0", InWcToPa, "####"},
-    {"lblHeatS", &DesignCase::HeatS, "#,###,###", BtuhToW, "###,###,###"},
-    {"lblHeatL", &DesignCase::HeatL, "#,###,###", BtuhToW, "###,###,###"},
-    {"lblHeatT", &DesignCase::HeatT, "#,###,###", BtuhToW, "###,###,###"},
+    {"lblVels", &DesignCase::VelSa, Pattern("####"), FpmToMs, Pattern("0.00")},
+    {"lblVelE", &DesignCase::VelEa, Pattern("####"), FpmToMs, Pattern("0.00")},
+    {"lblWea", &DesignCase::Wea, Pattern("###.0"), GrlbToGkg, Pattern("###.0")},
+    {"lblVea", &DesignCase::Vea, Pattern("###,###"), Same, Pattern("###,###"), &DesignCase::Tea,
+     &DesignCase::Wea},
+    {"lblVoa", &DesignCase::Voa, Pattern("###,###"), Same, Pattern("###,###"), &DesignCase::Toa,
+     &DesignCase::Woa},
+    {"lblTsa", &DesignCase::Tsa, Pattern("###.0"), FToCelsius, Pattern("###.0")},
+    {"lblTea", &DesignCase::Tea, Pattern("###.0"), FToCelsius, Pattern("###.0")},
+    {"lblWsa", &DesignCase::Wsa, Pattern("###.0"), GrlbToGkg, Pattern("###.0")},
+    {"lbldWh", &DesignCase::MoistRate, Pattern("##0.0"), LbhToKgh, Pattern("##0.0")},
+    {"lblDPs", &DesignCase::DPs, Pattern("0.#0"), InWcToPa, Pattern("####")},
+    {"lblDPr", &DesignCase::DPr, Pattern("0.#0"), InWcToPa, Pattern("####")},
+    {"lblHeatS", &DesignCase::HeatS, Pattern("#,###,###"), BtuhToW, Pattern("###,###,###")},
+    {"lblHeatL", &DesignCase::HeatL, Pattern("#,###,###"), BtuhToW, Pattern("###,###,###")},
+    {"lblHeatT", &DesignCase::HeatT, Pattern("#,###,###"), BtuhToW, Pattern("###,###,###")},
 };
+
+} // namespace
+
+namespace {
+
+std::string ResultRowText(const DesignCase& c, const ResultRow& row, const Separators& s, bool si) {
+    const double v = c.*row.value;
+    const double shown = row.temperature
+                             ? ShownVolume(c, v, c.*row.temperature, c.*row.moisture, si)
+                         : si ? row.toSi(v)
+                              : v;
+    return FormatNumber(shown, si ? row.siPattern : row.ipPattern, s);
+}
+
+const char* HeatCaption(bool si) {
+    return si ? text::kHeatSi : text::kHeatIp;
+}
 
 } // namespace
 
 std::vector<ControlText> ResultTexts(const DesignCase& c, const Separators& s, bool si) {
     std::vector<ControlText> out;
     out.reserve(std::size(kResultRows) + 2);
-    out.push_back({ctl::fmeHeat, si ? text::kHeatSi : text::kHeatIp});
-    for (const ResultRow& row : kResultRows) {
-        const double v = c.*row.value;
-        const double shown = row.temperature
-                                 ? ShownVolume(c, v, c.*row.temperature, c.*row.moisture, si)
-                             : si ? row.toSi(v)
-                                  : v;
-        out.push_back({row.control, FormatNumber(shown, si ? row.siPattern : row.ipPattern, s)});
-    }
+    out.push_back({ctl::fmeHeat, HeatCaption(si)});
+    for (const ResultRow& row : kResultRows)
+        out.push_back({row.control, ResultRowText(c, row, s, si)});
     out.push_back({ctl::sbrStatus_Panel3, c.ModelCaption});
     return out;
 }
@@ -173,18 +203,22 @@ void RotorForm::WriteInputFields(bool si) {
         bool& flag;
         ~Done() { flag = false; }
     } done{writingFields_};
-    for (const ControlText& t : InputFieldTexts(case_, PortSeparators(port_), si))
-        port_.SetText(t.control, t.text);
+    // As InputFieldTexts gives them, written one by one.
+    const Separators separators = PortSeparators(port_);
+    port_.SetText(ctl::txtTitle, case_.Title);
+    for (const InputField* field : InputsInOrder(&InputField::writePosition))
+        port_.SetText(field->control, InputFieldText(case_, *field, separators, si));
     // The exact values behind the rounded texts just written; a volume
     // field also keeps the actual-volume ratio it was shown at.
     const DesignCase& c = case_;
     for (const InputField& field : kInputFields) {
+        const auto index = static_cast<std::size_t>(&field - kInputFields);
         if (field.kind == InputKind::Volume)
-            WriteVolumeField(field.control, volumesShown_[field.control], c.*field.value,
+            WriteVolumeField(field.control, volumesShown_[index], c.*field.value,
                              c.AcfmUnits ? ActualVolumeRatio(c, c.*field.streamT, c.*field.streamW)
                                          : 1.0);
         else
-            fieldsShown_[field.control] = {port_.Text(field.control), c.*field.value, si};
+            fieldsShown_[index] = {port_.Text(field.control), c.*field.value, si, true};
     }
 }
 
@@ -197,8 +231,12 @@ void RotorForm::FillTextSI() {
 }
 
 void RotorForm::WriteResults(bool si) {
-    for (const ControlText& t : ResultTexts(case_, PortSeparators(port_), si))
-        port_.SetText(t.control, t.text);
+    // As ResultTexts gives them, written one by one.
+    const Separators separators = PortSeparators(port_);
+    port_.SetText(ctl::fmeHeat, HeatCaption(si));
+    for (const ResultRow& row : kResultRows)
+        port_.SetText(row.control, ResultRowText(case_, row, separators, si));
+    port_.SetText(ctl::sbrStatus_Panel3, case_.ModelCaption);
     port_.SetVisible("lblFrost", case_.Frost == 1);
     // The shown results are current again.
     port_.SetEnabled("CmdCalc", false);

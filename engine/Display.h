@@ -7,6 +7,8 @@
 #include "Controls.h"
 #include "DesignCase.h"
 
+#include <common/NumberPattern.h>
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ struct Separators {
 // A number in one of the display's patterns ("##0.0", "###,###", ...) with the
 // given locale separators.
 std::string FormatNumber(double value, const char* pattern, const Separators& separators);
+std::string FormatNumber(double value, const common::Pattern& pattern,
+                         const Separators& separators);
 
 // Actual volume / standard volume for a stream at (T °F, W gr/lb) and the case's
 // pressure; 1 when the state gives no finite specific volume (no run yet).

@@ -68,11 +68,13 @@ bool RotorForm::ReadVolumeField(Control control, const VolumeShown& shown, const
 }
 
 std::optional<double> RotorForm::ShownValue(Control control, const std::string& text) const {
-    const auto shown = fieldsShown_.find(control);
-    if (shown == fieldsShown_.end() || shown->second.si != case_.SIUnits ||
-        shown->second.text != text)
+    const InputField* field = FindInputField(control);
+    if (!field)
         return std::nullopt;
-    return shown->second.value;
+    const FieldShown& shown = fieldsShown_[static_cast<std::size_t>(field - kInputFields)];
+    if (!shown.written || shown.si != case_.SIUnits || shown.text != text)
+        return std::nullopt;
+    return shown.value;
 }
 
 bool RotorForm::ReadFields() {
@@ -148,7 +150,9 @@ bool RotorForm::ReadFields() {
                 return false;
             break;
         case InputKind::Volume:
-            if (!ReadVolumeField(control, volumesShown_[control], what, out))
+            if (!ReadVolumeField(control,
+                                 volumesShown_[static_cast<std::size_t>(field - kInputFields)],
+                                 what, out))
                 return false;
             break;
         case InputKind::Elevation:
@@ -178,13 +182,26 @@ bool RotorForm::ResultsFinite() const {
 }
 
 bool RotorForm::RunCalc() {
-    // Kept to put back should the inputs carry the model outside finite numbers.
-    const DesignCase before = case_;
+    // Kept to put back should the inputs carry the model outside finite
+    // numbers. A run never changes the catalogue, so the case's scalar members
+    // are enough; they go into storage kept from run to run, one per level,
+    // since the model list's handler may start a run inside a run.
+    const auto copy = [](const char*, auto& to, const auto& from) { to = from; };
+    if (rollback_.size() <= static_cast<std::size_t>(calcDepth_))
+        rollback_.emplace_back();
+    DesignCase& before = rollback_[static_cast<std::size_t>(calcDepth_)];
+    ForEachCaseMember(copy, before, case_);
+    ++calcDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{calcDepth_};
+
     if (!ReadFields()) {
         ChangeStatus();
         return false;
     }
-    const std::map<Control, VolumeShown> volumesBefore = volumesShown_;
+    const auto volumesBefore = volumesShown_;
     satSearchWarned_ = false;
     CheckLimits();
     RotorModel();
@@ -197,7 +214,7 @@ bool RotorForm::RunCalc() {
     if (problem.empty() && !ResultsFinite())
         problem = text::kRunIncomplete;
     if (!problem.empty()) {
-        case_ = before;
+        ForEachCaseMember(copy, case_, before);
         volumesShown_ = volumesBefore;
         OpenedModel.clear();
         port_.MessageBox(text::kWarningTitle, problem, MessageIcon::Exclamation);

@@ -12,6 +12,8 @@
 #include "DesignCase.h"
 #include "FormPort.h"
 
+#include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -159,6 +161,7 @@ private:
         std::string text;
         double value = 0; // inch-pound
         bool si = false;  // the unit system the text was written in
+        bool written = false;
     };
     // The exact value behind a field's text, when the display wrote that text
     // in the unit system now in force.
@@ -187,11 +190,15 @@ private:
     DesignCase case_;
     FormPort& port_;
     hygrovex::_clsHygrovex& component_;
-    std::map<Control, VolumeShown> volumesShown_;
-    std::map<Control, FieldShown> fieldsShown_;
+    // By the input's place in kInputFields.
+    std::array<VolumeShown, kInputFieldCount> volumesShown_;
+    std::array<FieldShown, kInputFieldCount> fieldsShown_;
     bool writingFields_ = false;
     bool satSearchWarned_ = false;
     int runDepth_ = 0;
+    // RunCalc's copies of the case to put back, one per level of runs.
+    std::deque<DesignCase> rollback_;
+    int calcDepth_ = 0;
 };
 
 } // namespace kestrix

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 using kestrix::common::FormatPattern;
@@ -140,6 +142,34 @@ TEST(FormatPattern, HugeValuesPrintAllIntegerDigits) {
     EXPECT_EQ(text.find_first_not_of('0', 1), std::string::npos);
     const std::string max = FormatPattern(std::numeric_limits<double>::max(), "#,###,###");
     EXPECT_EQ(max.substr(0, 7), "179,769");
+}
+
+// The formatter rounds the scaled value directly when it can tell that this
+// gives the digits of the shortest decimal form; everywhere it does, those
+// must be exactly the digits the shortest form rounds to.
+TEST(FormatPattern, TheQuickRoundingAgreesWithTheShortestDigits) {
+    using namespace kestrix::common::detail;
+    std::mt19937_64 random(20261212);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-8, 13);
+    std::uniform_int_distribution<int> cents(0, 999999);
+    long quick = 0;
+    for (int i = 0; i < 400000; ++i) {
+        // Random doubles of every size, and decimal values such as 2.675 that
+        // sit on a tie in their shortest form but not in binary.
+        const double value = i % 2 ? mantissa(random) * std::pow(10.0, exponent(random))
+                                   : cents(random) / std::pow(10.0, 1 + i % 5);
+        for (int decimals = 0; decimals <= 4; ++decimals) {
+            DecimalDigits fast;
+            if (!RoundDigitsFast(value, decimals, fast))
+                continue;
+            ++quick;
+            const DecimalDigits exact = RoundDigits(ShortestDigits(value), decimals);
+            ASSERT_EQ(fast.Digits(), exact.Digits()) << value << " to " << decimals;
+            ASSERT_EQ(fast.pointPos, exact.pointPos) << value << " to " << decimals;
+        }
+    }
+    EXPECT_GT(quick, 1000000); // the quick rounding is the common case
 }
 
 TEST(FormatPattern, NonFiniteValuesGiveAMarkerText) {
