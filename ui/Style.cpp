@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QPainter>
 #include <QProxyStyle>
@@ -137,15 +136,6 @@ QFont SansFont(double points, bool bold) {
 
 QFont SerifFont(double points) {
     return Face(SerifFamily(), QFont::Serif, points, false);
-}
-
-int TitleBarWidth(const QString& title) {
-    QFont font = QApplication::font();
-    font.setBold(true);
-    // The window's icon and up to three buttons with their margins, and a
-    // quarter more text for a window manager whose title font runs wider.
-    constexpr int kDecoration = 110;
-    return QFontMetrics(font).horizontalAdvance(title) * 5 / 4 + kDecoration;
 }
 
 void ApplyKestrixStyle() {

@@ -24,9 +24,4 @@ QFont SerifFont(double points);
 // The family SansFont uses; the application's default font has it too.
 QString SansFamily();
 
-// The narrowest client width at which a window manager shows title in full
-// beside the window's icon and buttons (an estimate from the application's
-// bold font: the window manager draws its own).
-int TitleBarWidth(const QString& title);
-
 } // namespace kestrix::ui

@@ -8,6 +8,7 @@
 //                               stderr instead of message boxes
 //   kestrix --splash-screenshot FILE   the same for the splash window
 #include "ComponentLoader.h"
+#include "HelpViewer.h"
 #include "ProductInfo.h"
 #include "QuietQtNotices.h"
 #include "Seams.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName("Kestrix");
     QApplication::setApplicationVersion(VersionText().mid(8));
     ApplyKestrixStyle();
+    SetHelpOpener(ShowHelp);
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Kestrix: desiccant rotor selection and performance.");
