@@ -138,6 +138,28 @@ QFont SerifFont(double points) {
     return Face(SerifFamily(), QFont::Serif, points, false);
 }
 
+QColor WindowBackColour() {
+    return QColor(247, 245, 242);
+}
+
+QColor ButtonFaceColour() {
+    return QApplication::palette().color(QPalette::Button);
+}
+
+void SetBackColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
 void ApplyKestrixStyle() {
     QApplication::setStyle(new KestrixStyle);
     // Menus, the status bar and every control without a font of its own:

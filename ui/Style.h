@@ -4,8 +4,11 @@
 // may answer with a typewriter face; and the program's icon on every window.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
+
+class QWidget;
 
 namespace kestrix::ui {
 
@@ -23,5 +26,16 @@ QFont SerifFont(double points);
 
 // The family SansFont uses; the application's default font has it too.
 QString SansFamily();
+
+// The background of the program's windows and of every frame and field on them.
+QColor WindowBackColour();
+// The system's button face, the background of headings and of the Calc button
+// while its results are current.
+QColor ButtonFaceColour();
+
+// Fills widget's background (window and field colours) with colour.
+void SetBackColour(QWidget* widget, const QColor& colour);
+// Draws widget's text (a label's, a frame's caption) in colour.
+void SetTextColour(QWidget* widget, const QColor& colour);
 
 } // namespace kestrix::ui

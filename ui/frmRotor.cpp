@@ -1,5 +1,5 @@
-// The main window's controls, menus, toolbar and status bar, and the FormPort
-// over them. Positions and sizes are the window's design values in twips.
+// The main window's controls, menus, toolbar and status bar. Positions and
+// sizes are the window's design values in twips.
 #include "frmRotor.h"
 
 #include "Artwork.h"
@@ -46,23 +46,8 @@ namespace kestrix::ui {
 
 namespace {
 
-const QColor kWindowBack(247, 245, 242);
 const QColor kStaleYellow(255, 255, 0);
 const QColor kWarningRed(255, 0, 0);
-
-void PaintBack(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-void SetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
 
 // The tooltip the table of controls gives an input field.
 QString InputToolTip(kestrix::Control field) {
@@ -94,20 +79,6 @@ QLabel* MakeValueLabel(QWidget* parent, const QString& name, QRect geometry) {
     return label;
 }
 
-// The smallest size a value label's font is brought down to, points.
-constexpr double kSmallestValuePoints = 5.5;
-
-// A value label shows its whole number: a text wider than the label is drawn
-// in a smaller font, never cut (a cut number is a wrong number).
-void FitValueLabel(QLabel* label) {
-    QFont font = label->property("designFont").value<QFont>();
-    const double room = label->contentsRect().width();
-    while (QFontMetricsF(font).horizontalAdvance(label->text()) > room &&
-           font.pointSizeF() > kSmallestValuePoints)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    label->setFont(font);
-}
-
 QLineEdit* MakeField(QWidget* parent, const QString& name, QRect geometry,
                      const QString& toolTip = {}) {
     auto* field = new QLineEdit(parent);
@@ -120,7 +91,7 @@ QLineEdit* MakeField(QWidget* parent, const QString& name, QRect geometry,
     // The fields are narrow: the text may use half the style's inner padding,
     // and keeps a pixel clear of the border.
     field->setTextMargins(-1, 0, -1, 0);
-    PaintBack(field, kWindowBack);
+    SetBackColour(field, WindowBackColour());
     return field;
 }
 
@@ -130,7 +101,7 @@ QGroupBox* MakeFrame(QWidget* parent, const QString& name, QRect geometry, const
     frame->setObjectName(name);
     frame->setGeometry(geometry);
     frame->setFont(font);
-    PaintBack(frame, kWindowBack);
+    SetBackColour(frame, WindowBackColour());
     return frame;
 }
 
@@ -139,7 +110,7 @@ QWidget* MakePlainFrame(QWidget* parent, const QString& name, QRect geometry) {
     auto* frame = new QWidget(parent);
     frame->setObjectName(name);
     frame->setGeometry(geometry);
-    PaintBack(frame, kWindowBack);
+    SetBackColour(frame, WindowBackColour());
     return frame;
 }
 
@@ -209,7 +180,8 @@ void MakeUnitLabel(QWidget* frame, const char* array, int index, QRect geometry,
 
 frmRotor::frmRotor(hygrovex::_clsHygrovex& component, std::function<void()> releaseComponent,
                    QWidget* parent)
-    : QMainWindow(parent), component_(component), releaseComponent_(std::move(releaseComponent)),
+    : QMainWindow(parent), port_(std::make_unique<WidgetPort>(*this, [this] { OnResultsShown(); })),
+      component_(component), releaseComponent_(std::move(releaseComponent)),
       catalogueDir_(DefaultCatalogueDir()) {
     setObjectName("frmRotor");
     InitArtwork();
@@ -223,7 +195,7 @@ frmRotor::frmRotor(hygrovex::_clsHygrovex& component, std::function<void()> rele
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    form_ = std::make_unique<RotorForm>(*this, component_);
+    form_ = std::make_unique<RotorForm>(*port_, component_);
     InstallCommands(*this);
 }
 
@@ -260,7 +232,7 @@ void frmRotor::BuildControls() {
     client_ = new QWidget(this);
     client_->setObjectName("client");
     client_->setFixedSize(TwipSize(10080, 6030));
-    PaintBack(client_, kWindowBack);
+    SetBackColour(client_, WindowBackColour());
     setCentralWidget(client_);
     QWidget* w = client_;
 
@@ -379,7 +351,7 @@ void frmRotor::BuildControls() {
     lstRotor_->setFont(ArialFont(8.25));
     lstRotor_->setToolTip("Select Rotor Model from This List");
     lstRotor_->setSelectionMode(QAbstractItemView::SingleSelection);
-    PaintBack(lstRotor_, kWindowBack);
+    SetBackColour(lstRotor_, WindowBackColour());
     ShowWholeRows(lstRotor_);
     connect(lstRotor_, &QListWidget::currentRowChanged, this, [this](int) { lstRotor_Click(); });
 
@@ -442,7 +414,7 @@ void frmRotor::BuildControls() {
         fields.push_back(input.control);
     fields.insert(fields.end(), {ctl::txtT, ctl::txtM});
     for (const kestrix::Control control : fields) {
-        auto* field = qobject_cast<QLineEdit*>(Widget(control));
+        auto* field = qobject_cast<QLineEdit*>(port_->Widget(control));
         connect(field, &QLineEdit::textChanged, this, [this, control] {
             if (Live())
                 form_->TextChanged(control);
@@ -468,7 +440,7 @@ void frmRotor::SetTabOrder() {
                                ctl::cmdPasteP, ctl::cmdCalculate, ctl::CmdCalc, ctl::lstRotor});
     QWidget* previous = nullptr;
     for (const kestrix::Control control : order) {
-        QWidget* widget = Widget(control);
+        QWidget* widget = port_->Widget(control);
         widget->setFocusPolicy(Qt::StrongFocus);
         if (previous)
             setTabOrder(previous, widget);
@@ -627,10 +599,6 @@ void frmRotor::UpdateClock() {
     panels_[1]->setText(locale.toString(QTime::currentTime(), QLocale::ShortFormat));
 }
 
-QLabel* frmRotor::StatusPanel(int panel) const {
-    return panel >= 1 && panel <= 3 ? panels_[panel - 1] : nullptr;
-}
-
 // ---------------------------------------------------------------------------
 // Load and unload
 
@@ -651,8 +619,8 @@ bool frmRotor::Form_Load() {
     try {
         ok = form_->Form_Load(settings, catalogueDir_.toStdString());
     } catch (const std::exception& error) {
-        MessageBox("Error", std::string("Kestrix could not start: ") + error.what(),
-                   MessageIcon::Critical);
+        port_->MessageBox("Error", std::string("Kestrix could not start: ") + error.what(),
+                          MessageIcon::Critical);
     }
     // The window's place on the screen ("MainLeft", "MainTop"): the top-left
     // corner of its own area, inside any frame, as the unload step stores
@@ -699,10 +667,11 @@ void frmRotor::Run(const std::function<void()>& hook, const char* what) {
     try {
         hook();
     } catch (const std::exception& error) {
-        MessageBox("Error", std::string(what) + " could not be completed: " + error.what(),
-                   MessageIcon::Critical);
+        port_->MessageBox("Error", std::string(what) + " could not be completed: " + error.what(),
+                          MessageIcon::Critical);
     } catch (...) {
-        MessageBox("Error", std::string(what) + " could not be completed.", MessageIcon::Critical);
+        port_->MessageBox("Error", std::string(what) + " could not be completed.",
+                          MessageIcon::Critical);
     }
 }
 
@@ -818,13 +787,14 @@ void frmRotor::mnuViewCompare_Click() {
             [this] {
                 if (compare_ && compare_->isVisible() && form_)
                     compare_->ShowCase(form_->Case(), component_,
-                                       {DecimalPoint(), GroupSeparator()});
+                                       {port_->DecimalPoint(), port_->GroupSeparator()});
             },
             Qt::QueuedConnection);
         connect(compare_, &CompareWindow::ModelPicked, this, &frmRotor::PickModel);
     }
     if (form_)
-        compare_->ShowCase(form_->Case(), component_, {DecimalPoint(), GroupSeparator()});
+        compare_->ShowCase(form_->Case(), component_,
+                           {port_->DecimalPoint(), port_->GroupSeparator()});
     compare_->show();
     compare_->raise();
     compare_->activateWindow();
@@ -839,12 +809,14 @@ void frmRotor::mnuToolsSweep_Click() {
             this, &frmRotor::ResultsChanged, sweep_,
             [this] {
                 if (sweep_ && form_)
-                    sweep_->SetCase(form_->Case(), component_, {DecimalPoint(), GroupSeparator()});
+                    sweep_->SetCase(form_->Case(), component_,
+                                    {port_->DecimalPoint(), port_->GroupSeparator()});
             },
             Qt::QueuedConnection);
     }
     if (form_)
-        sweep_->SetCase(form_->Case(), component_, {DecimalPoint(), GroupSeparator()});
+        sweep_->SetCase(form_->Case(), component_,
+                        {port_->DecimalPoint(), port_->GroupSeparator()});
     sweep_->show();
     sweep_->raise();
     sweep_->activateWindow();
@@ -878,6 +850,12 @@ void frmRotor::PickModel(const QString& model) {
 
 frmChart* frmRotor::ChartWindow() const {
     return chart_;
+}
+
+// The chart and the comparison follow every display of current results.
+void frmRotor::OnResultsShown() {
+    RefreshChart();
+    emit ResultsChanged();
 }
 
 void frmRotor::RefreshChart() {
@@ -927,184 +905,8 @@ bool frmRotor::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-// ---------------------------------------------------------------------------
-// FormPort
-
 void frmRotor::RegisterControl(kestrix::Control control, QWidget* widget) {
-    registered_[control.Id()] = widget;
-    auto* field = qobject_cast<QLineEdit*>(widget);
-    const auto detached = detachedTexts_.find(control);
-    if (field && detached != detachedTexts_.end()) {
-        field->setText(QString::fromStdString(detached->second));
-        detachedTexts_.erase(detached);
-    }
-}
-
-QWidget* frmRotor::Widget(kestrix::Control control) const {
-    const int id = control.Id();
-    if (registered_[id])
-        return registered_[id];
-    if (found_[id])
-        return found_[id];
-    QWidget* widget = nullptr;
-    if (control.Kind() == ControlKind::StatusPanel)
-        widget = StatusPanel(static_cast<int>(control.Name().back() - '0'));
-    else if (control.Kind() != ControlKind::MenuItem)
-        widget = client_->findChild<QWidget*>(QString::fromUtf8(
-            control.Name().data(), static_cast<qsizetype>(control.Name().size())));
-    found_[id] = widget;
-    return widget;
-}
-
-std::string frmRotor::Text(Control control) const {
-    QWidget* widget = Widget(control);
-    QString text;
-    if (auto* field = qobject_cast<QLineEdit*>(widget))
-        text = field->text();
-    else if (auto* label = qobject_cast<QLabel*>(widget))
-        text = label->text();
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        text = button->text();
-    else if (auto* frame = qobject_cast<QGroupBox*>(widget))
-        text = frame->title();
-    else {
-        const auto detached = detachedTexts_.find(control);
-        return detached != detachedTexts_.end() ? detached->second : std::string();
-    }
-    return text.toStdString();
-}
-
-void frmRotor::SetText(Control control, const std::string& text) {
-    QWidget* widget = Widget(control);
-    const QString value = QString::fromStdString(text);
-    if (auto* field = qobject_cast<QLineEdit*>(widget))
-        field->setText(value); // reports the change when the text differs
-    else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        label->setText(value);
-        if (label->property("designFont").isValid())
-            FitValueLabel(label);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        button->setText(value);
-    else if (auto* frame = qobject_cast<QGroupBox*>(widget))
-        frame->setTitle(value);
-    else
-        detachedTexts_[control] = text; // a control of a window not built yet
-}
-
-bool frmRotor::Visible(Control control) const {
-    QWidget* widget = Widget(control);
-    return widget && widget->isVisibleTo(widget->window());
-}
-
-void frmRotor::SetVisible(Control control, bool visible) {
-    if (QWidget* widget = Widget(control))
-        widget->setVisible(visible);
-}
-
-bool frmRotor::Enabled(Control control) const {
-    QWidget* widget = Widget(control);
-    return widget && widget->isEnabled();
-}
-
-void frmRotor::SetEnabled(Control control, bool enabled) {
-    if (QWidget* widget = Widget(control))
-        widget->setEnabled(enabled);
-}
-
-// The chart and the comparison follow every display of current results.
-void frmRotor::ResultsShown() {
-    RefreshChart();
-    emit ResultsChanged();
-}
-
-void frmRotor::SetBackColor(Control control, std::uint32_t rgb) {
-    QWidget* widget = Widget(control);
-    if (!widget)
-        return;
-    if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        const QColor colour = rgb == kButtonFace
-                                  ? QApplication::palette(button).color(QPalette::Button)
-                                  : QColor::fromRgb(rgb);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, colour);
-        button->setPalette(palette);
-        return;
-    }
-    PaintBack(widget, rgb == kButtonFace ? QApplication::palette().color(QPalette::Button)
-                                         : QColor::fromRgb(rgb));
-}
-
-bool frmRotor::Checked(Control control) const {
-    if (auto* button = qobject_cast<QAbstractButton*>(Widget(control)))
-        return button->isChecked();
-    if (auto* action = findChild<QAction*>(QString::fromStdString(control.NameString())))
-        return action->isChecked();
-    return false;
-}
-
-void frmRotor::SetChecked(Control control, bool checked) {
-    if (auto* button = qobject_cast<QAbstractButton*>(Widget(control)))
-        button->setChecked(checked);
-    else if (auto* action = findChild<QAction*>(QString::fromStdString(control.NameString())))
-        action->setChecked(checked);
-}
-
-void frmRotor::ListClear(Control list) {
-    if (auto* widget = qobject_cast<QListWidget*>(Widget(list))) {
-        // Emptying the list is no selection by the user or the engine.
-        const QSignalBlocker quiet(widget);
-        widget->clear();
-    }
-}
-
-void frmRotor::ListAdd(Control list, const std::string& item) {
-    if (auto* widget = qobject_cast<QListWidget*>(Widget(list))) {
-        const QSignalBlocker quiet(widget);
-        widget->addItem(QString::fromStdString(item));
-    }
-}
-
-void frmRotor::SetListIndex(Control list, int index) {
-    auto* widget = qobject_cast<QListWidget*>(Widget(list));
-    if (!widget || index < -1 || index >= widget->count())
-        return;
-    // Runs the list's selection handler before returning when the entry changes.
-    widget->setCurrentRow(index);
-}
-
-int frmRotor::ListIndex(Control list) const {
-    auto* widget = qobject_cast<QListWidget*>(Widget(list));
-    return widget ? widget->currentRow() : -1;
-}
-
-int frmRotor::ListCount(Control list) const {
-    auto* widget = qobject_cast<QListWidget*>(Widget(list));
-    return widget ? widget->count() : 0;
-}
-
-std::string frmRotor::ListItem(Control list, int index) const {
-    auto* widget = qobject_cast<QListWidget*>(Widget(list));
-    if (!widget || index < 0 || index >= widget->count())
-        return {};
-    return widget->item(index)->text().toStdString();
-}
-
-void frmRotor::MessageBox(const std::string& title, const std::string& text, MessageIcon icon,
-                          const std::string& helpFile, int helpTopic) {
-    const MessageKind kind = icon == MessageIcon::Information ? MessageKind::Information
-                             : icon == MessageIcon::Critical  ? MessageKind::Error
-                                                              : MessageKind::Warning;
-    Messages().Show(isVisible() ? this : nullptr, QString::fromStdString(title),
-                    QString::fromStdString(text), kind, QString::fromStdString(helpFile),
-                    helpTopic);
-}
-
-std::string frmRotor::DecimalPoint() const {
-    return QLocale::system().decimalPoint().toStdString();
-}
-
-std::string frmRotor::GroupSeparator() const {
-    return QLocale::system().groupSeparator().toStdString();
+    port_->RegisterControl(control, widget);
 }
 
 } // namespace kestrix::ui

@@ -81,7 +81,7 @@ bool frmSplash::Load() {
     // Setting the title loads the main window, hidden, with its first results.
     if (!main_ || !main_->SetCaption(kMainWindowTitle))
         return false;
-    main_->SetVisible("Picture1(1)", true);
+    main_->Port().SetVisible("Picture1(1)", true);
     return true;
 }
 

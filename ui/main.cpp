@@ -75,16 +75,16 @@ int main(int argc, char* argv[]) {
     }
 
     frmRotor window(*component.Object(), [&component] { component.Release(); });
-    component.SetMessageSink(
-        [&window](const QString& title, const QString& text, const QString& helpFile, int topic) {
-            window.MessageBox(title.toStdString(), text.toStdString(),
-                              kestrix::MessageIcon::Exclamation, helpFile.toStdString(), topic);
-        });
+    component.SetMessageSink([&window](const QString& title, const QString& text,
+                                       const QString& helpFile, int topic) {
+        window.Port().MessageBox(title.toStdString(), text.toStdString(),
+                                 kestrix::MessageIcon::Exclamation, helpFile.toStdString(), topic);
+    });
 
     if (parser.isSet(screenshot) || parser.isSet(noSplash)) {
         if (!window.SetCaption(kMainWindowTitle))
             return 1;
-        window.SetVisible("Picture1(1)", true);
+        window.Port().SetVisible("Picture1(1)", true);
         window.show();
         if (!parser.isSet(screenshot))
             return app.exec();

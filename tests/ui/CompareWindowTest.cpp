@@ -61,7 +61,9 @@ protected:
         ADD_FAILURE() << heading.toStdString();
         return {};
     }
-    QString Shown(Control control) const { return QString::fromStdString(window->Text(control)); }
+    QString Shown(Control control) const {
+        return QString::fromStdString(window->Port().Text(control));
+    }
     void ExpectRowShowsTheWindow() {
         const int row = RowOf(QString::fromStdString(window->Form().Case().ModelName));
         ASSERT_GE(row, 0);

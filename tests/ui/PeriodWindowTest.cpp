@@ -107,7 +107,7 @@ TEST_F(PeriodWindowTest, OpensRunsShowsTheSummaryAndExports) {
 
     // The main window moves on; the exports still write the case shown.
     const double vsa = c.Vsa;
-    window->SetText("txtVsa", "4321");
+    window->Port().SetText("txtVsa", "4321");
     window->CmdCalc_Click();
     ASSERT_NE(window->Form().Case().Vsa, vsa);
 

@@ -87,8 +87,8 @@ protected:
         });
         component.SetMessageSink(
             [this](const QString& title, const QString& text, const QString& helpFile, int topic) {
-                window->MessageBox(title.toStdString(), text.toStdString(),
-                                   MessageIcon::Exclamation, helpFile.toStdString(), topic);
+                window->Port().MessageBox(title.toStdString(), text.toStdString(),
+                                          MessageIcon::Exclamation, helpFile.toStdString(), topic);
             });
         ASSERT_TRUE(window->SetCaption(kMainWindowTitle));
         Recorder->shown.clear();
@@ -113,7 +113,9 @@ protected:
     }
 
     void Type(const char* field, const QString& text) { Find<QLineEdit>(field)->setText(text); }
-    QString Shown(Control control) const { return QString::fromStdString(window->Text(control)); }
+    QString Shown(Control control) const {
+        return QString::fromStdString(window->Port().Text(control));
+    }
     QString Path(const char* name) const { return filesDir.filePath(name); }
 
     // The title dialog's OK with the given title.
@@ -154,8 +156,8 @@ protected:
             "lblscfm(0)", "lblFDB(0)",       "lblGrlb(0)", "lblElev",  "txtT",     "txtM",
             "lblAnswer",  "sbrStatus.Panel3"};
         for (const char* control : controls)
-            shown[control] = window->Text(kestrix::testing::ControlNamed(control));
-        shown["lstRotor"] = std::to_string(window->ListIndex("lstRotor"));
+            shown[control] = window->Port().Text(kestrix::testing::ControlNamed(control));
+        shown["lstRotor"] = std::to_string(window->Port().ListIndex("lstRotor"));
         shown["CmdCalc.Enabled"] = Calc()->isEnabled() ? "yes" : "no";
         shown["frmPref SI"] = MainUnits().SIChosen() ? "yes" : "no";
         shown["dlgOptions actual"] = AirFlow().ActualChosen() ? "yes" : "no";

@@ -68,8 +68,8 @@ protected:
         });
         component.SetMessageSink(
             [this](const QString& title, const QString& text, const QString& helpFile, int topic) {
-                window->MessageBox(title.toStdString(), text.toStdString(),
-                                   MessageIcon::Exclamation, helpFile.toStdString(), topic);
+                window->Port().MessageBox(title.toStdString(), text.toStdString(),
+                                          MessageIcon::Exclamation, helpFile.toStdString(), topic);
             });
         ASSERT_TRUE(window->SetCaption(kMainWindowTitle));
         Recorder->shown.clear();
@@ -83,7 +83,9 @@ protected:
         return widget;
     }
     QPushButton* Calc() const { return Find<QPushButton>("CmdCalc"); }
-    QString Panel3() const { return QString::fromStdString(window->Text("sbrStatus.Panel3")); }
+    QString Panel3() const {
+        return QString::fromStdString(window->Port().Text("sbrStatus.Panel3"));
+    }
     bool Current() const { return !Calc()->isEnabled() && Panel3() != "Requires Calculation"; }
 
     ComponentLoader component;

@@ -152,7 +152,7 @@ const analysis::PeriodSummary* PeriodWindow::Summary() const {
 }
 
 kestrix::Separators PeriodWindow::SeparatorsInUse() const {
-    return {main_.DecimalPoint(), main_.GroupSeparator()};
+    return {main_.Port().DecimalPoint(), main_.Port().GroupSeparator()};
 }
 
 void PeriodWindow::SetBusy(bool busy) {
