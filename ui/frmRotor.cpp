@@ -41,6 +41,9 @@
 #include <QToolBar>
 
 #include <exception>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace kestrix::ui {
 
@@ -451,28 +454,125 @@ void frmRotor::SetTabOrder() {
 // ---------------------------------------------------------------------------
 // Menus, toolbar, status bar
 
+namespace {
+
+// What each menu item does: a hook of the command table, run through Run with
+// the name its error message gives, or a step of the window itself. An item
+// with neither (File > Close) does nothing.
+struct MenuCommand {
+    const char* name;
+    const char* caption;
+    const char* shortcut = nullptr;
+    std::function<void()> Commands::*hook = nullptr;
+    const char* what = nullptr;
+    void (frmRotor::*step)() = nullptr;
+};
+
+const MenuCommand kMenuCommands[] = {
+    {.name = "mnuFileNew", .caption = "&New", .hook = &Commands::FileNew, .what = "New"},
+    {.name = "mnuFileOpen", .caption = "&Open", .hook = &Commands::FileOpen, .what = "Open"},
+    {.name = "mnuFileClose", .caption = "&Close"},
+    {.name = "mnuFileSave",
+     .caption = "&Save",
+     .shortcut = "Ctrl+S",
+     .hook = &Commands::FileSave,
+     .what = "Save"},
+    {.name = "mnuFilePrint",
+     .caption = "&Print",
+     .shortcut = "Ctrl+P",
+     .hook = &Commands::FilePrint,
+     .what = "Print"},
+    {.name = "mnuFileExportPdf",
+     .caption = "Export P&DF…",
+     .hook = &Commands::FileExportPdf,
+     .what = "Export PDF"},
+    {.name = "mnuFileExportChart",
+     .caption = "Export C&hart…",
+     .step = &frmRotor::mnuFileExportChart_Click},
+    {.name = "mnuFileExit", .caption = "&Exit", .step = &frmRotor::mnuFileExit_Click},
+    {.name = "mnuEditTitle", .caption = "&Title", .hook = &Commands::EditTitle, .what = "Title"},
+    {.name = "mnuEditCopy",
+     .caption = "&Copy (Excel)",
+     .hook = &Commands::EditCopy,
+     .what = "Copy (Excel)"},
+    {.name = "mnuEditCopyWord",
+     .caption = "Copy (&Word)",
+     .hook = &Commands::EditCopyWord,
+     .what = "Copy (Word)"},
+    {.name = "mnuUnits", .caption = "&Main Units", .hook = &Commands::Units, .what = "Main Units"},
+    {.name = "mnuVol",
+     .caption = "&Air Flow Units",
+     .hook = &Commands::Vol,
+     .what = "Air Flow Units"},
+    {.name = "mnuViewToolbar", .caption = "&Toolbar", .step = &frmRotor::mnuViewToolbar_Click},
+    {.name = "mnuViewChart",
+     .caption = "Psychrometric &Chart",
+     .step = &frmRotor::mnuViewChart_Click},
+    {.name = "mnuViewCompare",
+     .caption = "Compare &Rotors",
+     .step = &frmRotor::mnuViewCompare_Click},
+    {.name = "mnuToolsPeriod",
+     .caption = "&Period Analysis…",
+     .hook = &Commands::ToolsPeriod,
+     .what = "Period Analysis"},
+    {.name = "mnuToolsSweep", .caption = "&Sweep…", .step = &frmRotor::mnuToolsSweep_Click},
+    {.name = "mnuAbout", .caption = "&About", .step = &frmRotor::mnuAbout_Click},
+    {.name = "mnuHelpContents",
+     .caption = "Help &Contents",
+     .step = &frmRotor::mnuHelpContents_Click},
+};
+
+const MenuCommand& FindMenuCommand(std::string_view name) {
+    for (const MenuCommand& command : kMenuCommands)
+        if (name == command.name)
+            return command;
+    throw std::logic_error("no menu item " + std::string(name));
+}
+
+// The toolbar's buttons: each runs a menu item's action.
+struct ToolButton {
+    const char* name;
+    const char* art;
+    const char* toolTip; // also the button's text; the Copy button has none
+    const char* menuItem;
+};
+
+const ToolButton kToolButtons[] = {
+    {"tbNew", "tb-new", "New", "mnuFileNew"}, {"tbOpen", "tb-open", "Open", "mnuFileOpen"},
+    {"tbCopy", "tb-copy", "", "mnuEditCopy"}, {"tbSave", "tb-save", "Save", "mnuFileSave"},
+    {nullptr, nullptr, nullptr, nullptr},     {"tbPrint", "tb-print", "Print", "mnuFilePrint"},
+    {nullptr, nullptr, nullptr, nullptr},     {"tbHelp", "tb-help", "Help", "mnuHelpContents"},
+};
+
+} // namespace
+
 void frmRotor::BuildMenus() {
     QMenuBar* bar = menuBar();
-    auto item = [this](QMenu* menu, const char* name, const QString& caption,
-                       void (frmRotor::*slot)()) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, slot);
+    auto item = [this](QMenu* menu, const char* name) {
+        const MenuCommand& command = FindMenuCommand(name);
+        QAction* action = menu->addAction(QString::fromUtf8(command.caption));
+        action->setObjectName(command.name);
+        if (command.shortcut)
+            action->setShortcut(QKeySequence(command.shortcut));
+        connect(action, &QAction::triggered, this, [this, &command] {
+            if (command.hook)
+                Run(commands_.*command.hook, command.what);
+            else if (command.step)
+                (this->*command.step)();
+        });
         return action;
     };
 
     QMenu* file = bar->addMenu("&File");
     file->setObjectName("mnufile");
-    item(file, "mnuFileNew", "&New", &frmRotor::mnuFileNew_Click);
-    item(file, "mnuFileOpen", "&Open", &frmRotor::mnuFileOpen_Click);
-    item(file, "mnuFileClose", "&Close", &frmRotor::mnuFileClose_Click);
-    item(file, "mnuFileSave", "&Save", &frmRotor::mnuFileSave_Click)
-        ->setShortcut(QKeySequence("Ctrl+S"));
+    item(file, "mnuFileNew");
+    item(file, "mnuFileOpen");
+    item(file, "mnuFileClose");
+    item(file, "mnuFileSave");
     file->addSeparator();
-    item(file, "mnuFilePrint", "&Print", &frmRotor::mnuFilePrint_Click)
-        ->setShortcut(QKeySequence("Ctrl+P"));
-    item(file, "mnuFileExportPdf", "Export P&DF…", &frmRotor::mnuFileExportPdf_Click);
-    item(file, "mnuFileExportChart", "Export C&hart…", &frmRotor::mnuFileExportChart_Click);
+    item(file, "mnuFilePrint");
+    item(file, "mnuFileExportPdf");
+    item(file, "mnuFileExportChart");
     // The recent projects: a separator and five entries, hidden until the
     // project commands fill them (RecentProjects.h).
     QAction* recentBar = file->addSeparator();
@@ -485,41 +585,41 @@ void frmRotor::BuildMenus() {
     }
     file->setToolTipsVisible(true);
     file->addSeparator();
-    item(file, "mnuFileExit", "&Exit", &frmRotor::mnuFileExit_Click);
+    item(file, "mnuFileExit");
 
     QMenu* edit = bar->addMenu("&Edit");
     edit->setObjectName("mnuEdit");
-    item(edit, "mnuEditTitle", "&Title", &frmRotor::mnuEditTitle_Click);
-    item(edit, "mnuEditCopy", "&Copy (Excel)", &frmRotor::mnuEditCopy_Click);
-    item(edit, "mnuEditCopyWord", "Copy (&Word)", &frmRotor::mnuEditCopyWord_Click);
+    item(edit, "mnuEditTitle");
+    item(edit, "mnuEditCopy");
+    item(edit, "mnuEditCopyWord");
     QMenu* preferences = edit->addMenu("&Preferences");
     preferences->setObjectName("mnuEditPreferences");
     preferences->menuAction()->setObjectName("mnuEditPreferences");
-    item(preferences, "mnuUnits", "&Main Units", &frmRotor::mnuUnits_Click);
-    item(preferences, "mnuVol", "&Air Flow Units", &frmRotor::mnuVol_Click);
+    item(preferences, "mnuUnits");
+    item(preferences, "mnuVol");
 
     QMenu* view = bar->addMenu("&View");
     view->setObjectName("mnuView");
-    viewToolbar_ = item(view, "mnuViewToolbar", "&Toolbar", &frmRotor::mnuViewToolbar_Click);
+    viewToolbar_ = item(view, "mnuViewToolbar");
     viewToolbar_->setCheckable(true);
     viewToolbar_->setChecked(true);
-    item(view, "mnuViewChart", "Psychrometric &Chart", &frmRotor::mnuViewChart_Click);
-    item(view, "mnuViewCompare", "Compare &Rotors", &frmRotor::mnuViewCompare_Click);
+    item(view, "mnuViewChart");
+    item(view, "mnuViewCompare");
 
     QMenu* tools = bar->addMenu("&Tools");
     tools->setObjectName("mnuTools");
-    item(tools, "mnuToolsPeriod", "&Period Analysis…", &frmRotor::mnuToolsPeriod_Click);
-    item(tools, "mnuToolsSweep", "&Sweep…", &frmRotor::mnuToolsSweep_Click);
+    item(tools, "mnuToolsPeriod");
+    item(tools, "mnuToolsSweep");
 
     QMenu* help = bar->addMenu("&Help");
     help->setObjectName("Help");
-    item(help, "mnuAbout", "&About", &frmRotor::mnuAbout_Click);
-    item(help, "mnuHelpContents", "Help &Contents", &frmRotor::mnuHelpContents_Click);
+    item(help, "mnuAbout");
+    QAction* contents = item(help, "mnuHelpContents");
 
     // F1 opens the program's help file from anywhere in the window.
     auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
     f1->setObjectName("F1");
-    connect(f1, &QShortcut::activated, this, &frmRotor::mnuHelpContents_Click);
+    connect(f1, &QShortcut::activated, contents, &QAction::trigger);
 }
 
 void frmRotor::BuildToolBar() {
@@ -533,35 +633,22 @@ void frmRotor::BuildToolBar() {
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     addToolBar(Qt::TopToolBarArea, toolBar_);
 
-    struct Button {
-        const char* key;
-        const char* art;
-        bool hasToolTip;
+    auto button = [this](const char* name, const QIcon& icon, const QString& toolTip,
+                         const char* menuItem) {
+        QAction* action = toolBar_->addAction(icon, toolTip);
+        action->setObjectName(name);
+        action->setToolTip(toolTip);
+        connect(action, &QAction::triggered, findChild<QAction*>(menuItem), &QAction::trigger);
     };
-    const Button buttons[] = {{"New", "tb-new", true},    {"Open", "tb-open", true},
-                              {"Copy", "tb-copy", false}, {"Save", "tb-save", true},
-                              {nullptr, nullptr, false},  {"Print", "tb-print", true},
-                              {nullptr, nullptr, false},  {"Help", "tb-help", true}};
-    for (const Button& button : buttons) {
-        if (!button.key) {
+    for (const ToolButton& b : kToolButtons) {
+        if (b.name)
+            button(b.name, ArtworkIcon(b.art), QString::fromUtf8(b.toolTip), b.menuItem);
+        else
             toolBar_->addSeparator();
-            continue;
-        }
-        const QString key = QString::fromLatin1(button.key);
-        // The "Copy" button has no text and so shows no tooltip.
-        QAction* action =
-            toolBar_->addAction(ArtworkIcon(button.art), button.hasToolTip ? key : QString());
-        action->setObjectName("tb" + key);
-        action->setData(key);
-        action->setToolTip(button.hasToolTip ? key : QString());
-        connect(action, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
     }
     // The psychrometric chart, after the program's own buttons.
     toolBar_->addSeparator();
-    QAction* chart = toolBar_->addAction(ChartIcon(), "Psychrometric Chart");
-    chart->setObjectName("tbChart");
-    chart->setData(QStringLiteral("Chart"));
-    connect(chart, &QAction::triggered, this, [this] { tbToolBar_ButtonClick("Chart"); });
+    button("tbChart", ChartIcon(), "Psychrometric Chart", "mnuViewChart");
 }
 
 void frmRotor::BuildStatusBar() {
@@ -690,60 +777,8 @@ void frmRotor::lstRotor_Click() {
         Run([this] { form_->ListClicked("lstRotor"); }, "The rotor selection");
 }
 
-void frmRotor::tbToolBar_ButtonClick(const QString& key) {
-    if (key == QLatin1String("New"))
-        mnuFileNew_Click();
-    else if (key == QLatin1String("Open"))
-        mnuFileOpen_Click();
-    else if (key == QLatin1String("Save"))
-        mnuFileSave_Click();
-    else if (key == QLatin1String("Copy"))
-        mnuEditCopy_Click();
-    else if (key == QLatin1String("Print"))
-        mnuFilePrint_Click();
-    else if (key == QLatin1String("Help"))
-        mnuHelpContents_Click();
-    else if (key == QLatin1String("Chart"))
-        mnuViewChart_Click();
-}
-
-void frmRotor::mnuToolsPeriod_Click() {
-    Run(commands_.ToolsPeriod, "Period Analysis");
-}
-
-void frmRotor::mnuFileNew_Click() {
-    Run(commands_.FileNew, "New");
-}
-void frmRotor::mnuFileOpen_Click() {
-    Run(commands_.FileOpen, "Open");
-}
-void frmRotor::mnuFileClose_Click() {} // File > Close has no action
-void frmRotor::mnuFileSave_Click() {
-    Run(commands_.FileSave, "Save");
-}
-void frmRotor::mnuFilePrint_Click() {
-    Run(commands_.FilePrint, "Print");
-}
-void frmRotor::mnuFileExportPdf_Click() {
-    Run(commands_.FileExportPdf, "Export PDF");
-}
 void frmRotor::mnuFileExit_Click() {
     close();
-}
-void frmRotor::mnuEditTitle_Click() {
-    Run(commands_.EditTitle, "Title");
-}
-void frmRotor::mnuEditCopy_Click() {
-    Run(commands_.EditCopy, "Copy (Excel)");
-}
-void frmRotor::mnuEditCopyWord_Click() {
-    Run(commands_.EditCopyWord, "Copy (Word)");
-}
-void frmRotor::mnuUnits_Click() {
-    Run(commands_.Units, "Main Units");
-}
-void frmRotor::mnuVol_Click() {
-    Run(commands_.Vol, "Air Flow Units");
 }
 
 // Runs after the menu item has inverted its check mark.

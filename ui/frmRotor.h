@@ -78,26 +78,15 @@ signals:
 public slots:
     void CmdCalc_Click();
     void sbrStatus_PanelClick(int panel);
-    void tbToolBar_ButtonClick(const QString& key);
     void lstRotor_Click();
 
-    void mnuFileNew_Click();
-    void mnuFileOpen_Click();
-    void mnuFileClose_Click();
-    void mnuFileSave_Click();
-    void mnuFilePrint_Click();
-    void mnuFileExportPdf_Click();
+    // The menu items that are steps of the window itself; the others run a
+    // hook of the command table.
     void mnuFileExit_Click();
-    void mnuEditTitle_Click();
-    void mnuEditCopy_Click();
-    void mnuEditCopyWord_Click();
-    void mnuUnits_Click();
-    void mnuVol_Click();
     void mnuViewToolbar_Click();
     void mnuViewChart_Click();
     void mnuViewCompare_Click();
     void mnuToolsSweep_Click();
-    void mnuToolsPeriod_Click();
     void mnuFileExportChart_Click();
     void mnuAbout_Click();
     void mnuHelpContents_Click();

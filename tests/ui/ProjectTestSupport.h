@@ -120,28 +120,28 @@ protected:
 
     // The title dialog's OK with the given title.
     void SetTitle(const QString& title) {
-        window->mnuEditTitle_Click();
+        Choose(*window, "mnuEditTitle");
         In<QLineEdit>(TitleDialog(), "txtTitle")->setText(title);
         Click(TitleDialog(), "CmdOK");
     }
     // A unit dialog's option and OK.
     void ChooseMainUnits(bool si) {
-        window->mnuUnits_Click();
+        Choose(*window, "mnuUnits");
         Click(MainUnits(), si ? "optUnits(1)" : "optUnits(0)");
         Click(MainUnits(), "OKButton");
     }
     void ChooseAirFlow(bool actual) {
-        window->mnuVol_Click();
+        Choose(*window, "mnuVol");
         Click(AirFlow(), actual ? "optVUnits(1)" : "optVUnits(0)");
         Click(AirFlow(), "OKButton");
     }
     void SaveAs(const QString& path) {
         dialogs->answers = {path};
-        window->mnuFileSave_Click();
+        Choose(*window, "mnuFileSave");
     }
     void OpenFile(const QString& path) {
         dialogs->answers = {path};
-        window->mnuFileOpen_Click();
+        Choose(*window, "mnuFileOpen");
     }
 
     // Everything the main window shows that a project or a unit choice

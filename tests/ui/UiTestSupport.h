@@ -7,6 +7,7 @@
 #include "Seams.h"
 #include "frmRotor.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +45,14 @@ public:
 
 // Installed by the test program's main for the whole run.
 extern MessageRecorder* Recorder;
+
+// Chooses a menu item or toolbar button of window by its object name, as a
+// click on it does.
+inline void Choose(QWidget& window, const char* item) {
+    QAction* action = window.findChild<QAction*>(item);
+    ASSERT_NE(action, nullptr) << item;
+    action->trigger();
+}
 
 // Points the per-user settings store at an empty folder of the test run, so a
 // window starts as on a fresh account: IP units, standard volumes, default place.
