@@ -142,8 +142,8 @@ QColor WindowBackColour() {
     return QColor(247, 245, 242);
 }
 
-QColor ButtonFaceColour() {
-    return QApplication::palette().color(QPalette::Button);
+QColor ButtonFaceColour(const QWidget* widget) {
+    return QApplication::palette(widget).color(QPalette::Button);
 }
 
 void SetBackColour(QWidget* widget, const QColor& colour) {
@@ -158,6 +158,12 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
+}
+
+void SetButtonColour(QWidget* button, const QColor& colour) {
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, colour);
+    button->setPalette(palette);
 }
 
 void ApplyKestrixStyle() {

@@ -29,13 +29,16 @@ QString SansFamily();
 
 // The background of the program's windows and of every frame and field on them.
 QColor WindowBackColour();
-// The system's button face, the background of headings and of the Calc button
-// while its results are current.
-QColor ButtonFaceColour();
+// The system's button face (for a widget, the face its class is drawn with):
+// the background of headings and of the Calc button while its results are
+// current.
+QColor ButtonFaceColour(const QWidget* widget = nullptr);
 
 // Fills widget's background (window and field colours) with colour.
 void SetBackColour(QWidget* widget, const QColor& colour);
 // Draws widget's text (a label's, a frame's caption) in colour.
 void SetTextColour(QWidget* widget, const QColor& colour);
+// Paints a push button's face in colour.
+void SetButtonColour(QWidget* button, const QColor& colour);
 
 } // namespace kestrix::ui

@@ -130,12 +130,8 @@ void WidgetPort::SetBackColor(Control control, std::uint32_t rgb) {
     if (!widget)
         return;
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        const QColor colour = rgb == kButtonFace
-                                  ? QApplication::palette(button).color(QPalette::Button)
-                                  : QColor::fromRgb(rgb);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, colour);
-        button->setPalette(palette);
+        SetButtonColour(button,
+                        rgb == kButtonFace ? ButtonFaceColour(button) : QColor::fromRgb(rgb));
         return;
     }
     SetBackColour(widget, rgb == kButtonFace ? ButtonFaceColour() : QColor::fromRgb(rgb));

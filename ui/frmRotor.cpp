@@ -365,12 +365,9 @@ void frmRotor::BuildControls() {
                                 "Moisture Calculator", SansFont(9.75, true), Qt::AlignCenter);
     heading->setFrameStyle(QFrame::Box | QFrame::Plain);
     heading->setWordWrap(true);
-    {
-        QPalette palette = heading->palette();
-        palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
-        palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
-        heading->setPalette(palette);
-    }
+    // The heading's box and text in the desktop's text colour; it shows the
+    // panel's background through.
+    SetTextColour(heading, QApplication::palette().color(QPalette::WindowText));
     QGroupBox* inputs =
         MakeFrame(panel, "fmInputs(0)", TwipRect(120, 870, 1575, 975), "Inputs", ArialFont(8.25));
     MakeField(inputs, "txtT", TwipRect(240, 240, 495, 285),
