@@ -20,23 +20,16 @@
 namespace kestrix::ui::test {
 namespace {
 
-class CompareWindowTest : public LoadedWindow {
+class CompareWindowTest : public ScriptedWindow {
 protected:
     void SetUp() override {
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        SetDialogSeam(std::move(scripted));
-        LoadedWindow::SetUp();
+        ScriptedWindow::SetUp();
         window->show();
         window->mnuViewCompare_Click();
         compare = window->CompareRotorsWindow();
         ASSERT_NE(compare, nullptr);
         table = compare->findChild<QTableWidget*>("tblCompare");
         ASSERT_NE(table, nullptr);
-    }
-    void TearDown() override {
-        LoadedWindow::TearDown();
-        SetDialogSeam(nullptr);
     }
 
     QStringList ListedModels() const {
@@ -82,7 +75,6 @@ protected:
                 << c.heading;
     }
 
-    ScriptedDialogs* dialogs = nullptr;
     CompareWindow* compare = nullptr;
     QTableWidget* table = nullptr;
 };

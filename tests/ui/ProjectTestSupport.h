@@ -56,20 +56,30 @@ private:
     }
 };
 
-class ProjectWindow : public LoadedWindow {
+// A loaded main window whose file dialogs answer from a script.
+class ScriptedWindow : public LoadedWindow {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(filesDir.isValid());
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
         SetDialogSeam(std::move(scripted));
-        LoadedWindow::SetUp(); // an empty settings store, then the window
-        if (StoreSettings())
-            Restart();
+        LoadedWindow::SetUp();
     }
     void TearDown() override {
         LoadedWindow::TearDown();
         SetDialogSeam(nullptr);
+    }
+
+    ScriptedDialogs* dialogs = nullptr;
+};
+
+class ProjectWindow : public ScriptedWindow {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(filesDir.isValid());
+        ScriptedWindow::SetUp(); // an empty settings store, then the window
+        if (StoreSettings())
+            Restart();
     }
     // Fills the store for a test that starts with settings of its own; true
     // when it stored anything, and the window then starts again over them.
@@ -79,19 +89,7 @@ protected:
     // the same settings store, as the next start of the program.
     void Restart() {
         window.reset();
-        QString error;
-        ASSERT_TRUE(component.Load(&error)) << error.toStdString();
-        window = std::make_unique<frmRotor>(*component.Object(), [this] {
-            ++releases;
-            component.Release();
-        });
-        component.SetMessageSink(
-            [this](const QString& title, const QString& text, const QString& helpFile, int topic) {
-                window->Port().MessageBox(title.toStdString(), text.toStdString(),
-                                          MessageIcon::Exclamation, helpFile.toStdString(), topic);
-            });
-        ASSERT_TRUE(window->SetCaption(kMainWindowTitle));
-        Recorder->shown.clear();
+        LoadWindow();
     }
 
     ProjectCommands& Project() const {
@@ -165,7 +163,6 @@ protected:
     }
 
     QTemporaryDir filesDir;
-    ScriptedDialogs* dialogs = nullptr;
 };
 
 } // namespace kestrix::ui::test

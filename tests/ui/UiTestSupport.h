@@ -69,6 +69,13 @@ protected:
     void SetUp() override {
         Recorder->shown.clear();
         FreshSettings();
+        LoadWindow();
+    }
+
+    void TearDown() override { window.reset(); }
+
+    // Loads the component and a new main window over the settings store in force.
+    void LoadWindow() {
         QString error;
         ASSERT_TRUE(component.Load(&error)) << error.toStdString();
         window = std::make_unique<frmRotor>(*component.Object(), [this] {
@@ -83,8 +90,6 @@ protected:
         ASSERT_TRUE(window->SetCaption(kMainWindowTitle));
         Recorder->shown.clear();
     }
-
-    void TearDown() override { window.reset(); }
 
     template <typename T = QWidget> T* Find(const char* name) const {
         T* widget = window->findChild<T*>(name);
