@@ -6,7 +6,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
