@@ -177,6 +177,82 @@ void MakeUnitLabel(QWidget* frame, const char* array, int index, QRect geometry,
     MakeLabel(frame, Indexed(array, index), geometry, caption, ArialFont(8.25));
 }
 
+// A rectangle in twips, as the window's design gives it.
+struct TwipBox {
+    int left, top, width, height;
+};
+
+QRect TwipRect(const TwipBox& b) {
+    return kestrix::ui::TwipRect(b.left, b.top, b.width, b.height);
+}
+
+// One line of a stream's frame: the volume, the dry bulb or the moisture, as
+// a field the user types into or a value the window shows, and where its unit
+// label stands.
+struct StreamLine {
+    kestrix::Control control;
+    bool field;
+    TwipBox box;
+    TwipBox unitBox;
+};
+
+// The unit labels of the three lines, control arrays indexed by the frame.
+struct StreamUnit {
+    const char* array;
+    const char* caption;
+};
+const StreamUnit kStreamUnits[] = {{"lblscfm", "scfm"}, {"lblFDB", "°F DB"}, {"lblGrlb", "gr/lb"}};
+
+// The four air streams' frames (Frame1 by index) and their air-state pictures.
+struct StreamFrame {
+    int index;
+    const char* caption;
+    TwipBox box;
+    std::array<StreamLine, 3> lines;
+    int picture;
+    TwipBox pictureBox;
+    const char* art;
+};
+
+const StreamFrame kStreamFrames[] = {
+    {3,
+     "Exit Air",
+     {240, 1080, 1815, 1095},
+     {{{ctl::lblVea, false, {120, 240, 975, 255}, {1200, 240, 495, 255}},
+       {ctl::lblTea, false, {480, 480, 615, 255}, {1200, 480, 495, 255}},
+       {ctl::lblWea, false, {480, 720, 615, 255}, {1200, 720, 495, 255}}}},
+     3,
+     {120, 600, 300, 300},
+     "air-exhaust"},
+    {1,
+     "Return/Mixed Air",
+     {6240, 960, 1815, 1440},
+     {{{ctl::txtVra, true, {120, 240, 975, 315}, {1200, 240, 495, 255}},
+       {ctl::txtTra, true, {480, 600, 615, 315}, {1215, 630, 495, 255}},
+       {ctl::txtWra, true, {480, 960, 615, 315}, {1215, 960, 495, 255}}}},
+     2,
+     {120, 840, 300, 300},
+     "air-return"},
+    {0,
+     "Off Coil Air",
+     {240, 2520, 1815, 1320},
+     {{{ctl::lblVoa, false, {120, 240, 975, 255}, {1200, 240, 495, 255}},
+       {ctl::txtToa, true, {600, 540, 495, 285}, {1185, 600, 495, 255}},
+       {ctl::txtWoa, true, {600, 900, 495, 285}, {1200, 960, 495, 255}}}},
+     0,
+     {120, 720, 300, 300},
+     "air-offcoil"},
+    {2,
+     "Supply Air",
+     {6240, 4320, 1815, 1215},
+     {{{ctl::txtVsa, true, {120, 240, 975, 315}, {1200, 270, 495, 255}},
+       {ctl::lblTsa, false, {480, 600, 615, 255}, {1200, 585, 495, 255}},
+       {ctl::lblWsa, false, {480, 840, 615, 255}, {1200, 840, 495, 255}}}},
+     1,
+     {120, 720, 300, 300},
+     "air-supply"},
+};
+
 } // namespace
 
 frmRotor::frmRotor(hygrovex::_clsHygrovex& component, std::function<void()> releaseComponent,
@@ -259,49 +335,22 @@ void frmRotor::BuildControls() {
 
     const QFont frameFont = ArialFont(8.25, true);
 
-    // Exit air (Frame1 index 3).
-    QGroupBox* exit =
-        MakeFrame(w, "Frame1(3)", TwipRect(240, 1080, 1815, 1095), "Exit Air", frameFont);
-    MakeValueLabel(exit, "lblVea", TwipRect(120, 240, 975, 255));
-    MakeUnitLabel(exit, "lblscfm", 3, TwipRect(1200, 240, 495, 255), "scfm");
-    MakeValueLabel(exit, "lblTea", TwipRect(480, 480, 615, 255));
-    MakeUnitLabel(exit, "lblFDB", 3, TwipRect(1200, 480, 495, 255), "°F DB");
-    MakeValueLabel(exit, "lblWea", TwipRect(480, 720, 615, 255));
-    MakeUnitLabel(exit, "lblGrlb", 3, TwipRect(1200, 720, 495, 255), "gr/lb");
-    MakePicture(exit, "imgDetails(3)", TwipRect(120, 600, 300, 300), "air-exhaust");
-
-    // Return/mixed air (Frame1 index 1).
-    QGroupBox* ret =
-        MakeFrame(w, "Frame1(1)", TwipRect(6240, 960, 1815, 1440), "Return/Mixed Air", frameFont);
-    MakeField(ret, "txtVra", TwipRect(120, 240, 975, 315));
-    MakeUnitLabel(ret, "lblscfm", 1, TwipRect(1200, 240, 495, 255), "scfm");
-    MakeField(ret, "txtTra", TwipRect(480, 600, 615, 315));
-    MakeUnitLabel(ret, "lblFDB", 1, TwipRect(1215, 630, 495, 255), "°F DB");
-    MakeField(ret, "txtWra", TwipRect(480, 960, 615, 315));
-    MakeUnitLabel(ret, "lblGrlb", 1, TwipRect(1215, 960, 495, 255), "gr/lb");
-    MakePicture(ret, "imgDetails(2)", TwipRect(120, 840, 300, 300), "air-return");
-
-    // Off-coil air (Frame1 index 0).
-    QGroupBox* offCoil =
-        MakeFrame(w, "Frame1(0)", TwipRect(240, 2520, 1815, 1320), "Off Coil Air", frameFont);
-    MakeValueLabel(offCoil, "lblVoa", TwipRect(120, 240, 975, 255));
-    MakeUnitLabel(offCoil, "lblscfm", 0, TwipRect(1200, 240, 495, 255), "scfm");
-    MakeField(offCoil, "txtToa", TwipRect(600, 540, 495, 285), InputToolTip(ctl::txtToa));
-    MakeUnitLabel(offCoil, "lblFDB", 0, TwipRect(1185, 600, 495, 255), "°F DB");
-    MakeField(offCoil, "txtWoa", TwipRect(600, 900, 495, 285), InputToolTip(ctl::txtWoa));
-    MakeUnitLabel(offCoil, "lblGrlb", 0, TwipRect(1200, 960, 495, 255), "gr/lb");
-    MakePicture(offCoil, "imgDetails(0)", TwipRect(120, 720, 300, 300), "air-offcoil");
-
-    // Supply air (Frame1 index 2).
-    QGroupBox* supply =
-        MakeFrame(w, "Frame1(2)", TwipRect(6240, 4320, 1815, 1215), "Supply Air", frameFont);
-    MakeField(supply, "txtVsa", TwipRect(120, 240, 975, 315));
-    MakeUnitLabel(supply, "lblscfm", 2, TwipRect(1200, 270, 495, 255), "scfm");
-    MakeValueLabel(supply, "lblTsa", TwipRect(480, 600, 615, 255));
-    MakeUnitLabel(supply, "lblFDB", 2, TwipRect(1200, 585, 495, 255), "°F DB");
-    MakeValueLabel(supply, "lblWsa", TwipRect(480, 840, 615, 255));
-    MakeUnitLabel(supply, "lblGrlb", 2, TwipRect(1200, 840, 495, 255), "gr/lb");
-    MakePicture(supply, "imgDetails(1)", TwipRect(120, 720, 300, 300), "air-supply");
+    for (const StreamFrame& stream : kStreamFrames) {
+        QGroupBox* frame = MakeFrame(w, Indexed("Frame1", stream.index), TwipRect(stream.box),
+                                     stream.caption, frameFont);
+        for (std::size_t i = 0; i < stream.lines.size(); ++i) {
+            const StreamLine& line = stream.lines[i];
+            const QString name = QString::fromStdString(line.control.NameString());
+            if (line.field)
+                MakeField(frame, name, TwipRect(line.box), InputToolTip(line.control));
+            else
+                MakeValueLabel(frame, name, TwipRect(line.box));
+            MakeUnitLabel(frame, kStreamUnits[i].array, stream.index, TwipRect(line.unitBox),
+                          QString::fromUtf8(kStreamUnits[i].caption));
+        }
+        MakePicture(frame, Indexed("imgDetails", stream.picture), TwipRect(stream.pictureBox),
+                    stream.art);
+    }
 
     // Elevation.
     QGroupBox* elev =
