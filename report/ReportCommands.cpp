@@ -5,7 +5,7 @@
 #include "engine/RotorForm.h"
 #include "report/CopyResults.h"
 #include "report/Printout.h"
-#include "ui/Seams.h"
+#include "seams/Seams.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -36,7 +36,7 @@ ProjectCommands::ProjectCommands(frmRotor& window, CalculatorUnitSteps calculato
 
     connect(titleDialog_.get(), &FrmNew::TitleAccepted, this, [this](const QString& title) {
         window_.Form().Case().Title = title.toStdString();
-        window_.SetText("lblTitle", window_.Form().Case().Title);
+        window_.Form().Port().SetText("lblTitle", window_.Form().Case().Title);
     });
     connect(titleDialog_.get(), &FrmNew::Finished, this, [this] {
         window_.raise();

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QPainter>
 #include <QProxyStyle>
@@ -139,13 +138,32 @@ QFont SerifFont(double points) {
     return Face(SerifFamily(), QFont::Serif, points, false);
 }
 
-int TitleBarWidth(const QString& title) {
-    QFont font = QApplication::font();
-    font.setBold(true);
-    // The window's icon and up to three buttons with their margins, and a
-    // quarter more text for a window manager whose title font runs wider.
-    constexpr int kDecoration = 110;
-    return QFontMetrics(font).horizontalAdvance(title) * 5 / 4 + kDecoration;
+QColor WindowBackColour() {
+    return QColor(247, 245, 242);
+}
+
+QColor ButtonFaceColour(const QWidget* widget) {
+    return QApplication::palette(widget).color(QPalette::Button);
+}
+
+void SetBackColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+void SetButtonColour(QWidget* button, const QColor& colour) {
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, colour);
+    button->setPalette(palette);
 }
 
 void ApplyKestrixStyle() {

@@ -4,8 +4,11 @@
 // may answer with a typewriter face; and the program's icon on every window.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
+
+class QWidget;
 
 namespace kestrix::ui {
 
@@ -24,9 +27,18 @@ QFont SerifFont(double points);
 // The family SansFont uses; the application's default font has it too.
 QString SansFamily();
 
-// The narrowest client width at which a window manager shows title in full
-// beside the window's icon and buttons (an estimate from the application's
-// bold font: the window manager draws its own).
-int TitleBarWidth(const QString& title);
+// The background of the program's windows and of every frame and field on them.
+QColor WindowBackColour();
+// The system's button face (for a widget, the face its class is drawn with):
+// the background of headings and of the Calc button while its results are
+// current.
+QColor ButtonFaceColour(const QWidget* widget = nullptr);
+
+// Fills widget's background (window and field colours) with colour.
+void SetBackColour(QWidget* widget, const QColor& colour);
+// Draws widget's text (a label's, a frame's caption) in colour.
+void SetTextColour(QWidget* widget, const QColor& colour);
+// Paints a push button's face in colour.
+void SetButtonColour(QWidget* button, const QColor& colour);
 
 } // namespace kestrix::ui

@@ -3,6 +3,7 @@
 
 #include "Style.h"
 #include "Twips.h"
+#include "WindowTitle.h"
 
 #include <QGroupBox>
 #include <QPushButton>

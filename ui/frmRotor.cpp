@@ -1,5 +1,5 @@
-// The main window's controls, menus, toolbar and status bar, and the FormPort
-// over them. Positions and sizes are the window's design values in twips.
+// The main window's controls, menus, toolbar and status bar. Positions and
+// sizes are the window's design values in twips.
 #include "frmRotor.h"
 
 #include "Artwork.h"
@@ -19,7 +19,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,7 +32,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyleOptionButton>
 #include <QTime>
@@ -41,28 +39,16 @@
 #include <QToolBar>
 
 #include <exception>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace kestrix::ui {
 
 namespace {
 
-const QColor kWindowBack(247, 245, 242);
 const QColor kStaleYellow(255, 255, 0);
 const QColor kWarningRed(255, 0, 0);
-
-void PaintBack(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-void SetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
 
 // The tooltip the table of controls gives an input field.
 QString InputToolTip(kestrix::Control field) {
@@ -94,20 +80,6 @@ QLabel* MakeValueLabel(QWidget* parent, const QString& name, QRect geometry) {
     return label;
 }
 
-// The smallest size a value label's font is brought down to, points.
-constexpr double kSmallestValuePoints = 5.5;
-
-// A value label shows its whole number: a text wider than the label is drawn
-// in a smaller font, never cut (a cut number is a wrong number).
-void FitValueLabel(QLabel* label) {
-    QFont font = label->property("designFont").value<QFont>();
-    const double room = label->contentsRect().width();
-    while (QFontMetricsF(font).horizontalAdvance(label->text()) > room &&
-           font.pointSizeF() > kSmallestValuePoints)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    label->setFont(font);
-}
-
 QLineEdit* MakeField(QWidget* parent, const QString& name, QRect geometry,
                      const QString& toolTip = {}) {
     auto* field = new QLineEdit(parent);
@@ -120,7 +92,7 @@ QLineEdit* MakeField(QWidget* parent, const QString& name, QRect geometry,
     // The fields are narrow: the text may use half the style's inner padding,
     // and keeps a pixel clear of the border.
     field->setTextMargins(-1, 0, -1, 0);
-    PaintBack(field, kWindowBack);
+    SetBackColour(field, WindowBackColour());
     return field;
 }
 
@@ -130,7 +102,7 @@ QGroupBox* MakeFrame(QWidget* parent, const QString& name, QRect geometry, const
     frame->setObjectName(name);
     frame->setGeometry(geometry);
     frame->setFont(font);
-    PaintBack(frame, kWindowBack);
+    SetBackColour(frame, WindowBackColour());
     return frame;
 }
 
@@ -139,7 +111,7 @@ QWidget* MakePlainFrame(QWidget* parent, const QString& name, QRect geometry) {
     auto* frame = new QWidget(parent);
     frame->setObjectName(name);
     frame->setGeometry(geometry);
-    PaintBack(frame, kWindowBack);
+    SetBackColour(frame, WindowBackColour());
     return frame;
 }
 
@@ -205,11 +177,88 @@ void MakeUnitLabel(QWidget* frame, const char* array, int index, QRect geometry,
     MakeLabel(frame, Indexed(array, index), geometry, caption, ArialFont(8.25));
 }
 
+// A rectangle in twips, as the window's design gives it.
+struct TwipBox {
+    int left, top, width, height;
+};
+
+QRect TwipRect(const TwipBox& b) {
+    return kestrix::ui::TwipRect(b.left, b.top, b.width, b.height);
+}
+
+// One line of a stream's frame: the volume, the dry bulb or the moisture, as
+// a field the user types into or a value the window shows, and where its unit
+// label stands.
+struct StreamLine {
+    kestrix::Control control;
+    bool field;
+    TwipBox box;
+    TwipBox unitBox;
+};
+
+// The unit labels of the three lines, control arrays indexed by the frame.
+struct StreamUnit {
+    const char* array;
+    const char* caption;
+};
+const StreamUnit kStreamUnits[] = {{"lblscfm", "scfm"}, {"lblFDB", "°F DB"}, {"lblGrlb", "gr/lb"}};
+
+// The four air streams' frames (Frame1 by index) and their air-state pictures.
+struct StreamFrame {
+    int index;
+    const char* caption;
+    TwipBox box;
+    std::array<StreamLine, 3> lines;
+    int picture;
+    TwipBox pictureBox;
+    const char* art;
+};
+
+const StreamFrame kStreamFrames[] = {
+    {3,
+     "Exit Air",
+     {240, 1080, 1815, 1095},
+     {{{ctl::lblVea, false, {120, 240, 975, 255}, {1200, 240, 495, 255}},
+       {ctl::lblTea, false, {480, 480, 615, 255}, {1200, 480, 495, 255}},
+       {ctl::lblWea, false, {480, 720, 615, 255}, {1200, 720, 495, 255}}}},
+     3,
+     {120, 600, 300, 300},
+     "air-exhaust"},
+    {1,
+     "Return/Mixed Air",
+     {6240, 960, 1815, 1440},
+     {{{ctl::txtVra, true, {120, 240, 975, 315}, {1200, 240, 495, 255}},
+       {ctl::txtTra, true, {480, 600, 615, 315}, {1215, 630, 495, 255}},
+       {ctl::txtWra, true, {480, 960, 615, 315}, {1215, 960, 495, 255}}}},
+     2,
+     {120, 840, 300, 300},
+     "air-return"},
+    {0,
+     "Off Coil Air",
+     {240, 2520, 1815, 1320},
+     {{{ctl::lblVoa, false, {120, 240, 975, 255}, {1200, 240, 495, 255}},
+       {ctl::txtToa, true, {600, 540, 495, 285}, {1185, 600, 495, 255}},
+       {ctl::txtWoa, true, {600, 900, 495, 285}, {1200, 960, 495, 255}}}},
+     0,
+     {120, 720, 300, 300},
+     "air-offcoil"},
+    {2,
+     "Supply Air",
+     {6240, 4320, 1815, 1215},
+     {{{ctl::txtVsa, true, {120, 240, 975, 315}, {1200, 270, 495, 255}},
+       {ctl::lblTsa, false, {480, 600, 615, 255}, {1200, 585, 495, 255}},
+       {ctl::lblWsa, false, {480, 840, 615, 255}, {1200, 840, 495, 255}}}},
+     1,
+     {120, 720, 300, 300},
+     "air-supply"},
+};
+
 } // namespace
 
 frmRotor::frmRotor(hygrovex::_clsHygrovex& component, std::function<void()> releaseComponent,
                    QWidget* parent)
-    : QMainWindow(parent), component_(component), releaseComponent_(std::move(releaseComponent)),
+    : QMainWindow(parent), port_(std::make_unique<WidgetPort>(*this, [this] { OnResultsShown(); })),
+      component_(component), releaseComponent_(std::move(releaseComponent)),
       catalogueDir_(DefaultCatalogueDir()) {
     setObjectName("frmRotor");
     InitArtwork();
@@ -223,7 +272,7 @@ frmRotor::frmRotor(hygrovex::_clsHygrovex& component, std::function<void()> rele
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    form_ = std::make_unique<RotorForm>(*this, component_);
+    form_ = std::make_unique<RotorForm>(*port_, component_);
     InstallCommands(*this);
 }
 
@@ -260,7 +309,7 @@ void frmRotor::BuildControls() {
     client_ = new QWidget(this);
     client_->setObjectName("client");
     client_->setFixedSize(TwipSize(10080, 6030));
-    PaintBack(client_, kWindowBack);
+    SetBackColour(client_, WindowBackColour());
     setCentralWidget(client_);
     QWidget* w = client_;
 
@@ -286,49 +335,22 @@ void frmRotor::BuildControls() {
 
     const QFont frameFont = ArialFont(8.25, true);
 
-    // Exit air (Frame1 index 3).
-    QGroupBox* exit =
-        MakeFrame(w, "Frame1(3)", TwipRect(240, 1080, 1815, 1095), "Exit Air", frameFont);
-    MakeValueLabel(exit, "lblVea", TwipRect(120, 240, 975, 255));
-    MakeUnitLabel(exit, "lblscfm", 3, TwipRect(1200, 240, 495, 255), "scfm");
-    MakeValueLabel(exit, "lblTea", TwipRect(480, 480, 615, 255));
-    MakeUnitLabel(exit, "lblFDB", 3, TwipRect(1200, 480, 495, 255), "°F DB");
-    MakeValueLabel(exit, "lblWea", TwipRect(480, 720, 615, 255));
-    MakeUnitLabel(exit, "lblGrlb", 3, TwipRect(1200, 720, 495, 255), "gr/lb");
-    MakePicture(exit, "imgDetails(3)", TwipRect(120, 600, 300, 300), "air-exhaust");
-
-    // Return/mixed air (Frame1 index 1).
-    QGroupBox* ret =
-        MakeFrame(w, "Frame1(1)", TwipRect(6240, 960, 1815, 1440), "Return/Mixed Air", frameFont);
-    MakeField(ret, "txtVra", TwipRect(120, 240, 975, 315));
-    MakeUnitLabel(ret, "lblscfm", 1, TwipRect(1200, 240, 495, 255), "scfm");
-    MakeField(ret, "txtTra", TwipRect(480, 600, 615, 315));
-    MakeUnitLabel(ret, "lblFDB", 1, TwipRect(1215, 630, 495, 255), "°F DB");
-    MakeField(ret, "txtWra", TwipRect(480, 960, 615, 315));
-    MakeUnitLabel(ret, "lblGrlb", 1, TwipRect(1215, 960, 495, 255), "gr/lb");
-    MakePicture(ret, "imgDetails(2)", TwipRect(120, 840, 300, 300), "air-return");
-
-    // Off-coil air (Frame1 index 0).
-    QGroupBox* offCoil =
-        MakeFrame(w, "Frame1(0)", TwipRect(240, 2520, 1815, 1320), "Off Coil Air", frameFont);
-    MakeValueLabel(offCoil, "lblVoa", TwipRect(120, 240, 975, 255));
-    MakeUnitLabel(offCoil, "lblscfm", 0, TwipRect(1200, 240, 495, 255), "scfm");
-    MakeField(offCoil, "txtToa", TwipRect(600, 540, 495, 285), InputToolTip(ctl::txtToa));
-    MakeUnitLabel(offCoil, "lblFDB", 0, TwipRect(1185, 600, 495, 255), "°F DB");
-    MakeField(offCoil, "txtWoa", TwipRect(600, 900, 495, 285), InputToolTip(ctl::txtWoa));
-    MakeUnitLabel(offCoil, "lblGrlb", 0, TwipRect(1200, 960, 495, 255), "gr/lb");
-    MakePicture(offCoil, "imgDetails(0)", TwipRect(120, 720, 300, 300), "air-offcoil");
-
-    // Supply air (Frame1 index 2).
-    QGroupBox* supply =
-        MakeFrame(w, "Frame1(2)", TwipRect(6240, 4320, 1815, 1215), "Supply Air", frameFont);
-    MakeField(supply, "txtVsa", TwipRect(120, 240, 975, 315));
-    MakeUnitLabel(supply, "lblscfm", 2, TwipRect(1200, 270, 495, 255), "scfm");
-    MakeValueLabel(supply, "lblTsa", TwipRect(480, 600, 615, 255));
-    MakeUnitLabel(supply, "lblFDB", 2, TwipRect(1200, 585, 495, 255), "°F DB");
-    MakeValueLabel(supply, "lblWsa", TwipRect(480, 840, 615, 255));
-    MakeUnitLabel(supply, "lblGrlb", 2, TwipRect(1200, 840, 495, 255), "gr/lb");
-    MakePicture(supply, "imgDetails(1)", TwipRect(120, 720, 300, 300), "air-supply");
+    for (const StreamFrame& stream : kStreamFrames) {
+        QGroupBox* frame = MakeFrame(w, Indexed("Frame1", stream.index), TwipRect(stream.box),
+                                     stream.caption, frameFont);
+        for (std::size_t i = 0; i < stream.lines.size(); ++i) {
+            const StreamLine& line = stream.lines[i];
+            const QString name = QString::fromStdString(line.control.NameString());
+            if (line.field)
+                MakeField(frame, name, TwipRect(line.box), InputToolTip(line.control));
+            else
+                MakeValueLabel(frame, name, TwipRect(line.box));
+            MakeUnitLabel(frame, kStreamUnits[i].array, stream.index, TwipRect(line.unitBox),
+                          QString::fromUtf8(kStreamUnits[i].caption));
+        }
+        MakePicture(frame, Indexed("imgDetails", stream.picture), TwipRect(stream.pictureBox),
+                    stream.art);
+    }
 
     // Elevation.
     QGroupBox* elev =
@@ -379,7 +401,7 @@ void frmRotor::BuildControls() {
     lstRotor_->setFont(ArialFont(8.25));
     lstRotor_->setToolTip("Select Rotor Model from This List");
     lstRotor_->setSelectionMode(QAbstractItemView::SingleSelection);
-    PaintBack(lstRotor_, kWindowBack);
+    SetBackColour(lstRotor_, WindowBackColour());
     ShowWholeRows(lstRotor_);
     connect(lstRotor_, &QListWidget::currentRowChanged, this, [this](int) { lstRotor_Click(); });
 
@@ -390,12 +412,9 @@ void frmRotor::BuildControls() {
                                 "Moisture Calculator", SansFont(9.75, true), Qt::AlignCenter);
     heading->setFrameStyle(QFrame::Box | QFrame::Plain);
     heading->setWordWrap(true);
-    {
-        QPalette palette = heading->palette();
-        palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
-        palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
-        heading->setPalette(palette);
-    }
+    // The heading's box and text in the desktop's text colour; it shows the
+    // panel's background through.
+    SetTextColour(heading, QApplication::palette().color(QPalette::WindowText));
     QGroupBox* inputs =
         MakeFrame(panel, "fmInputs(0)", TwipRect(120, 870, 1575, 975), "Inputs", ArialFont(8.25));
     MakeField(inputs, "txtT", TwipRect(240, 240, 495, 285),
@@ -442,7 +461,7 @@ void frmRotor::BuildControls() {
         fields.push_back(input.control);
     fields.insert(fields.end(), {ctl::txtT, ctl::txtM});
     for (const kestrix::Control control : fields) {
-        auto* field = qobject_cast<QLineEdit*>(Widget(control));
+        auto* field = qobject_cast<QLineEdit*>(port_->Widget(control));
         connect(field, &QLineEdit::textChanged, this, [this, control] {
             if (Live())
                 form_->TextChanged(control);
@@ -468,7 +487,7 @@ void frmRotor::SetTabOrder() {
                                ctl::cmdPasteP, ctl::cmdCalculate, ctl::CmdCalc, ctl::lstRotor});
     QWidget* previous = nullptr;
     for (const kestrix::Control control : order) {
-        QWidget* widget = Widget(control);
+        QWidget* widget = port_->Widget(control);
         widget->setFocusPolicy(Qt::StrongFocus);
         if (previous)
             setTabOrder(previous, widget);
@@ -479,28 +498,125 @@ void frmRotor::SetTabOrder() {
 // ---------------------------------------------------------------------------
 // Menus, toolbar, status bar
 
+namespace {
+
+// What each menu item does: a hook of the command table, run through Run with
+// the name its error message gives, or a step of the window itself. An item
+// with neither (File > Close) does nothing.
+struct MenuCommand {
+    const char* name;
+    const char* caption;
+    const char* shortcut = nullptr;
+    std::function<void()> Commands::*hook = nullptr;
+    const char* what = nullptr;
+    void (frmRotor::*step)() = nullptr;
+};
+
+const MenuCommand kMenuCommands[] = {
+    {.name = "mnuFileNew", .caption = "&New", .hook = &Commands::FileNew, .what = "New"},
+    {.name = "mnuFileOpen", .caption = "&Open", .hook = &Commands::FileOpen, .what = "Open"},
+    {.name = "mnuFileClose", .caption = "&Close"},
+    {.name = "mnuFileSave",
+     .caption = "&Save",
+     .shortcut = "Ctrl+S",
+     .hook = &Commands::FileSave,
+     .what = "Save"},
+    {.name = "mnuFilePrint",
+     .caption = "&Print",
+     .shortcut = "Ctrl+P",
+     .hook = &Commands::FilePrint,
+     .what = "Print"},
+    {.name = "mnuFileExportPdf",
+     .caption = "Export P&DF…",
+     .hook = &Commands::FileExportPdf,
+     .what = "Export PDF"},
+    {.name = "mnuFileExportChart",
+     .caption = "Export C&hart…",
+     .step = &frmRotor::mnuFileExportChart_Click},
+    {.name = "mnuFileExit", .caption = "&Exit", .step = &frmRotor::mnuFileExit_Click},
+    {.name = "mnuEditTitle", .caption = "&Title", .hook = &Commands::EditTitle, .what = "Title"},
+    {.name = "mnuEditCopy",
+     .caption = "&Copy (Excel)",
+     .hook = &Commands::EditCopy,
+     .what = "Copy (Excel)"},
+    {.name = "mnuEditCopyWord",
+     .caption = "Copy (&Word)",
+     .hook = &Commands::EditCopyWord,
+     .what = "Copy (Word)"},
+    {.name = "mnuUnits", .caption = "&Main Units", .hook = &Commands::Units, .what = "Main Units"},
+    {.name = "mnuVol",
+     .caption = "&Air Flow Units",
+     .hook = &Commands::Vol,
+     .what = "Air Flow Units"},
+    {.name = "mnuViewToolbar", .caption = "&Toolbar", .step = &frmRotor::mnuViewToolbar_Click},
+    {.name = "mnuViewChart",
+     .caption = "Psychrometric &Chart",
+     .step = &frmRotor::mnuViewChart_Click},
+    {.name = "mnuViewCompare",
+     .caption = "Compare &Rotors",
+     .step = &frmRotor::mnuViewCompare_Click},
+    {.name = "mnuToolsPeriod",
+     .caption = "&Period Analysis…",
+     .hook = &Commands::ToolsPeriod,
+     .what = "Period Analysis"},
+    {.name = "mnuToolsSweep", .caption = "&Sweep…", .step = &frmRotor::mnuToolsSweep_Click},
+    {.name = "mnuAbout", .caption = "&About", .step = &frmRotor::mnuAbout_Click},
+    {.name = "mnuHelpContents",
+     .caption = "Help &Contents",
+     .step = &frmRotor::mnuHelpContents_Click},
+};
+
+const MenuCommand& FindMenuCommand(std::string_view name) {
+    for (const MenuCommand& command : kMenuCommands)
+        if (name == command.name)
+            return command;
+    throw std::logic_error("no menu item " + std::string(name));
+}
+
+// The toolbar's buttons: each runs a menu item's action.
+struct ToolButton {
+    const char* name;
+    const char* art;
+    const char* toolTip; // also the button's text; the Copy button has none
+    const char* menuItem;
+};
+
+const ToolButton kToolButtons[] = {
+    {"tbNew", "tb-new", "New", "mnuFileNew"}, {"tbOpen", "tb-open", "Open", "mnuFileOpen"},
+    {"tbCopy", "tb-copy", "", "mnuEditCopy"}, {"tbSave", "tb-save", "Save", "mnuFileSave"},
+    {nullptr, nullptr, nullptr, nullptr},     {"tbPrint", "tb-print", "Print", "mnuFilePrint"},
+    {nullptr, nullptr, nullptr, nullptr},     {"tbHelp", "tb-help", "Help", "mnuHelpContents"},
+};
+
+} // namespace
+
 void frmRotor::BuildMenus() {
     QMenuBar* bar = menuBar();
-    auto item = [this](QMenu* menu, const char* name, const QString& caption,
-                       void (frmRotor::*slot)()) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, slot);
+    auto item = [this](QMenu* menu, const char* name) {
+        const MenuCommand& command = FindMenuCommand(name);
+        QAction* action = menu->addAction(QString::fromUtf8(command.caption));
+        action->setObjectName(command.name);
+        if (command.shortcut)
+            action->setShortcut(QKeySequence(command.shortcut));
+        connect(action, &QAction::triggered, this, [this, &command] {
+            if (command.hook)
+                Run(commands_.*command.hook, command.what);
+            else if (command.step)
+                (this->*command.step)();
+        });
         return action;
     };
 
     QMenu* file = bar->addMenu("&File");
     file->setObjectName("mnufile");
-    item(file, "mnuFileNew", "&New", &frmRotor::mnuFileNew_Click);
-    item(file, "mnuFileOpen", "&Open", &frmRotor::mnuFileOpen_Click);
-    item(file, "mnuFileClose", "&Close", &frmRotor::mnuFileClose_Click);
-    item(file, "mnuFileSave", "&Save", &frmRotor::mnuFileSave_Click)
-        ->setShortcut(QKeySequence("Ctrl+S"));
+    item(file, "mnuFileNew");
+    item(file, "mnuFileOpen");
+    item(file, "mnuFileClose");
+    item(file, "mnuFileSave");
     file->addSeparator();
-    item(file, "mnuFilePrint", "&Print", &frmRotor::mnuFilePrint_Click)
-        ->setShortcut(QKeySequence("Ctrl+P"));
-    item(file, "mnuFileExportPdf", "Export P&DF…", &frmRotor::mnuFileExportPdf_Click);
-    item(file, "mnuFileExportChart", "Export C&hart…", &frmRotor::mnuFileExportChart_Click);
+    item(file, "mnuFilePrint");
+    item(file, "mnuFileExportPdf");
+    item(file, "mnuFileExportChart");
     // The recent projects: a separator and five entries, hidden until the
     // project commands fill them (RecentProjects.h).
     QAction* recentBar = file->addSeparator();
@@ -513,41 +629,41 @@ void frmRotor::BuildMenus() {
     }
     file->setToolTipsVisible(true);
     file->addSeparator();
-    item(file, "mnuFileExit", "&Exit", &frmRotor::mnuFileExit_Click);
+    item(file, "mnuFileExit");
 
     QMenu* edit = bar->addMenu("&Edit");
     edit->setObjectName("mnuEdit");
-    item(edit, "mnuEditTitle", "&Title", &frmRotor::mnuEditTitle_Click);
-    item(edit, "mnuEditCopy", "&Copy (Excel)", &frmRotor::mnuEditCopy_Click);
-    item(edit, "mnuEditCopyWord", "Copy (&Word)", &frmRotor::mnuEditCopyWord_Click);
+    item(edit, "mnuEditTitle");
+    item(edit, "mnuEditCopy");
+    item(edit, "mnuEditCopyWord");
     QMenu* preferences = edit->addMenu("&Preferences");
     preferences->setObjectName("mnuEditPreferences");
     preferences->menuAction()->setObjectName("mnuEditPreferences");
-    item(preferences, "mnuUnits", "&Main Units", &frmRotor::mnuUnits_Click);
-    item(preferences, "mnuVol", "&Air Flow Units", &frmRotor::mnuVol_Click);
+    item(preferences, "mnuUnits");
+    item(preferences, "mnuVol");
 
     QMenu* view = bar->addMenu("&View");
     view->setObjectName("mnuView");
-    viewToolbar_ = item(view, "mnuViewToolbar", "&Toolbar", &frmRotor::mnuViewToolbar_Click);
+    viewToolbar_ = item(view, "mnuViewToolbar");
     viewToolbar_->setCheckable(true);
     viewToolbar_->setChecked(true);
-    item(view, "mnuViewChart", "Psychrometric &Chart", &frmRotor::mnuViewChart_Click);
-    item(view, "mnuViewCompare", "Compare &Rotors", &frmRotor::mnuViewCompare_Click);
+    item(view, "mnuViewChart");
+    item(view, "mnuViewCompare");
 
     QMenu* tools = bar->addMenu("&Tools");
     tools->setObjectName("mnuTools");
-    item(tools, "mnuToolsPeriod", "&Period Analysis…", &frmRotor::mnuToolsPeriod_Click);
-    item(tools, "mnuToolsSweep", "&Sweep…", &frmRotor::mnuToolsSweep_Click);
+    item(tools, "mnuToolsPeriod");
+    item(tools, "mnuToolsSweep");
 
     QMenu* help = bar->addMenu("&Help");
     help->setObjectName("Help");
-    item(help, "mnuAbout", "&About", &frmRotor::mnuAbout_Click);
-    item(help, "mnuHelpContents", "Help &Contents", &frmRotor::mnuHelpContents_Click);
+    item(help, "mnuAbout");
+    QAction* contents = item(help, "mnuHelpContents");
 
     // F1 opens the program's help file from anywhere in the window.
     auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
     f1->setObjectName("F1");
-    connect(f1, &QShortcut::activated, this, &frmRotor::mnuHelpContents_Click);
+    connect(f1, &QShortcut::activated, contents, &QAction::trigger);
 }
 
 void frmRotor::BuildToolBar() {
@@ -561,35 +677,22 @@ void frmRotor::BuildToolBar() {
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     addToolBar(Qt::TopToolBarArea, toolBar_);
 
-    struct Button {
-        const char* key;
-        const char* art;
-        bool hasToolTip;
+    auto button = [this](const char* name, const QIcon& icon, const QString& toolTip,
+                         const char* menuItem) {
+        QAction* action = toolBar_->addAction(icon, toolTip);
+        action->setObjectName(name);
+        action->setToolTip(toolTip);
+        connect(action, &QAction::triggered, findChild<QAction*>(menuItem), &QAction::trigger);
     };
-    const Button buttons[] = {{"New", "tb-new", true},    {"Open", "tb-open", true},
-                              {"Copy", "tb-copy", false}, {"Save", "tb-save", true},
-                              {nullptr, nullptr, false},  {"Print", "tb-print", true},
-                              {nullptr, nullptr, false},  {"Help", "tb-help", true}};
-    for (const Button& button : buttons) {
-        if (!button.key) {
+    for (const ToolButton& b : kToolButtons) {
+        if (b.name)
+            button(b.name, ArtworkIcon(b.art), QString::fromUtf8(b.toolTip), b.menuItem);
+        else
             toolBar_->addSeparator();
-            continue;
-        }
-        const QString key = QString::fromLatin1(button.key);
-        // The "Copy" button has no text and so shows no tooltip.
-        QAction* action =
-            toolBar_->addAction(ArtworkIcon(button.art), button.hasToolTip ? key : QString());
-        action->setObjectName("tb" + key);
-        action->setData(key);
-        action->setToolTip(button.hasToolTip ? key : QString());
-        connect(action, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
     }
     // The psychrometric chart, after the program's own buttons.
     toolBar_->addSeparator();
-    QAction* chart = toolBar_->addAction(ChartIcon(), "Psychrometric Chart");
-    chart->setObjectName("tbChart");
-    chart->setData(QStringLiteral("Chart"));
-    connect(chart, &QAction::triggered, this, [this] { tbToolBar_ButtonClick("Chart"); });
+    button("tbChart", ChartIcon(), "Psychrometric Chart", "mnuViewChart");
 }
 
 void frmRotor::BuildStatusBar() {
@@ -627,10 +730,6 @@ void frmRotor::UpdateClock() {
     panels_[1]->setText(locale.toString(QTime::currentTime(), QLocale::ShortFormat));
 }
 
-QLabel* frmRotor::StatusPanel(int panel) const {
-    return panel >= 1 && panel <= 3 ? panels_[panel - 1] : nullptr;
-}
-
 // ---------------------------------------------------------------------------
 // Load and unload
 
@@ -651,8 +750,8 @@ bool frmRotor::Form_Load() {
     try {
         ok = form_->Form_Load(settings, catalogueDir_.toStdString());
     } catch (const std::exception& error) {
-        MessageBox("Error", std::string("Kestrix could not start: ") + error.what(),
-                   MessageIcon::Critical);
+        port_->MessageBox("Error", std::string("Kestrix could not start: ") + error.what(),
+                          MessageIcon::Critical);
     }
     // The window's place on the screen ("MainLeft", "MainTop"): the top-left
     // corner of its own area, inside any frame, as the unload step stores
@@ -699,10 +798,11 @@ void frmRotor::Run(const std::function<void()>& hook, const char* what) {
     try {
         hook();
     } catch (const std::exception& error) {
-        MessageBox("Error", std::string(what) + " could not be completed: " + error.what(),
-                   MessageIcon::Critical);
+        port_->MessageBox("Error", std::string(what) + " could not be completed: " + error.what(),
+                          MessageIcon::Critical);
     } catch (...) {
-        MessageBox("Error", std::string(what) + " could not be completed.", MessageIcon::Critical);
+        port_->MessageBox("Error", std::string(what) + " could not be completed.",
+                          MessageIcon::Critical);
     }
 }
 
@@ -721,60 +821,8 @@ void frmRotor::lstRotor_Click() {
         Run([this] { form_->ListClicked("lstRotor"); }, "The rotor selection");
 }
 
-void frmRotor::tbToolBar_ButtonClick(const QString& key) {
-    if (key == QLatin1String("New"))
-        mnuFileNew_Click();
-    else if (key == QLatin1String("Open"))
-        mnuFileOpen_Click();
-    else if (key == QLatin1String("Save"))
-        mnuFileSave_Click();
-    else if (key == QLatin1String("Copy"))
-        mnuEditCopy_Click();
-    else if (key == QLatin1String("Print"))
-        mnuFilePrint_Click();
-    else if (key == QLatin1String("Help"))
-        mnuHelpContents_Click();
-    else if (key == QLatin1String("Chart"))
-        mnuViewChart_Click();
-}
-
-void frmRotor::mnuToolsPeriod_Click() {
-    Run(commands_.ToolsPeriod, "Period Analysis");
-}
-
-void frmRotor::mnuFileNew_Click() {
-    Run(commands_.FileNew, "New");
-}
-void frmRotor::mnuFileOpen_Click() {
-    Run(commands_.FileOpen, "Open");
-}
-void frmRotor::mnuFileClose_Click() {} // File > Close has no action
-void frmRotor::mnuFileSave_Click() {
-    Run(commands_.FileSave, "Save");
-}
-void frmRotor::mnuFilePrint_Click() {
-    Run(commands_.FilePrint, "Print");
-}
-void frmRotor::mnuFileExportPdf_Click() {
-    Run(commands_.FileExportPdf, "Export PDF");
-}
 void frmRotor::mnuFileExit_Click() {
     close();
-}
-void frmRotor::mnuEditTitle_Click() {
-    Run(commands_.EditTitle, "Title");
-}
-void frmRotor::mnuEditCopy_Click() {
-    Run(commands_.EditCopy, "Copy (Excel)");
-}
-void frmRotor::mnuEditCopyWord_Click() {
-    Run(commands_.EditCopyWord, "Copy (Word)");
-}
-void frmRotor::mnuUnits_Click() {
-    Run(commands_.Units, "Main Units");
-}
-void frmRotor::mnuVol_Click() {
-    Run(commands_.Vol, "Air Flow Units");
 }
 
 // Runs after the menu item has inverted its check mark.
@@ -818,13 +866,14 @@ void frmRotor::mnuViewCompare_Click() {
             [this] {
                 if (compare_ && compare_->isVisible() && form_)
                     compare_->ShowCase(form_->Case(), component_,
-                                       {DecimalPoint(), GroupSeparator()});
+                                       {port_->DecimalPoint(), port_->GroupSeparator()});
             },
             Qt::QueuedConnection);
         connect(compare_, &CompareWindow::ModelPicked, this, &frmRotor::PickModel);
     }
     if (form_)
-        compare_->ShowCase(form_->Case(), component_, {DecimalPoint(), GroupSeparator()});
+        compare_->ShowCase(form_->Case(), component_,
+                           {port_->DecimalPoint(), port_->GroupSeparator()});
     compare_->show();
     compare_->raise();
     compare_->activateWindow();
@@ -839,12 +888,14 @@ void frmRotor::mnuToolsSweep_Click() {
             this, &frmRotor::ResultsChanged, sweep_,
             [this] {
                 if (sweep_ && form_)
-                    sweep_->SetCase(form_->Case(), component_, {DecimalPoint(), GroupSeparator()});
+                    sweep_->SetCase(form_->Case(), component_,
+                                    {port_->DecimalPoint(), port_->GroupSeparator()});
             },
             Qt::QueuedConnection);
     }
     if (form_)
-        sweep_->SetCase(form_->Case(), component_, {DecimalPoint(), GroupSeparator()});
+        sweep_->SetCase(form_->Case(), component_,
+                        {port_->DecimalPoint(), port_->GroupSeparator()});
     sweep_->show();
     sweep_->raise();
     sweep_->activateWindow();
@@ -878,6 +929,12 @@ void frmRotor::PickModel(const QString& model) {
 
 frmChart* frmRotor::ChartWindow() const {
     return chart_;
+}
+
+// The chart and the comparison follow every display of current results.
+void frmRotor::OnResultsShown() {
+    RefreshChart();
+    emit ResultsChanged();
 }
 
 void frmRotor::RefreshChart() {
@@ -927,184 +984,8 @@ bool frmRotor::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-// ---------------------------------------------------------------------------
-// FormPort
-
 void frmRotor::RegisterControl(kestrix::Control control, QWidget* widget) {
-    registered_[control.Id()] = widget;
-    auto* field = qobject_cast<QLineEdit*>(widget);
-    const auto detached = detachedTexts_.find(control);
-    if (field && detached != detachedTexts_.end()) {
-        field->setText(QString::fromStdString(detached->second));
-        detachedTexts_.erase(detached);
-    }
-}
-
-QWidget* frmRotor::Widget(kestrix::Control control) const {
-    const int id = control.Id();
-    if (registered_[id])
-        return registered_[id];
-    if (found_[id])
-        return found_[id];
-    QWidget* widget = nullptr;
-    if (control.Kind() == ControlKind::StatusPanel)
-        widget = StatusPanel(static_cast<int>(control.Name().back() - '0'));
-    else if (control.Kind() != ControlKind::MenuItem)
-        widget = client_->findChild<QWidget*>(QString::fromUtf8(
-            control.Name().data(), static_cast<qsizetype>(control.Name().size())));
-    found_[id] = widget;
-    return widget;
-}
-
-std::string frmRotor::Text(Control control) const {
-    QWidget* widget = Widget(control);
-    QString text;
-    if (auto* field = qobject_cast<QLineEdit*>(widget))
-        text = field->text();
-    else if (auto* label = qobject_cast<QLabel*>(widget))
-        text = label->text();
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        text = button->text();
-    else if (auto* frame = qobject_cast<QGroupBox*>(widget))
-        text = frame->title();
-    else {
-        const auto detached = detachedTexts_.find(control);
-        return detached != detachedTexts_.end() ? detached->second : std::string();
-    }
-    return text.toStdString();
-}
-
-void frmRotor::SetText(Control control, const std::string& text) {
-    QWidget* widget = Widget(control);
-    const QString value = QString::fromStdString(text);
-    if (auto* field = qobject_cast<QLineEdit*>(widget))
-        field->setText(value); // reports the change when the text differs
-    else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        label->setText(value);
-        if (label->property("designFont").isValid())
-            FitValueLabel(label);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        button->setText(value);
-    else if (auto* frame = qobject_cast<QGroupBox*>(widget))
-        frame->setTitle(value);
-    else
-        detachedTexts_[control] = text; // a control of a window not built yet
-}
-
-bool frmRotor::Visible(Control control) const {
-    QWidget* widget = Widget(control);
-    return widget && widget->isVisibleTo(widget->window());
-}
-
-void frmRotor::SetVisible(Control control, bool visible) {
-    if (QWidget* widget = Widget(control))
-        widget->setVisible(visible);
-}
-
-bool frmRotor::Enabled(Control control) const {
-    QWidget* widget = Widget(control);
-    return widget && widget->isEnabled();
-}
-
-void frmRotor::SetEnabled(Control control, bool enabled) {
-    if (QWidget* widget = Widget(control))
-        widget->setEnabled(enabled);
-}
-
-// The chart and the comparison follow every display of current results.
-void frmRotor::ResultsShown() {
-    RefreshChart();
-    emit ResultsChanged();
-}
-
-void frmRotor::SetBackColor(Control control, std::uint32_t rgb) {
-    QWidget* widget = Widget(control);
-    if (!widget)
-        return;
-    if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        const QColor colour = rgb == kButtonFace
-                                  ? QApplication::palette(button).color(QPalette::Button)
-                                  : QColor::fromRgb(rgb);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, colour);
-        button->setPalette(palette);
-        return;
-    }
-    PaintBack(widget, rgb == kButtonFace ? QApplication::palette().color(QPalette::Button)
-                                         : QColor::fromRgb(rgb));
-}
-
-bool frmRotor::Checked(Control control) const {
-    if (auto* button = qobject_cast<QAbstractButton*>(Widget(control)))
-        return button->isChecked();
-    if (auto* action = findChild<QAction*>(QString::fromStdString(control.NameString())))
-        return action->isChecked();
-    return false;
-}
-
-void frmRotor::SetChecked(Control control, bool checked) {
-    if (auto* button = qobject_cast<QAbstractButton*>(Widget(control)))
-        button->setChecked(checked);
-    else if (auto* action = findChild<QAction*>(QString::fromStdString(control.NameString())))
-        action->setChecked(checked);
-}
-
-void frmRotor::ListClear(Control list) {
-    if (auto* widget = qobject_cast<QListWidget*>(Widget(list))) {
-        // Emptying the list is no selection by the user or the engine.
-        const QSignalBlocker quiet(widget);
-        widget->clear();
-    }
-}
-
-void frmRotor::ListAdd(Control list, const std::string& item) {
-    if (auto* widget = qobject_cast<QListWidget*>(Widget(list))) {
-        const QSignalBlocker quiet(widget);
-        widget->addItem(QString::fromStdString(item));
-    }
-}
-
-void frmRotor::SetListIndex(Control list, int index) {
-    auto* widget = qobject_cast<QListWidget*>(Widget(list));
-    if (!widget || index < -1 || index >= widget->count())
-        return;
-    // Runs the list's selection handler before returning when the entry changes.
-    widget->setCurrentRow(index);
-}
-
-int frmRotor::ListIndex(Control list) const {
-    auto* widget = qobject_cast<QListWidget*>(Widget(list));
-    return widget ? widget->currentRow() : -1;
-}
-
-int frmRotor::ListCount(Control list) const {
-    auto* widget = qobject_cast<QListWidget*>(Widget(list));
-    return widget ? widget->count() : 0;
-}
-
-std::string frmRotor::ListItem(Control list, int index) const {
-    auto* widget = qobject_cast<QListWidget*>(Widget(list));
-    if (!widget || index < 0 || index >= widget->count())
-        return {};
-    return widget->item(index)->text().toStdString();
-}
-
-void frmRotor::MessageBox(const std::string& title, const std::string& text, MessageIcon icon,
-                          const std::string& helpFile, int helpTopic) {
-    const MessageKind kind = icon == MessageIcon::Information ? MessageKind::Information
-                             : icon == MessageIcon::Critical  ? MessageKind::Error
-                                                              : MessageKind::Warning;
-    Messages().Show(isVisible() ? this : nullptr, QString::fromStdString(title),
-                    QString::fromStdString(text), kind, QString::fromStdString(helpFile),
-                    helpTopic);
-}
-
-std::string frmRotor::DecimalPoint() const {
-    return QLocale::system().decimalPoint().toStdString();
-}
-
-std::string frmRotor::GroupSeparator() const {
-    return QLocale::system().groupSeparator().toStdString();
+    port_->RegisterControl(control, widget);
 }
 
 } // namespace kestrix::ui

@@ -2,23 +2,19 @@
 // the model list, the moisture calculator panel, the menus, toolbar and status
 // bar. The window is thin: it shows texts and routes events. Its behaviour
 // (load step, change tracking, the Calc command, the display) is RotorForm's;
-// the window gives RotorForm its controls through the FormPort interface,
-// addressed by control name ("txtToa", "lblscfm(0)", "sbrStatus.Panel3").
+// the window gives RotorForm its controls through its WidgetPort.
 #pragma once
 
 #include "Commands.h"
 #include "FormPort.h"
 #include "RotorForm.h"
+#include "WidgetPort.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
-#include <array>
 #include <functional>
-#include <map>
 #include <memory>
-#include <string>
 
 class QAction;
 class QLabel;
@@ -36,7 +32,7 @@ class frmChart;
 class CompareWindow;
 class SweepWindow;
 
-class frmRotor : public QMainWindow, public FormPort {
+class frmRotor : public QMainWindow {
     Q_OBJECT
 public:
     // The component object must stay alive until releaseComponent runs (the
@@ -68,31 +64,12 @@ public:
     // a model the list does not hold is told through the message seam.
     void PickModel(const QString& model);
 
+    // The window's controls as the window logic reads and writes them.
+    WidgetPort& Port() { return *port_; }
+    const WidgetPort& Port() const { return *port_; }
     // Makes a control of another window (the title dialog's txtTitle) known
     // to the port.
     void RegisterControl(kestrix::Control control, QWidget* widget);
-
-    // FormPort.
-    std::string Text(Control control) const override;
-    void SetText(Control control, const std::string& text) override;
-    bool Visible(Control control) const override;
-    void SetVisible(Control control, bool visible) override;
-    bool Enabled(Control control) const override;
-    void SetEnabled(Control control, bool enabled) override;
-    void SetBackColor(Control control, std::uint32_t rgb) override;
-    bool Checked(Control control) const override;
-    void SetChecked(Control control, bool checked) override;
-    void ListClear(Control list) override;
-    void ListAdd(Control list, const std::string& item) override;
-    void SetListIndex(Control list, int index) override;
-    int ListIndex(Control list) const override;
-    int ListCount(Control list) const override;
-    std::string ListItem(Control list, int index) const override;
-    void MessageBox(const std::string& title, const std::string& text, MessageIcon icon,
-                    const std::string& helpFile = {}, int helpTopic = 0) override;
-    std::string DecimalPoint() const override;
-    std::string GroupSeparator() const override;
-    void ResultsShown() override;
 
 signals:
     // The display step has shown new current results.
@@ -101,26 +78,15 @@ signals:
 public slots:
     void CmdCalc_Click();
     void sbrStatus_PanelClick(int panel);
-    void tbToolBar_ButtonClick(const QString& key);
     void lstRotor_Click();
 
-    void mnuFileNew_Click();
-    void mnuFileOpen_Click();
-    void mnuFileClose_Click();
-    void mnuFileSave_Click();
-    void mnuFilePrint_Click();
-    void mnuFileExportPdf_Click();
+    // The menu items that are steps of the window itself; the others run a
+    // hook of the command table.
     void mnuFileExit_Click();
-    void mnuEditTitle_Click();
-    void mnuEditCopy_Click();
-    void mnuEditCopyWord_Click();
-    void mnuUnits_Click();
-    void mnuVol_Click();
     void mnuViewToolbar_Click();
     void mnuViewChart_Click();
     void mnuViewCompare_Click();
     void mnuToolsSweep_Click();
-    void mnuToolsPeriod_Click();
     void mnuFileExportChart_Click();
     void mnuAbout_Click();
     void mnuHelpContents_Click();
@@ -144,12 +110,12 @@ private:
 
     // True from the load step until the shut-down step: events reach the logic.
     bool Live() const { return form_ && !unloaded_; }
-    // The widget of a control (cached once found), or null.
-    QWidget* Widget(kestrix::Control control) const;
+    void OnResultsShown();
     // Shows the current case on the chart window, when there is one.
     void RefreshChart();
-    QLabel* StatusPanel(int panel) const;
 
+    // Declared before the window logic, which keeps a reference to it.
+    std::unique_ptr<WidgetPort> port_;
     std::unique_ptr<RotorForm> form_;
     hygrovex::_clsHygrovex& component_;
     std::function<void()> releaseComponent_;
@@ -160,9 +126,6 @@ private:
     bool unloaded_ = false;
     bool componentReleased_ = false;
 
-    std::array<QPointer<QWidget>, kControlCount> registered_;
-    mutable std::array<QPointer<QWidget>, kControlCount> found_;
-    std::map<kestrix::Control, std::string> detachedTexts_; // controls no window holds yet
     QWidget* client_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QAction* viewToolbar_ = nullptr;

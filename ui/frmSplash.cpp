@@ -17,8 +17,6 @@ namespace kestrix::ui {
 
 namespace {
 
-const QColor kBack(247, 245, 242);
-
 QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QString& text,
                   const QFont& font, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
     auto* label = new QLabel(text, parent);
@@ -38,10 +36,7 @@ frmSplash::frmSplash(frmRotor& main, QWidget* parent)
     setObjectName("frmSplash");
     setWindowTitle(kCompanyName);
     setFixedSize(TwipSize(7380, 4245));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBack);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    SetBackColour(this, WindowBackColour());
 
     auto* frame = new QWidget(this);
     frame->setObjectName("Frame1");
@@ -81,7 +76,7 @@ bool frmSplash::Load() {
     // Setting the title loads the main window, hidden, with its first results.
     if (!main_ || !main_->SetCaption(kMainWindowTitle))
         return false;
-    main_->SetVisible("Picture1(1)", true);
+    main_->Port().SetVisible("Picture1(1)", true);
     return true;
 }
 

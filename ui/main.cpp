@@ -8,6 +8,7 @@
 //                               stderr instead of message boxes
 //   kestrix --splash-screenshot FILE   the same for the splash window
 #include "ComponentLoader.h"
+#include "HelpViewer.h"
 #include "ProductInfo.h"
 #include "QuietQtNotices.h"
 #include "Seams.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName("Kestrix");
     QApplication::setApplicationVersion(VersionText().mid(8));
     ApplyKestrixStyle();
+    SetHelpOpener(ShowHelp);
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Kestrix: desiccant rotor selection and performance.");
@@ -73,16 +75,16 @@ int main(int argc, char* argv[]) {
     }
 
     frmRotor window(*component.Object(), [&component] { component.Release(); });
-    component.SetMessageSink(
-        [&window](const QString& title, const QString& text, const QString& helpFile, int topic) {
-            window.MessageBox(title.toStdString(), text.toStdString(),
-                              kestrix::MessageIcon::Exclamation, helpFile.toStdString(), topic);
-        });
+    component.SetMessageSink([&window](const QString& title, const QString& text,
+                                       const QString& helpFile, int topic) {
+        window.Port().MessageBox(title.toStdString(), text.toStdString(),
+                                 kestrix::MessageIcon::Exclamation, helpFile.toStdString(), topic);
+    });
 
     if (parser.isSet(screenshot) || parser.isSet(noSplash)) {
         if (!window.SetCaption(kMainWindowTitle))
             return 1;
-        window.SetVisible("Picture1(1)", true);
+        window.Port().SetVisible("Picture1(1)", true);
         window.show();
         if (!parser.isSet(screenshot))
             return app.exec();

@@ -441,42 +441,38 @@ std::optional<Arrow> MakeArrow(const StateMark& from, const StateMark& to) {
     return a;
 }
 
-} // namespace
+// ---------------------------------------------------------------- layout steps
 
-// ---------------------------------------------------------------- layout
-
-ChartLayout LayoutChart(const ChartModel& m, const Box& area, const TextMeasure& measure) {
-    ChartLayout L;
-    L.area = area;
-    const bool si = m.SIUnits;
-    const AxisDefaults d = Defaults(m);
-
-    // Title row: the chart's name on the left, the site's pressure on the right.
+// The title row: the chart's name on the left, the site's pressure on the right.
+void LayTitleRow(ChartLayout& L, const ChartModel& m, const TextMeasure& measure) {
+    const Box& area = L.area;
     L.title =
         At(Text("Psychrometric Chart", TextRole::Title, measure), area.left + 12, area.top + 8);
     const std::string pressure =
-        si ? "Barometric pressure " + common::FormatPattern(m.Patm * 6.894757, "##0.00") +
-                 " kPa, elevation " + common::FormatPattern(m.Elev * 0.3048, "##,##0") + " m"
-           : "Barometric pressure " + common::FormatPattern(m.Patm, "##0.000") +
-                 " psia, elevation " + common::FormatPattern(m.Elev, "##,##0") + " ft";
+        m.SIUnits ? "Barometric pressure " + common::FormatPattern(m.Patm * 6.894757, "##0.00") +
+                        " kPa, elevation " + common::FormatPattern(m.Elev * 0.3048, "##,##0") + " m"
+                  : "Barometric pressure " + common::FormatPattern(m.Patm, "##0.000") +
+                        " psia, elevation " + common::FormatPattern(m.Elev, "##,##0") + " ft";
     L.subtitle = Text(pressure, TextRole::Subtitle, measure);
     L.subtitle = At(L.subtitle, area.right() - 12 - L.subtitle.box.width,
                     L.title.box.bottom() - L.subtitle.box.height - 1);
+}
 
-    if (!PressureUsable(m.Patm)) {
-        L.message = "No chart: the barometric pressure at this elevation leaves no room for "
-                    "moist air.";
-        return L;
-    }
-
-    const AxisRange xr = DryBulbRange(m);
-    const AxisRange yr = HumidityRange(m);
-
-    // Margins from the texts that sit outside the plot.
+// What the scales need beside the plot: the widest humidity tick and the
+// height of a tick text.
+struct ScaleRoom {
     double yTickWidth = 0;
+    double tickHeight = 0;
+};
+
+// The plot box inside the margins that the scales and the axis titles take.
+// Makes the axis titles, still unplaced.
+Box PlotBox(ChartLayout& L, const AxisRange& xr, const AxisRange& yr, bool si,
+            const TextMeasure& measure, ScaleRoom& room) {
+    const Box& area = L.area;
     for (double v = yr.min; v <= yr.max + 1e-9; v += yr.major)
-        yTickWidth = std::max(yTickWidth, measure(TickText(v), TextRole::Tick).width);
-    const double tickH = measure("0", TextRole::Tick).height;
+        room.yTickWidth = std::max(room.yTickWidth, measure(TickText(v), TextRole::Tick).width);
+    room.tickHeight = measure("0", TextRole::Tick).height;
     const double firstX = measure(TickText(xr.min), TextRole::Tick).width;
     L.xTitle = Text(si ? "Dry bulb temperature, °C" : "Dry bulb temperature, °F",
                     TextRole::AxisTitle, measure);
@@ -484,27 +480,31 @@ ChartLayout LayoutChart(const ChartModel& m, const Box& area, const TextMeasure&
                     TextRole::AxisTitle, measure);
     const double top = L.title.box.bottom() + 10;
     const double left = area.left + std::max(16.0, firstX / 2 + 8);
-    const double right = area.right() - (6 + yTickWidth + 10 + L.yTitle.box.height + 10);
-    const double bottom = area.bottom() - (6 + tickH + 6 + L.xTitle.box.height + 8);
-    const Box plot{left, top, right - left, bottom - top};
-    if (plot.width < 120 || plot.height < 80) {
-        L.message = "The window is too small for the chart.";
-        return L;
-    }
-    L.usable = true;
-    L.map = ChartMapping(plot, xr, yr);
-    const ChartMapping& map = L.map;
+    const double right = area.right() - (6 + room.yTickWidth + 10 + L.yTitle.box.height + 10);
+    const double bottom = area.bottom() - (6 + room.tickHeight + 6 + L.xTitle.box.height + 8);
+    return {left, top, right - left, bottom - top};
+}
 
+// The dry-bulb title centred under its scale; the humidity-ratio title reads
+// upwards beside the right-hand scale.
+void PlaceAxisTitles(ChartLayout& L, const ScaleRoom& room) {
+    const Box& plot = L.map.Plot();
     L.xTitle = At(L.xTitle, plot.left + (plot.width - L.xTitle.box.width) / 2,
-                  plot.bottom() + 6 + tickH + 6);
-    // The humidity-ratio title reads upwards beside the right-hand scale.
+                  plot.bottom() + 6 + room.tickHeight + 6);
     const TextSize yts{L.yTitle.box.width, L.yTitle.box.height};
     L.yTitle.rotated = true;
-    L.yTitle.box = {plot.right() + 6 + yTickWidth + 10, plot.top + (plot.height - yts.width) / 2,
-                    yts.height, yts.width};
+    L.yTitle.box = {plot.right() + 6 + room.yTickWidth + 10,
+                    plot.top + (plot.height - yts.width) / 2, yts.height, yts.width};
+}
 
-    // Grid: dry-bulb lines rise to the saturation curve, humidity lines run
-    // from it to the right-hand scale, as on a printed chart.
+// Grid: dry-bulb lines rise to the saturation curve, humidity lines run from
+// it to the right-hand scale, as on a printed chart; the major lines are
+// labelled below and on the right.
+void LayGrid(ChartLayout& L, const ChartModel& m, const TextMeasure& measure) {
+    const ChartMapping& map = L.map;
+    const Box& plot = map.Plot();
+    const AxisRange& xr = map.X();
+    const AxisRange& yr = map.Y();
     const auto onMajor = [](double v, double step) {
         const double r = std::fmod(std::fabs(v), step);
         return r < 1e-6 || step - r < 1e-6;
@@ -538,8 +538,11 @@ ChartLayout LayoutChart(const ChartModel& m, const Box& area, const TextMeasure&
         }
         L.yTicks.push_back(std::move(t));
     }
+}
 
-    // Curves.
+// The saturation curve and the relative-humidity curves from 10 to 90 %.
+void LayHumidityCurves(ChartLayout& L, const ChartModel& m) {
+    const ChartMapping& map = L.map;
     L.saturation.kind = CurveKind::Saturation;
     L.saturation.value = 100;
     L.saturation.points = SampledCurve(map, [&](double t) { return SaturationW(m, t); });
@@ -555,10 +558,19 @@ ChartLayout LayoutChart(const ChartModel& m, const Box& area, const TextMeasure&
         if (!c.points.empty())
             L.rhCurves.push_back(std::move(c));
     }
+}
+
+// Lines of constant enthalpy, one per step across the chart, each from the
+// saturation curve down to dry air, with its value over the saturated end.
+void LayEnthalpyLines(ChartLayout& L, const ChartModel& m, const TextMeasure& measure) {
+    const ChartMapping& map = L.map;
+    const Box& plot = map.Plot();
+    const AxisRange& xr = map.X();
+    const AxisRange& yr = map.Y();
+    const double step = Defaults(m).enthalpyStep;
     const double hLow = ChartEnthalpy(m, Enthalpy(EngineT(m, xr.min), 0));
     const double hHigh = ChartEnthalpy(m, Enthalpy(EngineT(m, xr.max), EngineW(m, yr.max)));
-    for (double h = std::ceil(hLow / d.enthalpyStep) * d.enthalpyStep; h <= hHigh;
-         h += d.enthalpyStep) {
+    for (double h = std::ceil(hLow / step) * step; h <= hHigh; h += step) {
         const double hIP = EngineEnthalpy(m, h);
         const auto tSat = SaturatedAtEnthalpyF(hIP, m.Patm);
         if (!tSat)
@@ -588,35 +600,41 @@ ChartLayout LayoutChart(const ChartModel& m, const Box& area, const TextMeasure&
         }
         L.enthalpyLines.push_back(std::move(c));
     }
+}
 
-    // Legend in the open upper-left corner above the saturation curve.
-    {
-        const std::array<std::pair<LegendEntry::Swatch, std::string>, 4> items = {{
-            {LegendEntry::Swatch::SupplyArrow, "Supply process (Off Coil Air to Supply Air)"},
-            {LegendEntry::Swatch::ExhaustArrow, "Exhaust process (Return/Mixed Air to Exit Air)"},
-            {LegendEntry::Swatch::RelativeHumidity, "Relative humidity, %"},
-            {LegendEntry::Swatch::Enthalpy, si ? kEnthalpyLegendSI : kEnthalpyLegendIP},
-        }};
-        const double swatchW = 26, pad = 6;
-        double y = plot.top + 8 + pad, widest = 0;
-        for (const auto& [swatch, text] : items) {
-            LegendEntry e{swatch, Text(text, TextRole::Legend, measure), {}};
-            e.swatchBox = {plot.left + 8 + pad, y, swatchW, e.text.box.height};
-            e.text = At(e.text, e.swatchBox.right() + 6, y);
-            widest = std::max(widest, e.text.box.right() - (plot.left + 8));
-            y += e.text.box.height + 2;
-            L.legend.push_back(std::move(e));
-        }
-        L.legendBox = {plot.left + 8, plot.top + 8, widest + pad, y - (plot.top + 8) + pad - 2};
-        // A legend that would cover the curves of a small chart is left out.
-        if (Crossings(L.saturation.points, L.legendBox) > 0 || !plot.Contains(L.legendBox)) {
-            L.legend.clear();
-            L.legendBox = {};
-        }
+// The legend in the open upper-left corner above the saturation curve; left
+// out when it would cover the curves of a small chart.
+void LayLegend(ChartLayout& L, bool si, const TextMeasure& measure) {
+    const Box& plot = L.map.Plot();
+    const std::array<std::pair<LegendEntry::Swatch, std::string>, 4> items = {{
+        {LegendEntry::Swatch::SupplyArrow, "Supply process (Off Coil Air to Supply Air)"},
+        {LegendEntry::Swatch::ExhaustArrow, "Exhaust process (Return/Mixed Air to Exit Air)"},
+        {LegendEntry::Swatch::RelativeHumidity, "Relative humidity, %"},
+        {LegendEntry::Swatch::Enthalpy, si ? kEnthalpyLegendSI : kEnthalpyLegendIP},
+    }};
+    const double swatchW = 26, pad = 6;
+    double y = plot.top + 8 + pad, widest = 0;
+    for (const auto& [swatch, text] : items) {
+        LegendEntry e{swatch, Text(text, TextRole::Legend, measure), {}};
+        e.swatchBox = {plot.left + 8 + pad, y, swatchW, e.text.box.height};
+        e.text = At(e.text, e.swatchBox.right() + 6, y);
+        widest = std::max(widest, e.text.box.right() - (plot.left + 8));
+        y += e.text.box.height + 2;
+        L.legend.push_back(std::move(e));
     }
+    L.legendBox = {plot.left + 8, plot.top + 8, widest + pad, y - (plot.top + 8) + pad - 2};
+    if (Crossings(L.saturation.points, L.legendBox) > 0 || !plot.Contains(L.legendBox)) {
+        L.legend.clear();
+        L.legendBox = {};
+    }
+}
 
-    // Curve labels: relative humidity at the end where each curve leaves the
-    // chart, kept apart from each other, the legend and the enthalpy labels.
+// Curve labels: relative humidity at the end where each curve leaves the
+// chart, kept apart from each other, the legend and the enthalpy labels (an
+// enthalpy label with no room is dropped). Returns the boxes the labels and
+// the legend take, which the state labels keep clear of.
+std::vector<Box> PlaceCurveLabels(ChartLayout& L, const TextMeasure& measure) {
+    const Box& plot = L.map.Plot();
     std::vector<Box> taken;
     if (L.legendBox.width > 0)
         taken.push_back(L.legendBox);
@@ -660,8 +678,12 @@ ChartLayout LayoutChart(const ChartModel& m, const Box& area, const TextMeasure&
         else
             c.label.reset();
     }
+    return taken;
+}
 
-    // The four states, the two process arrows, then their labels.
+// The four states as marked points with their names, still unplaced.
+void LayStates(ChartLayout& L, const ChartModel& m, const TextMeasure& measure) {
+    const ChartMapping& map = L.map;
     for (const AirState& s : m.states) {
         if (!StatePlottable(m, s))
             continue;
@@ -670,13 +692,18 @@ ChartLayout LayoutChart(const ChartModel& m, const Box& area, const TextMeasure&
         mk.at = map.ToPixel(ChartT(m, s.T), ChartW(m, s.W));
         // Beyond the widest axes the chart takes (values no site produces)
         // the state is left off rather than drawn over the scales.
-        if (!plot.Contains(mk.at))
+        if (!map.Plot().Contains(mk.at))
             continue;
         mk.marker = {mk.at.x - kMarkerRadius, mk.at.y - kMarkerRadius, 2 * kMarkerRadius,
                      2 * kMarkerRadius};
         mk.label = Text(s.name, TextRole::PointLabel, measure);
         L.marks.push_back(std::move(mk));
     }
+}
+
+// The two process arrows: off coil to supply, return/mixed to exhaust, where
+// both of their states are on the chart.
+void LayProcessArrows(ChartLayout& L) {
     const auto mark = [&](StateId id) -> const StateMark* {
         for (const StateMark& mk : L.marks)
             if (mk.id == id)
@@ -691,6 +718,43 @@ ChartLayout LayoutChart(const ChartModel& m, const Box& area, const TextMeasure&
             if (auto arrow = MakeArrow(*a, *b))
                 L.arrows.push_back(std::move(*arrow));
     }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- layout
+
+ChartLayout LayoutChart(const ChartModel& m, const Box& area, const TextMeasure& measure) {
+    ChartLayout L;
+    L.area = area;
+    LayTitleRow(L, m, measure);
+    if (!PressureUsable(m.Patm)) {
+        L.message = "No chart: the barometric pressure at this elevation leaves no room for "
+                    "moist air.";
+        return L;
+    }
+
+    const AxisRange xr = DryBulbRange(m);
+    const AxisRange yr = HumidityRange(m);
+    ScaleRoom room;
+    const Box plot = PlotBox(L, xr, yr, m.SIUnits, measure, room);
+    if (plot.width < 120 || plot.height < 80) {
+        L.message = "The window is too small for the chart.";
+        return L;
+    }
+    L.usable = true;
+    L.map = ChartMapping(plot, xr, yr);
+    PlaceAxisTitles(L, room);
+
+    LayGrid(L, m, measure);
+    LayHumidityCurves(L, m);
+    LayEnthalpyLines(L, m, measure);
+    LayLegend(L, m.SIUnits, measure);
+    const std::vector<Box> taken = PlaceCurveLabels(L, measure);
+
+    // The states and the process arrows, then the state labels around both.
+    LayStates(L, m, measure);
+    LayProcessArrows(L);
     PlaceStateLabels(L, taken);
     DropCoveredCurveLabels(L);
     return L;

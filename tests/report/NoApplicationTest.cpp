@@ -3,7 +3,7 @@
 // nothing is written.
 #include "StartupForm.h"
 #include "report/ReportCommands.h"
-#include "ui/Seams.h"
+#include "seams/Seams.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "report/CopyResults.h"
 #include "report/PrinterService.h"
 #include "report/Printout.h"
-#include "ui/Seams.h"
+#include "seams/Seams.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -91,11 +91,11 @@ TEST_F(ReportWiring, MenusAndToolbarReachTheReportCommands) {
     const std::string excel = CopyResults(window->Form(), kExcelLayout).value();
     EXPECT_EQ(clipboard->text().toStdString(), excel);
     clipboard->setText("other");
-    window->tbToolBar_ButtonClick("Copy");
+    Trigger("tbCopy");
     EXPECT_EQ(clipboard->text().toStdString(), excel);
 
     Trigger("mnuFilePrint");
-    window->tbToolBar_ButtonClick("Print");
+    Trigger("tbPrint");
     EXPECT_EQ(answers.printDialogs, 2);
 
     answers.saveName = folder.filePath("AHU-2");

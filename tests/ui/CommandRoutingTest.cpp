@@ -1,8 +1,9 @@
-// Menus, toolbar and shortcuts reach the commands of the command table; the
-// toolbar routes by key; View > Toolbar; About.
+// Menus, toolbar and shortcuts reach the commands of the command table; each
+// toolbar button runs its menu item's command; View > Toolbar; About.
 #include "UiTestSupport.h"
 
 #include "HelpViewer.h"
+#include "frmChart.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,21 +89,27 @@ TEST_F(Commands, CtrlSAndCtrlPWorkFromAnywhereInTheWindow) {
     }
 }
 
-TEST_F(Commands, ToolbarRoutesByKeyCaseSensitively) {
+TEST_F(Commands, ToolbarButtonsRunTheirMenuItemsCommands) {
     RecordAll();
-    bool helpAsked = false;
-    const std::pair<const char*, const char*> rows[] = {
-        {"New", "New"},     {"Open", "Open"}, {"Save", "Save"},  {"Copy", "CopyExcel"},
-        {"Print", "Print"}, {"new", nullptr}, {"Exit", nullptr}, {"", nullptr}};
-    for (const auto& [key, hook] : rows) {
+    const std::pair<const char*, const char*> rows[] = {{"tbNew", "New"},
+                                                        {"tbOpen", "Open"},
+                                                        {"tbSave", "Save"},
+                                                        {"tbCopy", "CopyExcel"},
+                                                        {"tbPrint", "Print"}};
+    for (const auto& [button, hook] : rows) {
         ran.clear();
-        window->tbToolBar_ButtonClick(key);
-        EXPECT_EQ(ran, hook ? std::vector<std::string>{hook} : std::vector<std::string>{}) << key;
+        Choose(*window, button);
+        EXPECT_EQ(ran, std::vector<std::string>{hook}) << button;
     }
-    window->tbToolBar_ButtonClick("Help");
-    helpAsked = OpenHelpViewer() && OpenHelpViewer()->HelpFile() == kProgramHelpFile;
-    EXPECT_TRUE(helpAsked);
+    ran.clear();
+    Choose(*window, "tbHelp");
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(OpenHelpViewer() && OpenHelpViewer()->HelpFile() == kProgramHelpFile);
     CloseHelp();
+    Choose(*window, "tbChart");
+    EXPECT_TRUE(ran.empty());
+    ASSERT_NE(window->ChartWindow(), nullptr);
+    EXPECT_TRUE(window->ChartWindow()->isVisible());
 }
 
 TEST_F(Commands, ToolbarButtonsInOrderWithTheirTooltips) {
@@ -113,7 +120,7 @@ TEST_F(Commands, ToolbarButtonsInOrderWithTheirTooltips) {
             keys.push_back("|");
             continue;
         }
-        const QString key = action->data().toString();
+        const QString key = action->objectName().mid(2); // "tbNew": "New"
         keys.push_back(key.toStdString());
         auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
         ASSERT_NE(button, nullptr);
@@ -134,7 +141,7 @@ TEST_F(Commands, ToolbarButtonClickRunsTheMenuCommand) {
     QApplication::processEvents();
     QToolBar* bar = window->ToolBar();
     for (QAction* action : bar->actions()) {
-        const QString key = action->data().toString();
+        const QString key = action->objectName().mid(2);
         if (!QStringList{"New", "Open", "Copy", "Save", "Print"}.contains(key))
             continue;
         ran.clear();
@@ -159,7 +166,7 @@ TEST_F(Commands, ViewToolbarTwiceReturnsToTheStartingState) {
 
 TEST_F(Commands, AFailingCommandIsReportedAndTheWindowGoesOn) {
     window->Cmds().FileSave = [] { throw std::runtime_error("disk full"); };
-    window->tbToolBar_ButtonClick("Save");
+    Choose(*window, "tbSave");
     ASSERT_EQ(Recorder->shown.size(), 1u);
     EXPECT_TRUE(Recorder->shown[0].text.contains("disk full"));
     EXPECT_TRUE(Recorder->shown[0].text.contains("Save"));

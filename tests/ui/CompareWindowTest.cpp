@@ -20,23 +20,16 @@
 namespace kestrix::ui::test {
 namespace {
 
-class CompareWindowTest : public LoadedWindow {
+class CompareWindowTest : public ScriptedWindow {
 protected:
     void SetUp() override {
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        SetDialogSeam(std::move(scripted));
-        LoadedWindow::SetUp();
+        ScriptedWindow::SetUp();
         window->show();
         window->mnuViewCompare_Click();
         compare = window->CompareRotorsWindow();
         ASSERT_NE(compare, nullptr);
         table = compare->findChild<QTableWidget*>("tblCompare");
         ASSERT_NE(table, nullptr);
-    }
-    void TearDown() override {
-        LoadedWindow::TearDown();
-        SetDialogSeam(nullptr);
     }
 
     QStringList ListedModels() const {
@@ -61,7 +54,9 @@ protected:
         ADD_FAILURE() << heading.toStdString();
         return {};
     }
-    QString Shown(Control control) const { return QString::fromStdString(window->Text(control)); }
+    QString Shown(Control control) const {
+        return QString::fromStdString(window->Port().Text(control));
+    }
     void ExpectRowShowsTheWindow() {
         const int row = RowOf(QString::fromStdString(window->Form().Case().ModelName));
         ASSERT_GE(row, 0);
@@ -80,7 +75,6 @@ protected:
                 << c.heading;
     }
 
-    ScriptedDialogs* dialogs = nullptr;
     CompareWindow* compare = nullptr;
     QTableWidget* table = nullptr;
 };

@@ -183,12 +183,12 @@ TEST_F(EverydayWindow, EveryResultLabelShowsItsWholeNumber) {
 TEST_F(EverydayWindow, AValueLabelDrawsAWideNumberSmallerRatherThanCutIt) {
     auto* label = Find<QLabel>("lblVels");
     const QFont design = label->font();
-    window->SetText("lblVels", "88,888");
+    window->Port().SetText("lblVels", "88,888");
     EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(label->text()),
               label->contentsRect().width());
     EXPECT_LT(label->font().pointSizeF(), design.pointSizeF());
     // A number that fits again is drawn in the designed size.
-    window->SetText("lblVels", "512");
+    window->Port().SetText("lblVels", "512");
     EXPECT_EQ(label->font().pointSizeF(), design.pointSizeF());
 }
 

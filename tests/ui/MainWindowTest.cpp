@@ -33,7 +33,7 @@ TEST_F(MainWindow, StartUpShowsTheSeededInputsAndCurrentResults) {
     EXPECT_EQ(window->windowTitle(), kMainWindowTitle);
     EXPECT_TRUE(Recorder->shown.empty());
     // The logo waits for the splash; the results are already there.
-    EXPECT_FALSE(window->Visible("Picture1(1)"));
+    EXPECT_FALSE(window->Port().Visible("Picture1(1)"));
     EXPECT_FALSE(Find<QLabel>("lblTsa")->text().isEmpty());
     EXPECT_GT(Find<QListWidget>("lstRotor")->count(), 0);
 }
@@ -53,7 +53,7 @@ TEST_F(MainWindow, HasFixedDesignedSizeAndPlace) {
     bare.Cmds().WriteSettings = nullptr;
     ASSERT_TRUE(bare.SetCaption(kMainWindowTitle));
     EXPECT_EQ(bare.pos(), QPoint(67, 67));
-    EXPECT_EQ(bare.Text("txtToa"), "50.0");
+    EXPECT_EQ(bare.Port().Text("txtToa"), "50.0");
 }
 
 TEST_F(MainWindow, TabGoesThroughTheInputsInTheDesignedOrder) {
@@ -89,9 +89,9 @@ TEST_F(MainWindow, TypingIntoAnyInputMarksTheResultsStale) {
 }
 
 TEST_F(MainWindow, WritingTheTextAFieldAlreadyHoldsIsNoChange) {
-    window->SetText("txtToa", "50.0");
+    window->Port().SetText("txtToa", "50.0");
     EXPECT_TRUE(Current());
-    window->SetText("txtToa", "55");
+    window->Port().SetText("txtToa", "55");
     EXPECT_FALSE(Current());
 }
 
@@ -121,8 +121,8 @@ TEST_F(MainWindow, AClickOnAnyStatusPanelCalculatesInAnyState) {
 }
 
 TEST_F(MainWindow, DateAndTimePanelsShowTheClock) {
-    EXPECT_FALSE(window->Text("sbrStatus.Panel1").empty());
-    EXPECT_FALSE(window->Text("sbrStatus.Panel2").empty());
+    EXPECT_FALSE(window->Port().Text("sbrStatus.Panel1").empty());
+    EXPECT_FALSE(window->Port().Text("sbrStatus.Panel2").empty());
 }
 
 TEST_F(MainWindow, PickingAModelRunsTheListHandlerAtOnce) {
@@ -133,17 +133,17 @@ TEST_F(MainWindow, PickingAModelRunsTheListHandlerAtOnce) {
     EXPECT_EQ(window->Form().Case().SelMode, 1);
     // Emptying the list is no pick.
     window->Form().Case().SelMode = 0;
-    window->ListClear("lstRotor");
+    window->Port().ListClear("lstRotor");
     EXPECT_EQ(window->Form().Case().SelMode, 0);
-    EXPECT_EQ(window->ListIndex("lstRotor"), -1);
+    EXPECT_EQ(window->Port().ListIndex("lstRotor"), -1);
     // Filling it selects nothing by itself; the first selection is a change.
-    window->ListAdd("lstRotor", "RW19-100");
-    window->ListAdd("lstRotor", "RW19-200");
-    EXPECT_EQ(window->ListIndex("lstRotor"), -1);
+    window->Port().ListAdd("lstRotor", "RW19-100");
+    window->Port().ListAdd("lstRotor", "RW19-200");
+    EXPECT_EQ(window->Port().ListIndex("lstRotor"), -1);
     window->Form().Case().ListBusy = true; // as when the engine selects
-    window->SetListIndex("lstRotor", 0);
+    window->Port().SetListIndex("lstRotor", 0);
     EXPECT_EQ(window->Form().Case().SelMode, 1);
-    EXPECT_EQ(window->ListItem("lstRotor", 0), "RW19-100");
+    EXPECT_EQ(window->Port().ListItem("lstRotor", 0), "RW19-100");
 }
 
 // Every entry of the table of controls has a widget of its kind in the
@@ -201,25 +201,25 @@ TEST_F(MainWindow, EveryControlOfTheTableHasAWidgetOfItsKind) {
 }
 
 TEST_F(MainWindow, PortFindsControlsByTheirNames) {
-    EXPECT_EQ(window->Text("Frame1(3)"), "Exit Air");
-    EXPECT_EQ(window->Text("lblscfm(0)"), "scfm");
-    EXPECT_EQ(window->Text("optUnits(2)"), "%RH");
-    EXPECT_TRUE(window->Checked("optUnits(0)"));
-    EXPECT_TRUE(window->Checked("mnuViewToolbar"));
+    EXPECT_EQ(window->Port().Text("Frame1(3)"), "Exit Air");
+    EXPECT_EQ(window->Port().Text("lblscfm(0)"), "scfm");
+    EXPECT_EQ(window->Port().Text("optUnits(2)"), "%RH");
+    EXPECT_TRUE(window->Port().Checked("optUnits(0)"));
+    EXPECT_TRUE(window->Port().Checked("mnuViewToolbar"));
     // A control of a window that is not built yet keeps its text for later
     // (the title dialog's field, taken away first).
     window->RegisterControl("txtTitle", nullptr);
-    window->SetText("txtTitle", "Plant 4");
-    EXPECT_EQ(window->Text("txtTitle"), "Plant 4");
+    window->Port().SetText("txtTitle", "Plant 4");
+    EXPECT_EQ(window->Port().Text("txtTitle"), "Plant 4");
     auto* later = new QLineEdit;
     window->RegisterControl("txtTitle", later);
     EXPECT_EQ(later->text(), "Plant 4");
     delete later;
-    EXPECT_EQ(window->Text("txtTitle"), ""); // gone with its window
+    EXPECT_EQ(window->Port().Text("txtTitle"), ""); // gone with its window
     // A control no widget holds is answered, never a crash.
-    EXPECT_FALSE(window->Visible("txtTitle"));
-    window->SetVisible("txtTitle", true);
-    window->SetListIndex("lstRotor", 10000);
+    EXPECT_FALSE(window->Port().Visible("txtTitle"));
+    window->Port().SetVisible("txtTitle", true);
+    window->Port().SetListIndex("lstRotor", 10000);
 }
 
 TEST_F(MainWindow, TheComponentRangeMessageReachesTheMessageBoxes) {

@@ -24,24 +24,17 @@
 namespace kestrix::ui::test {
 namespace {
 
-class PeriodWindowTest : public LoadedWindow {
+class PeriodWindowTest : public ScriptedWindow {
 protected:
     void SetUp() override {
         ASSERT_TRUE(files.isValid());
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        SetDialogSeam(std::move(scripted));
-        LoadedWindow::SetUp();
+        ScriptedWindow::SetUp();
         QAction* item = window->findChild<QAction*>("mnuToolsPeriod");
         ASSERT_NE(item, nullptr);
         item->trigger();
         period = window->findChild<PeriodWindow*>("frmPeriod");
         ASSERT_NE(period, nullptr);
         ASSERT_TRUE(period->isVisible());
-    }
-    void TearDown() override {
-        LoadedWindow::TearDown();
-        SetDialogSeam(nullptr);
     }
     // Clicks a button of the period window with the next dialog answer.
     void Click(const char* button, const QString& answer = {}) {
@@ -74,7 +67,6 @@ protected:
     }
 
     QTemporaryDir files;
-    ScriptedDialogs* dialogs = nullptr;
     PeriodWindow* period = nullptr;
     const QString week = QStringLiteral(KESTRIX_EXAMPLES_DIR "/period-humid-week.csv");
 };
@@ -107,7 +99,7 @@ TEST_F(PeriodWindowTest, OpensRunsShowsTheSummaryAndExports) {
 
     // The main window moves on; the exports still write the case shown.
     const double vsa = c.Vsa;
-    window->SetText("txtVsa", "4321");
+    window->Port().SetText("txtVsa", "4321");
     window->CmdCalc_Click();
     ASSERT_NE(window->Form().Case().Vsa, vsa);
 

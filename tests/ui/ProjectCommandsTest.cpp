@@ -108,7 +108,7 @@ TEST_F(ProjectFiles, NewWithOkSetsTheTitleOnly) {
     window->CmdCalc_Click();
     auto before = Snapshot();
 
-    window->mnuFileNew_Click();
+    Choose(*window, "mnuFileNew");
     EXPECT_TRUE(TitleDialog().isVisible());
     EXPECT_EQ(TitleDialog().windowTitle(), "New Project");
     In<QLineEdit>(TitleDialog(), "txtTitle")->setText("Level 2 office");
@@ -125,14 +125,14 @@ TEST_F(ProjectFiles, NewWithOkSetsTheTitleOnly) {
 
 TEST_F(ProjectFiles, CancelInTheTitleDialogChangesNothing) {
     // Before any title is set the label keeps its design caption.
-    window->mnuFileNew_Click();
+    Choose(*window, "mnuFileNew");
     In<QLineEdit>(TitleDialog(), "txtTitle")->setText("Typed, then cancelled");
     Click(TitleDialog(), "CmdCancel");
     EXPECT_EQ(Shown("lblTitle"), "Project Title");
     EXPECT_EQ(window->Form().Case().Title, "");
 
     SetTitle("Kept");
-    window->mnuEditTitle_Click();
+    Choose(*window, "mnuEditTitle");
     EXPECT_EQ(TitleDialog().windowTitle(), "Edit Title");
     EXPECT_EQ(In<QLineEdit>(TitleDialog(), "txtTitle")->text(), "Kept");
     In<QLineEdit>(TitleDialog(), "txtTitle")->setText("Typed, then cancelled");
@@ -145,7 +145,7 @@ TEST_F(ProjectFiles, CancelInTheTitleDialogChangesNothing) {
 TEST_F(ProjectFiles, ATitleWithADoubleQuoteIsRefusedWithAHint) {
     SetTitle("Kept");
     Recorder->shown.clear();
-    window->mnuEditTitle_Click();
+    Choose(*window, "mnuEditTitle");
     In<QLineEdit>(TitleDialog(), "txtTitle")->setText("The \"big\" hall");
     Click(TitleDialog(), "CmdOK");
     ASSERT_EQ(Recorder->shown.size(), 1u);

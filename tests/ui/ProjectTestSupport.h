@@ -56,20 +56,30 @@ private:
     }
 };
 
-class ProjectWindow : public LoadedWindow {
+// A loaded main window whose file dialogs answer from a script.
+class ScriptedWindow : public LoadedWindow {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(filesDir.isValid());
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
         SetDialogSeam(std::move(scripted));
-        LoadedWindow::SetUp(); // an empty settings store, then the window
-        if (StoreSettings())
-            Restart();
+        LoadedWindow::SetUp();
     }
     void TearDown() override {
         LoadedWindow::TearDown();
         SetDialogSeam(nullptr);
+    }
+
+    ScriptedDialogs* dialogs = nullptr;
+};
+
+class ProjectWindow : public ScriptedWindow {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(filesDir.isValid());
+        ScriptedWindow::SetUp(); // an empty settings store, then the window
+        if (StoreSettings())
+            Restart();
     }
     // Fills the store for a test that starts with settings of its own; true
     // when it stored anything, and the window then starts again over them.
@@ -79,19 +89,7 @@ protected:
     // the same settings store, as the next start of the program.
     void Restart() {
         window.reset();
-        QString error;
-        ASSERT_TRUE(component.Load(&error)) << error.toStdString();
-        window = std::make_unique<frmRotor>(*component.Object(), [this] {
-            ++releases;
-            component.Release();
-        });
-        component.SetMessageSink(
-            [this](const QString& title, const QString& text, const QString& helpFile, int topic) {
-                window->MessageBox(title.toStdString(), text.toStdString(),
-                                   MessageIcon::Exclamation, helpFile.toStdString(), topic);
-            });
-        ASSERT_TRUE(window->SetCaption(kMainWindowTitle));
-        Recorder->shown.clear();
+        LoadWindow();
     }
 
     ProjectCommands& Project() const {
@@ -113,33 +111,35 @@ protected:
     }
 
     void Type(const char* field, const QString& text) { Find<QLineEdit>(field)->setText(text); }
-    QString Shown(Control control) const { return QString::fromStdString(window->Text(control)); }
+    QString Shown(Control control) const {
+        return QString::fromStdString(window->Port().Text(control));
+    }
     QString Path(const char* name) const { return filesDir.filePath(name); }
 
     // The title dialog's OK with the given title.
     void SetTitle(const QString& title) {
-        window->mnuEditTitle_Click();
+        Choose(*window, "mnuEditTitle");
         In<QLineEdit>(TitleDialog(), "txtTitle")->setText(title);
         Click(TitleDialog(), "CmdOK");
     }
     // A unit dialog's option and OK.
     void ChooseMainUnits(bool si) {
-        window->mnuUnits_Click();
+        Choose(*window, "mnuUnits");
         Click(MainUnits(), si ? "optUnits(1)" : "optUnits(0)");
         Click(MainUnits(), "OKButton");
     }
     void ChooseAirFlow(bool actual) {
-        window->mnuVol_Click();
+        Choose(*window, "mnuVol");
         Click(AirFlow(), actual ? "optVUnits(1)" : "optVUnits(0)");
         Click(AirFlow(), "OKButton");
     }
     void SaveAs(const QString& path) {
         dialogs->answers = {path};
-        window->mnuFileSave_Click();
+        Choose(*window, "mnuFileSave");
     }
     void OpenFile(const QString& path) {
         dialogs->answers = {path};
-        window->mnuFileOpen_Click();
+        Choose(*window, "mnuFileOpen");
     }
 
     // Everything the main window shows that a project or a unit choice
@@ -154,8 +154,8 @@ protected:
             "lblscfm(0)", "lblFDB(0)",       "lblGrlb(0)", "lblElev",  "txtT",     "txtM",
             "lblAnswer",  "sbrStatus.Panel3"};
         for (const char* control : controls)
-            shown[control] = window->Text(kestrix::testing::ControlNamed(control));
-        shown["lstRotor"] = std::to_string(window->ListIndex("lstRotor"));
+            shown[control] = window->Port().Text(kestrix::testing::ControlNamed(control));
+        shown["lstRotor"] = std::to_string(window->Port().ListIndex("lstRotor"));
         shown["CmdCalc.Enabled"] = Calc()->isEnabled() ? "yes" : "no";
         shown["frmPref SI"] = MainUnits().SIChosen() ? "yes" : "no";
         shown["dlgOptions actual"] = AirFlow().ActualChosen() ? "yes" : "no";
@@ -163,7 +163,6 @@ protected:
     }
 
     QTemporaryDir filesDir;
-    ScriptedDialogs* dialogs = nullptr;
 };
 
 } // namespace kestrix::ui::test

@@ -43,8 +43,8 @@ TEST_F(Splash, LoadingTheSplashLoadsTheMainWindowHidden) {
     EXPECT_EQ(window->windowTitle(), kMainWindowTitle);
     EXPECT_TRUE(window->IsLoaded());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(window->Visible("Picture1(1)"));
-    EXPECT_FALSE(window->Text("lblTsa").empty()); // already calculated
+    EXPECT_TRUE(window->Port().Visible("Picture1(1)"));
+    EXPECT_FALSE(window->Port().Text("lblTsa").empty()); // already calculated
 }
 
 TEST_F(Splash, EveryWayOfContinuingShowsTheMainWindow) {

@@ -19,21 +19,14 @@
 namespace kestrix::ui::test {
 namespace {
 
-class SweepWindowTest : public LoadedWindow {
+class SweepWindowTest : public ScriptedWindow {
 protected:
     void SetUp() override {
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        SetDialogSeam(std::move(scripted));
-        LoadedWindow::SetUp();
+        ScriptedWindow::SetUp();
         window->show();
         window->mnuToolsSweep_Click();
         sweep = window->SweepToolWindow();
         ASSERT_NE(sweep, nullptr);
-    }
-    void TearDown() override {
-        LoadedWindow::TearDown();
-        SetDialogSeam(nullptr);
     }
     template <typename T> T* In(const char* name) const {
         T* w = sweep->findChild<T*>(name);
@@ -56,7 +49,6 @@ protected:
         return out;
     }
 
-    ScriptedDialogs* dialogs = nullptr;
     SweepWindow* sweep = nullptr;
 };
 

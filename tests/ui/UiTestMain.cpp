@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 
 #include "Artwork.h"
+#include "HelpViewer.h"
 #include "Style.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     kestrix::ui::ApplyKestrixStyle();
+    kestrix::ui::SetHelpOpener(kestrix::ui::ShowHelp);
     kestrix::ui::InitArtwork();
     auto recorder = std::make_unique<kestrix::ui::test::MessageRecorder>();
     kestrix::ui::test::Recorder = recorder.get();

@@ -7,6 +7,7 @@
 #include "Seams.h"
 #include "frmRotor.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +46,14 @@ public:
 // Installed by the test program's main for the whole run.
 extern MessageRecorder* Recorder;
 
+// Chooses a menu item or toolbar button of window by its object name, as a
+// click on it does.
+inline void Choose(QWidget& window, const char* item) {
+    QAction* action = window.findChild<QAction*>(item);
+    ASSERT_NE(action, nullptr) << item;
+    action->trigger();
+}
+
 // Points the per-user settings store at an empty folder of the test run, so a
 // window starts as on a fresh account: IP units, standard volumes, default place.
 inline void FreshSettings() {
@@ -60,6 +69,13 @@ protected:
     void SetUp() override {
         Recorder->shown.clear();
         FreshSettings();
+        LoadWindow();
+    }
+
+    void TearDown() override { window.reset(); }
+
+    // Loads the component and a new main window over the settings store in force.
+    void LoadWindow() {
         QString error;
         ASSERT_TRUE(component.Load(&error)) << error.toStdString();
         window = std::make_unique<frmRotor>(*component.Object(), [this] {
@@ -68,14 +84,12 @@ protected:
         });
         component.SetMessageSink(
             [this](const QString& title, const QString& text, const QString& helpFile, int topic) {
-                window->MessageBox(title.toStdString(), text.toStdString(),
-                                   MessageIcon::Exclamation, helpFile.toStdString(), topic);
+                window->Port().MessageBox(title.toStdString(), text.toStdString(),
+                                          MessageIcon::Exclamation, helpFile.toStdString(), topic);
             });
         ASSERT_TRUE(window->SetCaption(kMainWindowTitle));
         Recorder->shown.clear();
     }
-
-    void TearDown() override { window.reset(); }
 
     template <typename T = QWidget> T* Find(const char* name) const {
         T* widget = window->findChild<T*>(name);
@@ -83,7 +97,9 @@ protected:
         return widget;
     }
     QPushButton* Calc() const { return Find<QPushButton>("CmdCalc"); }
-    QString Panel3() const { return QString::fromStdString(window->Text("sbrStatus.Panel3")); }
+    QString Panel3() const {
+        return QString::fromStdString(window->Port().Text("sbrStatus.Panel3"));
+    }
     bool Current() const { return !Calc()->isEnabled() && Panel3() != "Requires Calculation"; }
 
     ComponentLoader component;

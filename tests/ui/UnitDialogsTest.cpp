@@ -10,7 +10,7 @@ namespace {
 using UnitDialogs = ProjectWindow;
 
 TEST_F(UnitDialogs, AreModelessWithTheirDesignedControls) {
-    window->mnuUnits_Click();
+    Choose(*window, "mnuUnits");
     EXPECT_TRUE(MainUnits().isVisible());
     EXPECT_FALSE(MainUnits().isModal());
     EXPECT_EQ(MainUnits().windowTitle(), "Main Units");
@@ -19,7 +19,7 @@ TEST_F(UnitDialogs, AreModelessWithTheirDesignedControls) {
     EXPECT_EQ(In<QRadioButton>(MainUnits(), "optUnits(1)")->text(), "SI (metric)");
     EXPECT_EQ(MainUnits().size(), QSize(234, 74)); // 3510 x 1110 twips
 
-    window->mnuVol_Click();
+    Choose(*window, "mnuVol");
     EXPECT_TRUE(AirFlow().isVisible());
     EXPECT_FALSE(AirFlow().isModal());
     EXPECT_EQ(AirFlow().windowTitle(), "Air Flow Units");
@@ -67,14 +67,14 @@ TEST_F(UnitDialogs, ConfirmingInchPoundAgainStillResetsTheCalculator) {
 
 TEST_F(UnitDialogs, CancelHidesAndTheCancelledChoiceStaysShown) {
     const auto before = Snapshot();
-    window->mnuUnits_Click();
+    Choose(*window, "mnuUnits");
     Click(MainUnits(), "optUnits(1)");
     Click(MainUnits(), "CancelButton");
     EXPECT_FALSE(MainUnits().isVisible());
     EXPECT_FALSE(window->Form().Case().SIUnits);
     EXPECT_EQ(Shown("lblGrlb(0)"), "gr/lb");
 
-    window->mnuVol_Click();
+    Choose(*window, "mnuVol");
     Click(AirFlow(), "optVUnits(1)");
     Click(AirFlow(), "CancelButton");
     EXPECT_FALSE(AirFlow().isVisible());
@@ -89,9 +89,9 @@ TEST_F(UnitDialogs, CancelHidesAndTheCancelledChoiceStaysShown) {
     EXPECT_EQ(after, before);
 
     // Reopened, the dialogs show what was chosen and cancelled.
-    window->mnuUnits_Click();
+    Choose(*window, "mnuUnits");
     EXPECT_TRUE(In<QRadioButton>(MainUnits(), "optUnits(1)")->isChecked());
-    window->mnuVol_Click();
+    Choose(*window, "mnuVol");
     EXPECT_TRUE(In<QRadioButton>(AirFlow(), "optVUnits(1)")->isChecked());
 }
 
@@ -132,7 +132,7 @@ TEST_F(UnitDialogsFromSettings, TheLoadStepSetsTheOptionsFromTheSettings) {
     EXPECT_TRUE(In<QRadioButton>(AirFlow(), "optVUnits(1)")->isChecked());
     EXPECT_EQ(Shown("lblscfm(0)"), "acmh");
     // OK without a change keeps metric units.
-    window->mnuUnits_Click();
+    Choose(*window, "mnuUnits");
     Click(MainUnits(), "OKButton");
     EXPECT_TRUE(window->Form().Case().SIUnits);
 }

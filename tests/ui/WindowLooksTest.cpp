@@ -37,9 +37,9 @@ QString Describe(const QFont& font) {
 // Every top-level window of the program, opened as the user opens them.
 std::vector<QWidget*> OpenEveryWindow(frmRotor& window, QWidget& splash) {
     window.show();
-    window.mnuUnits_Click();
-    window.mnuVol_Click();
-    window.mnuEditTitle_Click();
+    Choose(window, "mnuUnits");
+    Choose(window, "mnuVol");
+    Choose(window, "mnuEditTitle");
     window.mnuViewChart_Click();
     ShowHelp(kProgramHelpFile);
     std::vector<QWidget*> windows{&window, &splash};
@@ -183,7 +183,7 @@ TEST_F(WindowLooks, UnitDialogsAnswerEnterWithOkAndEscapeWithCancel) {
         SCOPED_TRACE(row.name);
         Restart();
         QWidget& dialog = row.mainUnits ? static_cast<QWidget&>(MainUnits()) : AirFlow();
-        row.mainUnits ? window->mnuUnits_Click() : window->mnuVol_Click();
+        Choose(*window, row.mainUnits ? "mnuUnits" : "mnuVol");
         EXPECT_TRUE(In<QPushButton>(dialog, "OKButton")->isDefault());
         auto* second = In<QRadioButton>(dialog, row.mainUnits ? "optUnits(1)" : "optVUnits(1)");
         QTest::mouseClick(second, Qt::LeftButton);

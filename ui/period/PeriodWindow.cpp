@@ -5,6 +5,7 @@
 #include "PeriodTexts.h"
 #include "PeriodWindowTexts.h"
 #include "Seams.h"
+#include "Style.h"
 #include "Units.h"
 #include "frmRotor.h"
 
@@ -152,7 +153,7 @@ const analysis::PeriodSummary* PeriodWindow::Summary() const {
 }
 
 kestrix::Separators PeriodWindow::SeparatorsInUse() const {
-    return {main_.DecimalPoint(), main_.GroupSeparator()};
+    return {main_.Port().DecimalPoint(), main_.Port().GroupSeparator()};
 }
 
 void PeriodWindow::SetBusy(bool busy) {
@@ -451,9 +452,8 @@ QString PeriodWindow::WritePdf(const QString& path) {
         const double dpi = printer.resolution();
         const auto in = [dpi](double inches) { return inches * dpi; };
         const auto font = [&p, dpi](double points, bool bold) {
-            QFont f("Arial");
+            QFont f = ArialFont(points, bold);
             f.setPixelSize(static_cast<int>(std::lround(points / 72.0 * dpi)));
-            f.setBold(bold);
             p.setFont(f);
         };
 

@@ -2,8 +2,7 @@
 // lets tests put recorders in their place.
 #include "Seams.h"
 
-#include "HelpViewer.h"
-#include "Style.h"
+#include "WindowTitle.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -18,6 +17,11 @@ namespace kestrix::ui {
 
 namespace {
 
+HelpOpener& HelpSlot() {
+    static HelpOpener opener;
+    return opener;
+}
+
 class QtMessageSeam : public MessageSeam {
 public:
     void Show(QWidget* parent, const QString& title, const QString& text, MessageKind kind,
@@ -31,7 +35,7 @@ public:
         box.setIcon(kind == MessageKind::Information ? QMessageBox::NoIcon : QMessageBox::Warning);
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
-        if (!helpFile.isEmpty()) {
+        if (!helpFile.isEmpty() && HelpSlot()) {
             QPushButton* help = box.addButton(QMessageBox::Help);
             // The Help button opens the topic and leaves the box open: it no
             // longer reports to the box's button row, which would close it.
@@ -39,7 +43,7 @@ public:
             if (auto* row = box.findChild<QDialogButtonBox*>())
                 help->disconnect(row);
             QObject::connect(help, &QPushButton::clicked, &box,
-                             [helpFile, helpTopic] { ShowHelp(helpFile, helpTopic); });
+                             [helpFile, helpTopic] { HelpSlot()(helpFile, helpTopic); });
         }
         // Wide enough for the window manager to show the title in full.
         if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
@@ -102,6 +106,10 @@ void SetMessageSeam(std::unique_ptr<MessageSeam> seam) {
 
 void SetDialogSeam(std::unique_ptr<DialogSeam> seam) {
     DialogSlot() = seam ? std::move(seam) : std::make_unique<QtDialogSeam>();
+}
+
+void SetHelpOpener(HelpOpener opener) {
+    HelpSlot() = std::move(opener);
 }
 
 } // namespace kestrix::ui

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -39,5 +40,10 @@ MessageSeam& Messages();
 DialogSeam& Dialogs();
 void SetMessageSeam(std::unique_ptr<MessageSeam> seam);
 void SetDialogSeam(std::unique_ptr<DialogSeam> seam);
+
+// What the message box's Help button does: the program opens its help viewer
+// on the topic. Until one is set the box has no Help button.
+using HelpOpener = std::function<void(const QString& helpFile, int helpTopic)>;
+void SetHelpOpener(HelpOpener opener);
 
 } // namespace kestrix::ui
