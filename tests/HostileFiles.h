@@ -75,7 +75,7 @@ public:
         const std::string file = Path("real." + extension);
         std::ofstream(file) << "old\n";
         const std::string link = Path("link." + extension);
-        ::symlink(file.c_str(), link.c_str());
+        std::filesystem::create_symlink(file, link);
         return link;
     }
 

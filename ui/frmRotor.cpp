@@ -3,6 +3,7 @@
 #include "frmRotor.h"
 
 #include "Artwork.h"
+#include "Catalogue.h"
 #include "ChartModel.h"
 #include "HelpViewer.h"
 #include "ProductInfo.h"
@@ -18,7 +19,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -294,12 +294,8 @@ frmRotor::~frmRotor() {
 }
 
 QString frmRotor::DefaultCatalogueDir() {
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QString shared = dir + "/../share/kestrix";
-    if (!QFileInfo(dir + "/qvdcmd121.dta").isFile() &&
-        QFileInfo(shared + "/qvdcmd121.dta").isFile())
-        return QFileInfo(shared).canonicalFilePath();
-    return dir;
+    return QString::fromStdString(
+        kestrix::DefaultCatalogueDir(QCoreApplication::applicationDirPath().toStdString()));
 }
 
 // ---------------------------------------------------------------------------

@@ -255,7 +255,7 @@ TEST_F(SettingsStore, AStoreThatIsNoSaneRegularFileIsNeitherReadNorWritten) {
     };
     if (haveDevice)
         rows.push_back({"its file links to a device", files.own,
-                        [&](const std::string& p) { ::symlink(device.c_str(), p.c_str()); },
+                        [&](const std::string& p) { std::filesystem::create_symlink(device, p); },
                         false});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
