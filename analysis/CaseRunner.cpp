@@ -175,11 +175,10 @@ const std::string& CaseRunner::Model() const {
 
 InputValues CaseRunner::BaseInputs() const {
     const DesignCase& c = state_->base;
-    const bool si = c.SIUnits;
-    return {si ? FToCelsius(c.Toa) : c.Toa,          si ? GrlbToGkg(c.Woa) : c.Woa,
-            si ? FToCelsius(c.Tra) : c.Tra,          si ? GrlbToGkg(c.Wra) : c.Wra,
-            ShownVolume(c, c.Vsa, c.Tsa, c.Wsa, si), ShownVolume(c, c.Vra, c.Tra, c.Wra, si),
-            si ? FtToMetres(c.Elev) : c.Elev};
+    InputValues values{};
+    for (Input input : kInputs)
+        values[static_cast<std::size_t>(input)] = ShownInputValue(c, FieldOf(input), c.SIUnits);
+    return values;
 }
 
 RunOutcome CaseRunner::Run(const InputValues& values) {

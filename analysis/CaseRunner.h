@@ -28,17 +28,28 @@ class _clsHygrovex;
 
 namespace kestrix::analysis {
 
-// The seven inputs, in the window's order, named as the CLI options.
+// The inputs, by their place in the table of input fields (kInputFields),
+// named as the CLI options. The names are for code that means one of them.
 enum class Input { Toa, Woa, Tra, Wra, Vsa, Vra, Elev };
-inline constexpr std::array<Input, 7> kInputs = {Input::Toa, Input::Woa, Input::Tra, Input::Wra,
-                                                 Input::Vsa, Input::Vra, Input::Elev};
+static_assert(kInputFields[static_cast<int>(Input::Elev)].control == ctl::txtElev,
+              "Input follows the order of kInputFields");
+inline constexpr std::array<Input, kInputFieldCount> kInputs = [] {
+    std::array<Input, kInputFieldCount> inputs{};
+    for (int i = 0; i < kInputFieldCount; ++i)
+        inputs[static_cast<std::size_t>(i)] = static_cast<Input>(i);
+    return inputs;
+}();
+// The input's row of the table.
+constexpr const InputField& FieldOf(Input input) {
+    return kInputFields[static_cast<std::size_t>(input)];
+}
 // "toa", "woa", ... "elev".
 std::string_view InputName(Input input);
 // The input named (case-insensitive), or none.
 std::optional<Input> InputFromName(std::string_view name);
 
-// The seven values in the units in force (the values a user types).
-using InputValues = std::array<double, 7>;
+// The values in the units in force (the values a user types).
+using InputValues = std::array<double, kInputFieldCount>;
 
 // The outcome of one run.
 struct RunOutcome {

@@ -78,7 +78,11 @@ private:
     std::size_t recordLine_ = 0; // where the record in fields_ starts
     std::uintmax_t bytes_ = 0;
     std::uintmax_t total_ = 0;
-    std::array<int, 7> inputColumn_{-1, -1, -1, -1, -1, -1, -1};
+    std::array<int, kInputFieldCount> inputColumn_ = [] {
+        std::array<int, kInputFieldCount> none{};
+        none.fill(-1);
+        return none;
+    }();
     int timeColumn_ = -1;
     int hoursColumn_ = -1;
     std::size_t columns_ = 0;

@@ -12,8 +12,12 @@ namespace kestrix::analysis {
 
 namespace {
 
-// The inputs whose fields show one decimal ("##0.0") in both unit systems.
-constexpr Input kRoundedInputs[] = {Input::Toa, Input::Woa, Input::Tra, Input::Wra};
+// The inputs the limits may correct, whose fields show one decimal ("##0.0")
+// in both unit systems: the temperatures and moistures.
+bool Rounded(Input input) {
+    const InputKind kind = FieldOf(input).kind;
+    return kind == InputKind::Temperature || kind == InputKind::Moisture;
+}
 
 double AsShown(double value, const Separators& s) {
     const std::string shown = FormatNumber(value, "##0.0", s);
@@ -25,10 +29,10 @@ double AsShown(double value, const Separators& s) {
 
 InputValues AsFieldsShow(const InputValues& values, bool /*si*/, const Separators& separators) {
     InputValues shown = values;
-    for (const Input input : kRoundedInputs) {
-        double& v = shown[static_cast<std::size_t>(input)];
-        v = AsShown(v, separators);
-    }
+    for (const Input input : kInputs)
+        if (Rounded(input))
+            shown[static_cast<std::size_t>(input)] =
+                AsShown(shown[static_cast<std::size_t>(input)], separators);
     return shown;
 }
 
@@ -41,10 +45,9 @@ RunOutcome RunAsPicked(CaseRunner& runner, const InputValues& values,
     const DesignCase& c = runner.Case();
     const bool si = c.SIUnits;
     InputValues corrected = values;
-    corrected[static_cast<std::size_t>(Input::Toa)] = si ? FToCelsius(c.Toa) : c.Toa;
-    corrected[static_cast<std::size_t>(Input::Woa)] = si ? GrlbToGkg(c.Woa) : c.Woa;
-    corrected[static_cast<std::size_t>(Input::Tra)] = si ? FToCelsius(c.Tra) : c.Tra;
-    corrected[static_cast<std::size_t>(Input::Wra)] = si ? GrlbToGkg(c.Wra) : c.Wra;
+    for (const Input input : kInputs)
+        if (Rounded(input))
+            corrected[static_cast<std::size_t>(input)] = ShownInputValue(c, FieldOf(input), si);
     const InputValues shown = AsFieldsShow(corrected, si, separators);
     // A correction the fields show exactly (a temperature clamped to its
     // limit) reads back as the same inputs: the second run would repeat the

@@ -151,27 +151,23 @@ std::string SweepCsv(const SweepResult& sweep) {
 }
 
 std::string InputCaption(Input input, bool si, bool acfm) {
-    const char* volume =
-        si ? (acfm ? text::kAcmh : text::kScmh) : (acfm ? text::kAcfm : text::kScfm);
-    const char* temperature = si ? text::kDegC : text::kDegF;
-    const char* moisture = si ? text::kGkg : text::kGrlb;
-    switch (input) {
-    case Input::Toa:
-        return std::string("Off-coil dry bulb (") + temperature + ")";
-    case Input::Woa:
-        return std::string("Off-coil moisture (") + moisture + ")";
-    case Input::Tra:
-        return std::string("Return/mixed dry bulb (") + temperature + ")";
-    case Input::Wra:
-        return std::string("Return/mixed moisture (") + moisture + ")";
-    case Input::Vsa:
-        return std::string("Supply air volume (") + volume + ")";
-    case Input::Vra:
-        return std::string("Return/mixed air volume (") + volume + ")";
-    case Input::Elev:
-        return std::string("Elevation (") + (si ? "m" : "ft") + ")";
+    const InputField& field = FieldOf(input);
+    const char* unit = "";
+    switch (field.kind) {
+    case InputKind::Temperature:
+        unit = si ? text::kDegC : text::kDegF;
+        break;
+    case InputKind::Moisture:
+        unit = si ? text::kGkg : text::kGrlb;
+        break;
+    case InputKind::Volume:
+        unit = si ? (acfm ? text::kAcmh : text::kScmh) : (acfm ? text::kAcfm : text::kScfm);
+        break;
+    case InputKind::Elevation:
+        unit = si ? "m" : "ft";
+        break;
     }
-    return {};
+    return std::string(field.heading) + " (" + unit + ")";
 }
 
 const std::vector<Column>& PlotResults() {

@@ -285,6 +285,7 @@ struct InputField {
     InputKind kind;
     double DesignCase::*value; // the design-case input it holds (inch-pound)
     const char* caption;       // what messages call it: "off-coil air temperature"
+    const char* heading;       // a column's or axis's title, before the unit: "Off-coil dry bulb"
     const char* option;        // kestrix-cli calc's option
     const char* name;          // the short name sweeps and runners use
     const char* toolTip;       // empty: none
@@ -297,20 +298,21 @@ struct InputField {
 };
 
 inline constexpr InputField kInputFields[] = {
-    {ctl::txtToa, InputKind::Temperature, &DesignCase::Toa, "off-coil air temperature", "--toa",
-     "toa", "Enter Air Temperature for Process Side", 0, 0, 1},
-    {ctl::txtWoa, InputKind::Moisture, &DesignCase::Woa, "off-coil air moisture", "--woa", "woa",
-     "Enter Air Inlet Moisture Content for Process Side", 1, 1, 0},
-    {ctl::txtTra, InputKind::Temperature, &DesignCase::Tra, "return/mixed air temperature", "--tra",
-     "tra", "", 3, 3, 3},
-    {ctl::txtWra, InputKind::Moisture, &DesignCase::Wra, "return/mixed air moisture", "--wra",
-     "wra", "", 4, 2, 2},
-    {ctl::txtVsa, InputKind::Volume, &DesignCase::Vsa, "supply air volume", "--vsa", "vsa", "", 6,
-     4, 4, &DesignCase::Tsa, &DesignCase::Wsa},
-    {ctl::txtVra, InputKind::Volume, &DesignCase::Vra, "return/mixed air volume", "--vra", "vra",
-     "", 2, 5, 5, &DesignCase::Tra, &DesignCase::Wra},
-    {ctl::txtElev, InputKind::Elevation, &DesignCase::Elev, "elevation", "--elev", "elev",
-     "Enter Location Elevation in Feet above Sea Level", 5, 6, 6},
+    {ctl::txtToa, InputKind::Temperature, &DesignCase::Toa, "off-coil air temperature",
+     "Off-coil dry bulb", "--toa", "toa", "Enter Air Temperature for Process Side", 0, 0, 1},
+    {ctl::txtWoa, InputKind::Moisture, &DesignCase::Woa, "off-coil air moisture",
+     "Off-coil moisture", "--woa", "woa", "Enter Air Inlet Moisture Content for Process Side", 1, 1,
+     0},
+    {ctl::txtTra, InputKind::Temperature, &DesignCase::Tra, "return/mixed air temperature",
+     "Return/mixed dry bulb", "--tra", "tra", "", 3, 3, 3},
+    {ctl::txtWra, InputKind::Moisture, &DesignCase::Wra, "return/mixed air moisture",
+     "Return/mixed moisture", "--wra", "wra", "", 4, 2, 2},
+    {ctl::txtVsa, InputKind::Volume, &DesignCase::Vsa, "supply air volume", "Supply air volume",
+     "--vsa", "vsa", "", 6, 4, 4, &DesignCase::Tsa, &DesignCase::Wsa},
+    {ctl::txtVra, InputKind::Volume, &DesignCase::Vra, "return/mixed air volume",
+     "Return/mixed air volume", "--vra", "vra", "", 2, 5, 5, &DesignCase::Tra, &DesignCase::Wra},
+    {ctl::txtElev, InputKind::Elevation, &DesignCase::Elev, "elevation", "Elevation", "--elev",
+     "elev", "Enter Location Elevation in Feet above Sea Level", 5, 6, 6},
 };
 inline constexpr int kInputFieldCount = static_cast<int>(std::size(kInputFields));
 

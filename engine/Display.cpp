@@ -72,20 +72,33 @@ constexpr Pattern kMetres("##,##0");
 
 } // namespace
 
-std::string InputFieldText(const DesignCase& c, const InputField& field, const Separators& s,
-                           bool si) {
+double ShownInputValue(const DesignCase& c, const InputField& field, bool si) {
     const double v = c.*field.value;
     switch (field.kind) {
     case InputKind::Temperature:
-        return FormatNumber(si ? FToCelsius(v) : v, kTenths, s);
+        return si ? FToCelsius(v) : v;
     case InputKind::Moisture:
-        return FormatNumber(si ? GrlbToGkg(v) : v, kTenths, s);
+        return si ? GrlbToGkg(v) : v;
     case InputKind::Volume:
-        return FormatNumber(ShownVolume(c, v, c.*field.streamT, c.*field.streamW, si),
-                            si ? kVolumeSi : kVolumeIp, s);
+        return ShownVolume(c, v, c.*field.streamT, c.*field.streamW, si);
+    case InputKind::Elevation:
+        return si ? FtToMetres(v) : v;
+    }
+    return v;
+}
+
+std::string InputFieldText(const DesignCase& c, const InputField& field, const Separators& s,
+                           bool si) {
+    const double shown = ShownInputValue(c, field, si);
+    switch (field.kind) {
+    case InputKind::Temperature:
+    case InputKind::Moisture:
+        return FormatNumber(shown, kTenths, s);
+    case InputKind::Volume:
+        return FormatNumber(shown, si ? kVolumeSi : kVolumeIp, s);
     case InputKind::Elevation:
         // In feet, plain number text: "." and no grouping, whatever the locale.
-        return si ? FormatNumber(FtToMetres(v), kMetres, s) : common::PlainNumberText(v);
+        return si ? FormatNumber(shown, kMetres, s) : common::PlainNumberText(shown);
     }
     return {};
 }

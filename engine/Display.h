@@ -41,6 +41,11 @@ double ShownVolume(const DesignCase& c, double scfm, double T, double W, bool si
 // UnitLabels: the unit captions in IP or SI, in the order they are written.
 std::vector<ControlText> UnitCaptionTexts(const DesignCase& c);
 
+// An input's value in the units the field shows it in: °C, g/kg, m³/h and m
+// in SI; a volume as actual at its stream's state while actual units are in
+// force.
+double ShownInputValue(const DesignCase& c, const InputField& field, bool si);
+
 // One input field's text as FillText (si false) or FillTextSI writes it.
 std::string InputFieldText(const DesignCase& c, const InputField& field,
                            const Separators& separators, bool si);

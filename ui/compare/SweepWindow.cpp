@@ -188,17 +188,17 @@ void SweepWindow::FillRange() {
     analysis::CaseRunner runner(*base_, *component_, separators_);
     const auto input = static_cast<analysis::Input>(std::max(0, cboInput_->currentIndex()));
     const double value = runner.BaseInputs()[static_cast<std::size_t>(input)];
+    const InputKind kind = analysis::FieldOf(input).kind;
     double half = std::fabs(value) * 0.2;
-    if (input == analysis::Input::Toa || input == analysis::Input::Tra)
+    if (kind == InputKind::Temperature)
         half = base_->SIUnits ? 5 : 10;
-    if (input == analysis::Input::Elev)
+    if (kind == InputKind::Elevation)
         half = std::max(half, base_->SIUnits ? 300.0 : 1000.0);
     if (half <= 0)
         half = 1;
     const double step = std::pow(10.0, std::floor(std::log10(half / 10)));
-    const double start =
-        std::max(input == analysis::Input::Toa || input == analysis::Input::Tra ? -1e9 : 0.0,
-                 std::round((value - half) / step) * step);
+    const double start = std::max(kind == InputKind::Temperature ? -1e9 : 0.0,
+                                  std::round((value - half) / step) * step);
     const double end = std::round((value + half) / step) * step;
     txtStart_->setText(RangeText(start, separators_));
     txtEnd_->setText(RangeText(end, separators_));
