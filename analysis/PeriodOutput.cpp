@@ -1,5 +1,6 @@
 #include "PeriodOutput.h"
 
+#include "CsvText.h"
 #include "PeriodTexts.h"
 #include "Texts.h"
 #include "Units.h"
@@ -12,35 +13,6 @@
 namespace kestrix::analysis {
 
 namespace {
-
-// A CSV value quoted when it holds a comma, a quote or a line break.
-void AppendCsv(std::string& line, const std::string& value) {
-    if (value.find_first_of(",\"\r\n") == std::string::npos) {
-        line += value;
-        return;
-    }
-    line += '"';
-    for (char c : value) {
-        if (c == '"')
-            line += '"';
-        line += c;
-    }
-    line += '"';
-}
-
-void AppendNumber(std::string& line, double v) {
-    line += std::isfinite(v) ? common::PlainNumberText(v) : "";
-}
-
-std::string JoinedMessages(const RunOutcome& outcome) {
-    std::string out;
-    for (const std::string& m : outcome.messages) {
-        if (!out.empty())
-            out += " | ";
-        out += m;
-    }
-    return out;
-}
 
 struct CaseField {
     const char* name;
@@ -190,18 +162,18 @@ void PeriodRowsCsv::Write(const PeriodRow& row, const DesignCase& c, const RunOu
     l.clear();
     l += std::to_string(row.line);
     l += ',';
-    AppendCsv(l, row.time);
+    l += CsvCell(row.time);
     l += ',';
-    AppendNumber(l, row.hours);
+    l += CsvNumber(row.hours);
     for (const CaseField& f : kCaseFields) {
         l += ',';
         if (f.member)
-            AppendNumber(l, c.*(f.member));
+            l += CsvNumber(c.*(f.member));
         else
             l += std::to_string(c.Frost);
     }
     l += ',';
-    AppendCsv(l, JoinedMessages(outcome));
+    l += CsvCell(JoinMessages(outcome.messages));
     l += "\r\n";
     std::fwrite(l.data(), 1, l.size(), file_.Stream());
 }
@@ -231,7 +203,7 @@ void PeriodWorkbook::Write(const PeriodRow& row, const DesignCase& c, const RunO
     int col = 3;
     for (const HoursColumn& h : kHoursColumns)
         book_.Number(col++, Shown(h, c, si_), si_ ? h.siPattern : h.ipPattern);
-    book_.Text(col, JoinedMessages(outcome));
+    book_.Text(col, JoinMessages(outcome.messages));
 }
 
 std::optional<std::string> PeriodWorkbook::Finish(const PeriodSummary& summary,

@@ -89,7 +89,10 @@ bool RotorForm::ReadFields() {
         return common::ParseNumberText(port_.Text(control), port_.DecimalPoint(),
                                        port_.GroupSeparator());
     };
-    const auto temperature = [&](Control control, const char* what, double& out) {
+    // A temperature or a moisture: the exact value the display wrote, else
+    // the number typed, in inch-pound units and checked.
+    const auto temperatureOrMoisture = [&](Control control, const char* what, bool temperature,
+                                           double& out) {
         if (const auto exact = ShownValue(control, port_.Text(control))) {
             out = *exact;
             return true;
@@ -97,11 +100,13 @@ bool RotorForm::ReadFields() {
         const std::optional<double> n = number(control);
         if (!n)
             return warn(what, text::kMustBeNumber);
-        out = si ? CelsiusToF(*n) : *n;
+        out = !si ? *n : temperature ? CelsiusToF(*n) : GkgToGrlb(*n);
         if (!std::isfinite(out))
             return warn(what, text::kMustBeNumber);
-        if (!(out > kAbsoluteZeroF))
+        if (temperature && !(out > kAbsoluteZeroF))
             return warn(what, text::kMustBeAboveAbsoluteZero);
+        if (!temperature && out < 0)
+            return warn(what, text::kMustNotBeNegative);
         return true;
     };
     const auto elevation = [&](Control control, double& out) {
@@ -118,21 +123,6 @@ bool RotorForm::ReadFields() {
         out = shown ? *shown : si && text != "0" ? MetresToFt(*e) : *e;
         return true;
     };
-    const auto moisture = [&](Control control, const char* what, double& out) {
-        if (const auto exact = ShownValue(control, port_.Text(control))) {
-            out = *exact;
-            return true;
-        }
-        const std::optional<double> n = number(control);
-        if (!n)
-            return warn(what, text::kMustBeNumber);
-        out = si ? GkgToGrlb(*n) : *n;
-        if (!std::isfinite(out))
-            return warn(what, text::kMustBeNumber);
-        if (out < 0)
-            return warn(what, text::kMustNotBeNegative);
-        return true;
-    };
 
     // Read in the window's order; nothing is stored unless all seven are good.
     double values[kInputFieldCount] = {};
@@ -142,11 +132,8 @@ bool RotorForm::ReadFields() {
         const char* what = field->caption;
         switch (field->kind) {
         case InputKind::Temperature:
-            if (!temperature(control, what, out))
-                return false;
-            break;
         case InputKind::Moisture:
-            if (!moisture(control, what, out))
+            if (!temperatureOrMoisture(control, what, field->kind == InputKind::Temperature, out))
                 return false;
             break;
         case InputKind::Volume:

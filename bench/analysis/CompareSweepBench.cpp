@@ -3,12 +3,9 @@
 // of CPU), and 100 points for each of five models (target 5 ms).
 #include "CaseRunner.h"
 #include "Compare.h"
-#include "ComponentMessages.h"
-#include "HeadlessForm.h"
 #include "RotorForm.h"
+#include "StartedWindow.h"
 #include "Sweep.h"
-
-#include <hygrovex/clsHygrovex.h>
 
 #include <benchmark/benchmark.h>
 
@@ -20,22 +17,9 @@ namespace {
 
 using namespace kestrix;
 
-struct ComponentDeleter {
-    void operator()(hygrovex::_clsHygrovex* p) const { HygrovexReleaseObject(p); }
-};
-
-// The window after start-up: its case is what the runner starts from.
-struct Window {
-    HeadlessForm port;
-    std::unique_ptr<hygrovex::_clsHygrovex, ComponentDeleter> component{
-        HygrovexCreateObject(hygrovex::kClassId)};
-    RotorForm form{port, *component};
-    Window() {
-        port.SetEvents(&form);
-        RouteComponentMessages(port);
-        if (!form.Form_Load({}, KESTRIX_CATALOGUE_DIR))
-            throw std::runtime_error("catalogue");
-    }
+// The window after start-up: its case is what the runs start from.
+struct Window : bench::StartedWindow {
+    Window() : StartedWindow(KESTRIX_CATALOGUE_DIR) {}
 };
 
 void CompareWholeCatalogue(benchmark::State& state) {

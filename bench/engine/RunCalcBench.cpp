@@ -1,12 +1,9 @@
 // RunCalc over a headless form with the real Hygrovex object and the shipped
 // catalogue: the start-up inputs sized automatically, a list pick, and the
 // parts of a run measured on their own to show where the time goes.
-#include "ComponentMessages.h"
-#include "HeadlessForm.h"
 #include "MoistAir.h"
 #include "RotorForm.h"
-
-#include <hygrovex/clsHygrovex.h>
+#include "StartedWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,21 +13,9 @@ namespace {
 
 using namespace kestrix;
 
-struct ComponentDeleter {
-    void operator()(hygrovex::_clsHygrovex* p) const { HygrovexReleaseObject(p); }
-};
-
-struct Window {
-    HeadlessForm port;
-    std::unique_ptr<hygrovex::_clsHygrovex, ComponentDeleter> component{
-        HygrovexCreateObject(hygrovex::kClassId)};
-    RotorForm form{port, *component};
-    Window() {
-        port.SetEvents(&form);
-        RouteComponentMessages(port);
-        if (!form.Form_Load({}, KESTRIX_CATALOGUE_DIR))
-            throw std::runtime_error("catalogue");
-    }
+// The window after start-up: its case is what the runs start from.
+struct Window : bench::StartedWindow {
+    Window() : StartedWindow(KESTRIX_CATALOGUE_DIR) {}
 };
 
 // The start-up inputs with SelMode 0: sizing, list fill and selection, model,
