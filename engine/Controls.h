@@ -298,21 +298,87 @@ struct InputField {
 };
 
 inline constexpr InputField kInputFields[] = {
-    {ctl::txtToa, InputKind::Temperature, &DesignCase::Toa, "off-coil air temperature",
-     "Off-coil dry bulb", "--toa", "toa", "Enter Air Temperature for Process Side", 0, 0, 1},
-    {ctl::txtWoa, InputKind::Moisture, &DesignCase::Woa, "off-coil air moisture",
-     "Off-coil moisture", "--woa", "woa", "Enter Air Inlet Moisture Content for Process Side", 1, 1,
-     0},
-    {ctl::txtTra, InputKind::Temperature, &DesignCase::Tra, "return/mixed air temperature",
-     "Return/mixed dry bulb", "--tra", "tra", "", 3, 3, 3},
-    {ctl::txtWra, InputKind::Moisture, &DesignCase::Wra, "return/mixed air moisture",
-     "Return/mixed moisture", "--wra", "wra", "", 4, 2, 2},
-    {ctl::txtVsa, InputKind::Volume, &DesignCase::Vsa, "supply air volume", "Supply air volume",
-     "--vsa", "vsa", "", 6, 4, 4, &DesignCase::Tsa, &DesignCase::Wsa},
-    {ctl::txtVra, InputKind::Volume, &DesignCase::Vra, "return/mixed air volume",
-     "Return/mixed air volume", "--vra", "vra", "", 2, 5, 5, &DesignCase::Tra, &DesignCase::Wra},
-    {ctl::txtElev, InputKind::Elevation, &DesignCase::Elev, "elevation", "Elevation", "--elev",
-     "elev", "Enter Location Elevation in Feet above Sea Level", 5, 6, 6},
+    {.control = ctl::txtToa,
+     .kind = InputKind::Temperature,
+     .value = &DesignCase::Toa,
+     .caption = "off-coil air temperature",
+     .heading = "Off-coil dry bulb",
+     .option = "--toa",
+     .name = "toa",
+     .toolTip = "Enter Air Temperature for Process Side",
+     .tabPosition = 0,
+     .readPosition = 0,
+     .writePosition = 1},
+    {.control = ctl::txtWoa,
+     .kind = InputKind::Moisture,
+     .value = &DesignCase::Woa,
+     .caption = "off-coil air moisture",
+     .heading = "Off-coil moisture",
+     .option = "--woa",
+     .name = "woa",
+     .toolTip = "Enter Air Inlet Moisture Content for Process Side",
+     .tabPosition = 1,
+     .readPosition = 1,
+     .writePosition = 0},
+    {.control = ctl::txtTra,
+     .kind = InputKind::Temperature,
+     .value = &DesignCase::Tra,
+     .caption = "return/mixed air temperature",
+     .heading = "Return/mixed dry bulb",
+     .option = "--tra",
+     .name = "tra",
+     .toolTip = "",
+     .tabPosition = 3,
+     .readPosition = 3,
+     .writePosition = 3},
+    {.control = ctl::txtWra,
+     .kind = InputKind::Moisture,
+     .value = &DesignCase::Wra,
+     .caption = "return/mixed air moisture",
+     .heading = "Return/mixed moisture",
+     .option = "--wra",
+     .name = "wra",
+     .toolTip = "",
+     .tabPosition = 4,
+     .readPosition = 2,
+     .writePosition = 2},
+    {.control = ctl::txtVsa,
+     .kind = InputKind::Volume,
+     .value = &DesignCase::Vsa,
+     .caption = "supply air volume",
+     .heading = "Supply air volume",
+     .option = "--vsa",
+     .name = "vsa",
+     .toolTip = "",
+     .tabPosition = 6,
+     .readPosition = 4,
+     .writePosition = 4,
+     .streamT = &DesignCase::Tsa,
+     .streamW = &DesignCase::Wsa},
+    {.control = ctl::txtVra,
+     .kind = InputKind::Volume,
+     .value = &DesignCase::Vra,
+     .caption = "return/mixed air volume",
+     .heading = "Return/mixed air volume",
+     .option = "--vra",
+     .name = "vra",
+     .toolTip = "",
+     .tabPosition = 2,
+     .readPosition = 5,
+     .writePosition = 5,
+     .streamT = &DesignCase::Tra,
+     .streamW = &DesignCase::Wra},
+    {.control = ctl::txtElev,
+     .kind = InputKind::Elevation,
+     .value = &DesignCase::Elev,
+     .caption = "elevation",
+     .heading = "Elevation",
+     .option = "--elev",
+     .name = "elev",
+     .toolTip = "Enter Location Elevation in Feet above Sea Level",
+     .tabPosition = 5,
+     .readPosition = 6,
+     .writePosition = 6},
 };
 inline constexpr int kInputFieldCount = static_cast<int>(std::size(kInputFields));
 
@@ -324,6 +390,21 @@ constexpr std::array<const InputField*, kInputFieldCount> InputsInOrder(int Inpu
         out[static_cast<std::size_t>(f.*position)] = &f;
     return out;
 }
+
+// Each order names every input field once.
+constexpr bool IsOrder(int InputField::*position) {
+    bool seen[kInputFieldCount] = {};
+    for (const InputField& f : kInputFields) {
+        const int p = f.*position;
+        if (p < 0 || p >= kInputFieldCount || seen[p])
+            return false;
+        seen[p] = true;
+    }
+    return true;
+}
+static_assert(IsOrder(&InputField::tabPosition) && IsOrder(&InputField::readPosition) &&
+                  IsOrder(&InputField::writePosition),
+              "each order of the input fields names every field once");
 
 // The input field of this control, or null.
 constexpr const InputField* FindInputField(Control control) {
