@@ -28,7 +28,7 @@ inline constexpr std::array<std::string_view, 6> kMediaParagraph = {
     "of performance.  Media shall be face coated to ensure long lasting mechanical integrity. "
     "Rated lifetime shall not be less",
     "than 87,600 hours and shall be defined by media performance meeting >90% of original "
-    "specification.",
+    "rating.",
 };
 
 inline constexpr std::string_view kFrameHeading = "Rotor Frame:";
@@ -39,7 +39,7 @@ inline constexpr std::array<std::string_view, 4> kFrameParagraphSteel = {
     "over Mandrel\" thick wall hub. Spokes shall terminate with heavy duty welded coupling nuts "
     "to allow for bolting to outer",
     "band.  Outer band shall be constructed of stainless steel, with or without welded flanges "
-    "to meet customer specification.",
+    "to meet customer requirements.",
     "Outer band shall be made continuous by welding, but shall be bolted to spoke ends to "
     "facilitate removal.",
 };
