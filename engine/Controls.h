@@ -391,6 +391,11 @@ constexpr std::array<const InputField*, kInputFieldCount> InputsInOrder(int Inpu
     return out;
 }
 
+// The field's place in kInputFields.
+constexpr std::size_t InputIndex(const InputField& field) {
+    return static_cast<std::size_t>(&field - kInputFields);
+}
+
 // Each order names every input field once.
 constexpr bool IsOrder(int InputField::*position) {
     bool seen[kInputFieldCount] = {};

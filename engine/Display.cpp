@@ -225,7 +225,7 @@ void RotorForm::WriteInputFields(bool si) {
     // field also keeps the actual-volume ratio it was shown at.
     const DesignCase& c = case_;
     for (const InputField& field : kInputFields) {
-        const auto index = static_cast<std::size_t>(&field - kInputFields);
+        const std::size_t index = InputIndex(field);
         if (field.kind == InputKind::Volume)
             WriteVolumeField(field.control, volumesShown_[index], c.*field.value,
                              c.AcfmUnits ? ActualVolumeRatio(c, c.*field.streamT, c.*field.streamW)

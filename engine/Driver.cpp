@@ -71,7 +71,7 @@ std::optional<double> RotorForm::ShownValue(Control control, const std::string& 
     const InputField* field = FindInputField(control);
     if (!field)
         return std::nullopt;
-    const FieldShown& shown = fieldsShown_[static_cast<std::size_t>(field - kInputFields)];
+    const FieldShown& shown = fieldsShown_[InputIndex(*field)];
     if (!shown.written || shown.si != case_.SIUnits || shown.text != text)
         return std::nullopt;
     return shown.value;
@@ -128,7 +128,7 @@ bool RotorForm::ReadFields() {
     double values[kInputFieldCount] = {};
     for (const InputField* field : InputsInOrder(&InputField::readPosition)) {
         const Control control = field->control;
-        double& out = values[field - kInputFields];
+        double& out = values[InputIndex(*field)];
         const char* what = field->caption;
         switch (field->kind) {
         case InputKind::Temperature:
@@ -137,9 +137,7 @@ bool RotorForm::ReadFields() {
                 return false;
             break;
         case InputKind::Volume:
-            if (!ReadVolumeField(control,
-                                 volumesShown_[static_cast<std::size_t>(field - kInputFields)],
-                                 what, out))
+            if (!ReadVolumeField(control, volumesShown_[InputIndex(*field)], what, out))
                 return false;
             break;
         case InputKind::Elevation:
@@ -150,7 +148,7 @@ bool RotorForm::ReadFields() {
     }
     DesignCase& c = case_;
     for (const InputField& field : kInputFields)
-        c.*field.value = values[&field - kInputFields];
+        c.*field.value = values[InputIndex(field)];
     // The pressure of the elevation just read, so a run after an elevation
     // change already works at the new site.
     c.Patm = PressureAtElevation(c.Elev);
