@@ -1,8 +1,9 @@
-// The runner: one headless form of its own, set up once from the caller's
-// case, and one Calc per run with the model fixed in the list.
+// The runner: the base case's sizing once, then one run of the calculation
+// core per set of values with the model fixed.
 #include "CaseRunner.h"
 
-#include "HeadlessForm.h"
+#include "InputReading.h"
+#include "OutcomeTexts.h"
 #include "RotorForm.h"
 #include "Texts.h"
 #include "Units.h"
@@ -10,28 +11,10 @@
 #include <common/NumberText.h>
 
 #include <cctype>
-#include <cmath>
-#include <limits>
 
 namespace kestrix::analysis {
 
 namespace {
-
-constexpr const char* kList = "lstRotor";
-
-// The input fields in the order of Input.
-
-// The warnings that mean a limit or a correction changed an input.
-bool IsCorrection(const std::string& message) {
-    static const char* const kCorrections[] = {
-        text::kTraMax,           text::kWraMax,      text::kToaMax,
-        text::kToaMin,           text::kToaAboveTra, text::kOaSupersaturated,
-        text::kRaSupersaturated, text::kNoMatchMax,  text::kNoMatchMin};
-    for (const char* c : kCorrections)
-        if (message == c)
-            return true;
-    return message.rfind(text::kRhOrder1, 0) == 0;
-}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -44,6 +27,14 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 }
 
 } // namespace
+
+std::string TypedText(double value, const Separators& separators) {
+    std::string t = common::PlainNumberText(value);
+    if (separators.decimalPoint != ".")
+        if (const std::size_t dot = t.find('.'); dot != std::string::npos)
+            t.replace(dot, 1, separators.decimalPoint);
+    return t;
+}
 
 std::string_view InputName(Input input) {
     return kInputFields[static_cast<std::size_t>(input)].name;
@@ -58,71 +49,108 @@ std::optional<Input> InputFromName(std::string_view name) {
 
 struct CaseRunner::State {
     State(hygrovex::_clsHygrovex& component, const Separators& s)
-        : separators(s), form(port, component) {}
+        : separators(s), wetBulbs(component) {}
 
-    // Writes the input fields from the form's case, as the display does, so
-    // a volume typed in actual units is read at the state the fields show.
-    void WriteFields() {
-        form.UnitLabels();
-        if (form.Case().SIUnits)
-            form.FillTextSI();
-        else
-            form.FillText();
+    // The values as the fields would read them, in inch-pound units, or the
+    // warning of the first field (in the window's reading order) that would
+    // refuse its value.
+    std::optional<core::Inputs> Read(const InputValues& values, std::string& warning) const {
+        core::Inputs in;
+        for (const InputField* field : InputsInOrder(&InputField::readPosition)) {
+            const std::size_t i = InputIndex(*field);
+            const InputReading reading =
+                ReadInputNumber(*field, values[i], base.SIUnits, actualRatio[i]);
+            const bool asShown = shownNumber[i] && values[i] == *shownNumber[i];
+            // An elevation's range is checked even when it is the one shown.
+            if (asShown && field->kind != InputKind::Elevation) {
+                in.*field->value = base.*field->value;
+                continue;
+            }
+            if (!reading.Read()) {
+                warning = reading.error;
+                return std::nullopt;
+            }
+            in.*field->value = asShown ? base.*field->value : reading.value;
+        }
+        in.Patm = PressureAtElevation(in.Elev);
+        return in;
     }
 
-    // The number as a user types it with the display's decimal point: the
-    // shortest text that reads back to the same value.
-    std::string TypedText(double value) const {
-        std::string t = common::PlainNumberText(value);
-        if (separators.decimalPoint != ".")
-            if (const std::size_t dot = t.find('.'); dot != std::string::npos)
-                t.replace(dot, 1, separators.decimalPoint);
-        return t;
+    // The base case's own inputs (inch-pound), with its pressure.
+    core::Inputs BaseInputs() const {
+        core::Inputs in = base;
+        in.Patm = PressureAtElevation(in.Elev);
+        return in;
     }
 
     Separators separators;
-    HeadlessForm port;
-    RotorForm form;
+    ComponentWetBulbs wetBulbs;
     DesignCase base;
     std::vector<std::string> listed;
     std::string sized;
     std::string model;
-    // The case every run starts from: the base inputs shown in the fields and
-    // the model fixed. Restored before each run when volumes are shown in
-    // actual units, so each row reads its volumes at the same shown state.
-    DesignCase start;
-    // The case of the last valid run, kept while a run starts from `start`.
-    DesignCase previous;
+    core::Rotor rotor;
+    // The drops a depth without a correlation keeps: the base case's.
+    core::KeptDrops kept;
+    // Shown over standard volume for each volume input while actual volumes
+    // are in force (the base case's streams); 1 otherwise.
+    std::array<double, kInputFieldCount> actualRatio{};
+    // The number whose typed text is exactly what the base case's field
+    // shows ("9.3" for 65 gr/lb in SI), for the fields where there is one: a
+    // field still holding the text the display wrote reads back as the exact
+    // value it showed, so such a value is the base case's own.
+    std::array<std::optional<double>, kInputFieldCount> shownNumber{};
+    // The case of the last valid run.
+    DesignCase current;
 };
 
 CaseRunner::CaseRunner(const DesignCase& base, hygrovex::_clsHygrovex& component,
                        Separators separators)
     : state_(std::make_unique<State>(component, separators)) {
     State& s = *state_;
-    s.port.SetSeparators(separators.decimalPoint, separators.groupSeparator);
-    s.port.SetEvents(&s.form);
     s.base = base;
     s.base.FrostMsgDue = false;
     s.base.ListBusy = false;
+    s.kept = {base.DPs, base.DPr};
+    for (const InputField& field : kInputFields)
+        s.actualRatio[InputIndex(field)] =
+            field.kind == InputKind::Volume && base.AcfmUnits
+                ? ActualVolumeRatio(base, base.*field.streamT, base.*field.streamW)
+                : 1.0;
 
-    // The automatic sizing of the base inputs, as a Calc after typing them.
-    s.form.Case() = s.base;
-    s.WriteFields();
-    s.form.Case().SelMode = 0;
-    if (s.form.RunCalc()) {
-        s.listed = s.port.ListItems(kList);
-        s.sized = s.form.Case().ModelName;
+    const bool si = base.SIUnits;
+    for (const InputField& field : kInputFields) {
+        // Volumes in standard units are always read from their text.
+        if (field.kind == InputKind::Volume && !base.AcfmUnits)
+            continue;
+        const std::string shown = InputFieldText(base, field, separators, si);
+        const std::optional<double> n =
+            common::ParseNumberText(shown, separators.decimalPoint, separators.groupSeparator);
+        if (n && TypedText(*n, separators) == shown)
+            s.shownNumber[InputIndex(field)] = n;
     }
-    if (s.sized.empty() && base.RowCount >= 1) {
-        // Inputs the fields cannot take: the base case's own model, else the
+
+    // The automatic sizing of the base inputs, as a Calc of them would make
+    // it; a run that would give no results sizes nothing.
+    const core::Selection selection = core::SelectRotor(s.base.Rotors, s.base.Vsa, s.base.Sizing());
+    if (const std::optional<core::Rotor> rotor = core::FindRotor(s.base.Rotors, selection.model)) {
+        core::Inputs inputs = s.BaseInputs();
+        if (selection.forcedVolume)
+            inputs.Vsa = inputs.Vra = *selection.forcedVolume;
+        if (core::Run(inputs, *rotor, s.wetBulbs, s.kept).Valid()) {
+            s.listed = selection.listed;
+            s.sized = selection.model;
+        }
+    }
+    if (s.sized.empty() && !base.Rotors.empty()) {
+        // Inputs the model cannot take: the base case's own model, else the
         // catalogue's first.
-        s.sized = UseModel(base.ModelName) ? base.ModelName : base.CatName[1];
+        s.sized = UseModel(base.ModelName) ? base.ModelName : base.Rotors.front().name;
     }
     if (!UseModel(s.sized)) {
-        // No catalogue: runs read the fields and fail as a Calc would.
-        s.form.Case() = s.base;
-        s.WriteFields();
-        s.start = s.form.Case();
+        // No catalogue: every run fails as a Calc would.
+        s.current = s.base;
+        s.rotor = s.base.SelectedRotor();
     }
 }
 
@@ -137,35 +165,25 @@ const std::string& CaseRunner::SizedModel() const {
 }
 
 std::vector<std::string> CaseRunner::CatalogueModels() const {
-    const DesignCase& c = state_->base;
     std::vector<std::string> out;
-    for (int i = 1; i <= c.RowCount && i <= kCatalogueCapacity; ++i)
-        out.push_back(c.CatName[static_cast<std::size_t>(i)]);
+    for (const core::CatalogueRow& row : state_->base.Rotors)
+        out.push_back(row.name);
     return out;
 }
 
 bool CaseRunner::UseModel(const std::string& name) {
     State& s = *state_;
-    bool found = false;
-    for (int i = 1; i <= s.base.RowCount && i <= kCatalogueCapacity; ++i)
-        found = found || s.base.CatName[static_cast<std::size_t>(i)] == name;
-    if (name.empty() || !found)
+    const std::optional<core::Rotor> rotor = core::FindRotor(s.base.Rotors, name);
+    if (name.empty() || !rotor)
         return false;
-
-    // The base inputs in the fields, then the model picked in the list; the
-    // engine's own selection only records the choice, as after a list pick.
-    DesignCase& c = s.form.Case();
-    c = s.base;
-    s.WriteFields();
-    s.port.ListClear(kList);
-    s.port.ListAdd(kList, name);
-    c.ListBusy = true;
-    s.port.SetListIndex(kList, 0);
-    s.form.UseListRotor();
-    c.SelMode = 1;
     s.model = name;
-    s.start = c;
-    s.previous = c;
+    s.rotor = *rotor;
+    // The base case with the model picked, as after a pick in the list.
+    s.current = s.base;
+    s.current.ModelName = rotor->name;
+    s.current.Area = rotor->area;
+    s.current.Depth = rotor->depth;
+    s.current.SelMode = 1;
     return true;
 }
 
@@ -183,50 +201,60 @@ InputValues CaseRunner::BaseInputs() const {
 
 RunOutcome CaseRunner::Run(const InputValues& values) {
     State& s = *state_;
-    RotorForm& form = s.form;
-    const bool restart = s.start.AcfmUnits;
-    if (restart) {
-        s.previous = form.Case();
-        form.Case() = s.start;
-        s.WriteFields();
-    } else {
-        // Results the model keeps when it cannot compute them anew start from
-        // the same values in every run.
-        form.Case().DPs = s.start.DPs;
-        form.Case().DPr = s.start.DPr;
+    std::string warning;
+    std::optional<core::Inputs> inputs = s.Read(values, warning);
+    if (!inputs) {
+        RunOutcome outcome;
+        outcome.messages.push_back(std::move(warning));
+        return outcome;
     }
+    return RunInputs(*inputs);
+}
 
-    for (std::size_t i = 0; i < values.size(); ++i)
-        s.port.SetText(kInputFields[i].control, s.TypedText(values[i]));
+RunOutcome CaseRunner::RunAgain(const InputValues& values) {
+    State& s = *state_;
+    std::string warning;
+    std::optional<core::Inputs> inputs = s.Read(values, warning);
+    if (!inputs) {
+        RunOutcome outcome;
+        outcome.messages.push_back(std::move(warning));
+        return outcome;
+    }
+    for (const InputField& field : kInputFields)
+        if (field.kind == InputKind::Temperature || field.kind == InputKind::Moisture)
+            (*inputs).*field.value = s.current.*field.value;
+    return RunInputs(*inputs);
+}
 
-    DesignCase& c = form.Case();
-    // Typing a volume asks for sizing at the next run; the model stays fixed.
-    c.SelMode = 1;
-    // As the Calc command arms it: the icing warning once per run.
-    c.FrostMsgDue = true;
-    // Every run reports an excessive velocity, not only a changed one.
-    c.VelPrev = std::numeric_limits<double>::quiet_NaN();
-    s.port.ClearMessages();
-
+RunOutcome CaseRunner::RunInputs(const core::Inputs& inputs) {
+    State& s = *state_;
     RunOutcome outcome;
-    outcome.valid = form.RunCalc();
-    outcome.messages.reserve(s.port.Messages().size());
-    for (const MessageRecord& m : s.port.Messages()) {
-        outcome.messages.push_back(m.text);
-        outcome.corrected = outcome.corrected || IsCorrection(m.text);
+    const core::Outcome run = core::Run(inputs, s.rotor, s.wetBulbs, s.kept);
+    outcome.messages.reserve(run.warnings.size() + 1);
+    for (const core::Warning& w : run.warnings)
+        outcome.messages.push_back(WarningText(w, s.separators));
+    outcome.corrected = run.Corrected();
+    outcome.valid = run.Valid();
+    if (!outcome.valid) {
+        outcome.messages.emplace_back(RefusalText(run.refused));
+        return outcome;
     }
-    if (!outcome.valid && restart)
-        form.Case() = s.previous;
+    DesignCase& c = s.current;
+    static_cast<core::State&>(c) = run.state;
+    c.PrevModel = c.ModelName;
+    c.ModelCaption = c.CondS >= core::kCondensateShown
+                         ? std::string(text::kParametersExceeded)
+                         : std::string(text::kModelPrefix) + c.ModelName;
     return outcome;
 }
 
 const DesignCase& CaseRunner::Case() const {
-    return state_->form.Case();
+    return state_->current;
 }
 
 std::string CaseRunner::Shown(Control control) const {
     const State& s = *state_;
-    const DesignCase& c = s.form.Case();
+    const DesignCase& c = s.current;
     for (const ControlText& t : ResultTexts(c, s.separators, c.SIUnits))
         if (t.control == control)
             return t.text;
@@ -236,7 +264,7 @@ std::string CaseRunner::Shown(Control control) const {
     for (const ControlText& t : UnitCaptionTexts(c))
         if (t.control == control)
             return t.text;
-    return s.port.Text(control);
+    return {};
 }
 
 } // namespace kestrix::analysis

@@ -1,15 +1,15 @@
-// Runs the engine many times over a design case of its own, as the main window
-// runs a Calc with a model picked in its list: each run types the seven values
-// into the fields in the units in force and runs the Calc command with the
-// model fixed (no sizing step); the limits and corrections apply as in the
-// window, but every message box is collected instead of shown.
+// Runs the calculation core many times for a design case, as the main window
+// runs a Calc with a model picked in its list: each run takes the seven
+// values in the units in force, checks them as the fields would, and runs the
+// core with the model fixed (no sizing step); the limits and corrections
+// apply as in the window, and every warning the window would show is
+// collected as its text instead.
 //
 // Period analysis, rotor comparison and sweeps are built on this one runner,
 // so a row, a column or a point always equals what the window (and
 // `kestrix-cli calc ... --model NAME`) shows for the same values and model.
-// The runner owns its own headless form and design case; the caller's case is
-// only copied from. It uses the caller's component object, so it runs on the
-// thread that owns that object.
+// The caller's case is only copied from. The wet bulbs come from the caller's
+// component object, so the runner runs on the thread that owns that object.
 #pragma once
 
 #include "DesignCase.h"
@@ -51,14 +51,17 @@ std::optional<Input> InputFromName(std::string_view name);
 // The values in the units in force (the values a user types).
 using InputValues = std::array<double, kInputFieldCount>;
 
+// A value as a user types it with the display's decimal point: the shortest
+// text that reads back to the same number.
+std::string TypedText(double value, const Separators& separators);
+
 // The outcome of one run.
 struct RunOutcome {
-    // True when the run ended with current results: the fields were read, the
+    // True when the run ended with current results: the values were read, the
     // run completed and the results are finite. False leaves Case() as it was
     // before the run.
     bool valid = false;
-    // True when a limit or correction changed an input (a warning of the
-    // limits, or a volume forced by a no-match fallback).
+    // True when a limit or correction changed an input.
     bool corrected = false;
     // The texts of every message box the run showed, in order.
     std::vector<std::string> messages;
@@ -89,8 +92,13 @@ public:
     // The base case's inputs in the units in force.
     InputValues BaseInputs() const;
 
-    // One Calc with these values typed into the fields (units in force).
+    // One Calc with these values (units in force).
     RunOutcome Run(const InputValues& values);
+    // The Calc a pick in the model list makes after a valid run: the fields
+    // show that run's temperatures and moistures and read back as exactly
+    // its (corrected) values; the volumes and the elevation are the values
+    // given.
+    RunOutcome RunAgain(const InputValues& values);
 
     // The design case after the last valid run (inch-pound, full precision).
     const DesignCase& Case() const;
@@ -99,6 +107,8 @@ public:
     std::string Shown(Control control) const;
 
 private:
+    RunOutcome RunInputs(const core::Inputs& inputs);
+
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -18,7 +18,7 @@ Comparison CompareModels(CaseRunner& runner, CompareScope scope, const Separator
         scope == CompareScope::ListedModels ? runner.ListedModels() : runner.CatalogueModels();
     const std::string kept = runner.Model();
     // The inputs as the fields show them, which is what a pick in the list reads.
-    const InputValues inputs = AsFieldsShow(runner.BaseInputs(), comparison.si, separators);
+    const InputValues inputs = AsFieldsShow(runner.BaseInputs(), separators);
     comparison.rows.reserve(models.size());
     for (const std::string& model : models) {
         if (!runner.UseModel(model))

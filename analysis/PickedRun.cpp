@@ -27,7 +27,7 @@ double AsShown(double value, const Separators& s) {
 
 } // namespace
 
-InputValues AsFieldsShow(const InputValues& values, bool /*si*/, const Separators& separators) {
+InputValues AsFieldsShow(const InputValues& values, const Separators& separators) {
     InputValues shown = values;
     for (const Input input : kInputs)
         if (Rounded(input))
@@ -48,13 +48,13 @@ RunOutcome RunAsPicked(CaseRunner& runner, const InputValues& values,
     for (const Input input : kInputs)
         if (Rounded(input))
             corrected[static_cast<std::size_t>(input)] = ShownInputValue(c, FieldOf(input), si);
-    const InputValues shown = AsFieldsShow(corrected, si, separators);
+    const InputValues shown = AsFieldsShow(corrected, separators);
     // A correction the fields show exactly (a temperature clamped to its
     // limit) reads back as the same inputs: the second run would repeat the
     // first.
     if (shown == corrected)
         return first;
-    RunOutcome second = runner.Run(shown);
+    RunOutcome second = runner.RunAgain(shown);
     first.messages.insert(first.messages.end(), std::make_move_iterator(second.messages.begin()),
                           std::make_move_iterator(second.messages.end()));
     first.valid = second.valid;

@@ -11,11 +11,12 @@ namespace kestrix::analysis {
 
 // The temperatures and moistures of values as their fields show them (the
 // display's pattern, read back); volumes and elevation as given.
-InputValues AsFieldsShow(const InputValues& values, bool si, const Separators& separators);
+InputValues AsFieldsShow(const InputValues& values, const Separators& separators);
 
-// One run of the runner's model with values; when a limit corrected an input,
-// a second run from the corrected temperatures and moistures as the fields
-// show them. The outcome holds the messages of both runs; corrected stays set.
+// One run of the runner's model with values; when a limit corrected an input
+// and the fields cannot show the corrected temperatures and moistures
+// exactly, a second run that reads them back (CaseRunner::RunAgain). The outcome holds the messages
+// of both runs; corrected stays set.
 RunOutcome RunAsPicked(CaseRunner& runner, const InputValues& values, const Separators& separators);
 
 } // namespace kestrix::analysis

@@ -119,7 +119,7 @@ SweepResult RunSweep(CaseRunner& runner, const SweepRange& range,
     sweep.acfm = runner.Case().AcfmUnits;
     const std::string kept = runner.Model();
     const std::vector<double> values = SweepValues(range);
-    InputValues inputs = AsFieldsShow(runner.BaseInputs(), sweep.si, separators);
+    InputValues inputs = AsFieldsShow(runner.BaseInputs(), separators);
     const auto varied = static_cast<std::size_t>(range.input);
     for (const std::string& model : models.empty() ? std::vector<std::string>{kept} : models) {
         if (!runner.UseModel(model))

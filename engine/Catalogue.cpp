@@ -205,14 +205,7 @@ bool RotorForm::LoadCatalogue(const std::string& catalogueDir) {
         return report(reading.error + ".");
 
     DesignCase& c = case_;
-    c.CatDepth.fill(0);
-    c.CatArea.fill(0);
-    c.CatName.fill(std::string());
-    for (std::size_t i = 0; i < reading.rows.size(); ++i) {
-        c.CatDepth[i + 1] = reading.rows[i].depth;
-        c.CatName[i + 1] = reading.rows[i].name;
-        c.CatArea[i + 1] = reading.rows[i].area;
-    }
+    c.Rotors = reading.rows;
     c.RowCount = static_cast<std::int16_t>(reading.rows.size());
     return true;
 }

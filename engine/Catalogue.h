@@ -2,6 +2,8 @@
 // depth (mm), model name and total face area (ft²), in increasing face area.
 #pragma once
 
+#include "Rotors.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -14,11 +16,7 @@ inline constexpr const char* kCatalogueFileName = "qvdcmd121.dta";
 // refused unread.
 inline constexpr std::size_t kMaxCatalogueBytes = 1024 * 1024;
 
-struct CatalogueRow {
-    double depth = 0; // mm
-    std::string name;
-    double area = 0; // ft², total face area
-};
+using CatalogueRow = core::CatalogueRow;
 
 struct CatalogueReading {
     std::vector<CatalogueRow> rows;

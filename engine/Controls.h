@@ -283,15 +283,15 @@ enum class InputKind : std::uint8_t {
 struct InputField {
     Control control;
     InputKind kind;
-    double DesignCase::*value; // the design-case input it holds (inch-pound)
-    const char* caption;       // what messages call it: "off-coil air temperature"
-    const char* heading;       // a column's or axis's title, before the unit: "Off-coil dry bulb"
-    const char* option;        // kestrix-cli calc's option
-    const char* name;          // the short name sweeps and runners use
-    const char* toolTip;       // empty: none
-    int tabPosition;           // place in the window's tab order
-    int readPosition;          // place in the order a run reads the fields
-    int writePosition;         // place in the order the display writes them
+    double core::Inputs::*value; // the input it holds (inch-pound)
+    const char* caption;         // what messages call it: "off-coil air temperature"
+    const char* heading;         // a column's or axis's title, before the unit: "Off-coil dry bulb"
+    const char* option;          // kestrix-cli calc's option
+    const char* name;            // the short name sweeps and runners use
+    const char* toolTip;         // empty: none
+    int tabPosition;             // place in the window's tab order
+    int readPosition;            // place in the order a run reads the fields
+    int writePosition;           // place in the order the display writes them
     // For a volume: the state of the stream whose actual volume it shows.
     double DesignCase::*streamT = nullptr;
     double DesignCase::*streamW = nullptr;

@@ -15,32 +15,8 @@
 
 namespace kestrix {
 
-namespace {
-
-// The elevations the pressure formula is used for: from below the lowest dry
-// land to above the highest towns. Far outside, the quadratic gives pressures
-// that are zero, negative or below the vapour pressure of the inputs.
-constexpr double kElevMinFt = -2000, kElevMaxFt = 20000;
-constexpr double kElevMinM = -610, kElevMaxM = 6096;
-constexpr double kAbsoluteZeroF = -459.67;
-// Heat of adsorption of water on the desiccant, Btu/lb, and the specific heat
-// of dry air, Btu/lb·°F: the bound on how far adsorption can warm the supply.
-constexpr double kAdsorptionHeat = 1060;
-constexpr double kDryAirSpecificHeat = 0.24;
-
-// A field's caption at the start of a message: "Off-coil air temperature".
-std::string SentenceStart(const char* caption) {
-    std::string text = caption;
-    if (!text.empty())
-        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    return text;
-}
-
-} // namespace
-
-bool RotorForm::ReadVolumeField(Control control, const VolumeShown& shown, const char* what,
-                                double& scfm) {
-    const std::string text = port_.Text(control);
+bool RotorForm::ReadVolumeField(const InputField& field, const VolumeShown& shown, double& scfm) {
+    const std::string text = port_.Text(field.control);
     // The field holds actual volumes while they are in force, and also right
     // after Air Flow Units switched back to standard, until the display
     // rewrites it.
@@ -51,20 +27,19 @@ bool RotorForm::ReadVolumeField(Control control, const VolumeShown& shown, const
         scfm = shown.standard;
         return true;
     }
-    const std::optional<double> n =
-        common::ParseNumberText(text, port_.DecimalPoint(), port_.GroupSeparator());
-    double v = n ? (case_.SIUnits ? M3hToScfm(*n) : *n) : 0;
-    // A volume typed in actual units goes back to standard at the state the
-    // display showed it for.
-    if (n && actualShown)
-        v /= shown.actualRatio;
-    if (!n || !std::isfinite(v) || !(v > 0)) {
-        FieldError = SentenceStart(what) + text::kMustBePositive;
-        port_.MessageBox(text::kWarningTitle, FieldError, MessageIcon::Exclamation);
-        return false;
-    }
-    scfm = v;
+    const InputReading reading = ReadInputNumber(
+        field, common::ParseNumberText(text, port_.DecimalPoint(), port_.GroupSeparator()),
+        case_.SIUnits, actualShown ? shown.actualRatio : 1.0);
+    if (!reading.Read())
+        return FieldRefused(reading.error);
+    scfm = reading.value;
     return true;
+}
+
+bool RotorForm::FieldRefused(const std::string& warning) {
+    FieldError = warning;
+    port_.MessageBox(text::kWarningTitle, FieldError, MessageIcon::Exclamation);
+    return false;
 }
 
 std::optional<double> RotorForm::ShownValue(Control control, const std::string& text) const {
@@ -79,72 +54,30 @@ std::optional<double> RotorForm::ShownValue(Control control, const std::string& 
 
 bool RotorForm::ReadFields() {
     FieldError.clear();
-    const bool si = case_.SIUnits;
-    const auto warn = [this](const char* what, const char* problem) {
-        FieldError = SentenceStart(what) + problem;
-        port_.MessageBox(text::kWarningTitle, FieldError, MessageIcon::Exclamation);
-        return false;
-    };
-    const auto number = [this](Control control) {
-        return common::ParseNumberText(port_.Text(control), port_.DecimalPoint(),
-                                       port_.GroupSeparator());
-    };
-    // A temperature or a moisture: the exact value the display wrote, else
-    // the number typed, in inch-pound units and checked.
-    const auto temperatureOrMoisture = [&](Control control, const char* what, bool temperature,
-                                           double& out) {
-        if (const auto exact = ShownValue(control, port_.Text(control))) {
-            out = *exact;
-            return true;
-        }
-        const std::optional<double> n = number(control);
-        if (!n)
-            return warn(what, text::kMustBeNumber);
-        out = !si ? *n : temperature ? CelsiusToF(*n) : GkgToGrlb(*n);
-        if (!std::isfinite(out))
-            return warn(what, text::kMustBeNumber);
-        if (temperature && !(out > kAbsoluteZeroF))
-            return warn(what, text::kMustBeAboveAbsoluteZero);
-        if (!temperature && out < 0)
-            return warn(what, text::kMustNotBeNegative);
-        return true;
-    };
-    const auto elevation = [&](Control control, double& out) {
-        const std::string text = port_.Text(control);
-        const std::optional<double> shown = ShownValue(control, text);
-        const std::optional<double> e = text == "0" ? std::optional<double>(0) : number(control);
-        const bool inRange = e && (si ? (*e >= kElevMinM && *e <= kElevMaxM)
-                                      : (*e >= kElevMinFt && *e <= kElevMaxFt));
-        if (!inRange) {
-            FieldError = si ? text::kElevationRangeSi : text::kElevationRangeIp;
-            port_.MessageBox(text::kWarningTitle, FieldError, MessageIcon::Exclamation);
-            return false;
-        }
-        out = shown ? *shown : si && text != "0" ? MetresToFt(*e) : *e;
-        return true;
-    };
-
     // Read in the window's order; nothing is stored unless all seven are good.
     double values[kInputFieldCount] = {};
     for (const InputField* field : InputsInOrder(&InputField::readPosition)) {
-        const Control control = field->control;
-        double& out = values[InputIndex(*field)];
-        const char* what = field->caption;
-        switch (field->kind) {
-        case InputKind::Temperature:
-        case InputKind::Moisture:
-            if (!temperatureOrMoisture(control, what, field->kind == InputKind::Temperature, out))
+        const std::size_t index = InputIndex(*field);
+        if (field->kind == InputKind::Volume) {
+            if (!ReadVolumeField(*field, volumesShown_[index], values[index]))
                 return false;
-            break;
-        case InputKind::Volume:
-            if (!ReadVolumeField(control, volumesShown_[InputIndex(*field)], what, out))
-                return false;
-            break;
-        case InputKind::Elevation:
-            if (!elevation(control, out))
-                return false;
-            break;
+            continue;
         }
+        // The exact value the display wrote, else the number typed, checked
+        // and in inch-pound units.
+        const std::string text = port_.Text(field->control);
+        const std::optional<double> shown = ShownValue(field->control, text);
+        const std::optional<double> typed =
+            common::ParseNumberText(text, port_.DecimalPoint(), port_.GroupSeparator());
+        const InputReading reading = ReadInputNumber(*field, typed, case_.SIUnits);
+        // An elevation's range is checked on the text even when it is the one shown.
+        if (shown && field->kind != InputKind::Elevation) {
+            values[index] = *shown;
+            continue;
+        }
+        if (!reading.Read())
+            return FieldRefused(reading.error);
+        values[index] = shown ? *shown : reading.value;
     }
     DesignCase& c = case_;
     for (const InputField& field : kInputFields)
@@ -192,37 +125,21 @@ bool RotorForm::RunCalc() {
     RotorModel();
     FrostCheck();
     // A run the model cannot carry is never shown, printed or copied: the
-    // previous results stay, marked stale, and the user is told why. A
-    // negative moisture is named before the numbers it leaves the component
-    // unable to compute (its wet bulb).
-    std::string problem = PhysicalProblem();
-    if (problem.empty() && !ResultsFinite())
-        problem = text::kRunIncomplete;
-    if (!problem.empty()) {
+    // previous results stay, marked stale, and the user is told why.
+    core::Refusal refusal = core::Guard(case_);
+    if (refusal == core::Refusal::None && !ResultsFinite())
+        refusal = core::Refusal::NotFinite;
+    if (refusal != core::Refusal::None) {
         ForEachCaseMember(copy, case_, before);
         volumesShown_ = volumesBefore;
         OpenedModel.clear();
-        port_.MessageBox(text::kWarningTitle, problem, MessageIcon::Exclamation);
+        port_.MessageBox(text::kWarningTitle, RefusalText(refusal), MessageIcon::Exclamation);
         ChangeStatus();
         return false;
     }
     ShowResults();
     ReportOpenedModel();
     return true;
-}
-
-std::string RotorForm::PhysicalProblem() const {
-    const DesignCase& c = case_;
-    if (c.Wsa < 0)
-        return text::kSupplyMoistureNegative;
-    if (c.Wea < 0)
-        return text::kExhaustMoistureNegative;
-    // The most the supply can be warmed: to the warmer inlet, plus the heat
-    // released were all of the off-coil moisture adsorbed (°F).
-    const double adsorptionRise = c.Woa / 7000 * kAdsorptionHeat / kDryAirSpecificHeat;
-    if (c.Tsa > std::max(c.Toa, c.Tra) + adsorptionRise)
-        return text::kSupplyTooWarm;
-    return {};
 }
 
 void RotorForm::ReportOpenedModel() {
@@ -233,9 +150,7 @@ void RotorForm::ReportOpenedModel() {
     const DesignCase& c = case_;
     if (c.ModelName == saved)
         return;
-    bool inCatalogue = false;
-    for (int i = 1; i <= c.RowCount; ++i)
-        inCatalogue = inCatalogue || c.CatName[static_cast<std::size_t>(i)] == saved;
+    const bool inCatalogue = core::FindRotor(c.Rotors, saved).has_value();
     port_.MessageBox(
         text::kWarningTitle,
         text::kSavedModel1 + saved +

@@ -11,6 +11,10 @@
 
 #include "DesignCase.h"
 #include "FormPort.h"
+#include "InputReading.h"
+#include "OutcomeTexts.h"
+#include "Selection.h"
+#include "Texts.h"
 
 #include <array>
 #include <deque>
@@ -49,6 +53,17 @@ struct CalculatorUnitSteps {
     std::function<void(bool si)> reset;
     // Runs the calculator.
     std::function<void()> run;
+};
+
+// The wet bulbs of a run from the Hygrovex object: IP, grains, standard
+// units at the run's elevation; NaN for a state it cannot compute.
+class ComponentWetBulbs final : public core::WetBulbSource {
+public:
+    explicit ComponentWetBulbs(hygrovex::_clsHygrovex& component) : component_(component) {}
+    double WetBulb(double T, double W, double elevFt) override;
+
+private:
+    hygrovex::_clsHygrovex& component_;
 };
 
 class RotorForm : public FormEvents {
@@ -116,22 +131,17 @@ public:
     // false after a message naming the file, the line and the problem.
     bool LoadCatalogue(const std::string& catalogueDir);
 
-    // Input limits (Limits.cpp).
+    // Input limits (Limits.cpp): the core's limits, then their warnings.
     void CheckLimits();
-    void CheckSaturation();
-    // The return/mixed over supply volume ratio the model holds for; run by
-    // the model once the rotor selection has settled the volumes.
-    void CheckVolumeRatio();
 
-    // Rotor sizing and selection (RotorSelection.cpp).
+    // Rotor sizing and selection (RotorSelection.cpp): the core's sizing
+    // shown in the model list, or the list's model used.
     void SelectRotor();
     void SizeRotor();
-    void FillRotorList();
     void UseListRotor();
-    void UseMaxRotor();
-    void UseMinRotor();
 
-    // Moisture and heat exchange model (ExchangeModel.cpp).
+    // Moisture and heat exchange model (ExchangeModel.cpp): the selection,
+    // then the core's model with its warnings and the condensate labels.
     void RotorModel();
     void Condensation();
     void FrostCheck();
@@ -167,28 +177,30 @@ private:
     std::optional<double> ShownValue(Control control, const std::string& text) const;
     // Reads the seven fields into the design case; false after a warning.
     bool ReadFields();
-    // Why the results of the run just made cannot be physical (a negative
-    // humidity ratio, a supply warmer than its inlets and the heat of the
-    // moisture it gives up allow), or empty when they can.
-    std::string PhysicalProblem() const;
+    // A message box for each warning of a step, in order.
+    void Tell(const core::Report& report);
+    // The exhaust condensate label, shown when there is condensate to show.
+    void ShowCondensate();
+    // A no-match fallback: both volumes forced, the row the list's only
+    // entry, and a nested model run and display.
+    void ForceRotor(const core::Sizing& sizing);
     // After a run that sized the rotor for a just-opened project: says which
     // model was used when it is not the one the project was saved with.
     void ReportOpenedModel();
-    bool ReadVolumeField(Control control, const VolumeShown& shown, const char* what, double& scfm);
+    bool ReadVolumeField(const InputField& field, const VolumeShown& shown, double& scfm);
+    // Records and shows a field's warning; false.
+    bool FieldRefused(const std::string& warning);
     // The input fields one by one through the port, so each write that changes
     // a field runs its change handler, exactly as the window does.
     void WriteInputFields(bool si);
     void WriteResults(bool si);
     void WriteVolumeField(Control control, VolumeShown& shown, double standard, double actualRatio);
-    // A saturation moisture at an enthalpy inside a run; warns once per run
-    // and gives nothing when the search does not converge.
-    bool SatMoistAtEnthalpyOrWarn(double h, double& ws);
-    double WetBulb(double T, double W);
     bool ResultsFinite() const;
 
     DesignCase case_;
     FormPort& port_;
     hygrovex::_clsHygrovex& component_;
+    ComponentWetBulbs wetBulbs_{component_};
     // By the input's place in kInputFields.
     std::array<VolumeShown, kInputFieldCount> volumesShown_;
     std::array<FieldShown, kInputFieldCount> fieldsShown_;

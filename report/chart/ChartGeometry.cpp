@@ -2,8 +2,8 @@
 #include "ChartGeometry.h"
 
 #include "common/NumberPattern.h"
-#include "engine/MoistAir.h"
-#include "engine/Units.h"
+#include "core/MoistAir.h"
+#include "core/Units.h"
 
 #include <algorithm>
 #include <array>

@@ -103,9 +103,10 @@ TEST_F(PeriodTest, EveryRowAgreesWithCalcWithTheModelPicked) {
         const DesignCase& want = calc.Form().Case();
         const DesignCase& got = r.cases[i];
         EXPECT_EQ(got.ModelName, want.ModelName) << r.rows[i].time;
-        for (auto m : {&DesignCase::Toa, &DesignCase::Woa, &DesignCase::Tsa, &DesignCase::Wsa,
-                       &DesignCase::Tea, &DesignCase::Wea, &DesignCase::MoistRate,
-                       &DesignCase::HeatT, &DesignCase::CondE, &DesignCase::VelS, &DesignCase::DPs})
+        for (double DesignCase::*m : std::initializer_list<double DesignCase::*>{
+                 &DesignCase::Toa, &DesignCase::Woa, &DesignCase::Tsa, &DesignCase::Wsa,
+                 &DesignCase::Tea, &DesignCase::Wea, &DesignCase::MoistRate, &DesignCase::HeatT,
+                 &DesignCase::CondE, &DesignCase::VelS, &DesignCase::DPs})
             EXPECT_EQ(got.*m, want.*m) << r.rows[i].time;
     }
     // The corrections and the condensation the table was made for.

@@ -86,7 +86,7 @@ TEST(Catalogue, FiftyRecordsFit) {
     EXPECT_EQ(ParseCatalogue(text).rows.size(), 50u);
 }
 
-TEST(Catalogue, LoadFillsRowsFromOneAndLeavesRowZeroEmpty) {
+TEST(Catalogue, LoadFillsTheRowsInFileOrder) {
     std::vector<testing::Model> models;
     for (int i = 1; i <= 12; ++i)
         models.push_back({"RW" + std::to_string(i), i % 2 ? 100 : 200, i * 1.5});
@@ -94,12 +94,11 @@ TEST(Catalogue, LoadFillsRowsFromOneAndLeavesRowZeroEmpty) {
     ASSERT_TRUE(rig.Form().LoadCatalogue(testing::CatalogueDir(testing::CatalogueText(models))));
     const DesignCase& c = rig.Case();
     EXPECT_EQ(c.RowCount, 12);
-    EXPECT_EQ(c.CatName[0], "");
-    EXPECT_EQ(c.CatArea[0], 0);
-    EXPECT_EQ(c.CatName[1], "RW1");
-    EXPECT_DOUBLE_EQ(c.CatDepth[12], 200);
-    EXPECT_DOUBLE_EQ(c.CatArea[12], 18);
-    EXPECT_EQ(c.CatName[13], "");
+    ASSERT_EQ(c.Rotors.size(), 12u);
+    EXPECT_EQ(c.Rotors[0].name, "RW1");
+    EXPECT_DOUBLE_EQ(c.Rotors[0].area, 1.5);
+    EXPECT_DOUBLE_EQ(c.Rotors[11].depth, 200);
+    EXPECT_DOUBLE_EQ(c.Rotors[11].area, 18);
 }
 
 TEST(Catalogue, LoadStepStopsWithAMessageNamingTheFileAndTheLine) {

@@ -5,8 +5,8 @@
 #include "ChartModel.h"
 #include "ChartTestCase.h"
 
-#include "engine/MoistAir.h"
-#include "engine/Units.h"
+#include "core/MoistAir.h"
+#include "core/Units.h"
 
 #include <gtest/gtest.h>
 

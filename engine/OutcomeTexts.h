@@ -1,0 +1,20 @@
+// The words of a calculation's outcome: the warning each code of the core
+// stands for and why a run was refused, as the window's message boxes show
+// them. The analyses count and list the same texts.
+#pragma once
+
+#include "Calculation.h"
+#include "Display.h"
+
+#include <string>
+
+namespace kestrix {
+
+// The warning's text; the RH order message carries its two values ("##0.0")
+// with the given separators.
+std::string WarningText(const core::Warning& warning, const Separators& separators);
+
+// The refusal's text; empty for Refusal::None.
+const char* RefusalText(core::Refusal refusal);
+
+} // namespace kestrix
