@@ -230,7 +230,6 @@ RunOutcome CaseRunner::RunInputs(const core::Inputs& inputs) {
     State& s = *state_;
     RunOutcome outcome;
     const core::Outcome run = core::Run(inputs, s.rotor, s.wetBulbs, s.kept);
-    outcome.messages.reserve(run.warnings.size() + 1);
     for (const core::Warning& w : run.warnings)
         outcome.messages.push_back(WarningText(w, s.separators));
     outcome.corrected = run.Corrected();
