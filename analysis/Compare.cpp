@@ -106,34 +106,6 @@ std::string ComparisonCsv(const Comparison& comparison) {
     return text;
 }
 
-namespace {
-
-// The Excel number format that shows a column with the window's decimals.
-const char* ExcelFormat(Field field, bool si) {
-    switch (field) {
-    case Field::Area:
-        return "0.00";
-    case Field::VelS:
-    case Field::VelE:
-    case Field::VelSa:
-    case Field::VelEa:
-        return si ? "0.00" : "0";
-    case Field::DPs:
-    case Field::DPr:
-        return si ? "0" : "0.00";
-    case Field::HeatS:
-    case Field::HeatL:
-    case Field::HeatT:
-        return "#,##0";
-    case Field::Depth:
-        return "0";
-    default:
-        return "0.0";
-    }
-}
-
-} // namespace
-
 std::optional<std::string> SaveComparisonWorkbook(const Comparison& comparison,
                                                   const std::string& path) {
     Workbook book(path);
@@ -159,8 +131,9 @@ std::optional<std::string> SaveComparisonWorkbook(const Comparison& comparison,
                 book.Text(col, c < row.texts.size() ? row.texts[c] : "");
                 continue;
             }
+            const ResultInfo& info = Info(ResultOf(field));
             book.Number(col, ValueInUnits(field, row.Value(field), comparison.si),
-                        ExcelFormat(field, comparison.si));
+                        SpreadsheetFormat(comparison.si ? info.si.text : info.ip.text));
         }
         book.Text(static_cast<int>(columns.size() + 1), JoinMessages(row.messages));
     }

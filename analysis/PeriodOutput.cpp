@@ -2,6 +2,7 @@
 
 #include "CsvText.h"
 #include "PeriodTexts.h"
+#include "ResultTable.h"
 #include "Texts.h"
 #include "Units.h"
 
@@ -14,122 +15,46 @@ namespace kestrix::analysis {
 
 namespace {
 
-struct CaseField {
-    const char* name;
-    double DesignCase::*member;
+// The results a row carries after its inputs, in the rows CSV's order and in
+// the Hours sheet's.
+constexpr Result kCsvResults[] = {
+    Result::Tsa,   Result::Wsa,   Result::Tea,   Result::Wea,       Result::WBoa,
+    Result::WBsa,  Result::WBra,  Result::WBea,  Result::MoistRate, Result::HeatS,
+    Result::HeatL, Result::HeatT, Result::CondS, Result::CondE,     Result::Frost,
+    Result::VelS,  Result::VelE,  Result::DPs,   Result::DPr,
 };
-constexpr CaseField kCaseFields[] = {
-    {"Toa", &DesignCase::Toa},     {"Woa", &DesignCase::Woa},
-    {"Tra", &DesignCase::Tra},     {"Wra", &DesignCase::Wra},
-    {"Vsa", &DesignCase::Vsa},     {"Vra", &DesignCase::Vra},
-    {"Elev", &DesignCase::Elev},   {"Tsa", &DesignCase::Tsa},
-    {"Wsa", &DesignCase::Wsa},     {"Tea", &DesignCase::Tea},
-    {"Wea", &DesignCase::Wea},     {"WBoa", &DesignCase::WBoa},
-    {"WBsa", &DesignCase::WBsa},   {"WBra", &DesignCase::WBra},
-    {"WBea", &DesignCase::WBea},   {"MoistRate", &DesignCase::MoistRate},
-    {"HeatS", &DesignCase::HeatS}, {"HeatL", &DesignCase::HeatL},
-    {"HeatT", &DesignCase::HeatT}, {"CondS", &DesignCase::CondS},
-    {"CondE", &DesignCase::CondE}, {nullptr, nullptr}, // Frost
-    {"VelS", &DesignCase::VelS},   {"VelE", &DesignCase::VelE},
-    {"DPs", &DesignCase::DPs},     {"DPr", &DesignCase::DPr},
+constexpr Result kHoursResults[] = {
+    Result::Tsa,   Result::Wsa,   Result::Tea,   Result::Wea,       Result::WBoa,
+    Result::WBsa,  Result::WBra,  Result::WBea,  Result::MoistRate, Result::HeatS,
+    Result::HeatL, Result::HeatT, Result::CondS, Result::CondE,     Result::Frost,
+    Result::VelSa, Result::VelEa, Result::DPs,   Result::DPr,
 };
 
-// A column of the Hours sheet: the value in the units in force, its pattern
-// and its unit caption.
-enum class Quantity { Temp, Moist, Volume, Elev, Rate, Heat, Cond, Vel, Pressure, Flag };
-struct HoursColumn {
-    const char* name;
-    double DesignCase::*member;
-    Quantity quantity;
-    const char* ipPattern;
-    const char* siPattern;
-};
-// Patterns as the window shows the same quantity.
-constexpr HoursColumn kHoursColumns[] = {
-    {"Toa", &DesignCase::Toa, Quantity::Temp, "##0.0", "##0.0"},
-    {"Woa", &DesignCase::Woa, Quantity::Moist, "##0.0", "##0.0"},
-    {"Tra", &DesignCase::Tra, Quantity::Temp, "##0.0", "##0.0"},
-    {"Wra", &DesignCase::Wra, Quantity::Moist, "##0.0", "##0.0"},
-    {"Vsa", &DesignCase::Vsa, Quantity::Volume, "###,###", "###,##0"},
-    {"Vra", &DesignCase::Vra, Quantity::Volume, "###,###", "###,##0"},
-    {"Elev", &DesignCase::Elev, Quantity::Elev, "#,##0", "##,##0"},
-    {"Tsa", &DesignCase::Tsa, Quantity::Temp, "###.0", "###.0"},
-    {"Wsa", &DesignCase::Wsa, Quantity::Moist, "###.0", "###.0"},
-    {"Tea", &DesignCase::Tea, Quantity::Temp, "###.0", "###.0"},
-    {"Wea", &DesignCase::Wea, Quantity::Moist, "###.0", "###.0"},
-    {"WBoa", &DesignCase::WBoa, Quantity::Temp, "###.0", "###.0"},
-    {"WBsa", &DesignCase::WBsa, Quantity::Temp, "###.0", "###.0"},
-    {"WBra", &DesignCase::WBra, Quantity::Temp, "###.0", "###.0"},
-    {"WBea", &DesignCase::WBea, Quantity::Temp, "###.0", "###.0"},
-    {"MoistRate", &DesignCase::MoistRate, Quantity::Rate, "##0.0", "##0.0"},
-    {"HeatS", &DesignCase::HeatS, Quantity::Heat, "#,###,###", "###,###,###"},
-    {"HeatL", &DesignCase::HeatL, Quantity::Heat, "#,###,###", "###,###,###"},
-    {"HeatT", &DesignCase::HeatT, Quantity::Heat, "#,###,###", "###,###,###"},
-    {"CondS", &DesignCase::CondS, Quantity::Cond, "##0.0", "##0.0"},
-    {"CondE", &DesignCase::CondE, Quantity::Cond, "##0.0", "##0.0"},
-    {"Frost", nullptr, Quantity::Flag, "0", "0"},
-    {"VelSa", &DesignCase::VelSa, Quantity::Vel, "####", "0.00"},
-    {"VelEa", &DesignCase::VelEa, Quantity::Vel, "####", "0.00"},
-    {"DPs", &DesignCase::DPs, Quantity::Pressure, "0.00", "####"},
-    {"DPr", &DesignCase::DPr, Quantity::Pressure, "0.00", "####"},
-};
-
-const char* UnitOf(Quantity q, bool si, bool acfm) {
-    switch (q) {
-    case Quantity::Temp:
-        return si ? kestrix::text::kDegC : kestrix::text::kDegF;
-    case Quantity::Moist:
-        return si ? kestrix::text::kGkg : kestrix::text::kGrlb;
-    case Quantity::Volume:
-        return si ? (acfm ? kestrix::text::kAcmh : kestrix::text::kScmh)
-                  : (acfm ? kestrix::text::kAcfm : kestrix::text::kScfm);
-    case Quantity::Elev:
-        return si ? kestrix::text::kM : "ft";
-    case Quantity::Rate:
-        return si ? kestrix::text::kKgH2oH : kestrix::text::kLbH2oH;
-    case Quantity::Heat:
-        return si ? "W" : "Btu/h";
-    case Quantity::Cond:
-        return "lb/h"; // the window shows condensate in lb/h in both systems
-    case Quantity::Vel:
-        return si ? kestrix::text::kAms : kestrix::text::kAfpm;
-    case Quantity::Pressure:
-        return si ? kestrix::text::kPa : kestrix::text::kInWc;
-    case Quantity::Flag:
-        return "";
-    }
-    return "";
+// The inputs by their design-case names ("Toa" ... "Elev"), in the table's order.
+const std::array<const char*, kInputFieldCount>& InputKeys() {
+    static const std::array<const char*, kInputFieldCount> keys = [] {
+        std::array<const char*, kInputFieldCount> out{};
+        std::size_t i = 0;
+        core::Inputs probe;
+        core::ForEachInputMember([&](const char* name, double&) { out[i++] = name; }, probe);
+        return out;
+    }();
+    return keys;
 }
 
-double Shown(const HoursColumn& col, const DesignCase& c, bool si) {
-    if (col.quantity == Quantity::Flag)
-        return c.Frost;
-    const double v = c.*(col.member);
-    switch (col.quantity) {
-    case Quantity::Temp:
-        return si ? FToCelsius(v) : v;
-    case Quantity::Moist:
-        return si ? GrlbToGkg(v) : v;
-    case Quantity::Volume: {
-        // At the state the window shows each stream's volume.
-        const bool supply = col.member == &DesignCase::Vsa;
-        return supply ? ShownVolume(c, v, c.Tsa, c.Wsa, si) : ShownVolume(c, v, c.Tra, c.Wra, si);
+// An input's unit in the Hours sheet's heading.
+const char* InputUnit(InputKind kind, bool si, bool acfm) {
+    switch (kind) {
+    case InputKind::Temperature:
+        return UnitText(Quantity::Temperature, si);
+    case InputKind::Moisture:
+        return UnitText(Quantity::Moisture, si);
+    case InputKind::Volume:
+        return UnitText(Quantity::Volume, si, acfm);
+    case InputKind::Elevation:
+        return si ? kestrix::text::kM : "ft";
     }
-    case Quantity::Elev:
-        return si ? FtToMetres(v) : v;
-    case Quantity::Rate:
-        return si ? LbhToKgh(v) : v;
-    case Quantity::Heat:
-        return si ? BtuhToW(v) : v;
-    case Quantity::Vel:
-        return si ? FpmToMs(v) : v;
-    case Quantity::Pressure:
-        return si ? InWcToPa(v) : v;
-    case Quantity::Cond:
-    case Quantity::Flag:
-        return v;
-    }
-    return v;
+    return "";
 }
 
 } // namespace
@@ -137,8 +62,10 @@ double Shown(const HoursColumn& col, const DesignCase& c, bool si) {
 const std::vector<std::string>& PeriodRowsCsvColumns() {
     static const std::vector<std::string> columns = [] {
         std::vector<std::string> c = {"line", "time", "hours"};
-        for (const CaseField& f : kCaseFields)
-            c.emplace_back(f.name ? f.name : "Frost");
+        for (const char* key : InputKeys())
+            c.emplace_back(key);
+        for (const Result r : kCsvResults)
+            c.emplace_back(Info(r).key);
         c.emplace_back("warnings");
         return c;
     }();
@@ -165,12 +92,16 @@ void PeriodRowsCsv::Write(const PeriodRow& row, const DesignCase& c, const RunOu
     l += CsvCell(row.time);
     l += ',';
     l += CsvNumber(row.hours);
-    for (const CaseField& f : kCaseFields) {
+    for (const InputField& f : kInputFields) {
         l += ',';
-        if (f.member)
-            l += CsvNumber(c.*(f.member));
-        else
+        l += CsvNumber(c.*f.value);
+    }
+    for (const Result r : kCsvResults) {
+        l += ',';
+        if (r == Result::Frost)
             l += std::to_string(c.Frost);
+        else
+            l += CsvNumber(ResultValue(c, r));
     }
     l += ',';
     l += CsvCell(JoinMessages(outcome.messages));
@@ -184,10 +115,13 @@ PeriodWorkbook::PeriodWorkbook(const std::string& path, bool si, bool acfm)
     book_.AddSheet("Hours");
     std::vector<std::string> header = {"line", "time",
                                        std::string("hours (") + text::kHoursUnit + ")"};
-    for (const HoursColumn& col : kHoursColumns) {
-        const char* unit = UnitOf(col.quantity, si, acfm);
-        header.push_back(*unit ? std::string(col.name) + " (" + unit + ")" : col.name);
-    }
+    const auto heading = [&header](const char* name, const char* unit) {
+        header.push_back(*unit ? std::string(name) + " (" + unit + ")" : name);
+    };
+    for (const InputField& f : kInputFields)
+        heading(InputKeys()[InputIndex(f)], InputUnit(f.kind, si, acfm));
+    for (const Result r : kHoursResults)
+        heading(Info(r).key, UnitText(Info(r).quantity, si, acfm));
     header.emplace_back("warnings");
     book_.Header(header);
     book_.ColumnWidth(1, 18);
@@ -201,8 +135,14 @@ void PeriodWorkbook::Write(const PeriodRow& row, const DesignCase& c, const RunO
     book_.Text(1, row.time);
     book_.Number(2, row.hours);
     int col = 3;
-    for (const HoursColumn& h : kHoursColumns)
-        book_.Number(col++, Shown(h, c, si_), si_ ? h.siPattern : h.ipPattern);
+    for (const InputField& f : kInputFields)
+        book_.Number(col++, ShownInputValue(c, f, si_),
+                     SpreadsheetFormat(InputPattern(f.kind, si_)));
+    for (const Result r : kHoursResults) {
+        const ResultInfo& info = Info(r);
+        book_.Number(col++, ShownResultValue(c, r, si_),
+                     SpreadsheetFormat(si_ ? info.si.text : info.ip.text));
+    }
     book_.Text(col, JoinMessages(outcome.messages));
 }
 

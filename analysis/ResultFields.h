@@ -7,6 +7,7 @@
 #include "CaseRunner.h"
 #include "DesignCase.h"
 #include "Display.h"
+#include "ResultTable.h"
 
 #include <array>
 #include <cstddef>
@@ -39,7 +40,8 @@ enum class Field {
 };
 inline constexpr std::size_t kFieldCount = 19;
 
-// The design-case name of a field ("Depth", "VelS", ...).
+// The result a field carries, and its name ("Depth", "VelS", ...).
+Result ResultOf(Field field);
 const char* FieldKey(Field field);
 // The field's value in a design case (inch-pound).
 double CaseValue(const DesignCase& c, Field field);

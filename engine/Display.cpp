@@ -3,6 +3,7 @@
 #include "Display.h"
 
 #include "MoistAir.h"
+#include "ResultTable.h"
 #include "RotorForm.h"
 #include "Texts.h"
 #include "Units.h"
@@ -65,12 +66,32 @@ std::vector<ControlText> UnitCaptionTexts(const DesignCase& c) {
 
 namespace {
 
-constexpr Pattern kTenths("##0.0");
-constexpr Pattern kVolumeIp("###,###");
-constexpr Pattern kVolumeSi("###,##0");
-constexpr Pattern kMetres("##,##0");
+constexpr const char* kTenthsText = "##0.0";
+constexpr const char* kVolumeIpText = "###,###";
+constexpr const char* kVolumeSiText = "###,##0";
+constexpr const char* kMetresText = "##,##0";
+// The window writes an elevation in feet as plain number text; tables and
+// workbooks group its thousands.
+constexpr const char* kFeetText = "#,##0";
+constexpr Pattern kTenths(kTenthsText);
+constexpr Pattern kVolumeIp(kVolumeIpText);
+constexpr Pattern kVolumeSi(kVolumeSiText);
+constexpr Pattern kMetres(kMetresText);
 
 } // namespace
+
+const char* InputPattern(InputKind kind, bool si) {
+    switch (kind) {
+    case InputKind::Temperature:
+    case InputKind::Moisture:
+        return kTenthsText;
+    case InputKind::Volume:
+        return si ? kVolumeSiText : kVolumeIpText;
+    case InputKind::Elevation:
+        return si ? kMetresText : kFeetText;
+    }
+    return kTenthsText;
+}
 
 double ShownInputValue(const DesignCase& c, const InputField& field, bool si) {
     const double v = c.*field.value;
@@ -112,56 +133,9 @@ std::vector<ControlText> InputFieldTexts(const DesignCase& c, const Separators& 
     return out;
 }
 
-namespace {
-
-// One result label: the value it shows, its pattern in IP units, and the
-// conversion and pattern in SI units. A volume (temperature and moisture set)
-// is shown as an actual volume while actual units are in force.
-struct ResultRow {
-    Control control;
-    double DesignCase::*value;
-    Pattern ipPattern;
-    double (*toSi)(double);
-    Pattern siPattern;
-    double DesignCase::*temperature = nullptr;
-    double DesignCase::*moisture = nullptr;
-};
-
-double Same(double v) {
-    return v;
-}
-
-constexpr ResultRow kResultRows[] = {
-    {"lblVels", &DesignCase::VelSa, Pattern("####"), FpmToMs, Pattern("0.00")},
-    {"lblVelE", &DesignCase::VelEa, Pattern("####"), FpmToMs, Pattern("0.00")},
-    {"lblWea", &DesignCase::Wea, Pattern("###.0"), GrlbToGkg, Pattern("###.0")},
-    {"lblVea", &DesignCase::Vea, Pattern("###,###"), Same, Pattern("###,###"), &DesignCase::Tea,
-     &DesignCase::Wea},
-    {"lblVoa", &DesignCase::Voa, Pattern("###,###"), Same, Pattern("###,###"), &DesignCase::Toa,
-     &DesignCase::Woa},
-    {"lblTsa", &DesignCase::Tsa, Pattern("###.0"), FToCelsius, Pattern("###.0")},
-    {"lblTea", &DesignCase::Tea, Pattern("###.0"), FToCelsius, Pattern("###.0")},
-    {"lblWsa", &DesignCase::Wsa, Pattern("###.0"), GrlbToGkg, Pattern("###.0")},
-    {"lbldWh", &DesignCase::MoistRate, Pattern("##0.0"), LbhToKgh, Pattern("##0.0")},
-    {"lblDPs", &DesignCase::DPs, Pattern("0.#0"), InWcToPa, Pattern("####")},
-    {"lblDPr", &DesignCase::DPr, Pattern("0.#0"), InWcToPa, Pattern("####")},
-    {"lblHeatS", &DesignCase::HeatS, Pattern("#,###,###"), BtuhToW, Pattern("###,###,###")},
-    {"lblHeatL", &DesignCase::HeatL, Pattern("#,###,###"), BtuhToW, Pattern("###,###,###")},
-    {"lblHeatT", &DesignCase::HeatT, Pattern("#,###,###"), BtuhToW, Pattern("###,###,###")},
-};
-
-} // namespace
+namespace {} // namespace
 
 namespace {
-
-std::string ResultRowText(const DesignCase& c, const ResultRow& row, const Separators& s, bool si) {
-    const double v = c.*row.value;
-    const double shown = row.temperature
-                             ? ShownVolume(c, v, c.*row.temperature, c.*row.moisture, si)
-                         : si ? row.toSi(v)
-                              : v;
-    return FormatNumber(shown, si ? row.siPattern : row.ipPattern, s);
-}
 
 const char* HeatCaption(bool si) {
     return si ? text::kHeatSi : text::kHeatIp;
@@ -171,10 +145,11 @@ const char* HeatCaption(bool si) {
 
 std::vector<ControlText> ResultTexts(const DesignCase& c, const Separators& s, bool si) {
     std::vector<ControlText> out;
-    out.reserve(std::size(kResultRows) + 2);
+    out.reserve(kResultCount + 2);
     out.push_back({ctl::fmeHeat, HeatCaption(si)});
-    for (const ResultRow& row : kResultRows)
-        out.push_back({row.control, ResultRowText(c, row, s, si)});
+    for (const ResultInfo& row : kResults)
+        if (row.label)
+            out.push_back({*row.label, ResultText(c, row.result, s, si)});
     out.push_back({ctl::sbrStatus_Panel3, c.ModelCaption});
     return out;
 }
@@ -247,8 +222,9 @@ void RotorForm::WriteResults(bool si) {
     // As ResultTexts gives them, written one by one.
     const Separators separators = PortSeparators(port_);
     port_.SetText(ctl::fmeHeat, HeatCaption(si));
-    for (const ResultRow& row : kResultRows)
-        port_.SetText(row.control, ResultRowText(case_, row, separators, si));
+    for (const ResultInfo& row : kResults)
+        if (row.label)
+            port_.SetText(*row.label, ResultText(case_, row.result, separators, si));
     port_.SetText(ctl::sbrStatus_Panel3, case_.ModelCaption);
     port_.SetVisible("lblFrost", case_.Frost == 1);
     // The shown results are current again.

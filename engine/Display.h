@@ -46,6 +46,11 @@ std::vector<ControlText> UnitCaptionTexts(const DesignCase& c);
 // force.
 double ShownInputValue(const DesignCase& c, const InputField& field, bool si);
 
+// The number pattern of an input's field in IP or SI units ("##0.0",
+// "###,###"); for an elevation in feet, which the field shows as plain number
+// text, the grouped pattern tables use.
+const char* InputPattern(InputKind kind, bool si);
+
 // One input field's text as FillText (si false) or FillTextSI writes it.
 std::string InputFieldText(const DesignCase& c, const InputField& field,
                            const Separators& separators, bool si);

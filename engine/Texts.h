@@ -125,6 +125,12 @@ inline constexpr const char* kLbLb = "lb/lb";
 inline constexpr const char* kKgKg = "kg/kg";
 inline constexpr const char* kDegF = "°F";
 inline constexpr const char* kDegC = "°C";
+inline constexpr const char* kBtuh = "BTU/h";
+inline constexpr const char* kW = "W";
+inline constexpr const char* kLbh = "lb/h";
+inline constexpr const char* kMm = "mm";
+inline constexpr const char* kSquareFeet = "ft²";
+inline constexpr const char* kSquareMetres = "m²";
 inline constexpr const char* kHeatIp = "Heat Transfer, BTU/h";
 inline constexpr const char* kHeatSi = "Heat Transfer, Watts";
 

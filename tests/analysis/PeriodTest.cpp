@@ -345,7 +345,7 @@ TEST_F(PeriodTest, WorkbookHoldsTheSummaryAndTheHoursAsNumbers) {
     EXPECT_NE(summary->find(text::kMoistureRemoved), std::string::npos);
     EXPECT_NE(summary->find("<v>2</v>"), std::string::npos) << "hours analysed as a number";
     EXPECT_NE(hours->find("Tsa (°F)"), std::string::npos);
-    EXPECT_NE(hours->find("HeatT (Btu/h)"), std::string::npos);
+    EXPECT_NE(hours->find("HeatT (BTU/h)"), std::string::npos);
     // Row 2 holds line 2's results as numbers.
     EXPECT_NE(hours->find("<c r=\"A2\" s=\""), std::string::npos);
     EXPECT_NE(hours->find("<c r=\"D2\" s=\""), std::string::npos);
