@@ -2,6 +2,7 @@
 #include "ResultFields.h"
 
 #include "CsvText.h"
+#include "Texts.h"
 
 #include <limits>
 #include <optional>
@@ -11,9 +12,6 @@
 namespace kestrix::analysis {
 
 namespace {
-
-// The frost label's caption.
-constexpr const char* kFrostShown = "Frost Warning";
 
 // The result each field of a row carries, in the order of Field.
 constexpr std::array<Result, kFieldCount> kFieldResults = {
@@ -83,7 +81,7 @@ std::vector<std::string> ColumnTexts(const DesignCase& c, bool si, const Separat
                                 : std::string());
             break;
         case Field::Frost:
-            texts.push_back(c.Frost == 1 ? kFrostShown : "");
+            texts.push_back(c.Frost == 1 ? text::kFrostWarning : "");
             break;
         default:
             texts.push_back(ResultText(c, ResultOf(column.field), separators, si));

@@ -3,6 +3,7 @@
 #include "CalcOptions.h"
 #include "Commands.h"
 #include "Json.h"
+#include "ResultTable.h"
 
 #include "common/NumberText.h"
 #include "report/CopyResults.h"
@@ -105,33 +106,40 @@ int PrintJson(CalcSession& s, std::FILE* out) {
 }
 
 int PrintText(CalcSession& s, std::FILE* out) {
+    // The inputs as their fields hold them; the results and the unit
+    // captions as the window shows them for the case.
     const HeadlessForm& p = s.Port();
+    const DesignCase& c = s.Form().Case();
+    const Separators separators{p.DecimalPoint(), p.GroupSeparator()};
     const auto t = [&p](Control control) { return p.Text(control); };
-    std::fprintf(out, "%s\n", s.Form().Case().ModelCaption.c_str());
-    std::fprintf(out, "Off-coil air     %8s %s %8s%s %8s %s\n", t("lblVoa").c_str(),
-                 t("lblscfm(0)").c_str(), t("txtToa").c_str(), t("lblFDB(0)").c_str(),
-                 t("txtWoa").c_str(), t("lblGrlb(0)").c_str());
+    const auto r = [&](Result result) { return ResultText(c, result, separators, c.SIUnits); };
+    const auto u = [&c](Control control) { return UnitCaption(c, control); };
+    std::fprintf(out, "%s\n", c.ModelCaption.c_str());
+    std::fprintf(out, "Off-coil air     %8s %s %8s%s %8s %s\n", r(Result::Voa).c_str(),
+                 u("lblscfm(0)").c_str(), t("txtToa").c_str(), u("lblFDB(0)").c_str(),
+                 t("txtWoa").c_str(), u("lblGrlb(0)").c_str());
     std::fprintf(out, "Supply air       %8s %s %8s%s %8s %s\n", t("txtVsa").c_str(),
-                 t("lblscfm(2)").c_str(), t("lblTsa").c_str(), t("lblFDB(2)").c_str(),
-                 t("lblWsa").c_str(), t("lblGrlb(2)").c_str());
+                 u("lblscfm(2)").c_str(), r(Result::Tsa).c_str(), u("lblFDB(2)").c_str(),
+                 r(Result::Wsa).c_str(), u("lblGrlb(2)").c_str());
     std::fprintf(out, "Return/mixed air %8s %s %8s%s %8s %s\n", t("txtVra").c_str(),
-                 t("lblscfm(1)").c_str(), t("txtTra").c_str(), t("lblFDB(1)").c_str(),
-                 t("txtWra").c_str(), t("lblGrlb(1)").c_str());
-    std::fprintf(out, "Exhaust air      %8s %s %8s%s %8s %s\n", t("lblVea").c_str(),
-                 t("lblscfm(3)").c_str(), t("lblTea").c_str(), t("lblFDB(3)").c_str(),
-                 t("lblWea").c_str(), t("lblGrlb(3)").c_str());
-    std::fprintf(out, "Elevation %s %s\n", t("txtElev").c_str(), t("lblElev").c_str());
-    std::fprintf(out, "Face velocity    supply %s %s, exhaust %s %s\n", t("lblVels").c_str(),
-                 t("lblFPM(0)").c_str(), t("lblVelE").c_str(), t("lblFPM(1)").c_str());
-    std::fprintf(out, "Pressure drop    supply %s %s, exhaust %s %s\n", t("lblDPs").c_str(),
-                 t("lblInWC(0)").c_str(), t("lblDPr").c_str(), t("lblInWC(1)").c_str());
-    std::fprintf(out, "Moisture removed %s %s\n", t("lbldWh").c_str(), t("lbllbh").c_str());
-    std::fprintf(out, "%s: sensible %s, latent %s, total %s\n", t("fmeHeat").c_str(),
-                 t("lblHeatS").c_str(), t("lblHeatL").c_str(), t("lblHeatT").c_str());
-    if (p.Visible("lblWeaCondensed"))
-        std::fprintf(out, "Exhaust condensate %s\n", t("lblWeaCondensed").c_str());
-    if (p.Visible("lblFrost"))
-        std::fprintf(out, "%s\n", t("lblFrost").c_str());
+                 u("lblscfm(1)").c_str(), t("txtTra").c_str(), u("lblFDB(1)").c_str(),
+                 t("txtWra").c_str(), u("lblGrlb(1)").c_str());
+    std::fprintf(out, "Exhaust air      %8s %s %8s%s %8s %s\n", r(Result::Vea).c_str(),
+                 u("lblscfm(3)").c_str(), r(Result::Tea).c_str(), u("lblFDB(3)").c_str(),
+                 r(Result::Wea).c_str(), u("lblGrlb(3)").c_str());
+    std::fprintf(out, "Elevation %s %s\n", t("txtElev").c_str(), u("lblElev").c_str());
+    std::fprintf(out, "Face velocity    supply %s %s, exhaust %s %s\n", r(Result::VelSa).c_str(),
+                 u("lblFPM(0)").c_str(), r(Result::VelEa).c_str(), u("lblFPM(1)").c_str());
+    std::fprintf(out, "Pressure drop    supply %s %s, exhaust %s %s\n", r(Result::DPs).c_str(),
+                 u("lblInWC(0)").c_str(), r(Result::DPr).c_str(), u("lblInWC(1)").c_str());
+    std::fprintf(out, "Moisture removed %s %s\n", r(Result::MoistRate).c_str(),
+                 u("lbllbh").c_str());
+    std::fprintf(out, "%s: sensible %s, latent %s, total %s\n", HeatCaption(c.SIUnits),
+                 r(Result::HeatS).c_str(), r(Result::HeatL).c_str(), r(Result::HeatT).c_str());
+    if (c.Frost == 1)
+        std::fprintf(out, "%s\n", text::kFrostWarning);
+    else if (c.CondE >= core::kCondensateShown)
+        std::fprintf(out, "Exhaust condensate %s\n", CondensateText(c, separators).c_str());
     for (const MessageRecord& m : p.Messages())
         std::fprintf(out, "%s: %s\n", m.title.c_str(), m.text.c_str());
     return 0;

@@ -135,13 +135,21 @@ std::vector<ControlText> InputFieldTexts(const DesignCase& c, const Separators& 
 
 namespace {} // namespace
 
-namespace {
-
 const char* HeatCaption(bool si) {
     return si ? text::kHeatSi : text::kHeatIp;
 }
 
-} // namespace
+std::string UnitCaption(const DesignCase& c, Control control) {
+    for (const ControlText& t : UnitCaptionTexts(c))
+        if (t.control == control)
+            return t.text;
+    return {};
+}
+
+std::string CondensateText(const DesignCase& c, const Separators& separators) {
+    // In lb/h in both unit systems.
+    return FormatNumber(c.CondE, "##0.0", separators) + text::kLbPerHourSuffix;
+}
 
 std::vector<ControlText> ResultTexts(const DesignCase& c, const Separators& s, bool si) {
     std::vector<ControlText> out;

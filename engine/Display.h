@@ -55,6 +55,16 @@ const char* InputPattern(InputKind kind, bool si);
 std::string InputFieldText(const DesignCase& c, const InputField& field,
                            const Separators& separators, bool si);
 
+// The caption a unit label shows for the case's unit system ("scfm" for
+// lblscfm(0)); empty for a control that is no unit caption.
+std::string UnitCaption(const DesignCase& c, Control control);
+
+// The heat frame's caption.
+const char* HeatCaption(bool si);
+
+// The exhaust condensate label's text ("1.0 lb/h").
+std::string CondensateText(const DesignCase& c, const Separators& separators);
+
 // FillText / FillTextSI: the title dialog's field and the seven input fields,
 // in the order they are written (txtTitle, txtWoa, txtToa, txtWra, txtTra,
 // txtVsa, txtVra, txtElev). si chooses FillTextSI's units.

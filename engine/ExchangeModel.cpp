@@ -6,8 +6,6 @@
 
 #include <hygrovex/clsHygrovex.h>
 
-#include <common/NumberPattern.h>
-
 #include <limits>
 
 namespace kestrix {
@@ -74,11 +72,8 @@ void RotorForm::ShowCondensate() {
     const DesignCase& c = case_;
     port_.SetVisible("lblWsaCondensed", false);
     if (c.CondE >= core::kCondensateShown) {
-        // In lb/h in both unit systems.
-        port_.SetText(
-            "lblWeaCondensed",
-            common::FormatPattern(c.CondE, "##0.0", port_.DecimalPoint(), port_.GroupSeparator()) +
-                text::kLbPerHourSuffix);
+        port_.SetText("lblWeaCondensed",
+                      CondensateText(c, {port_.DecimalPoint(), port_.GroupSeparator()}));
         port_.SetVisible("lblWeaCondensed", true);
         port_.SetVisible("lblCondensate", true);
     } else {

@@ -1,6 +1,8 @@
 // The array-backed main window used by kestrix-cli and the tests.
 #include "HeadlessForm.h"
 
+#include "Texts.h"
+
 #include <string_view>
 #include <utility>
 
@@ -17,7 +19,7 @@ struct DesignCaption {
 constexpr DesignCaption kDesignCaptions[] = {
     {"lblTitle", "Project Title"},
     {"CmdCalc", "&Calc"},
-    {"lblFrost", "Frost Warning"},
+    {"lblFrost", text::kFrostWarning},
     {"lblWeaCondensed", "Condensed"},
     {"lblCondensate", "Condensate"},
     {"lblWsaCondensed", "Condensed"},

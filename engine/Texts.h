@@ -81,6 +81,8 @@ inline constexpr const char* kInitialModelCaption = "Model: RW48-100";
 inline constexpr const char* kParametersExceeded = "Program Parameters Exceeded, Contact Korvane";
 inline constexpr const char* kRequiresCalculation = "Requires Calculation";
 inline constexpr const char* kLbPerHourSuffix = " lb/h";
+// The frost label's caption, shown when the exhaust may ice.
+inline constexpr const char* kFrostWarning = "Frost Warning";
 
 // Opening a project whose values the window would not take:
 // "The project's <field> is <value>; it must be <range>. Nothing was opened."

@@ -4,6 +4,8 @@
 
 #include "common/NumberPattern.h"
 #include "common/NumberText.h"
+#include "core/Units.h"
+#include "engine/ResultTable.h"
 #include "engine/RotorForm.h"
 
 #include <array>
@@ -17,7 +19,6 @@ using common::ParseNumberText;
 namespace {
 
 constexpr int kRowCount = 22;
-constexpr double kKgPerLb = 0.4536;
 
 class CopyLines {
 public:
@@ -63,7 +64,10 @@ std::string BuildCopyText(const DesignCase& dc, const FormPort& port, int ExcelF
     const bool si = dc.SIUnits;
     const std::string dp = port.DecimalPoint();
     const std::string gs = port.GroupSeparator();
+    // The inputs as their fields hold them; the results as the window shows
+    // them for the case.
     auto text = [&port](Control control) { return port.Text(control); };
+    auto result = [&](Result r) { return ResultText(dc, r, {dp, gs}, si); };
     auto format = [&](double value, const char* pattern) {
         return FormatPattern(value, pattern, dp, gs);
     };
@@ -75,13 +79,13 @@ std::string BuildCopyText(const DesignCase& dc, const FormPort& port, int ExcelF
         return value ? format(*value, "##0.0") : shown;
     };
     // The condensate is held in lb/h; the SI rows are captioned in kg/h.
-    const std::string condensate = format(si ? dc.CondE * kKgPerLb : dc.CondE, "###0.0");
+    const std::string condensate = format(si ? LbhToKgh(dc.CondE) : dc.CondE, "###0.0");
 
     CopyLines lines;
     lines.Row(1, {"Model " + dc.ModelName});
     lines.Blank(2);
     lines.Row(3, {si ? "Supply Side Velocity, m/s" : "Supply Side Velocity, afpm", "", "",
-                  text("lblVels")});
+                  result(Result::VelSa)});
     const std::string supplyDrop =
         si ? "Supply Side Pressure Drop, Pa" : "Supply Side Pressure Drop, in. WC";
     const std::string exhaustDrop =
@@ -93,35 +97,35 @@ std::string BuildCopyText(const DesignCase& dc, const FormPort& port, int ExcelF
         condensateCaption =
             excel ? "Return Side Condensate, kg/h" : "Exhaust Side Condensate, kg/h";
     if (excel) {
-        lines.Row(4, {supplyDrop, "", "", text("lblDPs")});
-        lines.Row(7, {exhaustDrop, "", "", text("lblDPr")});
+        lines.Row(4, {supplyDrop, "", "", result(Result::DPs)});
+        lines.Row(7, {exhaustDrop, "", "", result(Result::DPr)});
         lines.Row(9, {condensateCaption, "", "", condensate});
     } else {
-        lines.Row(4, {supplyDrop, "", text("lblDPs")});
-        lines.Row(7, {exhaustDrop, "", text("lblDPr")});
+        lines.Row(4, {supplyDrop, "", result(Result::DPs)});
+        lines.Row(7, {exhaustDrop, "", result(Result::DPr)});
         lines.Row(9, {condensateCaption, "", condensate});
     }
     lines.Row(6, {si ? "Exhaust Side Velocity, m/s" : "Exhaust Side Velocity, afpm", "", "",
-                  text("lblVelE")});
-    lines.Row(8,
-              {si ? "Moisture Transfer, kg/h" : "Moisture Transfer, lb/h", "", "", text("lbldWh")});
+                  result(Result::VelEa)});
+    lines.Row(8, {si ? "Moisture Transfer, kg/h" : "Moisture Transfer, lb/h", "", "",
+                  result(Result::MoistRate)});
     lines.Blank(11);
 
     // Heat transfer.
     if (excel && si) {
         lines.Row(14, {"", "", "E Unbal.", "Watts"});
-        lines.Row(15, {"Sensible Exchange", "", "", text("lblHeatS")});
-        lines.Row(16, {"Latent Exchange", "", "", text("lblHeatL")});
-        lines.Row(17, {"Total Exchange", "", "", text("lblHeatT")});
+        lines.Row(15, {"Sensible Exchange", "", "", result(Result::HeatS)});
+        lines.Row(16, {"Latent Exchange", "", "", result(Result::HeatL)});
+        lines.Row(17, {"Total Exchange", "", "", result(Result::HeatT)});
     } else {
         const std::string header = si ? "Heat Transfer, Watts" : "Heat Transfer, BTU/h";
         if (excel)
             lines.Row(14, {"", "", header});
         else
             lines.Row(14, {"", "", "", "", header});
-        lines.Row(15, {"Sensible Exchange", "", text("lblHeatS")});
-        lines.Row(16, {"Latent Exchange", "", text("lblHeatL")});
-        lines.Row(17, {"Total Exchange", "", text("lblHeatT")});
+        lines.Row(15, {"Sensible Exchange", "", result(Result::HeatS)});
+        lines.Row(16, {"Latent Exchange", "", result(Result::HeatL)});
+        lines.Row(17, {"Total Exchange", "", result(Result::HeatT)});
     }
     lines.Blank(18);
 
@@ -135,12 +139,13 @@ std::string BuildCopyText(const DesignCase& dc, const FormPort& port, int ExcelF
         volumeCaption = dc.AcfmUnits ? "Volume, acmh" : "Volume, scmh";
     else
         volumeCaption = dc.AcfmUnits ? "Volume, acfm" : "Volume, scfm";
-    lines.Row(20,
-              {volumeCaption, "", text("lblVoa"), text("txtVsa"), text("txtVra"), text("lblVea")});
-    lines.Row(21, {si ? "DB Temp,°C" : "DB Temp,°F", "", reformat("txtToa"), text("lblTsa"),
-                   text("txtTra"), text("lblTea")});
+    lines.Row(20, {volumeCaption, "", result(Result::Voa), text("txtVsa"), text("txtVra"),
+                   result(Result::Vea)});
+    lines.Row(21, {si ? "DB Temp,°C" : "DB Temp,°F", "", reformat("txtToa"), result(Result::Tsa),
+                   text("txtTra"), result(Result::Tea)});
     if (si) {
-        lines.Row(22, {"g/kg", "", text("txtWoa"), text("lblWsa"), text("txtWra"), text("lblWea")});
+        lines.Row(22, {"g/kg", "", text("txtWoa"), result(Result::Wsa), text("txtWra"),
+                       result(Result::Wea)});
     } else {
         lines.Row(22, {excel ? "Moisture, gr/lb" : "gr/lb", "", format(dc.Woa, "##0.0"),
                        format(dc.Wsa, "##0.0"), format(dc.Wra, "##0.0"), format(dc.Wea, "##0.0")});

@@ -2,6 +2,8 @@
 // order the printer service draws them.
 #include "report/ReportPage.h"
 
+#include "ResultTable.h"
+
 #include "common/NumberPattern.h"
 #include "report/ReportTexts.h"
 
@@ -166,12 +168,17 @@ std::string WetBulbText(double wetBulbF, bool siUnits, const FormPort& port) {
 
 ReportPage BuildReportPage(const DesignCase& dc, const FormPort& port,
                            const std::string& longDate) {
+    // The inputs as their fields hold them; the results and the unit
+    // captions as the window shows them for the case.
     auto text = [&port](Control control) { return port.Text(control); };
-    const std::string volumeUnit = text("lblscfm(0)");
-    const std::string dryBulbUnit = text("lblFDB(0)"); // begins with its own blank
-    const std::string moistureUnit = text("lblGrlb(0)");
-    const std::string velocityUnit = text("lblFPM(0)");
-    const std::string pressureUnit = text("lblInWC(0)");
+    const Separators separators{port.DecimalPoint(), port.GroupSeparator()};
+    auto result = [&](Result r) { return ResultText(dc, r, separators, dc.SIUnits); };
+    auto unit = [&dc](Control control) { return UnitCaption(dc, control); };
+    const std::string volumeUnit = unit("lblscfm(0)");
+    const std::string dryBulbUnit = unit("lblFDB(0)"); // begins with its own blank
+    const std::string moistureUnit = unit("lblGrlb(0)");
+    const std::string velocityUnit = unit("lblFPM(0)");
+    const std::string pressureUnit = unit("lblInWC(0)");
     auto wetBulb = [&](double wb) { return WetBulbText(wb, dc.SIUnits, port); };
 
     PageWriter page;
@@ -218,48 +225,51 @@ ReportPage BuildReportPage(const DesignCase& dc, const FormPort& port,
     } else {
         page.Line({{18, "Model Number: " + dc.ModelName + std::string(kParametersExceeded)}});
     }
-    page.Line({{18, "Elevation:"}, {35, text("txtElev") + " " + text("lblElev")}});
+    page.Line({{18, "Elevation:"}, {35, text("txtElev") + " " + unit("lblElev")}});
 
     // Exhaust and return/mixed air, above the rotor.
     page.MoveTo(0, 3.3);
     page.Underline(true);
     page.Line({{23, "Exit Air"}, {93, "Return/Mixed Air"}});
     page.Underline(false);
-    page.Line({{23, text("lblVea") + " " + volumeUnit}, {93, text("txtVra") + " " + volumeUnit}});
-    page.Line({{23, text("lblTea") + dryBulbUnit}, {93, text("txtTra") + dryBulbUnit}});
-    page.Line({{23, wetBulb(dc.WBea)}, {93, wetBulb(dc.WBra)}});
     page.Line(
-        {{23, text("lblWea") + " " + moistureUnit}, {93, text("txtWra") + " " + moistureUnit}});
+        {{23, result(Result::Vea) + " " + volumeUnit}, {93, text("txtVra") + " " + volumeUnit}});
+    page.Line({{23, result(Result::Tea) + dryBulbUnit}, {93, text("txtTra") + dryBulbUnit}});
+    page.Line({{23, wetBulb(dc.WBea)}, {93, wetBulb(dc.WBra)}});
+    page.Line({{23, result(Result::Wea) + " " + moistureUnit},
+               {93, text("txtWra") + " " + moistureUnit}});
     if (dc.CondE > kCondensateThreshold)
-        page.Line({{23, dc.Frost != 0 ? std::string("*Frost Warning*") : text("lblWeaCondensed")}});
+        page.Line({{23, dc.Frost != 0 ? std::string("*Frost Warning*")
+                                      : CondensateText(dc, separators)}});
 
     // Off-coil and supply air, below the rotor.
     page.MoveTo(0, 5.3);
     page.Underline(true);
     page.Line({{37, "Off-Coil Air"}, {92, "Supply Air"}});
     page.Underline(false);
-    page.Line({{37, text("lblVoa") + " " + volumeUnit}, {92, text("txtVsa") + " " + volumeUnit}});
-    page.Line({{37, text("txtToa") + dryBulbUnit}, {92, text("lblTsa") + dryBulbUnit}});
-    page.Line({{37, wetBulb(dc.WBoa)}, {92, wetBulb(dc.WBsa)}});
     page.Line(
-        {{37, text("txtWoa") + " " + moistureUnit}, {92, text("lblWsa") + " " + moistureUnit}});
+        {{37, result(Result::Voa) + " " + volumeUnit}, {92, text("txtVsa") + " " + volumeUnit}});
+    page.Line({{37, text("txtToa") + dryBulbUnit}, {92, result(Result::Tsa) + dryBulbUnit}});
+    page.Line({{37, wetBulb(dc.WBoa)}, {92, wetBulb(dc.WBsa)}});
+    page.Line({{37, text("txtWoa") + " " + moistureUnit},
+               {92, result(Result::Wsa) + " " + moistureUnit}});
 
     // Face velocities, pressure drops and moisture transfer beside the rotor.
     page.MoveTo(0, 2.9);
-    page.Line({{57, text("lblVelE") + " " + velocityUnit}});
-    page.Line({{57, text("lblDPr") + " " + pressureUnit}});
+    page.Line({{57, result(Result::VelEa) + " " + velocityUnit}});
+    page.Line({{57, result(Result::DPr) + " " + pressureUnit}});
     page.MoveTo(0, 5.7);
-    page.Line({{57, text("lblVels") + " " + velocityUnit}});
-    page.Line({{57, text("lblDPs") + " " + pressureUnit}});
-    page.Line({{57, text("lbldWh") + " " + text("lbllbh")}});
+    page.Line({{57, result(Result::VelSa) + " " + velocityUnit}});
+    page.Line({{57, result(Result::DPs) + " " + pressureUnit}});
+    page.Line({{57, result(Result::MoistRate) + " " + unit("lbllbh")}});
 
     page.MoveTo(0, 6.5);
     page.Underline(true);
-    page.Line({{52, text("fmeHeat")}});
+    page.Line({{52, HeatCaption(dc.SIUnits)}});
     page.Underline(false);
-    page.Line({{53, "Sensible:"}, {66, text("lblHeatS")}});
-    page.Line({{53, "Latent:"}, {67, text("lblHeatL")}});
-    page.Line({{53, "Total:"}, {66, text("lblHeatT")}});
+    page.Line({{53, "Sensible:"}, {66, result(Result::HeatS)}});
+    page.Line({{53, "Latent:"}, {67, result(Result::HeatL)}});
+    page.Line({{53, "Total:"}, {66, result(Result::HeatT)}});
 
     // The paragraphs on the rotor media, frame and bearings: fixed texts,
     // broken and hyphenated exactly as written.

@@ -319,7 +319,7 @@ void frmRotor::BuildControls() {
     logo->setPixmap(Artwork("logo", QSize(108, 31)));
     logo->hide();
 
-    QLabel* frost = MakeLabel(w, "lblFrost", TwipRect(2280, 960, 1215, 255), "Frost Warning",
+    QLabel* frost = MakeLabel(w, "lblFrost", TwipRect(2280, 960, 1215, 255), text::kFrostWarning,
                               ArialFont(8.25, true));
     SetTextColour(frost, kWarningRed);
     QLabel* weaCondensed = MakeLabel(w, "lblWeaCondensed", TwipRect(2280, 1200, 975, 255),

@@ -49,22 +49,25 @@ struct ShownCase {
         dc.Wra = 65;
         dc.Wea = 74.66;
         dc.CondE = 2.0;
+        dc.VelSa = 589;
+        dc.DPs = 0.98;
+        dc.VelEa = 612;
+        dc.DPr = 1.03;
+        dc.MoistRate = 3.8;
+        dc.HeatS = -5388;
+        dc.HeatL = 4005;
+        dc.HeatT = -1384;
+        dc.Voa = 600;
+        dc.Vea = 600;
+        dc.Tsa = 58.3;
+        dc.Tea = 66.7;
+        // The input fields as the window shows them.
         const std::map<std::string, std::string> ip = {
-            {"lblVels", "589"},    {"lblDPs", "0.98"},     {"lblVelE", "612"},
-            {"lblDPr", "1.03"},    {"lbldWh", "3.8"},      {"lblHeatS", "-5,388"},
-            {"lblHeatL", "4,005"}, {"lblHeatT", "-1,384"}, {"lblVoa", "600"},
-            {"txtVsa", "600"},     {"txtVra", "600"},      {"lblVea", "600"},
-            {"txtToa", "50"},      {"lblTsa", "58.3"},     {"txtTra", "75.0"},
-            {"lblTea", "66.7"},    {"txtWoa", "51.8"},     {"lblWsa", "42.1"},
-            {"txtWra", "65.0"},    {"lblWea", "74.7"}};
+            {"txtVsa", "600"},  {"txtVra", "600"},  {"txtToa", "50"},  {"txtTra", "75.0"},
+            {"txtWoa", "51.8"}, {"txtWra", "65.0"}, {"lblWea", "74.7"}};
         const std::map<std::string, std::string> metric = {
-            {"lblVels", "2.99"},   {"lblDPs", "244"},    {"lblVelE", "3.11"},
-            {"lblDPr", "256"},     {"lbldWh", "1.7"},    {"lblHeatS", "-1,579"},
-            {"lblHeatL", "1,173"}, {"lblHeatT", "-406"}, {"lblVoa", "1,019"},
-            {"txtVsa", "1,019"},   {"txtVra", "1,019"},  {"lblVea", "1,019"},
-            {"txtToa", "10"},      {"lblTsa", "14.6"},   {"txtTra", "23.9"},
-            {"lblTea", "19.3"},    {"txtWoa", "7.4"},    {"lblWsa", "6.0"},
-            {"txtWra", "9.3"},     {"lblWea", "10.7"}};
+            {"txtVsa", "1,019"}, {"txtVra", "1,019"}, {"txtToa", "10"},  {"txtTra", "23.9"},
+            {"txtWoa", "7.4"},   {"txtWra", "9.3"},   {"lblWea", "10.7"}};
         for (const auto& [control, text] : si ? metric : ip)
             port.SetText(kestrix::testing::ControlNamed(control), text);
     }
@@ -160,14 +163,14 @@ INSTANTIATE_TEST_SUITE_P(Layouts, CopyLayout, ::testing::ValuesIn(kLayouts),
 
 TEST(CopyText, EmptyTrailingCellsAreLeftOutButInnerOnesKeepTheirTab) {
     // An exhaust volume of 0 shows the empty text: row 20 then ends after the
-    // return/mixed volume; an empty supply temperature keeps its TAB.
+    // return/mixed volume; an emptied return/mixed temperature keeps its TAB.
     ShownCase shown(false, false);
-    shown.port.SetText("lblVea", "");
-    shown.port.SetText("lblTsa", "");
+    shown.dc.Vea = 0;
+    shown.port.SetText("txtTra", "");
     const std::vector<std::string> rows = Rows(BuildCopyText(shown.dc, shown.port, kExcelLayout));
     ASSERT_EQ(rows.size(), 18u);
     EXPECT_EQ(rows[15], "Volume, scfm\t\t600\t600\t600");
-    EXPECT_EQ(rows[16], "DB Temp,°F\t\t50.0\t\t75.0\t66.7");
+    EXPECT_EQ(rows[16], "DB Temp,°F\t\t50.0\t58.3\t\t66.7");
 }
 
 TEST(CopyText, CommaDecimalLocaleReadsAndWritesWithItsSeparators) {

@@ -29,36 +29,25 @@ struct PageCase {
         dc.WBsa = 52.5;
         dc.WBra = 62.26;
         dc.WBea = 58.6;
-        const char* texts[][2] = {{"lblscfm(0)", "scfm"},
-                                  {"lblFDB(0)", " °F DB"},
-                                  {"lblGrlb(0)", "gr/lb"},
-                                  {"lblFPM(0)", "afpm"},
-                                  {"lblInWC(0)", "in.WC"},
-                                  {"lblElev", "ft."},
-                                  {"lbllbh", "lb H2O/h"},
-                                  {"txtElev", "0"},
-                                  {"txtToa", "50.0"},
-                                  {"txtWoa", "51.8"},
-                                  {"txtTra", "75.0"},
-                                  {"txtWra", "65.0"},
-                                  {"txtVsa", "600"},
-                                  {"txtVra", "600"},
-                                  {"lblVoa", "600"},
-                                  {"lblVea", "600"},
-                                  {"lblTsa", "58.3"},
-                                  {"lblWsa", "42.1"},
-                                  {"lblTea", "66.7"},
-                                  {"lblWea", "74.7"},
-                                  {"lblVels", "589"},
-                                  {"lblDPs", "0.98"},
-                                  {"lblVelE", "612"},
-                                  {"lblDPr", "1.03"},
-                                  {"lbldWh", "3.8"},
-                                  {"lblHeatS", "-5,388"},
-                                  {"lblHeatL", "4,005"},
-                                  {"lblHeatT", "-1,384"},
-                                  {"fmeHeat", "Heat Transfer, BTU/h"},
-                                  {"lblWeaCondensed", "1.0 lb/h"}};
+        dc.Voa = 600;
+        dc.Vea = 600;
+        dc.Tsa = 58.3;
+        dc.Wsa = 42.1;
+        dc.Tea = 66.7;
+        dc.Wea = 74.7;
+        dc.VelSa = 589;
+        dc.DPs = 0.98;
+        dc.VelEa = 612;
+        dc.DPr = 1.03;
+        dc.MoistRate = 3.8;
+        dc.HeatS = -5388;
+        dc.HeatL = 4005;
+        dc.HeatT = -1384;
+        // The input fields as the window shows them.
+        const char* texts[][2] = {
+            {"txtElev", "0"},   {"txtToa", "50.0"}, {"txtWoa", "51.8"}, {"txtTra", "75.0"},
+            {"txtWra", "65.0"}, {"txtVsa", "600"},  {"txtVra", "600"},
+        };
         for (const auto& text : texts)
             port.SetText(kestrix::testing::ControlNamed(text[0]), text[1]);
     }
@@ -187,7 +176,7 @@ struct CondensateRow {
 TEST(ReportPage, CondensateLineUnderTheExhaustBlock) {
     const CondensateRow rows[] = {
         {"none at 0.05 lb/h", 0.05, 0, {}},
-        {"condensate caption above 0.05", 0.06, 0, {"1.0 lb/h"}},
+        {"condensate caption above 0.05", 1.0, 0, {"1.0 lb/h"}},
         {"frost replaces the caption", 0.06, 1, {"*Frost Warning*"}},
         {"frost without condensate prints nothing", 0.0, 1, {}},
     };
