@@ -17,6 +17,13 @@ namespace kestrix::files {
 
 namespace {
 
+WriteStepHook writeStepHook = nullptr;
+
+// The errno value a test makes this step fail with, or 0 to go on.
+int InjectedFailure(WriteStep step, const std::string& temporary) {
+    return writeStepHook ? writeStepHook(step, temporary) : 0;
+}
+
 std::string ErrnoText(int err) {
     return std::strerror(err);
 }
@@ -272,6 +279,11 @@ void AtomicFile::Discard() {
 bool AtomicFile::Write(std::string_view bytes) {
     if (!problem_.empty() || fd_ < 0)
         return false;
+    if (const int injected = InjectedFailure(WriteStep::Write, temporary_)) {
+        problem_ = ErrnoText(injected);
+        Discard();
+        return false;
+    }
     if (!WriteAll(fd_, bytes)) {
         problem_ = ErrnoText(errno);
         Discard();
@@ -290,6 +302,8 @@ std::optional<std::string> AtomicFile::Commit() {
         Discard();
         return problem_;
     };
+    if (const int injected = InjectedFailure(WriteStep::Sync, temporary_))
+        return fail(ErrnoText(injected));
     if (::fsync(fd_) != 0)
         return fail(ErrnoText(errno));
     const int fd = fd_;
@@ -298,9 +312,13 @@ std::optional<std::string> AtomicFile::Commit() {
         return fail(ErrnoText(errno));
     // Whatever came to stand at the target while the file was written is
     // judged again: only a regular file is ever replaced.
+    if (const int injected = InjectedFailure(WriteStep::Recheck, temporary_))
+        return fail(ErrnoText(injected));
     const Target again = ResolveTarget(target_);
     if (!again.problem.empty())
         return fail(again.problem);
+    if (const int injected = InjectedFailure(WriteStep::Rename, temporary_))
+        return fail(ErrnoText(injected));
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         return fail(ErrnoText(errno));
     temporary_.clear();
@@ -315,6 +333,10 @@ std::optional<std::string> AtomicFile::Commit() {
             return problem_ = "the folder could not be synced to disk: " + ErrnoText(err);
     }
     return std::nullopt;
+}
+
+void SetWriteStepHookForTesting(WriteStepHook hook) {
+    writeStepHook = hook;
 }
 
 std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes) {

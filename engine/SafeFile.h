@@ -74,6 +74,15 @@ private:
     int fd_ = -1;
 };
 
+// The steps of AtomicFile after the temporary file exists. A test sets a hook
+// that is called as each step begins, with the temporary file's path; a
+// nonzero errno value it returns makes the step fail as the system call would.
+// The hook may also change the target (before Recheck) to stand for another
+// program racing the writer. Null (the default) calls nothing.
+enum class WriteStep { Write, Sync, Recheck, Rename };
+using WriteStepHook = int (*)(WriteStep step, const std::string& temporary);
+void SetWriteStepHookForTesting(WriteStepHook hook);
+
 // Writes bytes as the whole new content of the file at path, as AtomicFile
 // does. Returns the problem, or nullopt when written.
 std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes);

@@ -3,7 +3,9 @@
 # first a normal build, then a build under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the component's thread test under
 # ThreadSanitizer, then a short smoke run of each fuzz target.
-# Set KESTRIX_SKIP_SANITIZE=1 or KESTRIX_SKIP_FUZZ=1 to leave a stage out.
+# Set KESTRIX_SKIP_SANITIZE=1 or KESTRIX_SKIP_FUZZ=1 to leave a stage out; the
+# last line then names what was left out. A test program or fuzz target that
+# the build should have made and did not fails the run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
@@ -15,16 +17,52 @@ if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && [ -x /usr/lib/llvm-14/bin/llvm-symboliz
   export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 fi
 
+# Every test program and fuzz target there is; one the build leaves out (a
+# renamed target, a folder no longer added) would otherwise just not run.
+test_programs=(test_common test_hygrovex test_hygrovex_threads test_hygrovex_window
+               test_engine test_calculator test_calculator_window test_chart_geometry
+               test_chart_painter test_chart_window test_report_text test_report_wiring
+               test_report_commands test_report_no_application test_analysis
+               test_compare_sweep test_ui test_window_position test_cli_contract)
+fuzz_targets=(fuzz_calculator fuzz_catalogue fuzz_fields fuzz_period_csv fuzz_project_file
+              fuzz_psych)
+
+# Fails unless folder holds each of the named programs and no other program
+# whose name starts with the prefix.
+expect_programs() {
+  local folder=$1 prefix=$2 name found
+  shift 2
+  for name in "$@"; do
+    if [ ! -x "$folder/$name" ]; then
+      echo "missing $name in $folder" >&2
+      exit 1
+    fi
+  done
+  for found in "$folder/$prefix"*; do
+    [ -e "$found" ] || continue
+    name=$(basename "$found")
+    case " $* " in
+      *" $name "*) ;;
+      *) echo "$name in $folder is not in scripts/test.sh's list" >&2; exit 1 ;;
+    esac
+  done
+}
+
 cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$here/build-test" --parallel "$jobs"
-ctest --test-dir "$here/build-test" --output-on-failure --parallel "$jobs"
+expect_programs "$here/build-test/bin" test_ "${test_programs[@]}"
+ctest --test-dir "$here/build-test" --output-on-failure --no-tests=error --parallel "$jobs"
 
 if [ "${KESTRIX_SKIP_SANITIZE:-0}" != 1 ]; then
   cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DKESTRIX_SANITIZE=ON -DKESTRIX_BUILD_BENCH=OFF
   cmake --build "$here/build-asan" --parallel "$jobs"
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$here/build-asan" --output-on-failure --parallel "$jobs"
+  expect_programs "$here/build-asan/bin" test_ "${test_programs[@]}"
+  # Leaks are reported; the suppressions name only the toolkit's own.
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  LSAN_OPTIONS="suppressions=$here/tests/lsan-suppressions.txt:print_suppressions=0" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$here/build-asan" --output-on-failure --no-tests=error --parallel "$jobs"
 fi
 
 if [ "${KESTRIX_SKIP_SANITIZE:-0}" != 1 ]; then
@@ -42,14 +80,26 @@ if [ "${KESTRIX_SKIP_FUZZ:-0}" != 1 ]; then
   CC=clang CXX=clang++ cmake -S "$here" -B "$here/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DKESTRIX_BUILD_FUZZ=ON -DKESTRIX_SANITIZE=ON -DKESTRIX_BUILD_GUI=OFF -DKESTRIX_BUILD_TESTS=OFF -DKESTRIX_BUILD_BENCH=OFF
   cmake --build "$here/build-fuzz" --parallel "$jobs"
-  shopt -s nullglob
-  for f in "$here"/build-fuzz/bin/fuzz_*; do
-    corpus="$here/fuzz/corpus/$(basename "$f")"
-    mkdir -p "/tmp/kestrix-fuzz/$(basename "$f")"
-    echo "smoke fuzzing $(basename "$f")"
-    args=("-max_total_time=5" "/tmp/kestrix-fuzz/$(basename "$f")")
+  expect_programs "$here/build-fuzz/bin" fuzz_ "${fuzz_targets[@]}"
+  for name in "${fuzz_targets[@]}"; do
+    corpus="$here/fuzz/corpus/$name"
+    mkdir -p "/tmp/kestrix-fuzz/$name"
+    echo "smoke fuzzing $name"
+    args=("-max_total_time=5" "/tmp/kestrix-fuzz/$name")
     [ -d "$corpus" ] && args+=("$corpus")
-    "$f" "${args[@]}"
+    "$here/build-fuzz/bin/$name" "${args[@]}"
   done
 fi
-echo "All tests passed."
+
+skipped=()
+[ "${KESTRIX_SKIP_SANITIZE:-0}" != 1 ] || skipped+=("sanitizer stage skipped (KESTRIX_SKIP_SANITIZE=1)")
+[ "${KESTRIX_SKIP_FUZZ:-0}" != 1 ] || skipped+=("fuzz stage skipped (KESTRIX_SKIP_FUZZ=1)")
+if [ ${#skipped[@]} -eq 0 ]; then
+  echo "All tests passed."
+else
+  summary="All tests passed"
+  for stage in "${skipped[@]}"; do
+    summary+="; $stage"
+  done
+  echo "$summary."
+fi

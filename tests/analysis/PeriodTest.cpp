@@ -365,16 +365,25 @@ TEST_F(PeriodTest, SummaryTextsFollowTheUnitsInForce) {
     };
     const SummaryLine hours = find(SummaryLines(s, {}), text::kHoursAnalysed);
     EXPECT_EQ(hours.value, "1,000");
+    // Sums picked by hand, so the expectations are worked out without the
+    // code: 1,234.56 lb is 560.0 kg (x 0.4536), 1,000,000 Btu is 1,000.0 kBtu
+    // or 293.0 kWh (x 0.293 / 1000).
+    s.moistureLb = 1234.56;
+    s.heatTotalBtu = 1000000;
     const SummaryLine ip = find(SummaryLines(s, {}), text::kMoistureRemoved);
     EXPECT_EQ(ip.unit, "lb");
-    EXPECT_EQ(ip.value, FormatNumber(s.moistureLb, "#,##0.0", {}));
+    EXPECT_EQ(ip.value, "1,234.6");
+    const SummaryLine heatIp = find(SummaryLines(s, {}), text::kHeatTotal);
+    EXPECT_EQ(heatIp.unit, "kBtu");
+    EXPECT_EQ(heatIp.value, "1,000.0");
     s.si = true;
     const SummaryLine si = find(SummaryLines(s, {",", "."}), text::kMoistureRemoved);
     EXPECT_EQ(si.unit, "kg");
-    EXPECT_EQ(si.value, FormatNumber(s.moistureLb * 0.4536, "#,##0.0", {",", "."}));
-    const SummaryLine heat = find(SummaryLines(s, {}), text::kHeatTotal);
+    EXPECT_EQ(si.value, "560,0");
+    const SummaryLine heat = find(SummaryLines(s, {",", "."}), text::kHeatTotal);
     EXPECT_EQ(heat.unit, "kWh");
-    EXPECT_DOUBLE_EQ(heat.number, s.heatTotalBtu * 0.293 / 1000);
+    EXPECT_EQ(heat.value, "293,0");
+    EXPECT_NEAR(heat.number, 293.0, 1e-9);
 }
 
 } // namespace

@@ -123,14 +123,15 @@ TEST(Display, ActualVolumesAreShownAtEachStreamsState) {
     c.Vea = 600;
     const auto ip = AsMap(InputFieldTexts(c, {}, false));
     const auto res = AsMap(ResultTexts(c, {}, false));
-    const auto shown = [&](double v, double T, double W) {
-        return FormatNumber(v * SpecVolume(14.696, W, T) / 13.333, "###,###", {});
-    };
+    // Worked out from v = 53.352 (T + 459.67)(1 + 1.6078 W/7000) / (144 P)
+    // ft³/lb at P = 14.696 psia, against 13.333 ft³/lb for standard air:
+    // 1000 scfm at 58.26 °F, 42.07 gr/lb is 988.8 acfm; 600 at 75 °F, 65 gr
+    // 615.7; 600 at 66.66 °F, 74.73 gr 607.4; 1000 at 50 °F, 51.8 gr 975.2.
     // The supply field at the supply state, not the off-coil state.
-    EXPECT_EQ(ip.at("txtVsa"), shown(1000, c.Tsa, c.Wsa));
-    EXPECT_EQ(ip.at("txtVra"), shown(600, c.Tra, c.Wra));
-    EXPECT_EQ(res.at("lblVea"), shown(600, c.Tea, c.Wea));
-    EXPECT_EQ(res.at("lblVoa"), shown(1000, c.Toa, c.Woa));
+    EXPECT_EQ(ip.at("txtVsa"), "989");
+    EXPECT_EQ(ip.at("txtVra"), "616");
+    EXPECT_EQ(res.at("lblVea"), "607");
+    EXPECT_EQ(res.at("lblVoa"), "975");
     // Warmer than standard air: a larger actual volume.
     EXPECT_GT(std::stod(ip.at("txtVra")), 600);
 }

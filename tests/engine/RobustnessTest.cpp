@@ -83,10 +83,14 @@ TEST(ActualVolumes, RepeatedCalcKeepsTheVolumes) {
             EXPECT_DOUBLE_EQ(rig.Case().Vsa, 600);
             EXPECT_DOUBLE_EQ(rig.Case().Vra, 600);
         }
-        // The supply field shows the actual volume at the supply state.
-        const double shown = 600 * ActualVolumeRatio(rig.Case(), rig.Case().Tsa, rig.Case().Wsa) *
-                             (si ? 1.699 : 1.0);
-        EXPECT_EQ(rig.Port().Text("txtVsa"), FormatNumber(shown, si ? "###,##0" : "###,###", {}));
+        // The supply field shows the actual volume at the supply state. With
+        // the supply air at 60.22 °F, 43.90 gr/lb (IP) or 60.03 °F, 43.74 gr/lb
+        // (SI) and 14.696 psia, v = 53.352 (T + 459.67)(1 + 1.6078 W/7000) /
+        // (144 P) is 13.24 ft³/lb, so 600 scfm is 595.8 acfm (x 13.24 / 13.333),
+        // and 1,011.8 acmh in SI (x 1.699).
+        EXPECT_NEAR(rig.Case().Tsa, si ? 60.03 : 60.22, 0.01);
+        EXPECT_NEAR(rig.Case().Wsa, si ? 43.74 : 43.90, 0.01);
+        EXPECT_EQ(rig.Port().Text("txtVsa"), si ? "1,012" : "596");
     }
 }
 

@@ -10,8 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 #include <thread>
 
 namespace kestrix {
@@ -56,6 +61,106 @@ TEST(ProjectSave, ThroughALinkReplacesTheFileItNames) {
     ASSERT_EQ(::lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
     EXPECT_EQ(HostileFolder::Read(folder.Path("real.pjt")), WriteProjectText(Record()));
+}
+
+// A writer that fails after its temporary file exists (a full disk, an I/O
+// error, a rename the file system refuses) keeps the target as it was and
+// leaves no temporary file behind, for a replaced file and for a new one.
+namespace injected {
+files::WriteStep step;
+int error;
+std::string temporary; // the temporary file's path as the step began
+bool existed = false;  // and whether it was there
+int Fail(files::WriteStep at, const std::string& path) {
+    if (at != step)
+        return 0;
+    temporary = path;
+    struct stat st {};
+    existed = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return error;
+}
+} // namespace injected
+
+struct HookReset {
+    ~HookReset() { files::SetWriteStepHookForTesting(nullptr); }
+};
+
+TEST(AtomicWrite, AFailureAfterTheTemporaryFileExistsChangesNothing) {
+    struct Row {
+        const char* name;
+        files::WriteStep step;
+        int error;
+    };
+    const Row rows[] = {
+        {"write: disk full", files::WriteStep::Write, ENOSPC},
+        {"sync: I/O error", files::WriteStep::Sync, EIO},
+        {"rename: across file systems", files::WriteStep::Rename, EXDEV},
+    };
+    HookReset reset;
+    files::SetWriteStepHookForTesting(injected::Fail);
+    for (const Row& row : rows) {
+        for (const bool replacing : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (replacing ? ", existing file" : ", new file"));
+            HostileFolder folder;
+            const std::string target = folder.Path("office.pjt");
+            if (replacing)
+                std::ofstream(target) << "the user's project\n";
+            const std::string before = folder.Snapshot();
+            injected::step = row.step;
+            injected::error = row.error;
+            injected::existed = false;
+            const auto problem = files::WriteFileAtomically(target, "a new project\n");
+            ASSERT_TRUE(problem);
+            EXPECT_EQ(*problem, std::strerror(row.error));
+            EXPECT_TRUE(injected::existed) << "the failure came after the temporary file existed";
+            EXPECT_EQ(folder.Snapshot(), before) << "target untouched, no temporary left";
+        }
+    }
+}
+
+// Commit looks at the target again just before the rename: what came to stand
+// there while the file was written (another program's folder, pipe or
+// read-only file) is refused and kept, and the temporary file is removed.
+TEST(AtomicWrite, TheTargetIsCheckedAgainJustBeforeTheRename) {
+    struct Row {
+        const char* name;
+        void (*replace)(const std::string& target);
+        const char* says;
+    };
+    const Row rows[] = {
+        {"a folder", [](const std::string& t) { std::filesystem::create_directory(t); },
+         "is a folder"},
+        {"a named pipe", [](const std::string& t) { ::mkfifo(t.c_str(), 0666); },
+         "is a named pipe"},
+        {"a read-only file",
+         [](const std::string& t) {
+             std::ofstream(t) << "someone else's\n";
+             ::chmod(t.c_str(), 0444);
+         },
+         "is read-only"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        HostileFolder folder;
+        const std::string target = folder.Path("office.pjt");
+        files::AtomicFile file(target);
+        ASSERT_EQ(file.Problem(), "");
+        ASSERT_TRUE(file.Write("a new project")); // one line in the snapshot
+        // Another program puts something at the name while the file is written.
+        row.replace(target);
+        const std::string temporary =
+            std::filesystem::path(file.TemporaryPath()).filename().string();
+        std::string expected = folder.Snapshot();
+        const std::size_t line = expected.find(temporary + ": ");
+        ASSERT_NE(line, std::string::npos) << "the temporary file stands beside the target";
+        expected.erase(line, expected.find('\n', line) + 1 - line);
+
+        const auto problem = file.Commit();
+        ASSERT_TRUE(problem);
+        EXPECT_NE(files::NamedProblem(target, *problem).find(row.says), std::string::npos)
+            << *problem;
+        EXPECT_EQ(folder.Snapshot(), expected) << "what stands at the target is kept";
+    }
 }
 
 TEST(ProjectOpen, RefusesWhatIsNoFileWithoutWaitingOnIt) {

@@ -1,6 +1,7 @@
 # kestrix-cli psych as a script uses it: the JSON members of a good state, the
 # range message with exit status 1, and a usage error with exit status 2.
-# CMake has no float arithmetic; a member must lie between two edges.
+# CMake has no float arithmetic; a member must lie between two edges. Every
+# run's exit status and standard error are checked too.
 function(expect_between json member lo hi)
   string(JSON got GET "${json}" ${member})
   if(got LESS lo OR got GREATER hi)
@@ -9,9 +10,9 @@ function(expect_between json member lo hi)
 endfunction()
 
 execute_process(COMMAND ${CLI} psych --db 95 --wb 75 --format json
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "95 °F / 75 °F wet bulb: exit status ${rc}")
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "95 °F / 75 °F wet bulb: exit status ${rc}, standard error '${err}'")
 endif()
 expect_between("${out}" HumidRatio2O 0.0140655 0.0140665)
 expect_between("${out}" RHO 39.815 39.825)
@@ -29,13 +30,16 @@ if(NOT noError)
 endif()
 
 execute_process(COMMAND ${CLI} psych --db 95 --gr 70 --format json
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "95 °F / 70 gr/lb: exit status ${rc}, standard error '${err}'")
+endif()
 expect_between("${out}" WBTempO 70.035 70.045)
 
 execute_process(COMMAND ${CLI} psych --db 95 --gr 0 --format json
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out)
-if(NOT rc EQUAL 1)
-  message(FATAL_ERROR "0 gr/lb: exit status ${rc}, expected 1")
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "0 gr/lb: exit status ${rc}, expected 1; standard error '${err}'")
 endif()
 string(JSON error GET "${out}" error)
 if(NOT error STREQUAL "Input variable is out of range, check to see if units are consistent with input value.")
@@ -44,6 +48,7 @@ endif()
 
 execute_process(COMMAND ${CLI} psych --db 95 --wb oops
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 2 OR NOT err MATCHES "--wb")
+if(NOT rc EQUAL 2 OR NOT out STREQUAL ""
+   OR NOT err STREQUAL "kestrix-cli psych: option --wb needs a number, not 'oops'\n")
   message(FATAL_ERROR "usage error: status ${rc}, message '${err}'")
 endif()

@@ -1,10 +1,12 @@
-# cmake -DPROGRAM=... -DFILTER=... -P RunAsUnprivilegedUser.cmake
+# cmake -DPROGRAM=... -DFILTER=... [-DBESIDE=name|name...] -P RunAsUnprivilegedUser.cmake
 # Runs the GoogleTest cases FILTER of PROGRAM as an ordinary user, so a case
 # about file permissions means the same under root (which may write anywhere)
 # as for the user it is written for. Under root the cases run as "nobody"
 # through setpriv, from a copy of the program in a folder that user may
-# enter (the checkout may lie in root's home); a case that skips itself
-# counts as a failure.
+# enter (the checkout may lie in root's home), with copies of the files named
+# in BESIDE that the program finds beside itself. A case that skips itself
+# counts as a failure, and so does a filter that runs no case at all (a
+# renamed case would otherwise pass unnoticed).
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(program ${PROGRAM})
 set(scratch "")
@@ -15,7 +17,10 @@ if(uid STREQUAL "0")
   file(MAKE_DIRECTORY ${scratch})
   file(CHMOD ${scratch} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
        GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  file(COPY ${PROGRAM} DESTINATION ${scratch}
+  string(REPLACE "|" ";" beside "${BESIDE}")
+  get_filename_component(folder ${PROGRAM} DIRECTORY)
+  list(TRANSFORM beside PREPEND ${folder}/)
+  file(COPY ${PROGRAM} ${beside} DESTINATION ${scratch}
        FILE_PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
                         WORLD_EXECUTE)
   get_filename_component(name ${PROGRAM} NAME)
@@ -31,6 +36,9 @@ message("${out}${err}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the cases failed as user ${uid} (${rc})")
 endif()
-if(out MATCHES "SKIPPED" OR NOT out MATCHES "PASSED")
+if(out MATCHES "SKIPPED")
   message(FATAL_ERROR "the cases did not run as an ordinary user")
+endif()
+if(NOT out MATCHES "\\[  PASSED  \\] ([0-9]+) tests?\\." OR CMAKE_MATCH_1 EQUAL 0)
+  message(FATAL_ERROR "the filter ${FILTER} ran no case")
 endif()

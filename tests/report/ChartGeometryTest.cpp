@@ -64,26 +64,49 @@ TEST(ChartMapping, MapsChartUnitsToPixelsAndBack) {
 // Each state's marker sits at the pixel its dry bulb and moisture map to, in
 // the units in force, and hit-testing that pixel finds the state again.
 TEST(ChartLayout, PlacesEachStateAtItsValues) {
-    for (const bool si : {false, true}) {
-        SCOPED_TRACE(si ? "SI" : "IP");
-        ChartTestCase tc({}, si);
+    // The axes of each unit system, and the plot the labels leave in kArea.
+    struct Axes {
+        bool si;
+        double xMin, xMax, yMax; // dry bulb and moisture in the units shown
+        double left, width, bottom, height;
+        // The off-coil state (50 °F, 51.8 gr/lb = 10 °C, 7.4 g/kg), worked out
+        // by hand: left + (t - xMin) / (xMax - xMin) * width, and
+        // bottom - w / yMax * height.
+        double offCoilX, offCoilY;
+    };
+    const Axes rows[] = {
+        {false, 30, 110, 200, 16, 823.2, 551.25, 513.25, 221.8, 418.31825},
+        {true, 0, 45, 30, 16, 829.8, 551.25, 513.25, 200.4, 424.648333},
+    };
+    for (const Axes& a : rows) {
+        SCOPED_TRACE(a.si ? "SI" : "IP");
+        ChartTestCase tc({}, a.si);
         const ChartModel m = ModelFromCase(tc.Case());
         const ChartLayout L = LayoutChart(m, kArea);
         ASSERT_TRUE(L.usable);
         ASSERT_EQ(L.marks.size(), 4u);
+        EXPECT_DOUBLE_EQ(L.map.X().min, a.xMin);
+        EXPECT_DOUBLE_EQ(L.map.X().max, a.xMax);
+        EXPECT_DOUBLE_EQ(L.map.Y().min, 0);
+        EXPECT_DOUBLE_EQ(L.map.Y().max, a.yMax);
+        EXPECT_NEAR(L.map.Plot().left, a.left, 1e-9);
+        EXPECT_NEAR(L.map.Plot().width, a.width, 1e-9);
+        EXPECT_NEAR(L.map.Plot().bottom(), a.bottom, 1e-9);
+        EXPECT_NEAR(L.map.Plot().height, a.height, 1e-9);
+        EXPECT_NEAR(L.marks[0].at.x, a.offCoilX, 1e-6);
+        EXPECT_NEAR(L.marks[0].at.y, a.offCoilY, 1e-6);
+
         const DesignCase& dc = tc.Case();
         const std::pair<double, double> values[] = {
             {dc.Toa, dc.Woa}, {dc.Tsa, dc.Wsa}, {dc.Tra, dc.Wra}, {dc.Tea, dc.Wea}};
         for (std::size_t i = 0; i < 4; ++i) {
             const StateMark& mk = L.marks[i];
             const auto [tF, wGr] = values[i];
-            const double t = si ? FToCelsius(tF) : tF;
-            const double w = si ? GrlbToGkg(wGr) : wGr;
-            const Box& plot = L.map.Plot();
-            const AxisRange& x = L.map.X();
-            const AxisRange& y = L.map.Y();
-            EXPECT_NEAR(mk.at.x, plot.left + (t - x.min) / (x.max - x.min) * plot.width, 1e-9);
-            EXPECT_NEAR(mk.at.y, plot.bottom() - (w - y.min) / (y.max - y.min) * plot.height, 1e-9);
+            // °C = (°F - 32) / 1.8 and g/kg = gr/lb / 7, written out here.
+            const double t = a.si ? (tF - 32) / 1.8 : tF;
+            const double w = a.si ? wGr / 7 : wGr;
+            EXPECT_NEAR(mk.at.x, a.left + (t - a.xMin) / (a.xMax - a.xMin) * a.width, 1e-6);
+            EXPECT_NEAR(mk.at.y, a.bottom - w / a.yMax * a.height, 1e-6);
             EXPECT_EQ(StateAt(L, mk.at), mk.id);
         }
     }
@@ -348,7 +371,8 @@ TEST(ChartModel, HoverValuesAgreeWithTheComponent) {
         EXPECT_NEAR(number(rows[0].second), obj.DBTempO(), 0.05);
         EXPECT_NEAR(number(rows[1].second), obj.WBTempO(), 0.05);
         EXPECT_NEAR(number(rows[2].second), obj.DPTempO(), 0.3);
-        EXPECT_NEAR(number(rows[3].second), obj.RHO() * (obj.RHO() <= 1 ? 100 : 1), 0.5);
+        // The component gives relative humidity in percent, as the row shows it.
+        EXPECT_NEAR(number(rows[3].second), obj.RHO(), 0.5);
         EXPECT_NEAR(number(rows[4].second), s.W, 0.05);
         EXPECT_NEAR(number(rows[6].second), obj.EnthalpyO(), 0.1);
         EXPECT_NEAR(number(rows[7].second), obj.SpecVolO(), 0.02);

@@ -191,15 +191,19 @@ TEST_F(ProjectFiles, SaveAppendsTheExtensionToANameWithout) {
     EXPECT_TRUE(QFileInfo::exists(Path("office.backup")));
 }
 
-TEST_F(ProjectFiles, AFailedSaveSaysWhyAndKeepsTheExistingFile) {
+TEST_F(ProjectFiles, ASaveIntoAMissingFolderSaysWhy) {
     SaveAs(Path("missing-folder/office.pjt"));
     ASSERT_EQ(Recorder->shown.size(), 1u);
     EXPECT_EQ(Recorder->shown[0].title, "Warning");
     EXPECT_TRUE(Recorder->shown[0].text.contains(Path("missing-folder/office.pjt")))
         << Recorder->shown[0].text.toStdString();
+}
 
+// The superuser writes into read-only folders, so this case means something
+// only for an ordinary user; under root, CTest runs it again as "nobody".
+TEST_F(ProjectFiles, ASaveRefusedByTheFolderSaysWhyAndKeepsTheExistingFile) {
     if (::geteuid() == 0)
-        return; // the superuser writes into read-only folders
+        GTEST_SKIP() << "the superuser may write into a read-only folder";
     SaveAs(Path("office.pjt"));
     const QByteArray good = Contents(Path("office.pjt"));
     QFile::setPermissions(filesDir.path(), QFile::ReadOwner | QFile::ExeOwner);
