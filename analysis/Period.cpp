@@ -248,7 +248,7 @@ std::vector<SummaryLine> SummaryLines(const PeriodSummary& s, const Separators& 
     number(text::kRowsAnalysed, static_cast<double>(s.rows), "#,##0", "");
     number(text::kHoursSkipped, s.skippedHours, hoursPattern(s.skippedHours), text::kHoursUnit);
     number(text::kRowsSkipped, static_cast<double>(s.skippedRows), "#,##0", "");
-    const auto mass = [&](double lb) { return si ? LbhToKgh(lb) : lb; };
+    const auto mass = [&](double lb) { return si ? LbToKg(lb) : lb; };
     const auto energy = [&](double btu) { return si ? BtuhToW(btu) / 1000 : btu / 1000; };
     const char* massUnit = si ? text::kKg : text::kLb;
     const char* energyUnit = si ? text::kKWh : text::kKBtu;

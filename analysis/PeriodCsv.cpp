@@ -120,10 +120,6 @@ void PeriodCsvReader::Fail(std::size_t line, const std::string& what) {
         error_ = "Line " + std::to_string(line) + ": " + what;
 }
 
-bool PeriodCsvReader::HasColumn(Input input) const {
-    return inputColumn_[static_cast<std::size_t>(input)] >= 0;
-}
-
 bool PeriodCsvReader::ReadRecord() {
     std::streambuf& buf = *in_.rdbuf();
     using Traits = std::streambuf::traits_type;

@@ -46,10 +46,6 @@ public:
     // by a row the reader cannot go past (too long, not text), or by a file
     // that ended without any readable row.
     const std::optional<std::string>& Error() const { return error_; }
-    // Which columns the header names.
-    bool HasColumn(Input input) const;
-    bool HasTime() const { return timeColumn_ >= 0; }
-    bool HasHours() const { return hoursColumn_ >= 0; }
 
     enum class Result { Row, BadRow, End };
     // The next data row. BadRow: the row is skipped; row.line, row.hours (when

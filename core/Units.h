@@ -47,6 +47,9 @@ inline double InWcToPa(double inwc) {
 inline double BtuhToW(double btuh) {
     return btuh * 0.293;
 }
+inline double LbToKg(double lb) {
+    return lb * 0.4536;
+}
 inline double LbhToKgh(double lbh) {
     return lbh * 0.4536;
 }

@@ -126,7 +126,7 @@ std::optional<std::string> ReadString(std::string_view raw, int index, std::stri
     return std::nullopt;
 }
 
-std::optional<std::string> ReadNumber(std::string_view raw, int index, double& out) {
+std::optional<std::string> ParseRecordNumber(std::string_view raw, int index, double& out) {
     const auto value = common::ParseNumberText(raw, ".", "");
     if (!value)
         return FieldLabel(index) + " should be a number but holds " + Shown(raw);
@@ -136,7 +136,7 @@ std::optional<std::string> ReadNumber(std::string_view raw, int index, double& o
 
 // Air volumes are divisors of the rotor model; a project cannot hold none.
 std::optional<std::string> ReadVolume(std::string_view raw, int index, double& out) {
-    if (auto problem = ReadNumber(raw, index, out))
+    if (auto problem = ParseRecordNumber(raw, index, out))
         return problem;
     if (!(out > 0))
         return FieldLabel(index) + " must be greater than zero but holds " + Shown(raw);
@@ -145,7 +145,7 @@ std::optional<std::string> ReadVolume(std::string_view raw, int index, double& o
 
 std::optional<std::string> ReadInteger(std::string_view raw, int index, std::int16_t& out) {
     double value = 0;
-    if (auto problem = ReadNumber(raw, index, value))
+    if (auto problem = ParseRecordNumber(raw, index, value))
         return problem;
     if (value != std::floor(value) || value < -32768 || value > 32767)
         return FieldLabel(index) + " should be a whole number but holds " + Shown(raw);
@@ -244,7 +244,7 @@ std::variant<ProjectRecord, std::string> ReadProjectText(std::string_view text) 
                 else if (name == "Vsa" || name == "Vra")
                     problem = ReadVolume(raw, index, member);
                 else
-                    problem = ReadNumber(raw, index, member);
+                    problem = ParseRecordNumber(raw, index, member);
             }
             ++index;
         },

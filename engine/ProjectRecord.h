@@ -24,7 +24,7 @@
 namespace kestrix {
 
 // The twelve fields, in file order; the names are the design case's, so
-// ForEachSavedMember (CaseMembers.h) visits a record as it visits a case.
+// ForEachSavedMember (DesignCase.h) visits a record as it visits a case.
 struct ProjectRecord {
     std::string Title;
     double Vsa = 0;         // scfm

@@ -62,10 +62,38 @@ UnitChoiceControls BuildUnitChoiceDialog(QWidget& dialog, const UnitChoiceLayout
     return c;
 }
 
-void ShowUnitDialogModeless(QWidget& dialog) {
-    dialog.show();
-    dialog.raise();
-    dialog.activateWindow();
+UnitChoiceDialog::UnitChoiceDialog(const UnitChoiceLayout& layout, QWidget* parent)
+    : QDialog(parent), controls_(BuildUnitChoiceDialog(*this, layout)) {
+    connect(controls_.ok, &QPushButton::clicked, this, &UnitChoiceDialog::Accept);
+    connect(controls_.cancel, &QPushButton::clicked, this, &UnitChoiceDialog::CancelButton_Click);
+}
+
+bool UnitChoiceDialog::SecondChosen() const {
+    return !controls_.options[0]->isChecked();
+}
+
+void UnitChoiceDialog::SetChoice(bool second) {
+    controls_.options[second ? 1 : 0]->setChecked(true);
+}
+
+void UnitChoiceDialog::ShowModeless() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void UnitChoiceDialog::Accept() {
+    if (Apply)
+        Apply(SecondChosen());
+    hide();
+}
+
+void UnitChoiceDialog::CancelButton_Click() {
+    hide();
+}
+
+void UnitChoiceDialog::reject() {
+    CancelButton_Click();
 }
 
 } // namespace kestrix::ui

@@ -1,9 +1,14 @@
-// What the two unit preference dialogs ("Main Units", "Air Flow Units") share:
-// a frame "Units" with two option buttons, and OK and Cancel buttons, placed
-// by their design positions in twips.
+// The one unit preference dialog the two ("Main Units", "Air Flow Units") are
+// made from: a frame "Units" with two option buttons, and OK and Cancel
+// buttons, placed by their design positions in twips. Loaded once and only
+// shown and hidden, so its option buttons keep their state; OK applies the
+// choice, Cancel (Escape, the close button) only hides it.
 #pragma once
 
+#include <QDialog>
 #include <QRect>
+
+#include <functional>
 
 class QGroupBox;
 class QPushButton;
@@ -35,7 +40,32 @@ struct UnitChoiceControls {
 // Builds the controls on dialog; option 0 starts selected.
 UnitChoiceControls BuildUnitChoiceDialog(QWidget& dialog, const UnitChoiceLayout& layout);
 
-// Shows a unit dialog without an owner and without blocking.
-void ShowUnitDialogModeless(QWidget& dialog);
+class UnitChoiceDialog : public QDialog {
+    Q_OBJECT
+public:
+    UnitChoiceDialog(const UnitChoiceLayout& layout, QWidget* parent);
+
+    // What OK does with the choice: true when the second option is chosen.
+    std::function<void(bool second)> Apply;
+
+    // The choice the option buttons show: true for the second option.
+    bool SecondChosen() const;
+    void SetChoice(bool second);
+
+    // Shows the dialog without an owner and without blocking.
+    void ShowModeless();
+
+public slots:
+    // OK: applies the choice the options show, then hides the dialog.
+    void Accept();
+    // Cancel: hides the dialog; the options keep what was chosen.
+    void CancelButton_Click();
+
+    // Escape and the window's close button do what Cancel does.
+    void reject() override;
+
+private:
+    UnitChoiceControls controls_;
+};
 
 } // namespace kestrix::ui

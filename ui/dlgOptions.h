@@ -1,20 +1,12 @@
 // The "Air Flow Units" dialog: air volumes shown as standard or as actual
-// volumes. Loaded once and only shown and hidden, so its option buttons keep
-// their state; OK applies the choice (Options, then a calculation), Cancel
-// only hides it.
+// volumes. OK applies the choice (Options, then a calculation).
 #pragma once
 
-#include <QDialog>
-
-#include <functional>
-
-class QGroupBox;
-class QPushButton;
-class QRadioButton;
+#include "UnitChoiceDialog.h"
 
 namespace kestrix::ui {
 
-class dlgOptions : public QDialog {
+class dlgOptions : public UnitChoiceDialog {
     Q_OBJECT
 public:
     explicit dlgOptions(QWidget* parent = nullptr);
@@ -25,11 +17,7 @@ public:
     std::function<void()> Recalculate;
 
     // The choice the option buttons show: true for "Actual (acfm)".
-    bool ActualChosen() const;
-    void SetChoice(bool acfm);
-
-    // Shows the dialog without an owner and without blocking.
-    void ShowModeless();
+    bool ActualChosen() const { return SecondChosen(); }
 
     // Sets the volume flag from the options: actual exactly when "Standard
     // (scfm)" is not selected.
@@ -37,18 +25,7 @@ public:
 
 public slots:
     // OK: Options, the main calculation, then hides the dialog.
-    void OKButton_Click();
-    // Cancel: hides the dialog; the options keep what was chosen.
-    void CancelButton_Click();
-
-    // Escape and the window's close button do what Cancel does.
-    void reject() override;
-
-private:
-    QGroupBox* frame1_ = nullptr;
-    QRadioButton* optVUnits_[2] = {nullptr, nullptr};
-    QPushButton* okButton_ = nullptr;
-    QPushButton* cancelButton_ = nullptr;
+    void OKButton_Click() { Accept(); }
 };
 
 } // namespace kestrix::ui

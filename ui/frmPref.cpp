@@ -1,11 +1,6 @@
 // The "Main Units" dialog; positions are the design values in twips.
 #include "frmPref.h"
 
-#include "UnitChoiceDialog.h"
-
-#include <QPushButton>
-#include <QRadioButton>
-
 namespace kestrix::ui {
 
 namespace {
@@ -25,42 +20,11 @@ const UnitChoiceLayout kLayout = {
 
 } // namespace
 
-frmPref::frmPref(QWidget* parent) : QDialog(parent) {
-    const UnitChoiceControls c = BuildUnitChoiceDialog(*this, kLayout);
-    frame1_ = c.frame;
-    optUnits_[0] = c.options[0];
-    optUnits_[1] = c.options[1];
-    okButton_ = c.ok;
-    cancelButton_ = c.cancel;
-
-    connect(okButton_, &QPushButton::clicked, this, &frmPref::ChangePref);
-    connect(cancelButton_, &QPushButton::clicked, this, &frmPref::CancelButton_Click);
-}
-
-bool frmPref::SIChosen() const {
-    return !optUnits_[0]->isChecked();
-}
-
-void frmPref::SetChoice(bool si) {
-    optUnits_[si ? 1 : 0]->setChecked(true);
-}
-
-void frmPref::ShowModeless() {
-    ShowUnitDialogModeless(*this);
-}
-
-void frmPref::ChangePref() {
-    if (ApplyUnits)
-        ApplyUnits(SIChosen());
-    hide();
-}
-
-void frmPref::CancelButton_Click() {
-    hide();
-}
-
-void frmPref::reject() {
-    CancelButton_Click();
+frmPref::frmPref(QWidget* parent) : UnitChoiceDialog(kLayout, parent) {
+    Apply = [this](bool si) {
+        if (ApplyUnits)
+            ApplyUnits(si);
+    };
 }
 
 } // namespace kestrix::ui

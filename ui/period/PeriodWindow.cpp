@@ -297,7 +297,7 @@ void PeriodWindow::ShowCharts() {
         if (s.grouping == analysis::PeriodSummary::Grouping::Day)
             label = label.mid(5);
         categories << label;
-        *moisture << (si ? LbhToKgh(g.moistureLb) : g.moistureLb);
+        *moisture << (si ? LbToKg(g.moistureLb) : g.moistureLb);
         heat->append(static_cast<double>(i),
                      si ? BtuhToW(g.heatTotalBtu) / 1000 : g.heatTotalBtu / 1000);
     }

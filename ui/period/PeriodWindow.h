@@ -37,7 +37,6 @@ public:
     bool Busy() const;
     // The summary of the last complete analysis, if any.
     const analysis::PeriodSummary* Summary() const;
-    const QString& FilePath() const { return path_; }
     QTableWidget* SummaryTable() const { return table_; }
 
     // Rows computed between two looks at the event queue.
@@ -74,7 +73,6 @@ private:
     void ExportByRun(const QString& target, RowSink write,
                      std::function<std::optional<std::string>(analysis::PeriodAnalysis&)> finish);
     void ExportDone(const QString& target, const std::optional<std::string>& error);
-    void EndJob();
     void SetBusy(bool busy);
     void ShowSummary();
     void ShowCharts();
