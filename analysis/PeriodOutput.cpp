@@ -42,21 +42,6 @@ const std::array<const char*, kInputFieldCount>& InputKeys() {
     return keys;
 }
 
-// An input's unit in the Hours sheet's heading.
-const char* InputUnit(InputKind kind, bool si, bool acfm) {
-    switch (kind) {
-    case InputKind::Temperature:
-        return UnitText(Quantity::Temperature, si);
-    case InputKind::Moisture:
-        return UnitText(Quantity::Moisture, si);
-    case InputKind::Volume:
-        return UnitText(Quantity::Volume, si, acfm);
-    case InputKind::Elevation:
-        return si ? kestrix::text::kM : "ft";
-    }
-    return "";
-}
-
 } // namespace
 
 const std::vector<std::string>& PeriodRowsCsvColumns() {

@@ -152,30 +152,18 @@ std::string SweepCsv(const SweepResult& sweep) {
 
 std::string InputCaption(Input input, bool si, bool acfm) {
     const InputField& field = FieldOf(input);
-    const char* unit = "";
-    switch (field.kind) {
-    case InputKind::Temperature:
-        unit = si ? text::kDegC : text::kDegF;
-        break;
-    case InputKind::Moisture:
-        unit = si ? text::kGkg : text::kGrlb;
-        break;
-    case InputKind::Volume:
-        unit = si ? (acfm ? text::kAcmh : text::kScmh) : (acfm ? text::kAcfm : text::kScfm);
-        break;
-    case InputKind::Elevation:
-        unit = si ? "m" : "ft";
-        break;
-    }
+    const char* unit = InputUnit(field.kind, si, acfm);
     return std::string(field.heading) + " (" + unit + ")";
 }
 
 const std::vector<Column>& PlotResults() {
-    static const std::vector<Column> results = {
-        {Field::Wsa, "Supply moisture"},      {Field::MoistRate, "Moisture removed"},
-        {Field::HeatT, "Total heat"},         {Field::Tsa, "Supply dry bulb"},
-        {Field::DPs, "Supply pressure drop"}, {Field::VelSa, "Supply face velocity"},
-    };
+    static const std::vector<Column> results = [] {
+        std::vector<Column> out;
+        for (const Field field :
+             {Field::Wsa, Field::MoistRate, Field::HeatT, Field::Tsa, Field::DPs, Field::VelSa})
+            out.push_back({field, Info(ResultOf(field)).caption});
+        return out;
+    }();
     return results;
 }
 

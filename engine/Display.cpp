@@ -80,6 +80,20 @@ constexpr Pattern kMetres(kMetresText);
 
 } // namespace
 
+const char* InputUnit(InputKind kind, bool si, bool acfm) {
+    switch (kind) {
+    case InputKind::Temperature:
+        return si ? text::kDegC : text::kDegF;
+    case InputKind::Moisture:
+        return si ? text::kGkg : text::kGrlb;
+    case InputKind::Volume:
+        return si ? (acfm ? text::kAcmh : text::kScmh) : (acfm ? text::kAcfm : text::kScfm);
+    case InputKind::Elevation:
+        return si ? text::kM : text::kFeet;
+    }
+    return "";
+}
+
 const char* InputPattern(InputKind kind, bool si) {
     switch (kind) {
     case InputKind::Temperature:

@@ -46,6 +46,9 @@ std::vector<ControlText> UnitCaptionTexts(const DesignCase& c);
 // force.
 double ShownInputValue(const DesignCase& c, const InputField& field, bool si);
 
+// The unit of an input in tables, headings and axes ("°F", "acmh", "ft").
+const char* InputUnit(InputKind kind, bool si, bool acfm);
+
 // The number pattern of an input's field in IP or SI units ("##0.0",
 // "###,###"); for an elevation in feet, which the field shows as plain number
 // text, the grouped pattern tables use.

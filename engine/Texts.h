@@ -117,6 +117,8 @@ inline constexpr const char* kAfpm = "afpm";
 inline constexpr const char* kAms = "am/s";
 inline constexpr const char* kFt = "ft.";
 inline constexpr const char* kM = "m";
+// Feet where a heading or a table names the unit (the window's caption is kFt).
+inline constexpr const char* kFeet = "ft";
 inline constexpr const char* kLbH2oH = "lb H2O/h";
 inline constexpr const char* kKgH2oH = "kg H2O/h";
 inline constexpr const char* kFWetBulb = "°F Wet Bulb";
