@@ -208,7 +208,7 @@ RunOutcome CaseRunner::Run(const InputValues& values) {
         outcome.messages.push_back(std::move(warning));
         return outcome;
     }
-    return RunInputs(*inputs);
+    return RunInchPound(*inputs);
 }
 
 RunOutcome CaseRunner::RunAgain(const InputValues& values) {
@@ -223,10 +223,10 @@ RunOutcome CaseRunner::RunAgain(const InputValues& values) {
     for (const InputField& field : kInputFields)
         if (field.kind == InputKind::Temperature || field.kind == InputKind::Moisture)
             (*inputs).*field.value = s.current.*field.value;
-    return RunInputs(*inputs);
+    return RunInchPound(*inputs);
 }
 
-RunOutcome CaseRunner::RunInputs(const core::Inputs& inputs) {
+RunOutcome CaseRunner::RunInchPound(const core::Inputs& inputs) {
     State& s = *state_;
     RunOutcome outcome;
     const core::Outcome run = core::Run(inputs, s.rotor, s.wetBulbs, s.kept);

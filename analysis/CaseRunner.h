@@ -106,8 +106,11 @@ public:
     // ("lblTsa", "lblVels", "lbldWh", ...), in the units in force.
     std::string Shown(Control control) const;
 
+    // One run with inch-pound inputs computed elsewhere (Patm set), as a row
+    // of values the fields would take: the limits and corrections apply.
+    RunOutcome RunInchPound(const core::Inputs& inputs);
+
 private:
-    RunOutcome RunInputs(const core::Inputs& inputs);
 
     struct State;
     std::unique_ptr<State> state_;

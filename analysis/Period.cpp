@@ -100,9 +100,7 @@ PeriodGroup& PeriodAnalysis::RowGroup(const PeriodRow& row) {
     return rowBlocks_.back().group;
 }
 
-void PeriodAnalysis::Add(const PeriodRow& row, const DesignCase& c, const RunOutcome& outcome) {
-    PeriodSummary& s = summary_;
-    const double h = row.hours;
+void AddRun(PeriodSummary& s, double h, const DesignCase& c, const RunOutcome& outcome) {
     ++s.rows;
     s.hours += h;
     s.moistureLb += c.MoistRate * h;
@@ -137,7 +135,11 @@ void PeriodAnalysis::Add(const PeriodRow& row, const DesignCase& c, const RunOut
             s.durationHours.resize(bin + 1, 0.0);
         s.durationHours[bin] += h;
     }
+}
 
+void PeriodAnalysis::Add(const PeriodRow& row, const DesignCase& c, const RunOutcome& outcome) {
+    AddRun(summary_, row.hours, c, outcome);
+    const double h = row.hours;
     std::string month, day;
     if (DateKeys(row.time, month, day)) {
         PeriodGroup& m = months_[month];

@@ -81,6 +81,10 @@ struct PeriodSummary {
     std::vector<double> durationHours;
 };
 
+// Adds one computed run that stands for h hours to the summary's totals,
+// warnings, supply statistics and duration curve.
+void AddRun(PeriodSummary& s, double h, const DesignCase& c, const RunOutcome& outcome);
+
 class PeriodAnalysis {
 public:
     // Called for every computed row with the row as read, the case after the

@@ -14,5 +14,6 @@ int RunChart(const std::vector<std::string>& args);
 int RunPeriod(const std::vector<std::string>& args);
 int RunCompare(const std::vector<std::string>& args);
 int RunSweep(const std::vector<std::string>& args);
+int RunWeather(const std::vector<std::string>& args);
 
 } // namespace kestrix::cli

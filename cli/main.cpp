@@ -24,7 +24,9 @@ void PrintUsage(std::FILE* out) {
         "                          [--xlsx OUT.xlsx] [--format json|text]\n"
         "       kestrix-cli compare [PROJECT.pjt] [calc options] [--all] [--format json|text|csv]\n"
         "       kestrix-cli sweep [PROJECT.pjt] [calc options] --vary NAME=START:END:STEP\n"
-        "                         [--model NAME | --all-listed] [--format json|csv]\n",
+        "                         [--model NAME | --all-listed] [--format json|csv]\n"
+        "       kestrix-cli weather FILE.epw|FILE.csv [PROJECT.pjt] [calc options]\n"
+        "                           [air-handler options] [--format json|text]\n",
         out);
 }
 
@@ -67,6 +69,8 @@ int Dispatch(int argc, char** argv) {
         return kestrix::cli::RunCompare(args);
     if (command == "sweep")
         return kestrix::cli::RunSweep(args);
+    if (command == "weather")
+        return kestrix::cli::RunWeather(args);
     if (command == "--help" || command == "-h" || command == "help") {
         PrintUsage(stdout);
         return 0;

@@ -1,0 +1,54 @@
+// Hourly weather files as engineers hold them for their sites: EnergyPlus
+// weather files (EPW) and TMY3 CSV files. Only what the air-handler year
+// needs is kept: the station's name and elevation, and each hour's date,
+// hour, dry bulb and dew point.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrix::analysis {
+
+struct WeatherHour {
+    int month = 0;        // 1-12
+    int day = 0;          // 1-31
+    int hour = 0;         // 1-24: the hour ending at this time, as the files count
+    double dryBulbC = 0;  // °C
+    double dewPointC = 0; // °C
+    std::size_t line = 0; // in the file
+};
+
+struct WeatherFile {
+    std::string format;    // "EPW" or "TMY3"
+    std::string name;      // the station
+    double elevationM = 0; // the station's elevation, m
+    std::vector<WeatherHour> hours;
+};
+
+// A year of hours in a file is some hundreds of kilobytes (EPW about 1.6 MB);
+// a larger file is refused unread.
+inline constexpr std::size_t kMaxWeatherFileBytes = 16 * 1024 * 1024;
+
+struct WeatherReading {
+    std::optional<WeatherFile> file;
+    // Why the text is no weather file, starting with "line N: " when a line
+    // is to blame; empty when it was read.
+    std::string error;
+};
+
+// The text of an EPW file (8 header lines, the first LOCATION; rows of 35
+// fields with the dry bulb in field 7 and the dew point in field 8, °C) or a
+// TMY3 file (a station line ending with the elevation in metres, a line of
+// column names, rows with the "Dry-bulb (C)" and "Dew-point (C)" columns
+// found by name), told apart by their first line. A bad row (a missing or
+// unreadable value, an hour outside 1-24) ends the read.
+WeatherReading ParseWeather(std::string_view text);
+
+// Reads a regular file at path (no folder, device or pipe, at most
+// kMaxWeatherFileBytes) and parses it; the error then names the file.
+WeatherReading ReadWeatherFile(const std::string& path);
+
+} // namespace kestrix::analysis

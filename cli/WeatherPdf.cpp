@@ -1,0 +1,31 @@
+// kestrix-cli weather --pdf.
+#include "WeatherPdf.h"
+
+#ifdef KESTRIX_CLI_REPORT
+#include "OffscreenApplication.h"
+#include "report/WeatherPdf.h"
+#endif
+
+namespace kestrix::cli {
+
+std::optional<std::string> WriteWeatherPdf(const std::string& path,
+                                           const analysis::WeatherSummary& summary,
+                                           const analysis::AirHandler& handler,
+                                           const Separators& separators) {
+#ifdef KESTRIX_CLI_REPORT
+    const auto app = StartOffscreenApplication();
+    const QString error =
+        report::WriteWeatherPdf(QString::fromLocal8Bit(path.c_str()), summary, handler, separators);
+    if (error.isEmpty())
+        return std::nullopt;
+    return error.toStdString();
+#else
+    (void)path;
+    (void)summary;
+    (void)handler;
+    (void)separators;
+    return "this build of kestrix-cli writes no PDF (it was built without the desktop program)";
+#endif
+}
+
+} // namespace kestrix::cli
