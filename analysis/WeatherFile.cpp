@@ -148,8 +148,8 @@ WeatherReading ParseEpw(std::string_view text) {
         const std::size_t n = lines.Number();
         const auto f = SplitFields(line, storage);
         if (f.size() < kFields)
-            return Fail(n,
-                        "the row has " + std::to_string(f.size()) + " fields; an EPW row has 35");
+            return Fail(n, "the row has " + std::to_string(f.size()) +
+                               " fields where an EPW row has 35");
         WeatherHour h;
         h.line = n;
         const std::optional<int> month = WholeNumber(f[1]), day = WholeNumber(f[2]),
@@ -229,7 +229,7 @@ WeatherReading ParseTmy3(std::string_view text) {
         const auto f = SplitFields(line, storage);
         if (f.size() < columns)
             return Fail(n, "the row has " + std::to_string(f.size()) +
-                               " fields; the column line names " + std::to_string(columns));
+                               " fields where the column line names " + std::to_string(columns));
         WeatherHour h;
         h.line = n;
         // MM/DD/YYYY and HH:MM

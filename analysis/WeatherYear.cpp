@@ -145,6 +145,8 @@ void WeatherYear::RunHour(const WeatherHour& hour) {
     r.wOut = MoistureAtDewPoint(CToF(hour.dewPointC), p);
     r.tMix = h.outdoorFraction * r.tOut + (1 - h.outdoorFraction) * h.roomDb;
     r.wMix = h.outdoorFraction * r.wOut + (1 - h.outdoorFraction) * wRoom_;
+    // The settled run's outcome, which the sink reads after the loop.
+    RunOutcome outcome;
     EnergyTotals& month = summary_.months[static_cast<std::size_t>(hour.month - 1)];
     EnergyTotals& total = summary_.total;
 
@@ -162,7 +164,6 @@ void WeatherYear::RunHour(const WeatherHour& hour) {
         double tOa = std::min(h.coilDb, r.tMix);
         double wOa = std::min(r.wMix, CoilMoisture(tOa, h, p));
         bool settled = false;
-        RunOutcome outcome;
         for (int pass = 1; pass <= kMaxPasses; ++pass) {
             r.iterations = pass;
             outcome =
