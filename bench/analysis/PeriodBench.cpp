@@ -1,6 +1,7 @@
 // Period analysis speed: 8,760 hourly rows of a humid year as CSV text, read,
 // run with the model fixed and summed (target: 100 ms of CPU for the whole
-// year), and the runner's single run on its own.
+// year), a year of EPW weather through the air handler, and the runner's
+// single run on its own.
 //
 // Peak memory is measured on the command over a generated million-row file:
 //   python3 -c 'import sys; print("toa,woa,tra,wra"); [print(f"{45+i%15},{40+i%20},75,{60+i%30}")
@@ -11,9 +12,11 @@
 #include "CaseRunner.h"
 #include "Period.h"
 #include "PeriodCsv.h"
+#include "WeatherYear.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -68,6 +71,50 @@ void PeriodYearFromCsv(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 8760);
 }
 BENCHMARK(PeriodYearFromCsv)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// A year of hourly weather as an EPW file's text: a humid coastal site,
+// swinging by day and by season.
+std::string HumidEpwYear() {
+    std::string epw = "LOCATION,Harbour Point,XX,USA,Made-up,999999,29.95,-90.07,-6.0,3.0\n"
+                      "DESIGN CONDITIONS,0\nTYPICAL/EXTREME PERIODS,0\nGROUND TEMPERATURES,0\n"
+                      "HOLIDAYS/DAYLIGHT SAVINGS,No,0,0,0\nCOMMENTS 1,\nCOMMENTS 2,\n"
+                      "DATA PERIODS,1,1,Data,Sunday, 1/ 1,12/31\n";
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    char line[320];
+    int n = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= kDays[month - 1]; ++day)
+            for (int hour = 1; hour <= 24; ++hour, ++n) {
+                const double season = -std::cos(2 * M_PI * (n / 8760.0 - 0.03));
+                const double daily = -std::cos(2 * M_PI * (hour - 4) / 24.0);
+                const double dry = 19 + 11 * season + 4.5 * daily;
+                const double dew = std::min(dry - 3 - 2.5 * (1 - season), 14 + 10 * season);
+                std::snprintf(line, sizeof line,
+                              "1999,%d,%d,%d,60,?9?9?9?9E0?9?9?9,%.1f,%.1f,63,101290,0,0,300,0,0,"
+                              "0,0,0,0,0,180,3.1,5,5,16.1,77777,9,999999999,0,0.1,0,88,0.0,0.0,"
+                              "0.0\n",
+                              month, day, hour, dry, dew);
+                epw += line;
+            }
+    return epw;
+}
+
+// A year of weather from the EPW text to the summary (target: 60 ms of CPU).
+void WeatherYearFromEpw(benchmark::State& state) {
+    Window w;
+    const std::string epw = HumidEpwYear();
+    analysis::CaseRunner runner(w.session->Form().Case(), w.session->Form().Component());
+    for (auto _ : state) {
+        const analysis::WeatherReading reading = analysis::ParseWeather(epw);
+        if (!reading.file)
+            state.SkipWithError(reading.error.c_str());
+        analysis::WeatherYear year(runner, *reading.file, {}, 10, 3000);
+        year.Run();
+        benchmark::DoNotOptimize(year.Summary().total.coilRotorBtu);
+    }
+    state.SetItemsProcessed(state.iterations() * 8760);
+}
+BENCHMARK(WeatherYearFromEpw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The runner made once from the window's case, as a window opening a file does.
 void RunnerSetUp(benchmark::State& state) {
