@@ -7,6 +7,7 @@
 #include "Twips.h"
 #include "frmRotor.h"
 #include "period/PeriodWindow.h"
+#include "weather/WeatherWindow.h"
 
 #include "calculator/modCalculator.h"
 #include "report/ReportCommands.h"
@@ -79,9 +80,22 @@ void InstallPeriodCommands(frmRotor& window) {
     };
 }
 
+// Tools > Weather Year…: one window, owned by the main window.
+void InstallWeatherCommands(frmRotor& window) {
+    window.Cmds().ToolsWeather = [&window] {
+        auto* weather = window.findChild<WeatherWindow*>("frmWeather");
+        if (!weather)
+            weather = new WeatherWindow(window, &window);
+        weather->show();
+        weather->raise();
+        weather->activateWindow();
+    };
+}
+
 void InstallCommands(frmRotor& window) {
     InstallReportCommands(window);
     InstallPeriodCommands(window);
+    InstallWeatherCommands(window);
     modCalculator& calculator = InstallCalculatorCommands(window);
     // Project files and title, the unit dialogs and the settings store; the
     // Main Units choice resets the calculator.

@@ -30,7 +30,8 @@ struct Commands {
     std::function<void()> Units;        // Preferences > Main Units
     std::function<void()> Vol;          // Preferences > Air Flow Units
     // Tools menu.
-    std::function<void()> ToolsPeriod; // Tools > Period Analysis…
+    std::function<void()> ToolsPeriod;  // Tools > Period Analysis…
+    std::function<void()> ToolsWeather; // Tools > Weather Year…
 
     // The moisture calculator panel.
     std::function<void()> Calculate;          // cmdCalculate

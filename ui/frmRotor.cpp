@@ -556,6 +556,10 @@ const MenuCommand kMenuCommands[] = {
      .hook = &Commands::ToolsPeriod,
      .what = "Period Analysis"},
     {.name = "mnuToolsSweep", .caption = "&Sweep…", .step = &frmRotor::mnuToolsSweep_Click},
+    {.name = "mnuToolsWeather",
+     .caption = "&Weather Year…",
+     .hook = &Commands::ToolsWeather,
+     .what = "Weather Year"},
     {.name = "mnuAbout", .caption = "&About", .step = &frmRotor::mnuAbout_Click},
     {.name = "mnuHelpContents",
      .caption = "Help &Contents",
@@ -650,6 +654,7 @@ void frmRotor::BuildMenus() {
     tools->setObjectName("mnuTools");
     item(tools, "mnuToolsPeriod");
     item(tools, "mnuToolsSweep");
+    item(tools, "mnuToolsWeather");
 
     QMenu* help = bar->addMenu("&Help");
     help->setObjectName("Help");
