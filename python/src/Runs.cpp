@@ -20,6 +20,7 @@
 #include "calculator/modCalculator.h"
 #include "common/NumberText.h"
 #include "hygrovex/clsHygrovex.h"
+#include "modPsych.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,14 @@ std::string ArgumentName(const InputField& field) {
     return field.name;
 }
 
+// The component keeps one calculation record per thread, and after its range
+// message the outputs hold what the record held before. A program starts with
+// an empty record; every call of the module starts with one too, so what it
+// gives never depends on what an earlier call on the same thread computed.
+void StartWithAnEmptyRecord() {
+    hygrovex::PsyState = {};
+}
+
 // Routes the component's range message to this thread's form for as long as
 // it lives, and no longer.
 struct MessageRoute {
@@ -61,6 +70,7 @@ struct MessageRoute {
 class Session {
 public:
     explicit Session(const CaseSetup& setup) : setup_(setup) {
+        StartWithAnEmptyRecord();
         component_.reset(HygrovexCreateObject(hygrovex::kClassId));
         if (!component_)
             throw std::runtime_error("the psychrometric component could not be created");
@@ -185,6 +195,7 @@ void RecordMessage(void* context, const hygrovex::Message& message) {
 } // namespace
 
 PsychResult Psych(const PsychRequest& r) {
+    StartWithAnEmptyRecord();
     std::unique_ptr<hygrovex::_clsHygrovex, decltype(&HygrovexReleaseObject)> psych(
         HygrovexCreateObject(hygrovex::kClassId), &HygrovexReleaseObject);
     if (!psych)
@@ -299,8 +310,10 @@ std::string PeriodCsvText(const PeriodRequest& r) {
     for (analysis::Input input : analysis::kInputs)
         if (const double* c = r.columns[static_cast<std::size_t>(input)])
             columns.emplace_back(analysis::InputName(input), c);
-    if (r.hours)
-        columns.emplace_back("hours", r.hours);
+    // The hours are always written, so that a row is never a blank line
+    // (which a file passes over) even when its only value is missing.
+    const std::vector<double> oneHourEach(r.hours ? 0 : r.rows, 1.0);
+    columns.emplace_back("hours", r.hours ? r.hours : oneHourEach.data());
     std::string text;
     text.reserve((columns.size() + 1) * 12 * (r.rows + 1));
     for (const auto& [name, values] : columns)
@@ -314,7 +327,9 @@ std::string PeriodCsvText(const PeriodRequest& r) {
             if (!first)
                 text += ',';
             first = false;
-            text += common::PlainNumberText(values[i]);
+            // NaN, numpy's and pandas' missing value, is an empty cell.
+            if (!std::isnan(values[i]))
+                text += common::PlainNumberText(values[i]);
         }
         if (r.times) {
             if (!first)
