@@ -53,7 +53,8 @@ condensate and the risk of frost, in inch-pound or SI units.
 The desktop program prints a one-page report or writes it as PDF, copies
 the results for spreadsheets and word processors, keeps projects in files
 and draws the air states on a psychrometric chart. kestrix-cli runs the same
-engine without a display, for scripts and batch work. Both use Hygrovex, the
+engine without a display, for scripts and batch work, and the Python module
+kestrix gives it to scripts and notebooks. All use Hygrovex, the
 psychrometric library that comes with them.")
 set(CPACK_PACKAGE_CONTACT "Korvane Support <support@korvane.example>")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
@@ -71,6 +72,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Korvane Support <support@korvane.example>")
 # report are drawn with.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fonts-dejavu-core")
 set(KESTRIX_PACKAGED_ELF_FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/kestrix-cli)
+# The Python module (python/) is built for the interpreter of Debian 12 and
+# reads its inputs and writes its rows as numpy arrays.
+if(TARGET _kestrix)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "${CPACK_DEBIAN_PACKAGE_DEPENDS}, python3 (>= 3.11), python3 (<< 3.12), python3-numpy")
+  list(APPEND KESTRIX_PACKAGED_ELF_FILES ${KESTRIX_PYTHON_MODULE_FILE})
+endif()
 if(KESTRIX_BUILD_GUI)
   list(APPEND KESTRIX_PACKAGED_ELF_FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/kestrix
        ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/libhygrovex.so)

@@ -3,6 +3,7 @@
 
 #include "common/Utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -207,10 +208,18 @@ FileText ReadRegularFile(const std::string& path, std::size_t maxBytes) {
         out.problem = "it is larger than " + std::to_string(maxBytes) + " bytes";
         return out;
     }
-    // One byte beyond the cap tells a file that grew while being read.
-    out.text.resize(maxBytes + 1);
+    // Room for the size the file has and one byte more; a file that grows
+    // while being read is read on, in larger steps, up to one byte beyond
+    // the cap, which tells it apart. (A buffer of the cap's size for every
+    // file cost more than the reading.)
+    out.text.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t got = 0;
-    while (got < out.text.size()) {
+    for (;;) {
+        if (got == out.text.size()) {
+            if (got > maxBytes)
+                break;
+            out.text.resize(std::min(maxBytes + 1, 2 * out.text.size()));
+        }
         const ssize_t n = ::read(fd, out.text.data() + got, out.text.size() - got);
         if (n < 0) {
             if (errno == EINTR)

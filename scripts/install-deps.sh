@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
   poppler-utils xvfb xauth openbox x11-utils
   lintian desktop-file-utils
+  pybind11-dev python3-dev python3-pytest python3-numpy
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test with CTest:
-# first a normal build, then a build under AddressSanitizer and
+# first a normal build (with the Python module's pytest suite), then a build under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the component's thread test under
 # ThreadSanitizer, then a short smoke run of each fuzz target.
 # Set KESTRIX_SKIP_SANITIZE=1 or KESTRIX_SKIP_FUZZ=1 to leave a stage out; the
@@ -51,11 +51,19 @@ expect_programs() {
 cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$here/build-test" --parallel "$jobs"
 expect_programs "$here/build-test/bin" test_ "${test_programs[@]}"
+# The Python module's pytest suite is one of CTest's tests (python_kestrix);
+# a build that left the module out would leave it out silently.
+if ! compgen -G "$here/build-test/python/kestrix/_kestrix*.so" >/dev/null; then
+  echo "missing the Python module in $here/build-test/python/kestrix" >&2
+  exit 1
+fi
 ctest --test-dir "$here/build-test" --output-on-failure --no-tests=error --parallel "$jobs"
 
 if [ "${KESTRIX_SKIP_SANITIZE:-0}" != 1 ]; then
+  # Without the Python module: a sanitized shared object cannot be loaded
+  # into Debian's plain python3, so its tests run in the normal stage only.
   cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DKESTRIX_SANITIZE=ON -DKESTRIX_BUILD_BENCH=OFF
+        -DKESTRIX_SANITIZE=ON -DKESTRIX_BUILD_BENCH=OFF -DKESTRIX_BUILD_PYTHON=OFF
   cmake --build "$here/build-asan" --parallel "$jobs"
   expect_programs "$here/build-asan/bin" test_ "${test_programs[@]}"
   # Leaks are reported; the suppressions name only the toolkit's own.

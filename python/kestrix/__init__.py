@@ -1,0 +1,366 @@
+"""Kestrix for Python: desiccant rotor selection for the Cromer cycle.
+
+The functions run what ``kestrix-cli`` runs and give what its JSON gives:
+
+- ``psych``    one moist-air state from the Hygrovex component
+- ``calc``     the main window's Calc for a case: design case, messages, model list
+- ``models``   the rotor catalogue
+- ``compare``  every listed (or every catalogue) model with the same inputs
+- ``sweep``    one input stepped over a range
+- ``period``   many rows (sequences or numpy arrays) with the model fixed, summed
+               by the hours each row stands for
+
+Inputs are keyword arguments named as the CLI's options (``toa``, ``woa``,
+``tra``, ``wra``, ``vsa``, ``vra``, ``elev``) in the units in force: inch-pound
+(°F, gr/lb, scfm, ft) or, with ``si=True``, SI (°C, g/kg, m³/h, m); with
+``acfm=True`` volumes are actual volumes. An input left out keeps the
+start-up value. Results are design-case values in inch-pound units at full
+precision, under the names ``kestrix-cli calc --format json`` uses; a number
+that is not finite is None, as the JSON's null.
+
+A value a field would refuse raises ValueError naming the argument; a
+catalogue or project file that is missing raises FileNotFoundError, one that
+cannot be used OSError. Every call runs with the interpreter lock released
+and shares nothing with another call, so threads may call the functions side
+by side.
+"""
+
+from __future__ import annotations
+
+import errno
+import math
+import numbers
+import os
+from dataclasses import dataclass, field
+from typing import Any, Dict, List, Mapping, Optional, Sequence, Tuple
+
+import numpy as np
+
+from . import _kestrix
+
+__all__ = [
+    "psych",
+    "calc",
+    "models",
+    "compare",
+    "sweep",
+    "period",
+    "CalcResult",
+    "PeriodResult",
+    "INPUTS",
+]
+
+__version__ = _kestrix.__version__
+
+#: The seven inputs, in the window's order, as the arguments name them.
+INPUTS: Tuple[str, ...] = tuple(name for name, _caption in _kestrix.INPUTS)
+
+_CATALOGUE = _kestrix.CATALOGUE_FILE_NAME
+
+
+def _default_catalogue_dir() -> str:
+    """Where the catalogue is when none is named: beside the package in the
+    build, else the installed one under share/kestrix (the package is in
+    <prefix>/lib/python3/dist-packages/kestrix)."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    installed = os.path.normpath(os.path.join(here, "..", "..", "..", "..", "share", "kestrix"))
+    for folder in (here, installed):
+        if os.path.isfile(os.path.join(folder, _CATALOGUE)):
+            return folder
+    return here
+
+
+_CATALOGUE_DIR = _default_catalogue_dir()
+
+
+# ---- argument checks --------------------------------------------------------
+
+
+def _number(name: str, value: Any) -> float:
+    if isinstance(value, (bool, np.bool_)) or not isinstance(value, numbers.Real):
+        raise TypeError(f"{name}: expected a number, not {type(value).__name__}")
+    number = float(value)
+    if not math.isfinite(number):
+        raise ValueError(f"{name}: must be a finite number, not {number}")
+    return number
+
+
+def _flag(name: str, value: Any) -> bool:
+    if not isinstance(value, (bool, np.bool_)):
+        raise TypeError(f"{name}: expected True or False, not {type(value).__name__}")
+    return bool(value)
+
+
+def _text(name: str, value: Any) -> Optional[str]:
+    if value is None:
+        return None
+    if not isinstance(value, str):
+        raise TypeError(f"{name}: expected a str, not {type(value).__name__}")
+    return value
+
+
+def _file(name: str, value: Any) -> str:
+    """A file argument as a path text (empty when not given). A file that is
+    not there, or a folder, is refused here; the readers refuse the rest."""
+    if value is None:
+        return ""
+    path = os.fspath(value)
+    if isinstance(path, bytes):
+        path = os.fsdecode(path)
+    if not path:
+        raise ValueError(f"{name}: the file name is empty")
+    if not os.path.exists(path):
+        raise FileNotFoundError(errno.ENOENT, f"{name}: no such file", path)
+    if os.path.isdir(path):
+        raise IsADirectoryError(errno.EISDIR, f"{name}: is a folder, not a file", path)
+    return path
+
+
+def _values(given: Mapping[str, Any]) -> List[Optional[float]]:
+    return [None if given[n] is None else _number(n, given[n]) for n in INPUTS]
+
+
+def _case_args(given: Mapping[str, Any], model: Any, si: Any, acfm: Any, catalogue: Any,
+               project: Any) -> tuple:
+    return (
+        _values(given),
+        _flag("si", si),
+        _flag("acfm", acfm),
+        _text("model", model),
+        _file("catalogue", catalogue),
+        _CATALOGUE_DIR,
+        _file("project", project),
+    )
+
+
+# ---- psych ------------------------------------------------------------------
+
+# The component's moisture codes by argument.
+_MOISTURE = {"dp": 1, "wb": 2, "gr": 3, "rh": 4, "w": 5}
+
+
+def psych(db: float, wb: Optional[float] = None, dp: Optional[float] = None,
+          rh: Optional[float] = None, gr: Optional[float] = None, w: Optional[float] = None,
+          elev: float = 0, volume: float = 1000, si: bool = False) -> Dict[str, Any]:
+    """The moist-air state of one air sample, as ``kestrix-cli psych``.
+
+    db is the dry bulb (°F, or °C with si); the moisture is one of wb (wet
+    bulb), dp (dew point), rh (%), gr (gr/lb, or g/kg) or w (lb/lb, or kg/kg).
+    elev is in feet in both unit systems (-2000 to 20000), volume the standard
+    air volume (scfm, or m³/h), above zero.
+
+    Returns a dict with the keys of ``kestrix-cli psych --format json``:
+    DBTempO, WBTempO, DPTempO, RHO, HumidRatio1O, HumidRatio2O, EnthalpyO,
+    SpecVolO, AirVolStandO, AirVolActO and the nine ...Units texts; "error"
+    holds the component's range message when it gives one (the outputs then
+    hold what it left in them).
+    """
+    db = _number("db", db)
+    given = {k: v for k, v in (("wb", wb), ("dp", dp), ("rh", rh), ("gr", gr), ("w", w))
+             if v is not None}
+    if not given:
+        raise ValueError("moisture: one of wb, dp, rh, gr or w is required")
+    if len(given) > 1:
+        raise ValueError(f"moisture: {' and '.join(given)} all give the moisture; give one")
+    (moist_name, moist_value), = given.items()
+    moisture = _number(moist_name, moist_value)
+    volume = _number("volume", volume)
+    if not volume > 0:
+        raise ValueError("volume: must be a number greater than zero")
+    elev = _number("elev", elev)
+    if not -2000 <= elev <= 20000:
+        raise ValueError(f"elev: {_kestrix.ELEVATION_RANGE_IP}")
+    return _kestrix.psych(db, _MOISTURE[moist_name], moisture, elev, volume, _flag("si", si))
+
+
+# ---- calc -------------------------------------------------------------------
+
+
+@dataclass(frozen=True)
+class CalcResult:
+    """One case as the main window leaves it after its Calc."""
+
+    #: Every scalar field of the design case by name (``Toa`` ... ``Tsa``,
+    #: ``Wsa``, ``HeatT``, ``ModelName``, ...), inch-pound, full precision.
+    case: Dict[str, Any]
+    #: The texts of the message boxes the run showed, in order.
+    messages: List[str]
+    #: The model list's entries, in order.
+    models: List[str]
+    #: The list's selected index (-1 when none).
+    selected: int
+    #: Why the run gave no current results (the warning the window showed),
+    #: or None. The case then holds the results of the start-up calculation.
+    refused: Optional[str]
+    #: The messages as (title, text), in order.
+    message_boxes: List[Tuple[str, str]] = field(default_factory=list, repr=False)
+
+
+def calc(toa: Optional[float] = None, woa: Optional[float] = None,
+         tra: Optional[float] = None, wra: Optional[float] = None,
+         vsa: Optional[float] = None, vra: Optional[float] = None,
+         elev: Optional[float] = None, model: Optional[str] = None, si: bool = False,
+         acfm: bool = False, catalogue: Optional[str] = None,
+         project: Optional[str] = None) -> CalcResult:
+    """Runs a case as the main window's user would, as ``kestrix-cli calc``.
+
+    Start-up with the unit settings si and acfm; project, when given, opened
+    as File > Open does (its unit flags then rule); each value given typed
+    into its field in the units in force; the Calc command; then, with
+    model, that entry picked in the model list and the Calc command again.
+    catalogue names another rotor catalogue than the one installed.
+
+    A refused run (the model cannot take the inputs) is a result whose
+    refused gives the reason. ValueError names an argument a field refuses,
+    or a model the list does not hold.
+    """
+    args = _case_args(locals(), model, si, acfm, catalogue, project)
+    out = _kestrix.calc(*args)
+    return CalcResult(
+        case=out["case"],
+        messages=[text for _title, text in out["messages"]],
+        models=out["models"],
+        selected=out["selected"],
+        refused=out["refused"],
+        message_boxes=out["messages"],
+    )
+
+
+# ---- models -----------------------------------------------------------------
+
+
+def models(catalogue: Optional[str] = None) -> List[Tuple[str, float, float]]:
+    """The rotor catalogue as (name, depth in mm, face area in ft²), in
+    catalogue order (increasing face area)."""
+    return _kestrix.models(_file("catalogue", catalogue), _CATALOGUE_DIR)
+
+
+# ---- compare and sweep ------------------------------------------------------
+
+
+def compare(toa: Optional[float] = None, woa: Optional[float] = None,
+            tra: Optional[float] = None, wra: Optional[float] = None,
+            vsa: Optional[float] = None, vra: Optional[float] = None,
+            elev: Optional[float] = None, model: Optional[str] = None, si: bool = False,
+            acfm: bool = False, catalogue: Optional[str] = None,
+            project: Optional[str] = None, all: bool = False) -> List[Dict[str, Any]]:
+    """Every model of the model list (of the catalogue with all=True) run
+    with the case's inputs, as ``kestrix-cli compare --format json``.
+
+    The case is set up as calc sets it up; each row equals what calc with
+    that model gives. A row has ModelName, the design-case fields (Depth,
+    Area, VelS, ..., Frost; None for a run without a result), valid,
+    corrected and messages. A case the model refuses raises ValueError.
+    """
+    args = _case_args(locals(), model, si, acfm, catalogue, project)
+    return _kestrix.compare(*args, _flag("all", all))
+
+
+def sweep(vary: str, start: float, end: float, step: float, toa: Optional[float] = None,
+          woa: Optional[float] = None, tra: Optional[float] = None,
+          wra: Optional[float] = None, vsa: Optional[float] = None,
+          vra: Optional[float] = None, elev: Optional[float] = None,
+          model: Optional[str] = None, all_listed: bool = False, si: bool = False,
+          acfm: bool = False, catalogue: Optional[str] = None,
+          project: Optional[str] = None) -> List[Dict[str, Any]]:
+    """One input (vary: toa, woa, tra, wra, vsa, vra or elev) stepped from
+    start to end by step, in the units in force, as ``kestrix-cli sweep
+    --format json``: at most 10,000 points, for the model in use (model picks
+    it in the list first) or every listed model (all_listed=True).
+
+    A point has value (the varied input), then the keys of a compare row.
+    """
+    if not isinstance(vary, str):
+        raise TypeError(f"vary: expected a str, not {type(vary).__name__}")
+    args = _case_args(locals(), model, si, acfm, catalogue, project)
+    return _kestrix.sweep(*args, vary, _number("start", start), _number("end", end),
+                          _number("step", step), _flag("all_listed", all_listed))
+
+
+# ---- period -----------------------------------------------------------------
+
+
+@dataclass(frozen=True)
+class PeriodResult:
+    """A period analysis: the summary and the computed rows."""
+
+    #: The rotor model every row ran with.
+    model: str
+    #: The keys of ``kestrix-cli period``'s summary (rows, hours,
+    #: skipped_rows, skipped_hours, moisture_lb, heat_sensible_btu,
+    #: heat_latent_btu, heat_total_btu, condensate_lb, condensate_hours,
+    #: frost_hours, warnings, supply_db, supply_w), inch-pound.
+    summary: Dict[str, Any]
+    #: The first ten skipped rows as {"line": row index, "reason": text}.
+    skipped: List[Dict[str, Any]]
+    #: The computed rows by the rows CSV's column names: line (the row's
+    #: index in the sequences given), time, hours, Toa ... Elev, Tsa ... DPr
+    #: and warnings (the row's messages joined by " | "), each a numpy array.
+    rows: Dict[str, np.ndarray]
+
+
+def _column(name: str, value: Any) -> Optional[np.ndarray]:
+    """A sequence as a 1-d float array, or None for a scalar."""
+    if isinstance(value, numbers.Real) and not isinstance(value, (bool, np.bool_)):
+        return None
+    try:
+        array = np.asarray(value, dtype=np.float64)
+    except (TypeError, ValueError) as error:
+        raise ValueError(f"{name}: not a number or a sequence of numbers ({error})") from None
+    if array.ndim == 0:
+        return None
+    if array.ndim != 1:
+        raise ValueError(f"{name}: expected a number or a 1-d sequence, not {array.ndim}-d")
+    return np.ascontiguousarray(array)
+
+
+def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
+           vsa: Any = None, vra: Any = None, elev: Any = None, hours: Any = None,
+           time: Optional[Sequence[Any]] = None, model: Optional[str] = None,
+           si: bool = False, acfm: bool = False, catalogue: Optional[str] = None,
+           project: Optional[str] = None) -> PeriodResult:
+    """Rows of inputs run as Calcs with the rotor model fixed and summed by
+    the hours each stands for, as ``kestrix-cli period``.
+
+    Each input is a sequence (list, numpy array, pandas Series) with a value
+    per row, or a number: a number is typed into the design case as the
+    CLI's option would be (it sizes the rotor and stands for every row), a
+    sequence is a column of the period file. An input left out takes the
+    design case's value. hours (the duration of each row, default 1) and
+    time (texts, echoed; ISO 8601 dates) are per row too. model is any
+    catalogue model; by default the one the sizing picks for the design case.
+
+    A row with a value that is not finite, or that a field would refuse, or
+    that gives no result, is skipped and counted. ValueError when no row can
+    be computed or the sequences differ in length.
+    """
+    given = {"toa": toa, "woa": woa, "tra": tra, "wra": wra, "vsa": vsa, "vra": vra,
+             "elev": elev}
+    columns: List[Optional[np.ndarray]] = []
+    scalars: Dict[str, Any] = {}
+    for name in INPUTS:
+        column = None if given[name] is None else _column(name, given[name])
+        columns.append(column)
+        scalars[name] = given[name] if column is None else None
+    hours_column = None if hours is None else _column("hours", hours)
+    times = None if time is None else [str(t) for t in time]
+
+    lengths = [(n, len(c)) for n, c in zip(INPUTS, columns) if c is not None]
+    if hours_column is not None:
+        lengths.append(("hours", len(hours_column)))
+    if times is not None:
+        lengths.append(("time", len(times)))
+    if not lengths:
+        raise ValueError("rows: give at least one input, hours or time as a sequence")
+    first, rows = lengths[0]
+    for name, length in lengths[1:]:
+        if length != rows:
+            raise ValueError(f"{name}: {length} values where {first} has {rows}")
+    if rows == 0:
+        raise ValueError(f"{first}: no rows")
+    if hours is not None and hours_column is None:
+        hours_column = np.full(rows, _number("hours", hours))
+
+    args = _case_args(scalars, model, si, acfm, catalogue, project)
+    chosen, summary, skipped, table = _kestrix.period(*args, rows, columns, hours_column, times)
+    return PeriodResult(model=chosen, summary=summary, skipped=skipped, rows=table)

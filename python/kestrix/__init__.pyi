@@ -1,0 +1,103 @@
+from os import PathLike
+from typing import Any, Dict, List, Optional, Sequence, Tuple, Union
+
+import numpy as np
+import numpy.typing as npt
+
+__version__: str
+INPUTS: Tuple[str, ...]
+
+_Path = Union[str, PathLike[str]]
+_Number = Union[int, float, np.floating[Any], np.integer[Any]]
+_Column = Union[_Number, Sequence[float], npt.ArrayLike]
+
+class CalcResult:
+    case: Dict[str, Any]
+    messages: List[str]
+    models: List[str]
+    selected: int
+    refused: Optional[str]
+    message_boxes: List[Tuple[str, str]]
+
+class PeriodResult:
+    model: str
+    summary: Dict[str, Any]
+    skipped: List[Dict[str, Any]]
+    rows: Dict[str, np.ndarray]
+
+def psych(
+    db: _Number,
+    wb: Optional[_Number] = ...,
+    dp: Optional[_Number] = ...,
+    rh: Optional[_Number] = ...,
+    gr: Optional[_Number] = ...,
+    w: Optional[_Number] = ...,
+    elev: _Number = ...,
+    volume: _Number = ...,
+    si: bool = ...,
+) -> Dict[str, Any]: ...
+def calc(
+    toa: Optional[_Number] = ...,
+    woa: Optional[_Number] = ...,
+    tra: Optional[_Number] = ...,
+    wra: Optional[_Number] = ...,
+    vsa: Optional[_Number] = ...,
+    vra: Optional[_Number] = ...,
+    elev: Optional[_Number] = ...,
+    model: Optional[str] = ...,
+    si: bool = ...,
+    acfm: bool = ...,
+    catalogue: Optional[_Path] = ...,
+    project: Optional[_Path] = ...,
+) -> CalcResult: ...
+def models(catalogue: Optional[_Path] = ...) -> List[Tuple[str, Union[int, float], float]]: ...
+def compare(
+    toa: Optional[_Number] = ...,
+    woa: Optional[_Number] = ...,
+    tra: Optional[_Number] = ...,
+    wra: Optional[_Number] = ...,
+    vsa: Optional[_Number] = ...,
+    vra: Optional[_Number] = ...,
+    elev: Optional[_Number] = ...,
+    model: Optional[str] = ...,
+    si: bool = ...,
+    acfm: bool = ...,
+    catalogue: Optional[_Path] = ...,
+    project: Optional[_Path] = ...,
+    all: bool = ...,
+) -> List[Dict[str, Any]]: ...
+def sweep(
+    vary: str,
+    start: _Number,
+    end: _Number,
+    step: _Number,
+    toa: Optional[_Number] = ...,
+    woa: Optional[_Number] = ...,
+    tra: Optional[_Number] = ...,
+    wra: Optional[_Number] = ...,
+    vsa: Optional[_Number] = ...,
+    vra: Optional[_Number] = ...,
+    elev: Optional[_Number] = ...,
+    model: Optional[str] = ...,
+    all_listed: bool = ...,
+    si: bool = ...,
+    acfm: bool = ...,
+    catalogue: Optional[_Path] = ...,
+    project: Optional[_Path] = ...,
+) -> List[Dict[str, Any]]: ...
+def period(
+    toa: Optional[_Column] = ...,
+    woa: Optional[_Column] = ...,
+    tra: Optional[_Column] = ...,
+    wra: Optional[_Column] = ...,
+    vsa: Optional[_Column] = ...,
+    vra: Optional[_Column] = ...,
+    elev: Optional[_Column] = ...,
+    hours: Optional[_Column] = ...,
+    time: Optional[Sequence[Any]] = ...,
+    model: Optional[str] = ...,
+    si: bool = ...,
+    acfm: bool = ...,
+    catalogue: Optional[_Path] = ...,
+    project: Optional[_Path] = ...,
+) -> PeriodResult: ...

@@ -1,0 +1,295 @@
+// The compiled part of the Python module kestrix: turns Python arguments into
+// the runs of Runs.h and their results into Python objects with the keys
+// kestrix-cli's JSON uses. Every run happens with the interpreter lock
+// released. The package's __init__.py checks and names the arguments; this
+// layer takes them in a fixed order.
+#include "Runs.h"
+
+#include "Catalogue.h"
+#include "PeriodOutput.h"
+#include "ResultFields.h"
+#include "Texts.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cmath>
+
+namespace py = pybind11;
+
+namespace kestrix::python {
+
+namespace {
+
+using Values = std::array<std::optional<double>, kInputFieldCount>;
+
+// A number as the JSON gives it: null (None) when it is not finite.
+py::object Number(double v) {
+    return std::isfinite(v) ? py::object(py::float_(v)) : py::object(py::none());
+}
+
+CaseSetup Setup(const Values& values, bool si, bool acfm, std::optional<std::string> model,
+                std::string catalogue, std::string catalogueDir, std::string project) {
+    CaseSetup s;
+    s.values = values;
+    s.si = si;
+    s.acfm = acfm;
+    s.model = std::move(model);
+    s.catalogue = std::move(catalogue);
+    s.catalogueDir = std::move(catalogueDir);
+    s.project = std::move(project);
+    return s;
+}
+
+// A comparison row or sweep point: "ModelName", the fields, "valid",
+// "corrected", "messages".
+void AddRowMembers(py::dict& d, const analysis::ResultRow& row) {
+    d["ModelName"] = row.model;
+    for (std::size_t f = 0; f < analysis::kFieldCount; ++f)
+        d[analysis::FieldKey(static_cast<analysis::Field>(f))] = Number(row.values[f]);
+    d["valid"] = row.valid;
+    d["corrected"] = row.corrected;
+    d["messages"] = py::cast(row.messages);
+}
+
+py::dict Stat(const analysis::PeriodStat& s) {
+    py::dict d;
+    d["min"] = Number(s.count ? s.min : std::nan(""));
+    d["mean"] = Number(s.Mean());
+    d["max"] = Number(s.count ? s.max : std::nan(""));
+    return d;
+}
+
+py::dict Summary(const analysis::PeriodSummary& s) {
+    py::dict d;
+    d["rows"] = s.rows;
+    d["hours"] = Number(s.hours);
+    d["skipped_rows"] = s.skippedRows;
+    d["skipped_hours"] = Number(s.skippedHours);
+    d["moisture_lb"] = Number(s.moistureLb);
+    d["heat_sensible_btu"] = Number(s.heatSensibleBtu);
+    d["heat_latent_btu"] = Number(s.heatLatentBtu);
+    d["heat_total_btu"] = Number(s.heatTotalBtu);
+    d["condensate_lb"] = Number(s.condensateLb);
+    d["condensate_hours"] = Number(s.condensateHours);
+    d["frost_hours"] = Number(s.frostHours);
+    py::dict warnings;
+    for (const auto& [text, hours] : s.warnings)
+        warnings[py::str(text)] = Number(hours);
+    d["warnings"] = warnings;
+    d["supply_db"] = Stat(s.supplyDb);
+    d["supply_w"] = Stat(s.supplyW);
+    return d;
+}
+
+template <class T> py::array_t<T> ToArray(const std::vector<double>& v) {
+    py::array_t<T> a(static_cast<py::ssize_t>(v.size()));
+    T* p = a.mutable_data();
+    for (std::size_t i = 0; i < v.size(); ++i)
+        p[i] = static_cast<T>(v[i]);
+    return a;
+}
+
+py::array Texts(const std::vector<std::string>& v) {
+    // A numpy array of str objects.
+    return py::module_::import("numpy").attr("array")(py::cast(v), py::arg("dtype") = "object");
+}
+
+py::dict PsychCall(double db, std::int16_t code, double moisture, double elev, double volume,
+                   bool si) {
+    PsychResult r;
+    {
+        py::gil_scoped_release unlocked;
+        r = Psych({db, code, moisture, elev, volume, si});
+    }
+    py::dict d;
+    for (const auto& [name, v] : r.numbers)
+        d[name] = Number(v);
+    for (const auto& [name, v] : r.texts)
+        d[name] = v;
+    if (r.error)
+        d["error"] = *r.error;
+    return d;
+}
+
+py::dict CalcCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
+                  std::string catalogue, std::string catalogueDir, std::string project) {
+    const CaseSetup setup = Setup(values, si, acfm, std::move(model), std::move(catalogue),
+                                  std::move(catalogueDir), std::move(project));
+    CalcResult r;
+    {
+        py::gil_scoped_release unlocked;
+        r = Calc(setup);
+    }
+    py::dict c;
+    for (const auto& [name, v] : r.caseMembers)
+        std::visit(
+            [&c, name = name]<class T>(const T& value) {
+                if constexpr (std::is_same_v<T, double>)
+                    c[name] = Number(value);
+                else
+                    c[name] = value;
+            },
+            v);
+    py::list messages;
+    for (const auto& [title, text] : r.messages)
+        messages.append(py::make_tuple(title, text));
+    py::dict d;
+    d["case"] = c;
+    d["models"] = py::cast(r.models);
+    d["selected"] = r.selected;
+    d["messages"] = messages;
+    d["refused"] = r.refused ? py::object(py::str(*r.refused)) : py::object(py::none());
+    return d;
+}
+
+py::list ModelsCall(std::string catalogue, std::string catalogueDir) {
+    std::vector<CatalogueModel> models;
+    {
+        py::gil_scoped_release unlocked;
+        models = Models(catalogue, catalogueDir);
+    }
+    py::list out;
+    for (const CatalogueModel& m : models) {
+        const bool whole = m.depth == std::floor(m.depth) && std::fabs(m.depth) < 1e9;
+        out.append(py::make_tuple(m.name,
+                                  whole ? py::object(py::int_(static_cast<long>(m.depth)))
+                                        : py::object(py::float_(m.depth)),
+                                  m.area));
+    }
+    return out;
+}
+
+py::list CompareCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
+                     std::string catalogue, std::string catalogueDir, std::string project,
+                     bool all) {
+    const CaseSetup setup = Setup(values, si, acfm, std::move(model), std::move(catalogue),
+                                  std::move(catalogueDir), std::move(project));
+    std::vector<analysis::ResultRow> rows;
+    {
+        py::gil_scoped_release unlocked;
+        rows = Compare(setup, all);
+    }
+    py::list out;
+    for (const analysis::ResultRow& row : rows) {
+        py::dict d;
+        AddRowMembers(d, row);
+        out.append(d);
+    }
+    return out;
+}
+
+py::list SweepCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
+                   std::string catalogue, std::string catalogueDir, std::string project,
+                   std::string vary, double start, double end, double step, bool allListed) {
+    const CaseSetup setup = Setup(values, si, acfm, std::move(model), std::move(catalogue),
+                                  std::move(catalogueDir), std::move(project));
+    std::vector<analysis::SweepPoint> points;
+    {
+        py::gil_scoped_release unlocked;
+        points = Sweep(setup, {std::move(vary), start, end, step, allListed});
+    }
+    py::list out;
+    for (const analysis::SweepPoint& p : points) {
+        py::dict d;
+        d["value"] = Number(p.value);
+        AddRowMembers(d, p.row);
+        out.append(d);
+    }
+    return out;
+}
+
+using Column = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+py::tuple PeriodCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
+                     std::string catalogue, std::string catalogueDir, std::string project,
+                     std::size_t rows, const std::vector<std::optional<Column>>& columns,
+                     const std::optional<Column>& hours,
+                     const std::optional<std::vector<std::string>>& times) {
+    CaseSetup setup = Setup(values, si, acfm, std::nullopt, std::move(catalogue),
+                            std::move(catalogueDir), std::move(project));
+    PeriodRequest request;
+    request.rows = rows;
+    request.model = std::move(model);
+    const auto data = [rows](const Column& c, const char* what) {
+        if (c.ndim() != 1 || static_cast<std::size_t>(c.shape(0)) != rows)
+            throw std::invalid_argument(std::string(what) + ": not a sequence of the rows' length");
+        return c.data();
+    };
+    if (columns.size() != kInputFieldCount)
+        throw std::invalid_argument("one column per input is expected");
+    for (std::size_t i = 0; i < kInputFieldCount; ++i)
+        if (columns[i])
+            request.columns[i] = data(*columns[i], kInputFields[i].name);
+    if (hours)
+        request.hours = data(*hours, "hours");
+    if (times) {
+        if (times->size() != rows)
+            throw std::invalid_argument("time: not a sequence of the rows' length");
+        request.times = &*times;
+    }
+    PeriodResult r;
+    {
+        py::gil_scoped_release unlocked;
+        r = Period(setup, request);
+    }
+    py::dict rowsOut;
+    for (std::size_t i = 0; i < r.numberColumns.size(); ++i) {
+        const std::string& name = r.numberColumns[i];
+        if (name == "line" || name == "Frost")
+            rowsOut[py::str(name)] = ToArray<std::int64_t>(r.numbers[i]);
+        else
+            rowsOut[py::str(name)] = ToArray<double>(r.numbers[i]);
+        if (name == "hours")
+            rowsOut["time"] = Texts(r.time);
+    }
+    rowsOut["warnings"] = Texts(r.warnings);
+    // The rows CSV's column order.
+    py::dict ordered;
+    for (const std::string& name : analysis::PeriodRowsCsvColumns())
+        ordered[py::str(name)] = rowsOut[py::str(name)];
+    py::list skipped;
+    for (const analysis::SkippedRow& s : r.summary.skipped) {
+        py::dict d;
+        d["line"] = s.line;
+        d["reason"] = s.reason;
+        skipped.append(d);
+    }
+    return py::make_tuple(r.summary.model, Summary(r.summary), skipped, ordered);
+}
+
+} // namespace
+
+} // namespace kestrix::python
+
+PYBIND11_MODULE(_kestrix, m) {
+    using namespace kestrix::python;
+    m.doc() = "The compiled part of kestrix; use the functions of the kestrix package.";
+
+    py::register_exception_translator([](std::exception_ptr p) {
+        try {
+            if (p)
+                std::rethrow_exception(p);
+        } catch (const ArgumentError& e) {
+            PyErr_SetString(PyExc_ValueError, e.what());
+        } catch (const FileProblem& e) {
+            PyErr_SetString(PyExc_OSError, e.what());
+        }
+    });
+
+    std::vector<py::tuple> inputs;
+    for (const kestrix::InputField& f : kestrix::kInputFields)
+        inputs.push_back(py::make_tuple(f.name, f.caption));
+    m.attr("INPUTS") = inputs;
+    m.attr("CATALOGUE_FILE_NAME") = kestrix::kCatalogueFileName;
+    m.attr("ELEVATION_RANGE_IP") = kestrix::text::kElevationRangeIp;
+    m.attr("__version__") = KESTRIX_VERSION;
+
+    m.def("psych", &PsychCall);
+    m.def("calc", &CalcCall);
+    m.def("models", &ModelsCall);
+    m.def("compare", &CompareCall);
+    m.def("sweep", &SweepCall);
+    m.def("period", &PeriodCall);
+}

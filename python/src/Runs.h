@@ -1,0 +1,135 @@
+// What the Python module computes, in plain C++: each call builds its own
+// headless main window (component object, form, moisture calculator) and runs
+// the case as kestrix-cli does, so a call holds nothing another thread or
+// another call shares and can run with Python's interpreter lock released.
+// The pybind11 glue (KestrixModule.cpp) only turns these results into Python
+// objects.
+#pragma once
+
+#include "CaseRunner.h"
+#include "Controls.h"
+#include "DesignCase.h"
+#include "Period.h"
+#include "ResultFields.h"
+#include "Sweep.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace kestrix::python {
+
+// An argument the caller gave that the fields or the command refuse; the
+// glue raises ValueError with "argument: message".
+class ArgumentError : public std::runtime_error {
+public:
+    ArgumentError(std::string argument, const std::string& message)
+        : std::runtime_error(argument + ": " + message), argument_(std::move(argument)) {}
+    const std::string& Argument() const { return argument_; }
+
+private:
+    std::string argument_;
+};
+
+// A catalogue or project file that cannot be used (not readable, not in the
+// format); the glue raises OSError.
+class FileProblem : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How a case is set up, as kestrix-cli calc's options set it up.
+struct CaseSetup {
+    // By kInputFields order; none: the field keeps what start-up (or the
+    // project) put there. Units in force.
+    std::array<std::optional<double>, kInputFieldCount> values{};
+    bool si = false;
+    bool acfm = false;
+    std::optional<std::string> model; // picked in the model list after the Calc
+    std::string catalogue;            // a catalogue file; empty: the one in catalogueDir
+    std::string catalogueDir;         // where the default catalogue is
+    std::string project;              // a project file opened after start-up; may be empty
+};
+
+// ---- psych ----------------------------------------------------------------
+
+struct PsychRequest {
+    double db = 0;
+    std::int16_t moistCode = 0; // the component's moisture code
+    double moisture = 0;
+    double elevFt = 0;
+    double volume = 1000;
+    bool si = false;
+};
+struct PsychResult {
+    std::vector<std::pair<const char*, double>> numbers;
+    std::vector<std::pair<const char*, std::string>> texts;
+    std::optional<std::string> error; // the component's range message
+};
+PsychResult Psych(const PsychRequest& request);
+
+// ---- calc -----------------------------------------------------------------
+
+using CaseValue = std::variant<double, std::int16_t, bool, std::string>;
+
+struct CalcResult {
+    std::vector<std::pair<const char*, CaseValue>> caseMembers; // the design case by name
+    std::vector<std::string> models;                            // the model list
+    int selected = -1;
+    std::vector<std::pair<std::string, std::string>> messages; // title, text
+    std::optional<std::string> refused;
+};
+CalcResult Calc(const CaseSetup& setup);
+
+// ---- models ---------------------------------------------------------------
+
+struct CatalogueModel {
+    std::string name;
+    double depth = 0; // mm
+    double area = 0;  // ft²
+};
+std::vector<CatalogueModel> Models(const std::string& catalogue, const std::string& catalogueDir);
+
+// ---- compare and sweep ----------------------------------------------------
+
+std::vector<analysis::ResultRow> Compare(const CaseSetup& setup, bool all);
+
+struct SweepRequest {
+    std::string vary;
+    double start = 0, end = 0, step = 1;
+    bool allListed = false;
+};
+std::vector<analysis::SweepPoint> Sweep(const CaseSetup& setup, const SweepRequest& request);
+
+// ---- period ---------------------------------------------------------------
+
+// One column of inputs: a value per row, or none (the design case's value).
+struct PeriodRequest {
+    std::size_t rows = 0;
+    std::array<const double*, kInputFieldCount> columns{}; // null: no column
+    const double* hours = nullptr;                         // null: 1 h each
+    const std::vector<std::string>* times = nullptr;       // null: no time column
+    std::optional<std::string> model; // any catalogue model; none: the sized one
+};
+
+struct PeriodResult {
+    analysis::PeriodSummary summary;
+    // The rows CSV's columns: numbers by name (line, hours, the inputs, the
+    // results) and the two text columns.
+    std::vector<std::string> numberColumns;
+    std::vector<std::vector<double>> numbers;
+    std::vector<std::string> time;
+    std::vector<std::string> warnings;
+};
+// setup's values are typed into the design case as calc options; the model
+// is not picked from the list (setup.model is ignored: request.model).
+PeriodResult Period(const CaseSetup& setup, const PeriodRequest& request);
+
+} // namespace kestrix::python
