@@ -120,7 +120,9 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     left->addRow(kRoomRh, roomRh_);
     left->addRow(kCoilDb, coilDb_);
     left->addRow(kCoilRh, coilRh_);
-    right->addRow(kScheduleFrom, schedule);
+    auto* fromLabel = new QLabel(kScheduleFrom, handler);
+    fromLabel->setBuddy(from_);
+    right->addRow(fromLabel, schedule);
     right->addRow(kFanEfficiency, fanEfficiency_);
     right->addRow(kCop, cop_);
     right->addRow(kHeatEfficiency, heatEfficiency_);
@@ -177,7 +179,7 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     splitter->addWidget(plots);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({440, 660});
+    splitter->setSizes({560, 560});
     layout->addWidget(splitter, 1);
 
     auto* exports = new QHBoxLayout;
