@@ -35,9 +35,18 @@ enum class ControlKind : std::uint8_t {
     MenuItem,
 };
 
+// What a screen reader calls a control, when its caption alone does not say
+// it: the control's own name, followed by the text of the label that shows its
+// unit (unitLabel) or by its own text (withText, a label showing a value).
+// The input fields take theirs from their row of kInputFields and the result
+// labels from the table of results; a control without a name here is called
+// by its caption.
 struct ControlInfo {
     std::string_view name;
     ControlKind kind;
+    const char* accessibleName = nullptr;
+    const char* unitLabel = nullptr;
+    bool withText = false;
 };
 
 // The members of a control array ("lblscfm(0)" to "lblscfm(3)") stand
@@ -50,18 +59,18 @@ inline constexpr ControlInfo kControls[] = {
     {"txtVsa", ControlKind::TextField},
     {"txtVra", ControlKind::TextField},
     {"txtElev", ControlKind::TextField},
-    {"txtT", ControlKind::TextField},
-    {"txtM", ControlKind::TextField},
-    {"txtTitle", ControlKind::TextField},
-    {"lstRotor", ControlKind::List},
+    {"txtT", ControlKind::TextField, "Calculator dry bulb", "lblTii(0)"},
+    {"txtM", ControlKind::TextField, "Calculator moisture", "lblM"},
+    {"txtTitle", ControlKind::TextField, "Project title"},
+    {"lstRotor", ControlKind::List, "Rotor model"},
     {"Frame1(0)", ControlKind::Frame},
     {"Frame1(1)", ControlKind::Frame},
     {"Frame1(2)", ControlKind::Frame},
     {"Frame1(3)", ControlKind::Frame},
-    {"Frame2", ControlKind::Frame},
-    {"Frame6", ControlKind::Frame},
-    {"fmInputs(0)", ControlKind::Frame},
-    {"fmeElev", ControlKind::Frame},
+    {"Frame2", ControlKind::Frame, "Rotor selection"},
+    {"Frame6", ControlKind::Frame, "Moisture calculator"},
+    {"fmInputs(0)", ControlKind::Frame, "Calculator inputs"},
+    {"fmeElev", ControlKind::Frame, "Elevation"},
     {"fmeHeat", ControlKind::Frame},
     {"fmeUnits", ControlKind::Frame},
     {"Label1(1)", ControlKind::Label},
@@ -71,13 +80,13 @@ inline constexpr ControlInfo kControls[] = {
     {"Label6", ControlKind::Label},
     {"lblTitle", ControlKind::Label},
     {"lblFrost", ControlKind::Label},
-    {"lblWeaCondensed", ControlKind::Label},
-    {"lblCondensate", ControlKind::Label},
-    {"lblWsaCondensed", ControlKind::Label},
+    {"lblWeaCondensed", ControlKind::Label, "Exhaust air condensed"},
+    {"lblCondensate", ControlKind::Label, "Exhaust condensate", nullptr, true},
+    {"lblWsaCondensed", ControlKind::Label, "Supply air condensed"},
     {"lblElev", ControlKind::Label},
     {"lbllbh", ControlKind::Label},
     {"lblTii(0)", ControlKind::Label},
-    {"lblAnswer", ControlKind::Label},
+    {"lblAnswer", ControlKind::Label, "Humidity ratio", nullptr, true},
     {"lblM", ControlKind::Label},
     {"lblscfm(0)", ControlKind::Label},
     {"lblscfm(1)", ControlKind::Label},
@@ -111,21 +120,21 @@ inline constexpr ControlInfo kControls[] = {
     {"lblHeatT", ControlKind::Label},
     {"Picture1(1)", ControlKind::Picture},
     {"picRotor", ControlKind::Picture},
-    {"imgDetails(0)", ControlKind::Picture},
-    {"imgDetails(1)", ControlKind::Picture},
-    {"imgDetails(2)", ControlKind::Picture},
-    {"imgDetails(3)", ControlKind::Picture},
+    {"imgDetails(0)", ControlKind::Picture, "Off-coil air state"},
+    {"imgDetails(1)", ControlKind::Picture, "Supply air state"},
+    {"imgDetails(2)", ControlKind::Picture, "Return/mixed air state"},
+    {"imgDetails(3)", ControlKind::Picture, "Exhaust air state"},
     {"optUnits(0)", ControlKind::Option},
     {"optUnits(1)", ControlKind::Option},
     {"optUnits(2)", ControlKind::Option},
     {"optUnits(3)", ControlKind::Option},
     {"optUnits(4)", ControlKind::Option},
-    {"CmdCalc", ControlKind::Button},
-    {"cmdCalculate", ControlKind::Button},
-    {"cmdPasteP", ControlKind::Button},
-    {"cmdPasteR", ControlKind::Button},
-    {"sbrStatus.Panel1", ControlKind::StatusPanel},
-    {"sbrStatus.Panel2", ControlKind::StatusPanel},
+    {"CmdCalc", ControlKind::Button, "Calculate"},
+    {"cmdCalculate", ControlKind::Button, "Calculate humidity ratio"},
+    {"cmdPasteP", ControlKind::Button, "Paste humidity ratio into off-coil air"},
+    {"cmdPasteR", ControlKind::Button, "Paste humidity ratio into return/mixed air"},
+    {"sbrStatus.Panel1", ControlKind::StatusPanel, "Date", nullptr, true},
+    {"sbrStatus.Panel2", ControlKind::StatusPanel, "Time", nullptr, true},
     {"sbrStatus.Panel3", ControlKind::StatusPanel},
     {"mnuViewToolbar", ControlKind::MenuItem},
 };

@@ -102,6 +102,8 @@ void WidgetPort::SetText(Control control, const std::string& text) {
         frame->setTitle(value);
     else
         detachedTexts_[control] = text; // a control of a window not built yet
+    if (textsWritten_)
+        textsWritten_();
 }
 
 bool WidgetPort::Visible(Control control) const {
@@ -150,6 +152,8 @@ void WidgetPort::SetChecked(Control control, bool checked) {
     else if (auto* action =
                  window_.findChild<QAction*>(QString::fromStdString(control.NameString())))
         action->setChecked(checked);
+    if (textsWritten_)
+        textsWritten_();
 }
 
 void WidgetPort::ListClear(Control list) {

@@ -24,6 +24,11 @@ public:
     // resultsShown runs each time the display step has shown current results.
     WidgetPort(QMainWindow& window, std::function<void()> resultsShown);
 
+    // textsWritten runs after the logic wrote a text or a check mark, so that
+    // what depends on the texts shown (the controls' accessible names) follows.
+    void OnTextsWritten(std::function<void()> textsWritten) {
+        textsWritten_ = std::move(textsWritten);
+    }
     // Makes a control of another window (the title dialog's txtTitle) known.
     void RegisterControl(Control control, QWidget* widget);
     // The widget of a control, or null while no window holds it.
@@ -53,6 +58,7 @@ public:
 private:
     QMainWindow& window_;
     std::function<void()> resultsShown_;
+    std::function<void()> textsWritten_;
     std::array<QPointer<QWidget>, kControlCount> registered_;
     mutable std::array<QPointer<QWidget>, kControlCount> found_;
     std::map<Control, std::string> detachedTexts_; // controls no window holds yet

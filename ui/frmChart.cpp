@@ -2,7 +2,12 @@
 #include "frmChart.h"
 
 #include "ChartPainter.h"
+#include "Keyboard.h"
 #include "Seams.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QStyleOptionFocusRect>
 
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -21,6 +26,7 @@ namespace {
 
 const QString kExportTitle = QStringLiteral("Export Chart");
 const QString kExportFilter = QStringLiteral("PNG picture (*.png);;SVG drawing (*.svg)");
+const QString kAccessibleName = QStringLiteral("Psychrometric chart");
 
 } // namespace
 
@@ -31,12 +37,90 @@ frmChart::frmChart(QWidget* parent) : QWidget(parent, Qt::Window) {
     setMinimumSize(480, 320);
     resize(900, 600);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The air states are reached from the keyboard too: the arrow keys step
+    // from one to the next, Enter shows its values as the mouse does, the
+    // menu key opens Export Chart…
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(kAccessibleName);
+    CloseOnEscape(*this);
 }
 
 void frmChart::SetModel(const chart::ChartModel& model) {
     model_ = model;
     layoutDirty_ = true;
+    if (selected_ >= 0)
+        SelectState(selected_); // its values may have changed
     update();
+}
+
+QString frmChart::StateText(int index) const {
+    const auto id = static_cast<chart::StateId>(index);
+    const chart::AirState& s = model_.states[static_cast<std::size_t>(index)];
+    QStringList rows;
+    for (const auto& [caption, value] : chart::StateRows(model_, id))
+        rows << QString::fromStdString(caption) + ' ' + QString::fromStdString(value);
+    return QString::fromStdString(s.name) + ": " + rows.join(QStringLiteral(", "));
+}
+
+void frmChart::SelectState(int index) {
+    const std::vector<chart::StateMark>& marks = Layout().marks;
+    if (marks.empty()) {
+        selected_ = -1;
+        setAccessibleName(kAccessibleName);
+        setAccessibleDescription(QString());
+        return;
+    }
+    selected_ = std::clamp(index, 0, static_cast<int>(marks.size()) - 1);
+    const int state = static_cast<int>(marks[static_cast<std::size_t>(selected_)].id);
+    // The name says which state is selected, the description its values: a
+    // screen reader reads both as the selection moves.
+    setAccessibleName(kAccessibleName + QStringLiteral(", ") +
+                      QString::fromStdString(model_.states[static_cast<std::size_t>(state)].name));
+    setAccessibleDescription(StateText(state));
+    update();
+}
+
+void frmChart::ShowSelectedState() {
+    if (selected_ < 0)
+        return;
+    const chart::StateMark& mark = Layout().marks[static_cast<std::size_t>(selected_)];
+    const QPoint at(static_cast<int>(mark.at.x), static_cast<int>(mark.at.y));
+    const QString text = ToolTipAt(QPointF(at));
+    if (!text.isEmpty())
+        QToolTip::showText(mapToGlobal(at), text, this);
+}
+
+void frmChart::keyPressEvent(QKeyEvent* event) {
+    const int count = static_cast<int>(Layout().marks.size());
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (count > 0)
+            SelectState(selected_ < 0 ? 0 : (selected_ + 1) % count);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        if (count > 0)
+            SelectState(selected_ <= 0 ? count - 1 : selected_ - 1);
+        break;
+    case Qt::Key_Home:
+        SelectState(0);
+        break;
+    case Qt::Key_End:
+        SelectState(count - 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (selected_ < 0)
+            SelectState(0);
+        ShowSelectedState();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 const chart::ChartLayout& frmChart::Layout() {
@@ -76,6 +160,16 @@ bool frmChart::event(QEvent* event) {
 void frmChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     chart::DrawLayout(painter, Layout(), model_);
+    // The state the keyboard selected, ringed while the window has the focus.
+    const std::vector<chart::StateMark>& marks = Layout().marks;
+    if (hasFocus() && selected_ >= 0 && selected_ < static_cast<int>(marks.size())) {
+        const chart::Box& box = marks[static_cast<std::size_t>(selected_)].marker;
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect =
+            QRectF(box.left, box.top, box.width, box.height).toAlignedRect().adjusted(-4, -4, 4, 4);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
 }
 
 void frmChart::resizeEvent(QResizeEvent* event) {
@@ -85,6 +179,7 @@ void frmChart::resizeEvent(QResizeEvent* event) {
 
 void frmChart::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
+    menu.setObjectName("mnuChart");
     QAction* exportChart = menu.addAction("&Export Chart…");
     exportChart->setObjectName("mnuChartExport");
     connect(exportChart, &QAction::triggered, this, &frmChart::mnuFileExportChart_Click);

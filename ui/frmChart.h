@@ -33,7 +33,12 @@ public slots:
     // File > Export Chart…: asks for a file name and writes PNG or SVG.
     void mnuFileExportChart_Click();
 
+    // The air state the keyboard selected (its place in the layout's marks),
+    // or -1 before the first arrow key.
+    int SelectedState() const { return selected_; }
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -43,6 +48,12 @@ private:
     chart::ChartModel model_;
     chart::ChartLayout layout_;
     bool layoutDirty_ = true;
+    int selected_ = -1;
+
+    void SelectState(int index);
+    void ShowSelectedState();
+    // "Supply Air: Dry bulb 59.6 °F, ..." for a state of the model.
+    QString StateText(int index) const;
 };
 
 // Asks for a file through the dialog seam and writes the chart of model there,

@@ -2,6 +2,7 @@
 // sizes are the window's design values in twips.
 #include "frmRotor.h"
 
+#include "AccessibleNames.h"
 #include "Artwork.h"
 #include "Catalogue.h"
 #include "ChartModel.h"
@@ -14,6 +15,7 @@
 #include "compare/SweepWindow.h"
 #include "frmChart.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,6 +36,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
@@ -42,6 +45,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kestrix::ui {
 
@@ -157,6 +161,26 @@ QLabel* MakePicture(QWidget* parent, const QString& name, QRect geometry, const 
     return picture;
 }
 
+// An air-state picture: a press of a mouse button or of Enter, Space or the
+// menu key on it shows its stream's popup. It takes the focus from the Tab
+// key and shows it with the style's focus rectangle.
+class AirStatePicture : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.backgroundColor = palette().color(QPalette::Window);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+};
+
 // Shortens a list to the whole rows that fit its designed height, so that no
 // row shows cut in half.
 void ShowWholeRows(QListWidget* list) {
@@ -212,6 +236,7 @@ struct StreamFrame {
     int picture;
     TwipBox pictureBox;
     const char* art;
+    const char* menuCaption; // its entry in View > Air State Details
 };
 
 const StreamFrame kStreamFrames[] = {
@@ -223,7 +248,8 @@ const StreamFrame kStreamFrames[] = {
        {ctl::lblWea, false, {480, 720, 615, 255}, {1200, 720, 495, 255}}}},
      3,
      {120, 600, 300, 300},
-     "air-exhaust"},
+     "air-exhaust",
+     "&Exhaust Air"},
     {1,
      "Return/Mixed Air",
      {6240, 960, 1815, 1440},
@@ -232,7 +258,8 @@ const StreamFrame kStreamFrames[] = {
        {ctl::txtWra, true, {480, 960, 615, 315}, {1215, 960, 495, 255}}}},
      2,
      {120, 840, 300, 300},
-     "air-return"},
+     "air-return",
+     "&Return/Mixed Air"},
     {0,
      "Off Coil Air",
      {240, 2520, 1815, 1320},
@@ -241,7 +268,8 @@ const StreamFrame kStreamFrames[] = {
        {ctl::txtWoa, true, {600, 900, 495, 285}, {1200, 960, 495, 255}}}},
      0,
      {120, 720, 300, 300},
-     "air-offcoil"},
+     "air-offcoil",
+     "&Off-Coil Air"},
     {2,
      "Supply Air",
      {6240, 4320, 1815, 1215},
@@ -250,8 +278,37 @@ const StreamFrame kStreamFrames[] = {
        {ctl::lblWsa, false, {480, 840, 615, 255}, {1200, 840, 495, 255}}}},
      1,
      {120, 720, 300, 300},
-     "air-supply"},
+     "air-supply",
+     "&Supply Air"},
 };
+
+// The air-state pictures in the order the window is read: off-coil,
+// return/mixed, supply and exhaust air.
+constexpr int kPicturesInReadingOrder[] = {0, 2, 1, 3};
+
+const StreamFrame& StreamOfPicture(int picture) {
+    for (const StreamFrame& stream : kStreamFrames)
+        if (stream.picture == picture)
+            return stream;
+    throw std::logic_error("no air-state picture " + std::to_string(picture));
+}
+
+// What the air-state popup lists now, "caption value" per row, or empty while
+// no popup is shown. The popup is the component's own window; its labels
+// stand in caption, value order.
+QString ShownAirState() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() != QLatin1String("frmOutput") || !window->isVisible())
+            continue;
+        QStringList rows;
+        const QList<QLabel*> labels =
+            window->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        for (qsizetype i = 0; i + 1 < labels.size(); i += 2)
+            rows << labels[i]->text().simplified() + ' ' + labels[i + 1]->text().simplified();
+        return rows.join(QStringLiteral(", "));
+    }
+    return {};
+}
 
 } // namespace
 
@@ -274,6 +331,18 @@ frmRotor::frmRotor(hygrovex::_clsHygrovex& component, std::function<void()> rele
 
     form_ = std::make_unique<RotorForm>(*port_, component_);
     InstallCommands(*this);
+
+    // The accessible names follow the texts once a step has written them all.
+    namesTimer_ = new QTimer(this);
+    namesTimer_->setObjectName("accessibleNames");
+    namesTimer_->setSingleShot(true);
+    namesTimer_->setInterval(0);
+    connect(namesTimer_, &QTimer::timeout, this, &frmRotor::UpdateAccessibleNames);
+    port_->OnTextsWritten([this] {
+        if (!namesTimer_->isActive())
+            namesTimer_->start();
+    });
+    UpdateAccessibleNames();
 }
 
 frmRotor::~frmRotor() {
@@ -344,8 +413,10 @@ void frmRotor::BuildControls() {
             MakeUnitLabel(frame, kStreamUnits[i].array, stream.index, TwipRect(line.unitBox),
                           QString::fromUtf8(kStreamUnits[i].caption));
         }
-        MakePicture(frame, Indexed("imgDetails", stream.picture), TwipRect(stream.pictureBox),
-                    stream.art);
+        auto* picture = new AirStatePicture(frame);
+        picture->setObjectName(Indexed("imgDetails", stream.picture));
+        picture->setGeometry(TwipRect(stream.pictureBox));
+        picture->setPixmap(Artwork(stream.art, picture->size()));
     }
 
     // Elevation.
@@ -478,9 +549,13 @@ void frmRotor::SetTabOrder() {
     std::vector<kestrix::Control> order(kInputFieldCount, ctl::txtToa);
     for (const InputField& input : kInputFields)
         order[static_cast<std::size_t>(input.tabPosition)] = input.control;
-    order.insert(order.end(), {ctl::txtT, ctl::txtM, ctl::optUnits(0), ctl::optUnits(1),
-                               ctl::optUnits(2), ctl::optUnits(3), ctl::optUnits(4), ctl::cmdPasteR,
-                               ctl::cmdPasteP, ctl::cmdCalculate, ctl::CmdCalc, ctl::lstRotor});
+    // The air-state pictures follow, in the order the frames are read: off-coil,
+    // return/mixed, supply and exhaust air.
+    order.insert(order.end(),
+                 {ctl::txtT, ctl::txtM, ctl::optUnits(0), ctl::optUnits(1), ctl::optUnits(2),
+                  ctl::optUnits(3), ctl::optUnits(4), ctl::cmdPasteR, ctl::cmdPasteP,
+                  ctl::cmdCalculate, ctl::CmdCalc, ctl::lstRotor, ctl::imgDetails(0),
+                  ctl::imgDetails(2), ctl::imgDetails(1), ctl::imgDetails(3)});
     QWidget* previous = nullptr;
     for (const kestrix::Control control : order) {
         QWidget* widget = port_->Widget(control);
@@ -579,13 +654,19 @@ struct ToolButton {
     const char* art;
     const char* toolTip; // also the button's text; the Copy button has none
     const char* menuItem;
+    const char* accessibleName; // what a screen reader calls it
 };
 
 const ToolButton kToolButtons[] = {
-    {"tbNew", "tb-new", "New", "mnuFileNew"}, {"tbOpen", "tb-open", "Open", "mnuFileOpen"},
-    {"tbCopy", "tb-copy", "", "mnuEditCopy"}, {"tbSave", "tb-save", "Save", "mnuFileSave"},
-    {nullptr, nullptr, nullptr, nullptr},     {"tbPrint", "tb-print", "Print", "mnuFilePrint"},
-    {nullptr, nullptr, nullptr, nullptr},     {"tbHelp", "tb-help", "Help", "mnuHelpContents"},
+    {"tbNew", "tb-new", "New", "mnuFileNew", "New project"},
+    {"tbOpen", "tb-open", "Open", "mnuFileOpen", "Open project"},
+    {"tbCopy", "tb-copy", "", "mnuEditCopy", "Copy results for a spreadsheet"},
+    {"tbSave", "tb-save", "Save", "mnuFileSave", "Save project"},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"tbPrint", "tb-print", "Print", "mnuFilePrint", "Print report"},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"tbHelp", "tb-help", "Help", "mnuHelpContents", "Help contents"},
+    {"tbChart", nullptr, "Psychrometric Chart", "mnuViewChart", "Psychrometric chart"},
 };
 
 } // namespace
@@ -649,6 +730,17 @@ void frmRotor::BuildMenus() {
     viewToolbar_->setChecked(true);
     item(view, "mnuViewChart");
     item(view, "mnuViewCompare");
+    // Each stream's air-state popup, as a press on its picture shows it.
+    QMenu* details = view->addMenu("Air State &Details");
+    details->setObjectName("mnuViewDetails");
+    details->menuAction()->setObjectName("mnuViewDetails");
+    for (const int picture : kPicturesInReadingOrder) {
+        const StreamFrame& stream = StreamOfPicture(picture);
+        QAction* action = details->addAction(QString::fromUtf8(stream.menuCaption));
+        action->setObjectName(Indexed("mnuViewDetails", stream.picture));
+        connect(action, &QAction::triggered, this,
+                [this, index = stream.picture] { mnuViewDetails_Click(index); });
+    }
 
     QMenu* tools = bar->addMenu("&Tools");
     tools->setObjectName("mnuTools");
@@ -678,22 +770,23 @@ void frmRotor::BuildToolBar() {
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     addToolBar(Qt::TopToolBarArea, toolBar_);
 
-    auto button = [this](const char* name, const QIcon& icon, const QString& toolTip,
-                         const char* menuItem) {
-        QAction* action = toolBar_->addAction(icon, toolTip);
-        action->setObjectName(name);
-        action->setToolTip(toolTip);
-        connect(action, &QAction::triggered, findChild<QAction*>(menuItem), &QAction::trigger);
-    };
     for (const ToolButton& b : kToolButtons) {
-        if (b.name)
-            button(b.name, ArtworkIcon(b.art), QString::fromUtf8(b.toolTip), b.menuItem);
-        else
+        if (!b.name) {
             toolBar_->addSeparator();
+            continue;
+        }
+        // The psychrometric chart, after the program's own buttons.
+        const bool chart = b.art == nullptr;
+        if (chart)
+            toolBar_->addSeparator();
+        const QString toolTip = QString::fromUtf8(b.toolTip);
+        QAction* action = toolBar_->addAction(chart ? ChartIcon() : ArtworkIcon(b.art), toolTip);
+        action->setObjectName(b.name);
+        action->setToolTip(toolTip);
+        connect(action, &QAction::triggered, findChild<QAction*>(b.menuItem), &QAction::trigger);
+        if (QWidget* button = toolBar_->widgetForAction(action))
+            button->setAccessibleName(QString::fromUtf8(b.accessibleName));
     }
-    // The psychrometric chart, after the program's own buttons.
-    toolBar_->addSeparator();
-    button("tbChart", ChartIcon(), "Psychrometric Chart", "mnuViewChart");
 }
 
 void frmRotor::BuildStatusBar() {
@@ -760,6 +853,7 @@ bool frmRotor::Form_Load() {
     const QPoint position =
         commands_.WindowPosition ? commands_.WindowPosition() : QPoint(1000, 1000);
     setGeometry(QRect(QPoint(Px(position.x()), Px(position.y())), size()));
+    UpdateAccessibleNames();
     return ok;
 }
 
@@ -934,6 +1028,7 @@ frmChart* frmRotor::ChartWindow() const {
 
 // The chart and the comparison follow every display of current results.
 void frmRotor::OnResultsShown() {
+    UpdateAccessibleNames();
     RefreshChart();
     emit ResultsChanged();
 }
@@ -964,7 +1059,86 @@ void frmRotor::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
+void frmRotor::UpdateAccessibleNames() {
+    if (!form_)
+        return;
+    for (const ControlText& named : AccessibleNames(form_->Case(), *port_)) {
+        QWidget* widget = port_->Widget(named.control);
+        const QString name = QString::fromStdString(named.text);
+        // Each change is an event a screen reader hears: only real ones.
+        if (widget && widget->accessibleName() != name)
+            widget->setAccessibleName(name);
+    }
+}
+
+void frmRotor::mnuViewDetails_Click(int index) {
+    // The picture takes the focus, so that a screen reader reads the state
+    // with the picture's name.
+    if (QWidget* picture = port_->Widget(ctl::imgDetails(index)))
+        picture->setFocus(Qt::OtherFocusReason);
+    ShowDetailsFromKeyboard(index);
+}
+
+void frmRotor::ShowDetailsFromKeyboard(int index) {
+    HideDetailsFromKeyboard();
+    if (!Live() || !commands_.DetailsDown)
+        return;
+    Run([this, index] { commands_.DetailsDown(index); }, "The air-state details");
+    const QString state = ShownAirState();
+    if (state.isEmpty())
+        return; // nothing to show: the component said why
+    keyboardDetails_ = index;
+    if (QWidget* picture = port_->Widget(ctl::imgDetails(index))) {
+        picture->setAccessibleDescription(state);
+        QAccessibleEvent changed(picture, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+    // The next key or click anywhere closes it.
+    qApp->installEventFilter(this);
+}
+
+void frmRotor::HideDetailsFromKeyboard() {
+    if (keyboardDetails_ < 0)
+        return;
+    const int index = std::exchange(keyboardDetails_, -1);
+    qApp->removeEventFilter(this);
+    if (QWidget* picture = port_->Widget(ctl::imgDetails(index)))
+        picture->setAccessibleDescription(QString());
+    if (commands_.DetailsUp)
+        Run([this, index] { commands_.DetailsUp(index); }, "The air-state details");
+}
+
+// The keys that show an air-state popup from its focused picture.
+static bool IsDetailsKey(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Menu:
+        return true;
+    case Qt::Key_F10:
+        return key.modifiers() == Qt::ShiftModifier;
+    default:
+        return false;
+    }
+}
+
 bool frmRotor::eventFilter(QObject* watched, QEvent* event) {
+    // A popup the keyboard opened closes at the next key or click; the key
+    // that closes it does nothing else when it is one that would open it again.
+    if (keyboardDetails_ >= 0) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->isAutoRepeat())
+                return true;
+            HideDetailsFromKeyboard();
+            if (IsDetailsKey(*key) || key->key() == Qt::Key_Escape)
+                return true;
+        } else if (event->type() == QEvent::MouseButtonPress ||
+                   (event->type() == QEvent::WindowDeactivate && watched == this)) {
+            HideDetailsFromKeyboard();
+        }
+    }
     const QVariant panel = watched->property("panelIndex");
     if (panel.isValid() && event->type() == QEvent::MouseButtonPress) {
         sbrStatus_PanelClick(panel.toInt());
@@ -973,6 +1147,14 @@ bool frmRotor::eventFilter(QObject* watched, QEvent* event) {
     const QVariant details = watched->property("detailsIndex");
     if (details.isValid()) {
         const int index = details.toInt();
+        if (event->type() == QEvent::KeyPress && IsDetailsKey(*static_cast<QKeyEvent*>(event))) {
+            ShowDetailsFromKeyboard(index);
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut && keyboardDetails_ == index) {
+            HideDetailsFromKeyboard();
+            return false;
+        }
         if (event->type() == QEvent::MouseButtonPress && commands_.DetailsDown) {
             Run([this, index] { commands_.DetailsDown(index); }, "The air-state details");
             return true;
@@ -987,6 +1169,8 @@ bool frmRotor::eventFilter(QObject* watched, QEvent* event) {
 
 void frmRotor::RegisterControl(kestrix::Control control, QWidget* widget) {
     port_->RegisterControl(control, widget);
+    if (namesTimer_)
+        namesTimer_->start();
 }
 
 } // namespace kestrix::ui

@@ -20,6 +20,7 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTimer;
 class QToolBar;
 
 namespace hygrovex {
@@ -70,6 +71,15 @@ public:
     // Makes a control of another window (the title dialog's txtTitle) known
     // to the port.
     void RegisterControl(kestrix::Control control, QWidget* widget);
+    // Writes every control's accessible name for the unit system and the
+    // texts shown now. Runs by itself after the logic writes texts; the
+    // names of the result labels change within the display step, so a
+    // screen reader hears of them with the results.
+    void UpdateAccessibleNames();
+    // The air-state popup of imgDetails(index) as the keyboard shows it: open
+    // until the next key, a click elsewhere or the focus leaving the picture.
+    void ShowDetailsFromKeyboard(int index);
+    void HideDetailsFromKeyboard();
 
 signals:
     // The display step has shown new current results.
@@ -90,6 +100,7 @@ public slots:
     void mnuFileExportChart_Click();
     void mnuAbout_Click();
     void mnuHelpContents_Click();
+    void mnuViewDetails_Click(int index);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -132,6 +143,8 @@ private:
     QPushButton* cmdCalc_ = nullptr;
     QListWidget* lstRotor_ = nullptr;
     QLabel* panels_[3] = {nullptr, nullptr, nullptr};
+    QTimer* namesTimer_ = nullptr;
+    int keyboardDetails_ = -1; // the picture whose popup a key opened, or -1
     QPointer<frmChart> chart_;
     QPointer<CompareWindow> compare_;
     QPointer<SweepWindow> sweep_;

@@ -1,5 +1,6 @@
 // The comparison table window.
 #include "CompareWindow.h"
+#include "Keyboard.h"
 
 #include "CsvText.h"
 #include "Seams.h"
@@ -81,8 +82,10 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->setVisible(false);
     table_->setToolTip("Double-click a row to use that model in the main window");
-    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        if (const QTableWidgetItem* item = table_->item(row, 0))
+    table_->setAccessibleName("Rotor comparison");
+    // A double-click on a row or Enter on the current one picks its model.
+    connect(table_, &QTableWidget::activated, this, [this](const QModelIndex& index) {
+        if (const QTableWidgetItem* item = table_->item(index.row(), 0))
             emit ModelPicked(item->data(Qt::UserRole).toString());
     });
 
@@ -101,6 +104,7 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(table_, 1);
     layout->addWidget(lblStatus_);
     resize(1400, 330);
+    CloseOnEscape(*this);
 }
 
 void CompareWindow::ShowCase(const DesignCase& base, hygrovex::_clsHygrovex& component,

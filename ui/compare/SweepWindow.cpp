@@ -1,5 +1,6 @@
 // The sweep window: the range, the models, the plot and its exports.
 #include "SweepWindow.h"
+#include "Keyboard.h"
 
 #include "CsvText.h"
 #include "Seams.h"
@@ -61,6 +62,7 @@ QString RangeText(double v, const Separators& s) {
 SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("frmSweep");
     setWindowTitle(kTitle);
+    CloseOnEscape(*this);
 
     cboInput_ = new QComboBox(this);
     cboInput_->setObjectName("cboInput");
@@ -104,6 +106,9 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     view_->setObjectName("chtSweep");
     view_->setRenderHint(QPainter::Antialiasing);
     view_->setMinimumSize(520, 320);
+    view_->setAccessibleName("Sweep plot");
+    // The plot takes the focus as one control; its drawing area is no second one.
+    view_->viewport()->setFocusPolicy(Qt::NoFocus);
 
     lblStatus_ = new QLabel(this);
     lblStatus_->setObjectName("lblStatus");

@@ -1,5 +1,6 @@
 #include "PeriodWindow.h"
 
+#include "Keyboard.h"
 #include "PeriodCsv.h"
 #include "PeriodOutput.h"
 #include "PeriodTexts.h"
@@ -65,6 +66,7 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     : QWidget(parent, Qt::Window), main_(main) {
     setObjectName("frmPeriod");
     setWindowTitle(kWindowTitle);
+    CloseOnEscape(*this);
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
@@ -98,6 +100,7 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setWordWrap(false);
+    table_->setAccessibleName("Period summary");
     splitter->addWidget(table_);
     auto* plots = new QWidget(this);
     auto* plotLayout = new QVBoxLayout(plots);
@@ -108,6 +111,11 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     duration_ = new QChartView(new QChart, plots);
     duration_->setObjectName("chtDuration");
     duration_->setRenderHint(QPainter::Antialiasing);
+    bars_->setAccessibleName("Moisture removed and heat exchanged plot");
+    duration_->setAccessibleName("Supply moisture duration curve");
+    // Each plot takes the focus as one control; its drawing area is no second one.
+    for (QChartView* view : {bars_, duration_})
+        view->viewport()->setFocusPolicy(Qt::NoFocus);
     plotLayout->addWidget(bars_);
     plotLayout->addWidget(duration_);
     splitter->addWidget(plots);

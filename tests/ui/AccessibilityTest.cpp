@@ -1,0 +1,162 @@
+// What a screen reader is told by the main window, and the keys that stand in
+// for the mouse: the accessible names follow the unit system and the results
+// shown, no two controls share one, the air-state popups open from the
+// keyboard, and the chart and the comparison table answer their keys.
+#include "ProjectTestSupport.h"
+#include "compare/CompareWindow.h"
+#include "frmChart.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+#include <set>
+
+namespace kestrix::ui::test {
+namespace {
+
+using Accessibility = ProjectWindow;
+
+QString NameOf(QWidget* widget) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+QWidget* Popup() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "frmOutput")
+            return top;
+    return nullptr;
+}
+
+bool PopupShown() {
+    QWidget* popup = Popup();
+    return popup && popup->isVisible();
+}
+
+TEST_F(Accessibility, EveryControlTheTabKeyReachesHasANameOfItsOwn) {
+    window->show();
+    std::set<QString> names;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(window.get()))
+            continue;
+        const QString name = NameOf(widget);
+        EXPECT_FALSE(name.trimmed().isEmpty()) << widget->objectName().toStdString();
+        EXPECT_EQ(name, name.simplified()) << "blanks in the name of " << name.toStdString();
+        EXPECT_TRUE(names.insert(name).second) << "two controls named " << name.toStdString()
+                                               << ", one is " << widget->objectName().toStdString();
+    }
+    // The four pictures are in the tab order after the model list.
+    QWidget* next = Find("lstRotor")->nextInFocusChain();
+    while (next->focusPolicy() == Qt::NoFocus || next->parentWidget() == Find("lstRotor"))
+        next = next->nextInFocusChain();
+    EXPECT_EQ(next->objectName(), "imgDetails(0)");
+}
+
+// The names that carry a unit follow the unit system and the volume kind.
+TEST_F(Accessibility, NamesCarryTheUnitsInForce) {
+    struct Row {
+        const char* label;
+        bool si;
+        bool actual;
+        const char* supplyVolume;
+        const char* offCoilDryBulb;
+        const char* elevation;
+        const char* calculatorDryBulb;
+    };
+    const Row rows[] = {
+        {"inch-pound, standard volumes", false, false, "Supply air volume, scfm",
+         "Off-coil dry bulb, °F", "Elevation, ft", "Calculator dry bulb, °F"},
+        {"SI, standard volumes", true, false, "Supply air volume, scmh", "Off-coil dry bulb, °C",
+         "Elevation, m", "Calculator dry bulb, °C"},
+        {"SI, actual volumes", true, true, "Supply air volume, acmh", "Off-coil dry bulb, °C",
+         "Elevation, m", "Calculator dry bulb, °C"},
+        {"inch-pound, actual volumes", false, true, "Supply air volume, acfm",
+         "Off-coil dry bulb, °F", "Elevation, ft", "Calculator dry bulb, °F"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        ChooseMainUnits(row.si);
+        ChooseAirFlow(row.actual);
+        QApplication::processEvents(); // the names follow once the step has written its texts
+        EXPECT_EQ(NameOf(Find("txtVsa")), row.supplyVolume);
+        EXPECT_EQ(NameOf(Find("txtToa")), row.offCoilDryBulb);
+        EXPECT_EQ(NameOf(Find("txtElev")), row.elevation);
+        EXPECT_EQ(NameOf(Find("txtT")), row.calculatorDryBulb);
+        // A result label: its caption, the value it shows and the unit.
+        const QString shown = QString::fromStdString(window->Port().Text("lblTsa"));
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(NameOf(Find("lblTsa")), "Supply dry bulb " + shown + (row.si ? " °C" : " °F"));
+    }
+}
+
+// The result labels' names change with the results of the Calc itself, so a
+// screen reader hears of the new values with the display step.
+TEST_F(Accessibility, ACalcRenamesTheResultsAtOnce) {
+    Find<QLineEdit>("txtToa")->setText("70.0");
+    Calc()->click();
+    ASSERT_TRUE(Current());
+    const QString shown = QString::fromStdString(window->Port().Text("lblHeatS"));
+    EXPECT_EQ(NameOf(Find("lblHeatS")), "Sensible heat " + shown + " BTU/h");
+    EXPECT_EQ(NameOf(Find("sbrStatus.Panel3")), Panel3());
+}
+
+TEST_F(Accessibility, EnterOnAnAirStatePictureShowsItsStateUntilTheNextKey) {
+    window->show();
+    QWidget* supply = Find("imgDetails(1)");
+    supply->setFocus();
+    QTest::keyClick(supply, Qt::Key_Return);
+    ASSERT_TRUE(PopupShown());
+    // The state is the picture's description, for a screen reader to read.
+    EXPECT_FALSE(supply->accessibleDescription().isEmpty());
+    QTest::keyClick(supply, Qt::Key_Escape);
+    EXPECT_FALSE(PopupShown());
+    EXPECT_TRUE(supply->accessibleDescription().isEmpty());
+
+    // From the View menu, the same popup, closed by a click anywhere.
+    Choose(*window, "mnuViewDetails(3)");
+    EXPECT_TRUE(PopupShown());
+    EXPECT_EQ(window->focusWidget(), Find("imgDetails(3)"));
+    QTest::mouseClick(Find("lblTitle"), Qt::LeftButton);
+    EXPECT_FALSE(PopupShown());
+}
+
+TEST_F(Accessibility, TheChartsArrowKeysSelectEachAirStateInTurn) {
+    Choose(*window, "mnuViewChart");
+    frmChart* chart = window->ChartWindow();
+    ASSERT_NE(chart, nullptr);
+    chart->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chart));
+    chart->setFocus();
+    std::set<QString> heard;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(chart, Qt::Key_Right);
+        heard.insert(chart->accessibleName());
+        EXPECT_FALSE(chart->accessibleDescription().isEmpty());
+    }
+    EXPECT_EQ(heard.size(), 4u) << "each of the four states in turn";
+    QTest::keyClick(chart, Qt::Key_Right);
+    EXPECT_EQ(chart->SelectedState(), 0) << "after the last, the first again";
+    QTest::keyClick(chart, Qt::Key_Escape);
+    EXPECT_FALSE(chart->isVisible());
+}
+
+TEST_F(Accessibility, EnterInTheComparisonTablePicksTheRowsModel) {
+    Choose(*window, "mnuViewCompare");
+    CompareWindow* compare = window->CompareRotorsWindow();
+    ASSERT_NE(compare, nullptr);
+    auto* table = compare->findChild<QTableWidget*>("tblCompare");
+    ASSERT_NE(table, nullptr);
+    ASSERT_GT(table->rowCount(), 1);
+    QSignalSpy picked(compare, &CompareWindow::ModelPicked);
+    table->setFocus();
+    table->setCurrentCell(1, 0);
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked.at(0).at(0).toString(), table->item(1, 0)->data(Qt::UserRole).toString());
+}
+
+} // namespace
+} // namespace kestrix::ui::test
