@@ -77,6 +77,7 @@ WINDOWS = [
     (("View", "Compare Rotors"), "Compare Rotors"),
     (("Tools", "Sweep…"), "Sweep"),
     (("Tools", "Period Analysis…"), "Period Analysis"),
+    (("Tools", "Weather Year…"), "Weather Year"),
     (("Edit", "Title"), None),
     (("Edit", "Preferences", "Main Units"), None),
     (("Edit", "Preferences", "Air Flow Units"), None),

@@ -1,5 +1,6 @@
 #include "WeatherWindow.h"
 
+#include "Keyboard.h"
 #include "Seams.h"
 #include "Settings.h"
 #include "Units.h"
@@ -76,6 +77,7 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     : QWidget(parent, Qt::Window), main_(main) {
     setObjectName("frmWeather");
     setWindowTitle(kWindowTitle);
+    CloseOnEscape(*this);
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
@@ -109,6 +111,7 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     to_ = new QSpinBox(handler);
     to_->setObjectName("txtHoursTo");
     to_->setRange(1, 24);
+    to_->setAccessibleName(kScheduleToName);
     auto* schedule = new QHBoxLayout;
     schedule->addWidget(from_);
     auto* toLabel = new QLabel(kScheduleTo, handler);
@@ -164,6 +167,7 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setWordWrap(false);
+    table_->setAccessibleName(kSummaryName);
     splitter->addWidget(table_);
     auto* plots = new QWidget(this);
     auto* plotLayout = new QVBoxLayout(plots);
@@ -174,6 +178,11 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     dewPoints_ = new QChartView(new QChart, plots);
     dewPoints_->setObjectName("chtDewPoints");
     dewPoints_->setRenderHint(QPainter::Antialiasing);
+    months_->setAccessibleName(kMonthsName);
+    dewPoints_->setAccessibleName(kDewPointName);
+    // Each plot takes the focus as one control; its drawing area is no second one.
+    for (QChartView* view : {months_, dewPoints_})
+        view->viewport()->setFocusPolicy(Qt::NoFocus);
     plotLayout->addWidget(months_);
     plotLayout->addWidget(dewPoints_);
     splitter->addWidget(plots);

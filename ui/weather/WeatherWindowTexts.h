@@ -52,6 +52,10 @@ inline constexpr const char* kCoilOnlySeries = "Coil alone";
 inline constexpr const char* kReheatSeries = "Reheat avoided";
 inline constexpr const char* kDewPointTitle = "Hours by outdoor dew point";
 inline constexpr const char* kHoursAxis = "Hours";
+inline constexpr const char* kSummaryName = "Weather year summary";
+inline constexpr const char* kMonthsName = "Coil energy per month plot";
+inline constexpr const char* kDewPointName = "Hours by outdoor dew point plot";
+inline constexpr const char* kScheduleToName = "Schedule, to hour";
 inline constexpr const char* kDesignPoints = "Design dew points (%1): 0.4 % %2, 1 % %3, 2 % %4";
 
 } // namespace kestrix::ui::weather
