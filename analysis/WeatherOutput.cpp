@@ -6,6 +6,8 @@
 #include "Texts.h"
 #include "Units.h"
 
+#include <common/Json.h>
+
 #include <cmath>
 
 namespace kestrix::analysis {
@@ -209,6 +211,84 @@ std::optional<std::string> SaveWeatherWorkbook(const std::string& path, const We
             book.Number(static_cast<int>(i + 1), values[i], i < 3 ? "#,##0" : "#,##0.0");
     }
     return book.Save();
+}
+
+namespace {
+
+using common::JsonNumber;
+using common::JsonString;
+
+std::string JsonDesign(const DesignPoint& p) {
+    return "{\"dew_point\": " + JsonNumber(p.dewPoint) + ", \"mcdb\": " + JsonNumber(p.mcdb) +
+           ", \"w\": " + JsonNumber(p.w) + "}";
+}
+
+std::string JsonStat(const PeriodStat& s) {
+    return "{\"min\": " + JsonNumber(s.count ? s.min : std::nan("")) +
+           ", \"mean\": " + JsonNumber(s.Mean()) +
+           ", \"max\": " + JsonNumber(s.count ? s.max : std::nan("")) + "}";
+}
+
+void EnergyMembers(std::string& j, const EnergyTotals& t, const AirHandler& h, const char* indent) {
+    const auto member = [&](const char* name, const std::string& value) {
+        j += std::string(indent) + "\"" + name + "\": " + value + ",\n";
+    };
+    member("running_hours", JsonNumber(t.runningHours));
+    member("idle_hours", JsonNumber(t.idleHours));
+    member("not_converged_hours", JsonNumber(t.notConvergedHours));
+    member("coil_rotor_kbtu", JsonNumber(t.coilRotorBtu / kBtuPerKbtu));
+    member("coil_only_kbtu", JsonNumber(t.coilOnlyBtu / kBtuPerKbtu));
+    member("reheat_avoided_kbtu", JsonNumber(t.reheatAvoidedBtu / kBtuPerKbtu));
+    member("fan_kwh", JsonNumber(t.fanKwh));
+    member("net_kwh_saved", JsonNumber(t.NetKwhSaved(h)));
+    member("cost_saved", h.price ? JsonNumber(t.NetKwhSaved(h) * *h.price) : "null");
+}
+
+} // namespace
+
+std::string WeatherJson(const WeatherSummary& s, const AirHandler& h) {
+    const PeriodSummary& p = s.period;
+    std::string j = "{\n  \"location\": {\"name\": " + JsonString(s.station) +
+                    ", \"elevation_ft\": " + JsonNumber(s.elevationFt) +
+                    ", \"hours\": " + std::to_string(s.fileHours) + "},\n";
+    j += "  \"model\": " + JsonString(p.model) + ",\n";
+    j += "  \"design\": {\"dp04\": " + JsonDesign(s.design.dp04) +
+         ", \"dp1\": " + JsonDesign(s.design.dp1) + ", \"dp2\": " + JsonDesign(s.design.dp2) +
+         "},\n";
+    j += "  \"summary\": {\n";
+    const auto member = [&j](const char* name, const std::string& value) {
+        j += std::string("    \"") + name + "\": " + value + ",\n";
+    };
+    member("rows", std::to_string(p.rows));
+    member("hours", JsonNumber(p.hours));
+    member("skipped_rows", std::to_string(p.skippedRows));
+    member("skipped_hours", JsonNumber(p.skippedHours));
+    member("moisture_lb", JsonNumber(p.moistureLb));
+    member("heat_sensible_btu", JsonNumber(p.heatSensibleBtu));
+    member("heat_latent_btu", JsonNumber(p.heatLatentBtu));
+    member("heat_total_btu", JsonNumber(p.heatTotalBtu));
+    member("condensate_lb", JsonNumber(p.condensateLb));
+    member("condensate_hours", JsonNumber(p.condensateHours));
+    member("frost_hours", JsonNumber(p.frostHours));
+    std::string warnings = "{";
+    for (std::size_t i = 0; i < p.warnings.size(); ++i)
+        warnings += std::string(i ? ", " : "") + JsonString(p.warnings[i].first) + ": " +
+                    JsonNumber(p.warnings[i].second);
+    member("warnings", warnings + "}");
+    member("supply_db", JsonStat(p.supplyDb));
+    member("supply_w", JsonStat(p.supplyW));
+    EnergyMembers(j, s.total, h, "    ");
+    j += "    \"coil_only_min_db\": " + JsonNumber(s.coilOnlyMinDb) + "\n  },\n";
+    j += "  \"months\": [";
+    for (int m = 0; m < 12; ++m) {
+        j += std::string(m ? ",\n" : "\n") + "    {\n      \"month\": " + std::to_string(m + 1) +
+             ",\n";
+        const EnergyTotals& t = s.months[static_cast<std::size_t>(m)];
+        EnergyMembers(j, t, h, "      ");
+        j += "      \"moisture_lb\": " + JsonNumber(t.moistureLb) + "\n    }";
+    }
+    j += "\n  ]\n}\n";
+    return j;
 }
 
 } // namespace kestrix::analysis

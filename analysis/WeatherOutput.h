@@ -32,6 +32,10 @@ std::vector<WeatherLine> WeatherSummaryLines(const WeatherSummary& s, const AirH
 std::vector<std::string> WeatherMonthHeadings(bool si);
 std::vector<double> WeatherMonthValues(const EnergyTotals& t, const AirHandler& handler, bool si);
 
+// The year as JSON, inch-pound at full precision: "location", "model",
+// "design", "summary" (the period keys and the energy totals) and "months".
+std::string WeatherJson(const WeatherSummary& s, const AirHandler& handler);
+
 std::string WeatherSummaryText(const WeatherSummary& s, const AirHandler& handler,
                                const Separators& separators);
 
