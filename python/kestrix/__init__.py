@@ -45,6 +45,7 @@ __all__ = [
     "compare",
     "sweep",
     "period",
+    "weather",
     "CalcResult",
     "PeriodResult",
     "INPUTS",
@@ -364,3 +365,49 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
     args = _case_args(scalars, model, si, acfm, catalogue, project)
     chosen, summary, skipped, table = _kestrix.period(*args, rows, columns, hours_column, times)
     return PeriodResult(model=chosen, summary=summary, skipped=skipped, rows=table)
+
+
+# ---- weather ----------------------------------------------------------------
+
+
+def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
+            vsa: Any = None, elev: Any = None, model: Optional[str] = None, si: bool = False,
+            acfm: bool = False, catalogue: Optional[str] = None, project: Optional[str] = None,
+            oa: float = 0.3, room_db: Optional[float] = None, room_rh: float = 50,
+            coil_db: Optional[float] = None, coil_rh: float = 95,
+            hours: Tuple[int, int] = (0, 24), fan_efficiency: float = 0.6, cop: float = 3.0,
+            heat_efficiency: float = 1.0, price: Optional[float] = None,
+            design: Optional[str] = None) -> Dict[str, Any]:
+    """A year of the site's weather file (EPW or TMY3) through the rotor's
+    air handler, as ``kestrix-cli weather``: a mapping with its JSON keys
+    (location, model, design, summary, months), inch-pound.
+
+    The inputs set up the design case as calc's options do; vsa sets both
+    volumes; the elevation is the file's unless elev is given. room_db and
+    coil_db are in the units in force (defaults 75 °F and 50 °F); hours is
+    the schedule (start, end) in hours of the day; design "dp04", "dp1" or
+    "dp2" first makes that design point the design case.
+    """
+    import json
+
+    given = {"toa": toa, "woa": woa, "tra": tra, "wra": wra, "vsa": vsa, "vra": None,
+             "elev": elev}
+    args = _case_args(given, model, si, acfm, catalogue, project)
+    si = bool(si)
+
+    def to_f(name: str, value: Optional[float], default_f: float) -> float:
+        if value is None:
+            return default_f
+        t = _number(name, value)
+        return t * 1.8 + 32 if si else t
+
+    if not isinstance(hours, (tuple, list)) or len(hours) != 2:
+        raise ValueError("hours: expected (start, end)")
+    start, end = (int(_number("hours", h)) for h in hours)
+    text = _kestrix.weather(*args, _file("path", path), _number("oa", oa),
+                            to_f("room_db", room_db, 75), _number("room_rh", room_rh),
+                            to_f("coil_db", coil_db, 50), _number("coil_rh", coil_rh), start, end,
+                            _number("fan_efficiency", fan_efficiency), _number("cop", cop),
+                            _number("heat_efficiency", heat_efficiency),
+                            None if price is None else _number("price", price), _text("design", design))
+    return json.loads(text)

@@ -101,3 +101,12 @@ def period(
     catalogue: Optional[_Path] = ...,
     project: Optional[_Path] = ...,
 ) -> PeriodResult: ...
+
+def weather(path: Any, toa: Any = ..., woa: Any = ..., tra: Any = ..., wra: Any = ...,
+            vsa: Any = ..., elev: Any = ..., model: Optional[str] = ..., si: bool = ...,
+            acfm: bool = ..., catalogue: Optional[str] = ..., project: Optional[str] = ...,
+            oa: float = ..., room_db: Optional[float] = ..., room_rh: float = ...,
+            coil_db: Optional[float] = ..., coil_rh: float = ...,
+            hours: Tuple[int, int] = ..., fan_efficiency: float = ..., cop: float = ...,
+            heat_efficiency: float = ..., price: Optional[float] = ...,
+            design: Optional[str] = ...) -> Dict[str, Any]: ...

@@ -259,6 +259,25 @@ py::tuple PeriodCall(const Values& values, bool si, bool acfm, std::optional<std
     return py::make_tuple(r.summary.model, Summary(r.summary), skipped, ordered);
 }
 
+// The year's JSON text; the package turns it into a dict.
+std::string WeatherCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
+                        std::string catalogue, std::string catalogueDir, std::string project,
+                        std::string path, double outdoorFraction, double roomDb, double roomRh,
+                        double coilDb, double coilRh, int hoursFrom, int hoursTo,
+                        double fanEfficiency, double cop, double heatEfficiency,
+                        std::optional<double> price, std::optional<std::string> design) {
+    const CaseSetup setup = Setup(values, si, acfm, std::nullopt, std::move(catalogue),
+                                  std::move(catalogueDir), std::move(project));
+    WeatherRequest request;
+    request.path = std::move(path);
+    request.handler = {outdoorFraction, roomDb,        roomRh, coilDb,         coilRh, hoursFrom,
+                       hoursTo,         fanEfficiency, cop,    heatEfficiency, price};
+    request.design = std::move(design);
+    request.model = std::move(model);
+    py::gil_scoped_release unlocked;
+    return Weather(setup, request);
+}
+
 } // namespace
 
 } // namespace kestrix::python
@@ -292,4 +311,5 @@ PYBIND11_MODULE(_kestrix, m) {
     m.def("compare", &CompareCall);
     m.def("sweep", &SweepCall);
     m.def("period", &PeriodCall);
+    m.def("weather", &WeatherCall);
 }

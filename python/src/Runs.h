@@ -12,6 +12,7 @@
 #include "Period.h"
 #include "ResultFields.h"
 #include "Sweep.h"
+#include "WeatherYear.h"
 
 #include <array>
 #include <cstddef>
@@ -131,5 +132,18 @@ struct PeriodResult {
 // setup's values are typed into the design case as calc options; the model
 // is not picked from the list (setup.model is ignored: request.model).
 PeriodResult Period(const CaseSetup& setup, const PeriodRequest& request);
+
+// ---- weather --------------------------------------------------------------
+
+struct WeatherRequest {
+    std::string path;                  // an EPW or TMY3 file
+    analysis::AirHandler handler;      // inch-pound
+    std::optional<std::string> design; // "dp04", "dp1" or "dp2": the design case from the year
+    std::optional<std::string> model;  // any catalogue model; none: the sized one
+};
+// The year as kestrix-cli weather's JSON text. setup's values are typed into
+// the design case as calc options; an elevation not given is the file's,
+// and the supply volume stands for both.
+std::string Weather(const CaseSetup& setup, const WeatherRequest& request);
 
 } // namespace kestrix::python
