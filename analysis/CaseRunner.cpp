@@ -200,18 +200,14 @@ InputValues CaseRunner::BaseInputs() const {
 }
 
 RunOutcome CaseRunner::Run(const InputValues& values) {
-    State& s = *state_;
-    std::string warning;
-    std::optional<core::Inputs> inputs = s.Read(values, warning);
-    if (!inputs) {
-        RunOutcome outcome;
-        outcome.messages.push_back(std::move(warning));
-        return outcome;
-    }
-    return RunInchPound(*inputs);
+    return RunRead(values, false);
 }
 
 RunOutcome CaseRunner::RunAgain(const InputValues& values) {
+    return RunRead(values, true);
+}
+
+RunOutcome CaseRunner::RunRead(const InputValues& values, bool temperaturesAsShown) {
     State& s = *state_;
     std::string warning;
     std::optional<core::Inputs> inputs = s.Read(values, warning);
@@ -220,9 +216,10 @@ RunOutcome CaseRunner::RunAgain(const InputValues& values) {
         outcome.messages.push_back(std::move(warning));
         return outcome;
     }
-    for (const InputField& field : kInputFields)
-        if (field.kind == InputKind::Temperature || field.kind == InputKind::Moisture)
-            (*inputs).*field.value = s.current.*field.value;
+    if (temperaturesAsShown)
+        for (const InputField& field : kInputFields)
+            if (field.kind == InputKind::Temperature || field.kind == InputKind::Moisture)
+                (*inputs).*field.value = s.current.*field.value;
     return RunInchPound(*inputs);
 }
 

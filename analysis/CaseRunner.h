@@ -111,6 +111,9 @@ public:
     RunOutcome RunInchPound(const core::Inputs& inputs);
 
 private:
+    // A run of values read as the fields read them; with temperaturesAsShown
+    // the temperatures and moistures are the last valid run's own.
+    RunOutcome RunRead(const InputValues& values, bool temperaturesAsShown);
 
     struct State;
     std::unique_ptr<State> state_;

@@ -6,6 +6,7 @@
 #include "Texts.h"
 #include "Units.h"
 
+#include <common/Json.h>
 #include <common/NumberText.h>
 
 #include <cmath>
@@ -199,6 +200,43 @@ std::string PeriodSummaryText(const PeriodSummary& summary, const Separators& se
             out += "  " + SkippedText(r) + "\n";
     }
     return out;
+}
+
+namespace {
+
+std::string JsonStat(const PeriodStat& s) {
+    return "{\"min\": " + common::JsonNumber(s.count ? s.min : std::nan("")) +
+           ", \"mean\": " + common::JsonNumber(s.Mean()) +
+           ", \"max\": " + common::JsonNumber(s.count ? s.max : std::nan("")) + "}";
+}
+
+} // namespace
+
+std::string PeriodSummaryJsonMembers(const PeriodSummary& s, const char* indent) {
+    using common::JsonNumber;
+    std::string j;
+    const auto member = [&j, indent](const char* name, const std::string& value) {
+        j += std::string(indent) + "\"" + name + "\": " + value + ",\n";
+    };
+    member("rows", std::to_string(s.rows));
+    member("hours", JsonNumber(s.hours));
+    member("skipped_rows", std::to_string(s.skippedRows));
+    member("skipped_hours", JsonNumber(s.skippedHours));
+    member("moisture_lb", JsonNumber(s.moistureLb));
+    member("heat_sensible_btu", JsonNumber(s.heatSensibleBtu));
+    member("heat_latent_btu", JsonNumber(s.heatLatentBtu));
+    member("heat_total_btu", JsonNumber(s.heatTotalBtu));
+    member("condensate_lb", JsonNumber(s.condensateLb));
+    member("condensate_hours", JsonNumber(s.condensateHours));
+    member("frost_hours", JsonNumber(s.frostHours));
+    std::string warnings = "{";
+    for (std::size_t i = 0; i < s.warnings.size(); ++i)
+        warnings += std::string(i ? ", " : "") + common::JsonString(s.warnings[i].first) + ": " +
+                    JsonNumber(s.warnings[i].second);
+    member("warnings", warnings + "}");
+    member("supply_db", JsonStat(s.supplyDb));
+    member("supply_w", JsonStat(s.supplyW));
+    return j;
 }
 
 } // namespace kestrix::analysis

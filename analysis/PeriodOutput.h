@@ -52,4 +52,10 @@ private:
 // The readable summary in the units in force (kestrix-cli period --format text).
 std::string PeriodSummaryText(const PeriodSummary& summary, const Separators& separators);
 
+// The period summary's JSON members, one a line, each line starting with
+// indent and ending with ",\n" (inch-pound, full precision): rows, hours,
+// skipped_rows, skipped_hours, moisture_lb, the heats, condensate_lb,
+// condensate_hours, frost_hours, warnings, supply_db, supply_w.
+std::string PeriodSummaryJsonMembers(const PeriodSummary& s, const char* indent);
+
 } // namespace kestrix::analysis

@@ -2,6 +2,7 @@
 #include "WeatherOutput.h"
 
 #include "CsvText.h"
+#include "PeriodOutput.h"
 #include "ResultTable.h"
 #include "Texts.h"
 #include "Units.h"
@@ -223,12 +224,6 @@ std::string JsonDesign(const DesignPoint& p) {
            ", \"w\": " + JsonNumber(p.w) + "}";
 }
 
-std::string JsonStat(const PeriodStat& s) {
-    return "{\"min\": " + JsonNumber(s.count ? s.min : std::nan("")) +
-           ", \"mean\": " + JsonNumber(s.Mean()) +
-           ", \"max\": " + JsonNumber(s.count ? s.max : std::nan("")) + "}";
-}
-
 void EnergyMembers(std::string& j, const EnergyTotals& t, const AirHandler& h, const char* indent) {
     const auto member = [&](const char* name, const std::string& value) {
         j += std::string(indent) + "\"" + name + "\": " + value + ",\n";
@@ -256,27 +251,7 @@ std::string WeatherJson(const WeatherSummary& s, const AirHandler& h) {
          ", \"dp1\": " + JsonDesign(s.design.dp1) + ", \"dp2\": " + JsonDesign(s.design.dp2) +
          "},\n";
     j += "  \"summary\": {\n";
-    const auto member = [&j](const char* name, const std::string& value) {
-        j += std::string("    \"") + name + "\": " + value + ",\n";
-    };
-    member("rows", std::to_string(p.rows));
-    member("hours", JsonNumber(p.hours));
-    member("skipped_rows", std::to_string(p.skippedRows));
-    member("skipped_hours", JsonNumber(p.skippedHours));
-    member("moisture_lb", JsonNumber(p.moistureLb));
-    member("heat_sensible_btu", JsonNumber(p.heatSensibleBtu));
-    member("heat_latent_btu", JsonNumber(p.heatLatentBtu));
-    member("heat_total_btu", JsonNumber(p.heatTotalBtu));
-    member("condensate_lb", JsonNumber(p.condensateLb));
-    member("condensate_hours", JsonNumber(p.condensateHours));
-    member("frost_hours", JsonNumber(p.frostHours));
-    std::string warnings = "{";
-    for (std::size_t i = 0; i < p.warnings.size(); ++i)
-        warnings += std::string(i ? ", " : "") + JsonString(p.warnings[i].first) + ": " +
-                    JsonNumber(p.warnings[i].second);
-    member("warnings", warnings + "}");
-    member("supply_db", JsonStat(p.supplyDb));
-    member("supply_w", JsonStat(p.supplyW));
+    j += PeriodSummaryJsonMembers(p, "    ");
     EnergyMembers(j, s.total, h, "    ");
     j += "    \"coil_only_min_db\": " + JsonNumber(s.coilOnlyMinDb) + "\n  },\n";
     j += "  \"months\": [";

@@ -45,36 +45,11 @@ struct PeriodOptions {
     std::string xlsx;
 };
 
-std::string Stat(const analysis::PeriodStat& s) {
-    return "{\"min\": " + JsonNumber(s.count ? s.min : std::nan("")) +
-           ", \"mean\": " + JsonNumber(s.Mean()) +
-           ", \"max\": " + JsonNumber(s.count ? s.max : std::nan("")) + "}";
-}
-
 void PrintJson(const analysis::PeriodSummary& s, std::FILE* out) {
-    std::string j = "{\n  \"model\": " + JsonString(s.model) + ",\n  \"summary\": {\n";
-    const auto member = [&j](const char* name, const std::string& value, bool last = false) {
-        j += std::string("    \"") + name + "\": " + value + (last ? "\n" : ",\n");
-    };
-    member("rows", std::to_string(s.rows));
-    member("hours", JsonNumber(s.hours));
-    member("skipped_rows", std::to_string(s.skippedRows));
-    member("skipped_hours", JsonNumber(s.skippedHours));
-    member("moisture_lb", JsonNumber(s.moistureLb));
-    member("heat_sensible_btu", JsonNumber(s.heatSensibleBtu));
-    member("heat_latent_btu", JsonNumber(s.heatLatentBtu));
-    member("heat_total_btu", JsonNumber(s.heatTotalBtu));
-    member("condensate_lb", JsonNumber(s.condensateLb));
-    member("condensate_hours", JsonNumber(s.condensateHours));
-    member("frost_hours", JsonNumber(s.frostHours));
-    std::string warnings = "{";
-    for (std::size_t i = 0; i < s.warnings.size(); ++i)
-        warnings += std::string(i ? ", " : "") + JsonString(s.warnings[i].first) + ": " +
-                    JsonNumber(s.warnings[i].second);
-    member("warnings", warnings + "}");
-    member("supply_db", Stat(s.supplyDb));
-    member("supply_w", Stat(s.supplyW), true);
-    j += "  },\n  \"skipped\": [";
+    std::string j = "{\n  \"model\": " + JsonString(s.model) + ",\n  \"summary\": {\n" +
+                    analysis::PeriodSummaryJsonMembers(s, "    ");
+    j.resize(j.size() - 2); // the last member's comma
+    j += "\n  },\n  \"skipped\": [";
     for (std::size_t i = 0; i < s.skipped.size(); ++i)
         j += std::string(i ? ",\n    " : "\n    ") +
              "{\"line\": " + std::to_string(s.skipped[i].line) +
