@@ -3,6 +3,7 @@
 // workbook written on request.
 #include "CalcOptions.h"
 #include "Commands.h"
+#include "FixedModel.h"
 #include "Json.h"
 
 #include "analysis/CaseRunner.h"
@@ -99,25 +100,11 @@ int RunPeriod(const std::vector<std::string>& args) {
     if (!options.save.empty())
         return UsageError(command, "--save is not an option of period");
 
-    // The design case as calc sets it up; the model is fixed afterwards, from
-    // the whole catalogue rather than the sizing's list.
-    const std::string model = options.model;
-    const bool haveModel = options.haveModel;
-    options.haveModel = false;
-    CalcSession session(options, command);
-    if (const int status = session.Run())
-        return status;
-    const Separators separators{session.Port().DecimalPoint(), session.Port().GroupSeparator()};
-    analysis::CaseRunner runner(session.Form().Case(), session.Form().Component(), separators);
-    if (haveModel && !runner.UseModel(model)) {
-        std::string all;
-        for (const std::string& m : runner.CatalogueModels())
-            all += (all.empty() ? "" : ", ") + m;
-        return UsageError(command,
-                          "--model: no model named '" + model + "' in the catalogue (" + all + ")");
-    }
-    if (runner.Model().empty())
-        return Failure(command, "no rotor model to run the rows with");
+    FixedModelRun fixed = StartFixedModel(options, command, "the rows");
+    if (fixed.status)
+        return fixed.status;
+    analysis::CaseRunner& runner = *fixed.runner;
+    const Separators& separators = fixed.separators;
 
     const std::unique_ptr<analysis::PeriodCsvReader> reader =
         analysis::PeriodCsvReader::Open(period.csv, runner.BaseInputs());

@@ -2,6 +2,7 @@
 // air handler, with the energy the rotor saves against a coil alone.
 #include "CalcOptions.h"
 #include "Commands.h"
+#include "FixedModel.h"
 #include "WeatherPdf.h"
 
 #include "analysis/CaseRunner.h"
@@ -231,23 +232,12 @@ int RunWeather(const std::vector<std::string>& args) {
         Type(options, ctl::txtWra, m(d.wra));
     }
 
-    const std::string model = options.model;
-    const bool haveModel = options.haveModel;
-    options.haveModel = false;
-    CalcSession session(options, command);
-    if (const int status = session.Run())
-        return status;
-    const Separators separators{session.Port().DecimalPoint(), session.Port().GroupSeparator()};
-    analysis::CaseRunner runner(session.Form().Case(), session.Form().Component(), separators);
-    if (haveModel && !runner.UseModel(model)) {
-        std::string all;
-        for (const std::string& m : runner.CatalogueModels())
-            all += (all.empty() ? "" : ", ") + m;
-        return UsageError(command,
-                          "--model: no model named '" + model + "' in the catalogue (" + all + ")");
-    }
-    if (runner.Model().empty())
-        return Failure(command, "no rotor model to run the year with");
+    FixedModelRun fixed = StartFixedModel(options, command, "the year");
+    if (fixed.status)
+        return fixed.status;
+    CalcSession& session = *fixed.session;
+    analysis::CaseRunner& runner = *fixed.runner;
+    const Separators& separators = fixed.separators;
 
     const DesignCase& design = session.Form().Case();
     const double elevationFt = elevGiven ? design.Elev : fileElevFt;
