@@ -29,9 +29,6 @@ double ComponentWetBulbs::WetBulb(double T, double W, double elevFt) {
 
 void RotorForm::RotorModel() {
     DesignCase& c = case_;
-    c.VolRatio = c.Vra / c.Vsa;
-    c.Voa = c.Vsa;
-    c.Vea = c.Vra;
     c.VelMin = core::kVelocityMin;
     c.VelMax = core::kVelocityMax;
     c.ListBusy = false;
