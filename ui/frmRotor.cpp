@@ -8,6 +8,7 @@
 #include "ChartModel.h"
 #include "HelpViewer.h"
 #include "ProductInfo.h"
+#include "ProjectTexts.h"
 #include "Seams.h"
 #include "Style.h"
 #include "Twips.h"
@@ -592,6 +593,11 @@ const MenuCommand kMenuCommands[] = {
      .shortcut = "Ctrl+S",
      .hook = &Commands::FileSave,
      .what = "Save"},
+    {.name = "mnuFileSaveAs",
+     .caption = "Save &As…",
+     .shortcut = "Ctrl+Shift+S",
+     .hook = &Commands::FileSaveAs,
+     .what = "Save As"},
     {.name = "mnuFilePrint",
      .caption = "&Print",
      .shortcut = "Ctrl+P",
@@ -694,6 +700,7 @@ void frmRotor::BuildMenus() {
     item(file, "mnuFileOpen");
     item(file, "mnuFileClose");
     item(file, "mnuFileSave");
+    item(file, "mnuFileSaveAs");
     file->addSeparator();
     item(file, "mnuFilePrint");
     item(file, "mnuFileExportPdf");
@@ -828,6 +835,7 @@ void frmRotor::UpdateClock() {
 // Load and unload
 
 bool frmRotor::SetCaption(const QString& caption) {
+    caption_ = caption;
     setWindowTitle(caption);
     if (!loaded_) {
         loaded_ = true;
@@ -854,7 +862,15 @@ bool frmRotor::Form_Load() {
         commands_.WindowPosition ? commands_.WindowPosition() : QPoint(1000, 1000);
     setGeometry(QRect(QPoint(Px(position.x()), Px(position.y())), size()));
     UpdateAccessibleNames();
+    if (ok && commands_.ProjectLoaded)
+        Run(commands_.ProjectLoaded, "Start-up");
     return ok;
+}
+
+void frmRotor::ShowProject(const QString& name, const QString& path, bool modified) {
+    setWindowFilePath(path);
+    setWindowTitle(QString::fromUtf8(text::kWindowTitleWithProject).arg(name, caption_));
+    setWindowModified(modified);
 }
 
 void frmRotor::Form_Unload() {
@@ -880,6 +896,15 @@ void frmRotor::Form_Unload() {
 }
 
 void frmRotor::closeEvent(QCloseEvent* event) {
+    // Unsaved work is offered for saving first; Cancel keeps the window.
+    if (Live() && commands_.MayCloseProject) {
+        bool mayClose = false; // a question that failed keeps the work
+        Run([&] { mayClose = commands_.MayCloseProject(); }, "Exit");
+        if (!mayClose) {
+            event->ignore();
+            return;
+        }
+    }
     Form_Unload();
     event->accept();
 }

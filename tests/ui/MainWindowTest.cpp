@@ -30,7 +30,9 @@ TEST_F(MainWindow, StartUpShowsTheSeededInputsAndCurrentResults) {
     EXPECT_FALSE(Calc()->isEnabled());
     EXPECT_EQ(Panel3().toStdString(), window->Form().Case().ModelCaption);
     EXPECT_TRUE(Panel3().startsWith("Model: ")) << Panel3().toStdString();
-    EXPECT_EQ(window->windowTitle(), kMainWindowTitle);
+    // A new project's name, its modified mark's place, then the caption.
+    EXPECT_EQ(window->windowTitle(), "Untitled[*] - " + kMainWindowTitle);
+    EXPECT_FALSE(window->isWindowModified());
     EXPECT_TRUE(Recorder->shown.empty());
     // The logo waits for the splash; the results are already there.
     EXPECT_FALSE(window->Port().Visible("Picture1(1)"));
