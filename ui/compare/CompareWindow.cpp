@@ -127,6 +127,14 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     CloseOnEscape(*this);
 }
 
+CompareWindow::~CompareWindow() {
+    // Nothing the table and its frozen column report while they are torn
+    // down reaches this window, whose own part is gone by then.
+    table_->removeEventFilter(this);
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
+
 void CompareWindow::PickRow(int row) {
     if (const QTableWidgetItem* item = table_->item(row, 0))
         emit ModelPicked(item->data(Qt::UserRole).toString());

@@ -31,6 +31,7 @@ class CompareWindow : public QWidget {
     Q_OBJECT
 public:
     explicit CompareWindow(QWidget* parent = nullptr);
+    ~CompareWindow() override;
 
     // Computes the comparison for a case and shows it; the main window calls
     // it after each Calc. The component object must outlive the window.
