@@ -113,6 +113,8 @@ void AddRun(PeriodSummary& s, double h, const DesignCase& c, const RunOutcome& o
         s.condensateHours += h;
     if (c.Frost == 1)
         s.frostHours += h;
+    if (!outcome.messages.empty())
+        s.warnedHours += h;
     for (std::size_t i = 0; i < outcome.messages.size(); ++i) {
         const std::string& m = outcome.messages[i];
         // A message shown twice in one run counts that run's hours once.

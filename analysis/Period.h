@@ -60,6 +60,7 @@ struct PeriodSummary {
     double condensateLb = 0; // both streams
     double condensateHours = 0;
     double frostHours = 0;
+    double warnedHours = 0; // the hours of the rows that showed any warning
     // Each message text and the hours of the rows that showed it, in the order
     // first shown.
     std::vector<std::pair<std::string, double>> warnings;

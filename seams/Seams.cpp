@@ -54,6 +54,30 @@ public:
             box.setWindowModality(Qt::WindowModal);
         box.exec();
     }
+
+    SaveAnswer AskSave(QWidget* parent, const QString& title, const QString& text) override {
+        QMessageBox box(parent);
+        box.setWindowTitle(title);
+        box.setText(text);
+        box.setTextFormat(Qt::PlainText);
+        box.setIcon(QMessageBox::Warning);
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(new QSpacerItem(TitleBarWidth(title), 0, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        if (parent)
+            box.setWindowModality(Qt::WindowModal);
+        switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveAnswer::Save;
+        case QMessageBox::Discard:
+            return SaveAnswer::Discard;
+        default:
+            return SaveAnswer::Cancel; // Cancel, Escape or the box's close button
+        }
+    }
 };
 
 class QtDialogSeam : public DialogSeam {

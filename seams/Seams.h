@@ -16,6 +16,9 @@ namespace kestrix::ui {
 
 enum class MessageKind { Warning, Information, Error };
 
+// The answers to a question about work that has not been saved.
+enum class SaveAnswer { Save, Discard, Cancel };
+
 class MessageSeam {
 public:
     virtual ~MessageSeam() = default;
@@ -23,6 +26,15 @@ public:
     // opens that help topic (the box stays open).
     virtual void Show(QWidget* parent, const QString& title, const QString& text, MessageKind kind,
                       const QString& helpFile = {}, int helpTopic = 0) = 0;
+    // A modal question with Save, Discard and Cancel (Save the default,
+    // Escape is Cancel). A seam without a user to ask answers Discard, so an
+    // unattended run ends as it always has.
+    virtual SaveAnswer AskSave(QWidget* parent, const QString& title, const QString& text) {
+        (void)parent;
+        (void)title;
+        (void)text;
+        return SaveAnswer::Discard;
+    }
 };
 
 class DialogSeam {

@@ -20,7 +20,8 @@ struct Commands {
     // File menu and toolbar.
     std::function<void()> FileNew;       // new project title
     std::function<void()> FileOpen;      // open a project file
-    std::function<void()> FileSave;      // save a project file (Ctrl+S)
+    std::function<void()> FileSave;      // save to the project's file (Ctrl+S)
+    std::function<void()> FileSaveAs;    // save a project file under a name asked for
     std::function<void()> FilePrint;     // print the report (Ctrl+P)
     std::function<void()> FileExportPdf; // write the report to a PDF file
     // Edit menu.
@@ -50,6 +51,12 @@ struct Commands {
     std::function<StartupSettings()> ReadSettings;
     std::function<QPoint()> WindowPosition;
     std::function<void()> WriteSettings;
+
+    // The project's unsaved work. ProjectLoaded runs at the end of the load
+    // step; MayCloseProject before the window closes: false keeps it open
+    // (the user chose Cancel, or a Save did not complete).
+    std::function<void()> ProjectLoaded;
+    std::function<bool()> MayCloseProject;
 };
 
 // Fills the hooks of the window's command table; every part of the program

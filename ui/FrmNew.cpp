@@ -6,6 +6,8 @@
 #include "Style.h"
 #include "Twips.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,7 +20,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setGeometry(geometry);
-    // Neither button answers Enter: only a click or the space bar presses it.
+    // Enter and Escape are the dialog's keys (keyPressEvent), whichever
+    // control has the focus.
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
@@ -52,6 +55,8 @@ FrmNew::FrmNew(QWidget* parent) : QWidget(parent, Qt::Dialog) {
 }
 
 void FrmNew::ShowWithCaption(const QString& caption) {
+    if (!isVisible())
+        shownText_ = txtTitle_->text();
     show();
     setWindowTitle(caption);
     raise();
@@ -72,8 +77,37 @@ void FrmNew::CmdOK_Click() {
 }
 
 void FrmNew::CmdCancel_Click() {
+    // What was typed and cancelled does not come back next time.
+    txtTitle_->setText(shownText_);
     hide();
     emit Finished();
+}
+
+void FrmNew::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // On Cancel, Enter presses Cancel as a focused button does.
+        if (focusWidget() == cmdCancel_)
+            CmdCancel_Click();
+        else
+            CmdOK_Click();
+        return;
+    case Qt::Key_Escape:
+        CmdCancel_Click();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void FrmNew::closeEvent(QCloseEvent* event) {
+    // The window's close button is Cancel.
+    if (isVisible()) {
+        txtTitle_->setText(shownText_);
+        emit Finished();
+    }
+    event->accept();
 }
 
 } // namespace kestrix::ui

@@ -1,6 +1,7 @@
 // The title dialog: one line for the project title, OK and Cancel. Shown
 // non-modally by File > New ("New Project") and Edit > Title ("Edit Title");
-// created once, hidden between uses.
+// created once, hidden between uses. Enter is OK; Escape and the window's
+// close button are Cancel, which puts back the text the dialog was shown with.
 #pragma once
 
 #include <QWidget>
@@ -28,6 +29,10 @@ public slots:
     void CmdOK_Click();
     void CmdCancel_Click();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 signals:
     // OK with a title a project file can carry.
     void TitleAccepted(const QString& title);
@@ -39,6 +44,7 @@ private:
     QLineEdit* txtTitle_ = nullptr;
     QPushButton* cmdOK_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
+    QString shownText_; // the field's text when the dialog was shown
 };
 
 } // namespace kestrix::ui

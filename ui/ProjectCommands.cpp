@@ -3,6 +3,7 @@
 
 #include "FrmNew.h"
 #include "ProjectLoad.h"
+#include "ProjectTexts.h"
 #include "RecentProjects.h"
 #include "Seams.h"
 #include "Settings.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 #include <exception>
@@ -37,11 +39,26 @@ ProjectCommands::ProjectCommands(frmRotor& window, CalculatorUnitSteps calculato
     connect(titleDialog_.get(), &FrmNew::TitleAccepted, this, [this](const QString& title) {
         window_.Form().Case().Title = title.toStdString();
         window_.Form().Port().SetText("lblTitle", window_.Form().Case().Title);
+        // OK after File > New begins a new project with the inputs as they
+        // stand; after Edit > Title it changes the project.
+        if (newPending_)
+            Settle({});
+        else
+            ShowProjectState();
     });
     connect(titleDialog_.get(), &FrmNew::Finished, this, [this] {
+        newPending_ = false;
         window_.raise();
         window_.activateWindow();
     });
+
+    // The modified mark follows every edit, and every calculation (a unit
+    // choice, a model pick).
+    for (const char* field :
+         {"txtToa", "txtWoa", "txtTra", "txtWra", "txtVsa", "txtVra", "txtElev"})
+        if (auto* edit = window_.findChild<QLineEdit*>(field))
+            connect(edit, &QLineEdit::textChanged, this, &ProjectCommands::ShowProjectState);
+    connect(&window_, &frmRotor::ResultsChanged, this, &ProjectCommands::ShowProjectState);
 
     mainUnits_->ApplyUnits = [this](bool si) { window_.Form().ApplyMainUnits(si, calculator_); };
     airFlow_->SetAcfmUnits = [this](bool acfm) { window_.Form().Case().AcfmUnits = acfm; };
@@ -64,6 +81,7 @@ void ProjectCommands::InstallHooks() {
     hooks.FileNew = [this] { mnuFileNew_Click(); };
     hooks.EditTitle = [this] { mnuEditTitle_Click(); };
     hooks.FileSave = [this] { mnuFileSave_Click(); };
+    hooks.FileSaveAs = [this] { mnuFileSaveAs_Click(); };
     hooks.FileOpen = [this] { mnuFileOpen_Click(); };
     hooks.Units = [this] { mnuUnits_Click(); };
     hooks.Vol = [this] { mnuVol_Click(); };
@@ -86,31 +104,89 @@ void ProjectCommands::InstallHooks() {
     };
     // Unload steps 2 and 3.
     hooks.WriteSettings = [this] { WriteShutdownSettings(window_, window_.Form().Case()); };
+
+    // The load step's case is a new project; closing asks about unsaved work.
+    hooks.ProjectLoaded = [this] { Settle({}); };
+    hooks.MayCloseProject = [this] { return MaySetProjectAside(); };
+}
+
+bool ProjectCommands::Modified() const {
+    const auto* calc = window_.findChild<QPushButton*>("CmdCalc");
+    const bool fieldsEdited = calc && calc->isEnabled();
+    return project_.Modified(RecordToSave(window_.Form().Case()), fieldsEdited);
+}
+
+void ProjectCommands::ShowProjectState() {
+    window_.ShowProject(QString::fromStdString(project_.Name(window_.Form().Case().Title)),
+                        QString::fromStdString(project_.Path()), Modified());
+}
+
+void ProjectCommands::Settle(std::string path) {
+    project_.Settle(RecordToSave(window_.Form().Case()), std::move(path));
+    ShowProjectState();
+}
+
+bool ProjectCommands::MaySetProjectAside() {
+    if (!Modified())
+        return true;
+    const QString name = QString::fromStdString(project_.Name(window_.Form().Case().Title));
+    switch (Messages().AskSave(&window_, QString::fromUtf8(text::kSaveChangesTitle),
+                               QString::fromUtf8(text::kSaveChangesQuestion).arg(name))) {
+    case SaveAnswer::Save:
+        return mnuFileSave_Click();
+    case SaveAnswer::Discard:
+        return true;
+    case SaveAnswer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void ProjectCommands::mnuFileNew_Click() {
+    if (!MaySetProjectAside())
+        return;
+    newPending_ = true;
     titleDialog_->ShowWithCaption("New Project");
 }
 
 void ProjectCommands::mnuEditTitle_Click() {
+    newPending_ = false;
     titleDialog_->ShowWithCaption("Edit Title");
 }
 
-void ProjectCommands::mnuFileSave_Click() {
-    const QString chosen = Dialogs().SaveFileName(&window_, "Save", ProjectFilter());
+bool ProjectCommands::mnuFileSave_Click() {
+    if (project_.Path().empty())
+        return mnuFileSaveAs_Click();
+    return SaveTo(project_.Path());
+}
+
+bool ProjectCommands::mnuFileSaveAs_Click() {
+    const QString chosen = Dialogs().SaveFileName(&window_,
+                                                  QString::fromUtf8(project_.Path().empty()
+                                                                        ? text::kSaveDialogTitle
+                                                                        : text::kSaveAsDialogTitle),
+                                                  ProjectFilter());
     if (chosen.isEmpty())
-        return;
-    const std::string path = WithProjectExtension(chosen.toStdString());
+        return false;
+    return SaveTo(WithProjectExtension(chosen.toStdString()));
+}
+
+bool ProjectCommands::SaveTo(const std::string& path) {
     DesignCase& dc = window_.Form().Case();
     dc.SavedModel = dc.ModelName;
     if (const auto error = SaveProjectFile(path, RecordFromCase(dc))) {
         Messages().Show(&window_, "Warning", QString::fromStdString(*error), MessageKind::Warning);
-        return;
+        return false;
     }
     RememberRecentProject(path);
+    // Fields edited since the last Calc are not in the file: the mark stays.
+    Settle(path);
+    return true;
 }
 
 void ProjectCommands::mnuFileOpen_Click() {
+    if (!MaySetProjectAside())
+        return;
     const QString chosen = Dialogs().OpenFileName(
         &window_, QString::fromUtf8(text::kOpenDialogTitle), ProjectFilter());
     if (chosen.isEmpty())
@@ -120,8 +196,10 @@ void ProjectCommands::mnuFileOpen_Click() {
         Messages().Show(&window_, "Warning", QString::fromStdString(*error), MessageKind::Warning);
         return;
     }
-    if (LoadProject(std::get<ProjectRecord>(opened)))
+    if (LoadProject(std::get<ProjectRecord>(opened))) {
         RememberRecentProject(chosen.toStdString());
+        Settle(chosen.toStdString());
+    }
 }
 
 void ProjectCommands::mnuFileRecent_Click(int index) {
@@ -129,6 +207,8 @@ void ProjectCommands::mnuFileRecent_Click(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size())
         return;
     const std::string path = list[static_cast<std::size_t>(index)];
+    if (!MaySetProjectAside())
+        return;
     try {
         const auto opened = OpenProjectFile(path);
         if (const auto* error = std::get_if<std::string>(&opened)) {
@@ -137,9 +217,10 @@ void ProjectCommands::mnuFileRecent_Click(int index) {
                             MessageKind::Warning);
             return;
         }
-        if (LoadProject(std::get<ProjectRecord>(opened)))
+        if (LoadProject(std::get<ProjectRecord>(opened))) {
             RememberRecentProject(path);
-        else
+            Settle(path);
+        } else
             ForgetRecentProject(path);
     } catch (const std::exception& error) {
         Messages().Show(&window_, "Error",

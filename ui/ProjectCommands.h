@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ProjectFile.h"
+#include "ProjectState.h"
 #include "RotorForm.h"
 
 #include <QObject>
@@ -33,7 +34,10 @@ public:
 
     void mnuFileNew_Click();
     void mnuEditTitle_Click();
-    void mnuFileSave_Click();
+    // Saves to the project's file, or asks for a name (as Save As…) when the
+    // project has none. True when the project was written.
+    bool mnuFileSave_Click();
+    bool mnuFileSaveAs_Click();
     void mnuFileOpen_Click();
     void mnuUnits_Click();
     void mnuVol_Click();
@@ -47,8 +51,22 @@ public:
     // be opened is reported as Open reports it and leaves the list.
     void mnuFileRecent_Click(int index);
 
+    // Whether the window may set the project aside (Exit, close, New, Open,
+    // a recent project): true when nothing is unsaved, or when the user chose
+    // Discard, or Save and the save completed; false for Cancel.
+    bool MaySetProjectAside();
+    // The project as the title bar shows it.
+    const ProjectState& Project() const { return project_; }
+    bool Modified() const;
+
 private:
     void InstallHooks();
+    // Writes the case to path; false, after a message, when it could not.
+    bool SaveTo(const std::string& path);
+    // The case as it stands is the project now (saved, opened or begun).
+    void Settle(std::string path);
+    // The title bar's name and modified mark, from the case as it stands.
+    void ShowProjectState();
     // The recent projects: path goes to the top of the stored list, or
     // leaves it; the File menu then shows the stored list.
     void RememberRecentProject(const std::string& path);
@@ -61,6 +79,9 @@ private:
     std::unique_ptr<FrmNew> titleDialog_;
     std::unique_ptr<frmPref> mainUnits_;
     std::unique_ptr<dlgOptions> airFlow_;
+    ProjectState project_;
+    // File > New showed the title dialog: its OK begins a new project.
+    bool newPending_ = false;
 };
 
 // Installs the commands on the window; the returned object is a child of the

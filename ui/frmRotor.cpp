@@ -8,6 +8,7 @@
 #include "ChartModel.h"
 #include "HelpViewer.h"
 #include "ProductInfo.h"
+#include "ProjectTexts.h"
 #include "Seams.h"
 #include "Style.h"
 #include "Twips.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyleOptionButton>
@@ -324,9 +326,10 @@ frmRotor::frmRotor(hygrovex::_clsHygrovex& component, std::function<void()> rele
     BuildToolBar();
     BuildStatusBar();
     SetTabOrder();
-    // The window keeps its designed size; it follows the toolbar when that is
-    // shown or hidden, and is never resized by the user.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The window opens at its designed size; the user may resize it. The
+    // controls keep their designed places: a larger window gives room to the
+    // right and below, a smaller one (or one taller than the screen) scrolls.
+    resize(sizeHint());
     setContextMenuPolicy(Qt::NoContextMenu);
 
     form_ = std::make_unique<RotorForm>(*port_, component_);
@@ -370,12 +373,41 @@ QString frmRotor::DefaultCatalogueDir() {
 // ---------------------------------------------------------------------------
 // Controls
 
+namespace {
+
+// The client area in a scroll area without a frame, placed at the top left.
+// Its size hint is the client's whole designed size, so the window opens
+// at that size rather than at a scroll area's usual small one.
+class ClientArea : public QScrollArea {
+public:
+    explicit ClientArea(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(false);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Tab goes to the controls, which scroll into view as they take the
+        // focus; the area itself takes none.
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QSize sizeHint() const override {
+        return widget() ? widget()->size() : QScrollArea::sizeHint();
+    }
+};
+
+} // namespace
+
 void frmRotor::BuildControls() {
-    client_ = new QWidget(this);
+    auto* area = new ClientArea(this);
+    area->setObjectName("clientArea");
+    client_ = new QWidget;
     client_->setObjectName("client");
-    client_->setFixedSize(TwipSize(10080, 6030));
+    // The designed client area is 10080 twips wide, yet the moisture
+    // calculator's frame reaches to 10095: the area is widened to hold it
+    // with the margin it keeps inside (120 twips), so its right edge shows.
+    client_->setFixedSize(TwipSize(8280 + 1815 + 120, 6030));
     SetBackColour(client_, WindowBackColour());
-    setCentralWidget(client_);
+    area->setWidget(client_);
+    SetBackColour(area->viewport(), WindowBackColour());
+    setCentralWidget(area);
     QWidget* w = client_;
 
     // The rotor schematic lies under everything that is placed over it.
@@ -592,6 +624,11 @@ const MenuCommand kMenuCommands[] = {
      .shortcut = "Ctrl+S",
      .hook = &Commands::FileSave,
      .what = "Save"},
+    {.name = "mnuFileSaveAs",
+     .caption = "Save &As…",
+     .shortcut = "Ctrl+Shift+S",
+     .hook = &Commands::FileSaveAs,
+     .what = "Save As"},
     {.name = "mnuFilePrint",
      .caption = "&Print",
      .shortcut = "Ctrl+P",
@@ -694,6 +731,7 @@ void frmRotor::BuildMenus() {
     item(file, "mnuFileOpen");
     item(file, "mnuFileClose");
     item(file, "mnuFileSave");
+    item(file, "mnuFileSaveAs");
     file->addSeparator();
     item(file, "mnuFilePrint");
     item(file, "mnuFileExportPdf");
@@ -828,6 +866,7 @@ void frmRotor::UpdateClock() {
 // Load and unload
 
 bool frmRotor::SetCaption(const QString& caption) {
+    caption_ = caption;
     setWindowTitle(caption);
     if (!loaded_) {
         loaded_ = true;
@@ -849,12 +888,30 @@ bool frmRotor::Form_Load() {
     }
     // The window's place on the screen ("MainLeft", "MainTop"): the top-left
     // corner of its own area, inside any frame, as the unload step stores
-    // it. Its size is fixed by its design.
+    // it.
     const QPoint position =
         commands_.WindowPosition ? commands_.WindowPosition() : QPoint(1000, 1000);
-    setGeometry(QRect(QPoint(Px(position.x()), Px(position.y())), size()));
+    // Its size is the designed one, as far as the screen holds it (with room
+    // for the window manager's frame); beyond that the client area scrolls.
+    const QPoint place(Px(position.x()), Px(position.y()));
+    QSize designed = sizeHint();
+    if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        const QSize room(area.x() + area.width() - place.x() - 8,
+                         area.y() + area.height() - place.y() - 8);
+        designed = designed.boundedTo(room.expandedTo(area.size() / 2));
+    }
+    setGeometry(QRect(place, designed));
     UpdateAccessibleNames();
+    if (ok && commands_.ProjectLoaded)
+        Run(commands_.ProjectLoaded, "Start-up");
     return ok;
+}
+
+void frmRotor::ShowProject(const QString& name, const QString& path, bool modified) {
+    setWindowFilePath(path);
+    setWindowTitle(QString::fromUtf8(text::kWindowTitleWithProject).arg(name, caption_));
+    setWindowModified(modified);
 }
 
 void frmRotor::Form_Unload() {
@@ -880,6 +937,15 @@ void frmRotor::Form_Unload() {
 }
 
 void frmRotor::closeEvent(QCloseEvent* event) {
+    // Unsaved work is offered for saving first; Cancel keeps the window.
+    if (Live() && commands_.MayCloseProject) {
+        bool mayClose = false; // a question that failed keeps the work
+        Run([&] { mayClose = commands_.MayCloseProject(); }, "Exit");
+        if (!mayClose) {
+            event->ignore();
+            return;
+        }
+    }
     Form_Unload();
     event->accept();
 }

@@ -47,6 +47,9 @@ public:
     // not complete (the catalogue could not be read; a message has been shown).
     bool SetCaption(const QString& caption);
     bool IsLoaded() const { return loaded_; }
+    // The title bar: the project's name, its modified mark and the caption;
+    // path (empty for a project never saved) is the window's file path.
+    void ShowProject(const QString& name, const QString& path, bool modified);
     // Where the rotor catalogue is looked for: the program's folder, then
     // ../share/kestrix. Tests point it elsewhere before loading.
     void SetCatalogueDir(const QString& dir) { catalogueDir_ = dir; }
@@ -132,6 +135,7 @@ private:
     std::function<void()> releaseComponent_;
     Commands commands_;
     QString catalogueDir_;
+    QString caption_;
     bool loaded_ = false;
     bool loadSucceeded_ = false;
     bool unloaded_ = false;

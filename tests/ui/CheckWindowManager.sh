@@ -62,5 +62,5 @@ check() {
 
 sleep 0.5
 check "splash" "Korvane, Inc." no
-check "main window" "Korvane, Inc. - Kestrix -Korvane Selection and Performance Calculation Software" yes --no-splash
+check "main window" "Untitled - Korvane, Inc. - Kestrix -Korvane Selection and Performance Calculation Software" yes --no-splash
 [ $failures -eq 0 ]

@@ -28,9 +28,10 @@ protected:
         kestrix::ui::Commands& c = window->Cmds();
         for (const Hook& h :
              {Hook{&c.FileNew, "New"}, Hook{&c.FileOpen, "Open"}, Hook{&c.FileSave, "Save"},
-              Hook{&c.FilePrint, "Print"}, Hook{&c.FileExportPdf, "ExportPdf"},
-              Hook{&c.EditTitle, "Title"}, Hook{&c.EditCopy, "CopyExcel"},
-              Hook{&c.EditCopyWord, "CopyWord"}, Hook{&c.Units, "Units"}, Hook{&c.Vol, "Vol"}}) {
+              Hook{&c.FileSaveAs, "SaveAs"}, Hook{&c.FilePrint, "Print"},
+              Hook{&c.FileExportPdf, "ExportPdf"}, Hook{&c.EditTitle, "Title"},
+              Hook{&c.EditCopy, "CopyExcel"}, Hook{&c.EditCopyWord, "CopyWord"},
+              Hook{&c.Units, "Units"}, Hook{&c.Vol, "Vol"}}) {
             const std::string name = h.name;
             *h.hook = [this, name] { ran.push_back(name); };
         }
@@ -51,6 +52,7 @@ TEST_F(Commands, MenuItemsHaveTheirCaptionsAndRunTheirHooks) {
         {"mnuFileOpen", "&Open", "Open"},
         {"mnuFileClose", "&Close", nullptr},
         {"mnuFileSave", "&Save", "Save"},
+        {"mnuFileSaveAs", "Save &As…", "SaveAs"},
         {"mnuFilePrint", "&Print", "Print"},
         {"mnuFileExportPdf", "Export P&DF…", "ExportPdf"},
         {"mnuEditTitle", "&Title", "Title"},
@@ -69,6 +71,7 @@ TEST_F(Commands, MenuItemsHaveTheirCaptionsAndRunTheirHooks) {
             << row.item;
     }
     EXPECT_EQ(Action("mnuFileSave")->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(Action("mnuFileSaveAs")->shortcut(), QKeySequence("Ctrl+Shift+S"));
     EXPECT_EQ(Action("mnuFilePrint")->shortcut(), QKeySequence("Ctrl+P"));
     EXPECT_EQ(Find<QMenu>("mnufile")->title(), "&File");
     EXPECT_EQ(Find<QMenu>("Help")->title(), "&Help");

@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -129,6 +131,72 @@ TEST_F(CompareWindowTest, DoubleClickPicksTheModelInTheList) {
     ASSERT_EQ(Recorder->shown.size(), 1u);
     EXPECT_EQ(Recorder->shown[0].text, first + " is not in the model list for these inputs.");
     EXPECT_EQ(QString::fromStdString(window->Form().Case().ModelName), other);
+}
+
+// Enter on a row picks its model like a double-click; the model in use is
+// marked, and the mark follows the pick.
+TEST_F(CompareWindowTest, EnterPicksTheModelAndTheModelInUseIsMarked) {
+    const auto expectMarked = [this] {
+        const QString inUse = QString::fromStdString(window->Form().Case().ModelName);
+        for (int r = 0; r < table->rowCount(); ++r) {
+            const QTableWidgetItem* model = table->item(r, 0);
+            const bool marked = model->data(Qt::UserRole).toString() == inUse;
+            EXPECT_EQ(model->text().endsWith("(in use)"), marked) << model->text().toStdString();
+            EXPECT_EQ(model->font().bold(), marked) << model->text().toStdString();
+        }
+    };
+    expectMarked();
+    const QStringList listed = ListedModels();
+    ASSERT_GE(listed.size(), 3);
+    for (const auto& [key, model] :
+         {std::pair{Qt::Key_Return, listed[1]}, std::pair{Qt::Key_Enter, listed[2]}}) {
+        SCOPED_TRACE(model.toStdString());
+        table->setCurrentCell(RowOf(model), 4);
+        QTest::keyClick(table, key);
+        QApplication::processEvents();
+        EXPECT_EQ(QString::fromStdString(window->Form().Case().ModelName), model);
+        EXPECT_EQ(Find<QListWidget>("lstRotor")->currentItem()->text(), model);
+        expectMarked();
+    }
+}
+
+// Scrolled to the right-hand columns, the Model column stays at the left
+// edge, row for row with the table.
+TEST_F(CompareWindowTest, TheModelColumnStaysInViewWhenScrolling) {
+    compare->findChild<QCheckBox*>("chkAllModels")->setChecked(true);
+    compare->resize(500, 400);
+    QApplication::processEvents();
+    auto* frozen = compare->findChild<QTableView*>("tblCompareModel");
+    ASSERT_NE(frozen, nullptr);
+    table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(table->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(frozen->geometry().left(), table->frameWidth());
+    EXPECT_EQ(frozen->width(), table->columnWidth(0));
+    const int last = table->rowCount() - 1;
+    const int lastColumn = table->columnCount() - 1;
+    EXPECT_EQ(frozen->visualRect(frozen->model()->index(last, 0)).top(),
+              table->visualRect(table->model()->index(last, lastColumn)).top());
+    EXPECT_EQ(frozen->model()->index(last, 0).data().toString(), table->item(last, 0)->text());
+}
+
+// At its first size the window shows 20 rows where the screen has room, and
+// the user can make it taller.
+TEST_F(CompareWindowTest, ShowsTwentyRowsAndCanBeMadeTaller) {
+    compare->findChild<QCheckBox*>("chkAllModels")->setChecked(true);
+    ASSERT_GT(table->rowCount(), 20);
+    QApplication::processEvents();
+    const int rowHeight = table->verticalHeader()->defaultSectionSize();
+    const int room = compare->screen()->availableGeometry().height() - 60;
+    const int visible = (table->viewport()->height()) / rowHeight;
+    EXPECT_GE(visible, compare->height() < room ? 20 : (room - 200) / rowHeight);
+    EXPECT_GT(compare->maximumHeight(), 2000);
+    const int before = compare->height();
+    compare->resize(compare->width(), before + 200);
+    QApplication::processEvents();
+    EXPECT_EQ(compare->height(), before + 200);
 }
 
 TEST_F(CompareWindowTest, CopyGivesTheTableInItsSortOrder) {

@@ -6,14 +6,19 @@
 
 #include "RecentProjects.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -49,6 +54,42 @@ TEST_F(EverydayWindow, EveryFileMenuItemHasAnAccessKeyOfItsOwn) {
     }
     EXPECT_EQ(taken[QChar('e')], "&Exit");
     EXPECT_EQ(taken[QChar('d')], "Export P&DF…");
+}
+
+// Each dialog and tool window gives every button, option and labelled field
+// an access key of its own, so Alt and the letter reaches that one control.
+TEST_F(EverydayWindow, EveryDialogAndToolWindowHasAccessKeysOfItsOwn) {
+    for (const char* item : {"mnuViewCompare", "mnuToolsSweep", "mnuToolsPeriod", "mnuToolsWeather",
+                             "mnuEditTitle", "mnuUnits", "mnuVol"})
+        Choose(*window, item);
+    const char* windows[] = {"frmCompare", "frmSweep", "frmPeriod", "frmWeather",
+                             "FrmNew",     "frmPref",  "dlgOptions"};
+    for (const char* name : windows) {
+        QWidget* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible())
+                shown = w;
+        if (!shown)
+            shown = window->findChild<QWidget*>(name);
+        ASSERT_NE(shown, nullptr) << name;
+        std::map<QChar, QString> taken;
+        const auto add = [&](const QString& caption) {
+            const QChar key = AccessKey(caption);
+            if (key.isNull())
+                return;
+            const auto [at, added] = taken.emplace(key, caption);
+            EXPECT_TRUE(added) << name << ": " << caption.toStdString() << " and "
+                               << at->second.toStdString() << " share the key "
+                               << QString(key).toStdString();
+        };
+        for (const QAbstractButton* button : shown->findChildren<QAbstractButton*>())
+            add(button->text());
+        for (const QLabel* label : shown->findChildren<QLabel*>())
+            if (label->buddy())
+                add(label->text());
+        for (const QGroupBox* box : shown->findChildren<QGroupBox*>())
+            add(box->title());
+    }
 }
 
 // The help page on menus and keys names every menu and every item the window

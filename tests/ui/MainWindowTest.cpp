@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 
@@ -30,7 +32,9 @@ TEST_F(MainWindow, StartUpShowsTheSeededInputsAndCurrentResults) {
     EXPECT_FALSE(Calc()->isEnabled());
     EXPECT_EQ(Panel3().toStdString(), window->Form().Case().ModelCaption);
     EXPECT_TRUE(Panel3().startsWith("Model: ")) << Panel3().toStdString();
-    EXPECT_EQ(window->windowTitle(), kMainWindowTitle);
+    // A new project's name, its modified mark's place, then the caption.
+    EXPECT_EQ(window->windowTitle(), "Untitled[*] - " + kMainWindowTitle);
+    EXPECT_FALSE(window->isWindowModified());
     EXPECT_TRUE(Recorder->shown.empty());
     // The logo waits for the splash; the results are already there.
     EXPECT_FALSE(window->Port().Visible("Picture1(1)"));
@@ -38,11 +42,47 @@ TEST_F(MainWindow, StartUpShowsTheSeededInputsAndCurrentResults) {
     EXPECT_GT(Find<QListWidget>("lstRotor")->count(), 0);
 }
 
-TEST_F(MainWindow, HasFixedDesignedSizeAndPlace) {
+TEST_F(MainWindow, OpensAtTheDesignedSizeAndPlaceAndMayBeResized) {
     window->show();
     QApplication::processEvents();
-    EXPECT_EQ(window->centralWidget()->size(), QSize(672, 402));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    auto* client = Find("client");
+    auto* area = qobject_cast<QScrollArea*>(window->centralWidget());
+    ASSERT_NE(area, nullptr);
+    // The designed area, widened to hold the moisture calculator's frame.
+    EXPECT_EQ(client->size(), QSize(681, 402));
+    const QWidget* calculator = Find("Frame6");
+    EXPECT_LE(calculator->geometry().right(), client->width() - 8);
+    // On a screen that holds it (here 1x), the designed size without scroll
+    // bars; on a smaller one (at twice the scale), as much as the screen holds
+    // from the window's place.
+    const QRect screen = window->screen()->availableGeometry();
+    const QSize room(screen.right() + 1 - window->x() - 8, screen.bottom() + 1 - window->y() - 8);
+    if (room.expandedTo(window->sizeHint()) == room) {
+        EXPECT_EQ(area->size(), QSize(681, 402));
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    } else {
+        EXPECT_LT(window->height(), window->sizeHint().height());
+        EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    }
+    EXPECT_NE(window->minimumSize(), window->maximumSize());
+
+    // Larger: the controls keep their places, the room is beside them.
+    const QRect calc = Calc()->geometry();
+    window->resize(window->size() + QSize(300, 200));
+    QApplication::processEvents();
+    EXPECT_EQ(client->geometry(), QRect(0, 0, 681, 402));
+    EXPECT_EQ(Calc()->geometry(), calc);
+    // Smaller than the design (as on a screen too small for it): it
+    // scrolls, to the bottom and right edges of the design.
+    window->resize(400, 250);
+    QApplication::processEvents();
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 402 - area->viewport()->height());
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 681 - area->viewport()->width());
+    window->resize(window->sizeHint());
+    QApplication::processEvents();
     // The window's own area 1000 twips from the left and top.
     EXPECT_EQ(window->geometry().topLeft(), QPoint(67, 67));
 

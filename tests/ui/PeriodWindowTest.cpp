@@ -1,7 +1,8 @@
 // Tools > Period Analysis… under the offscreen platform: a file opened through
 // the dialog seam runs to the end in chunks, the summary shows what the
-// analysis library computes, the exports write their files, and a bad file or
-// Cancel leave the shown results as they were.
+// analysis library computes, the exports write their files, the status line
+// ends in the outcome, a refused file or Cancel leave no result to export,
+// and flat data still plot.
 #include "ProjectTestSupport.h"
 #include "UiTestSupport.h"
 
@@ -12,12 +13,16 @@
 #include "period/PeriodWindowTexts.h"
 
 #include <QAction>
+#include <QChartView>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QValueAxis>
 
 #include <fstream>
 
@@ -64,6 +69,14 @@ protected:
         const QString path = files.filePath(name);
         std::ofstream(path.toStdString(), std::ios::binary) << content;
         return path;
+    }
+
+    QString Status() const { return period->findChild<QLabel*>("lblStatus")->text(); }
+    bool CanExport() const {
+        for (const char* b : {"cmdExportRows", "cmdExportWorkbook", "cmdExportPdf"})
+            if (period->findChild<QPushButton*>(b)->isEnabled())
+                return true;
+        return false;
     }
 
     QTemporaryDir files;
@@ -130,29 +143,48 @@ TEST_F(PeriodWindowTest, OpensRunsShowsTheSummaryAndExports) {
     EXPECT_EQ(QDir(files.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
-TEST_F(PeriodWindowTest, BadFileWarnsAndKeepsTheShownSummary) {
+// A file that cannot be analysed ends in "Refused: …" with nothing shown to
+// export: the earlier file's results are no longer what the window is about.
+TEST_F(PeriodWindowTest, ARefusedFileSaysSoAndLeavesNothingToExport) {
+    struct Row {
+        const char* what;
+        QString path;
+        const char* told; // in the message box
+    };
+    const Row rows[] = {
+        {"unknown column", Write("bad.csv", "toa,woa,temp\n50,51.8,75\n"),
+         "Line 1: unknown column \"temp\""},
+        {"no row computable", Write("none.csv", "toa,elev\n50,99999\n51,99999\n"),
+         "line 2: Elevation must be"},
+        {"empty file", Write("empty.csv", ""), ""},
+        {"not a period file", "/etc/passwd", ""},
+        {"a device", "/dev/zero", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Click("cmdOpen", week);
+        WaitForRun();
+        ASSERT_TRUE(CanExport());
+        Recorder->shown.clear();
+
+        Click("cmdOpen", row.path);
+        WaitForRun();
+
+        ASSERT_EQ(Recorder->shown.size(), 1u);
+        EXPECT_EQ(Recorder->shown[0].title, period::kWindowTitle);
+        EXPECT_TRUE(Recorder->shown[0].text.contains(row.told))
+            << Recorder->shown[0].text.toStdString();
+        EXPECT_TRUE(Status().startsWith(QString(period::kRefused) + QFileInfo(row.path).fileName()))
+            << Status().toStdString();
+        EXPECT_EQ(period->Summary(), nullptr);
+        EXPECT_EQ(period->SummaryTable()->rowCount(), 0);
+        EXPECT_FALSE(CanExport());
+    }
+}
+
+TEST_F(PeriodWindowTest, AFailedExportSaysSo) {
     Click("cmdOpen", week);
     WaitForRun();
-    const double before = period->Summary()->moistureLb;
-
-    Click("cmdOpen", Write("bad.csv", "toa,woa,temp\n50,51.8,75\n"));
-    WaitForRun();
-    ASSERT_EQ(Recorder->shown.size(), 1u);
-    EXPECT_EQ(Recorder->shown[0].title, period::kWindowTitle);
-    EXPECT_TRUE(Recorder->shown[0].text.contains("Line 1: unknown column \"temp\""))
-        << Recorder->shown[0].text.toStdString();
-    EXPECT_EQ(period->Summary()->moistureLb, before);
-    EXPECT_EQ(Cell(analysis::text::kHoursAnalysed), "168");
-
-    // A file whose rows all fail names them.
-    Recorder->shown.clear();
-    Click("cmdOpen", Write("none.csv", "toa,elev\n50,99999\n51,99999\n"));
-    WaitForRun();
-    ASSERT_EQ(Recorder->shown.size(), 1u);
-    EXPECT_TRUE(Recorder->shown[0].text.contains("line 2: Elevation must be"))
-        << Recorder->shown[0].text.toStdString();
-    EXPECT_EQ(period->Summary()->moistureLb, before);
-
     // An export into a folder that does not exist says so and writes nothing.
     Recorder->shown.clear();
     const QString nowhere = files.filePath("no-such-folder/rows.csv");
@@ -161,6 +193,8 @@ TEST_F(PeriodWindowTest, BadFileWarnsAndKeepsTheShownSummary) {
     ASSERT_EQ(Recorder->shown.size(), 1u);
     EXPECT_TRUE(Recorder->shown[0].text.startsWith(period::kCannotWrite));
     EXPECT_TRUE(Recorder->shown[0].text.contains("no-such-folder"));
+    EXPECT_EQ(Status(), period::kCannotWrite);
+    EXPECT_TRUE(CanExport()); // the result shown is still current
 
     // The dialog cancelled: nothing happens.
     Recorder->shown.clear();
@@ -169,10 +203,13 @@ TEST_F(PeriodWindowTest, BadFileWarnsAndKeepsTheShownSummary) {
     EXPECT_TRUE(Recorder->shown.empty());
 }
 
-TEST_F(PeriodWindowTest, LargeFileShowsProgressAndCancelKeepsTheResults) {
+TEST_F(PeriodWindowTest, LargeFileShowsProgressAndCancelLeavesNothingToExport) {
     Click("cmdOpen", week);
     WaitForRun();
-    const double before = period->Summary()->moistureLb;
+    EXPECT_EQ(Status(), "period-humid-week.csv – Done — 168 rows, 0 skipped, warnings on " +
+                            QString::number(period->Summary()->warnedHours) + " hours");
+    EXPECT_FALSE(Status().contains("…"));
+    EXPECT_TRUE(CanExport());
 
     std::string big = "toa,woa,tra,wra\n";
     for (int i = 0; i < 20000; ++i)
@@ -186,11 +223,64 @@ TEST_F(PeriodWindowTest, LargeFileShowsProgressAndCancelKeepsTheResults) {
         QCoreApplication::processEvents();
     EXPECT_TRUE(period->Busy());
     EXPECT_GT(bar->value(), 0);
+    EXPECT_FALSE(CanExport()); // the earlier result is not this file's
     Click("cmdCancel");
     EXPECT_FALSE(period->Busy());
     EXPECT_FALSE(bar->isVisible());
-    EXPECT_EQ(period->Summary()->moistureLb, before);
+    EXPECT_EQ(Status(), period::kCancelled);
+    EXPECT_EQ(period->Summary(), nullptr);
+    EXPECT_FALSE(CanExport());
     EXPECT_TRUE(Recorder->shown.empty());
+}
+
+// Rows that are all alike (a design day held constant) still plot: a flat
+// duration curve and heat line on a padded axis, and no Qt warning.
+TEST_F(PeriodWindowTest, FlatDataPlotAsAFlatLine) {
+    std::string day = "time,toa,woa,tra,wra\n";
+    for (int h = 0; h < 24; ++h)
+        day += "2024-07-01T" + std::string(h < 10 ? "0" : "") + std::to_string(h) +
+               ":00,50,51.8,75,65\n";
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            // The offscreen platform's own notices are no fault of the window.
+            if (type != QtDebugMsg && type != QtInfoMsg &&
+                !text.startsWith("This plugin does not support"))
+                warnings << text;
+        });
+    Click("cmdOpen", Write("day.csv", day));
+    WaitForRun();
+    period->show();
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+    EXPECT_EQ(period->Summary()->rows, 24u);
+
+    for (QChartView* view : period->findChildren<QChartView*>()) {
+        SCOPED_TRACE(view->chart()->title().toStdString());
+        const QList<QAbstractAxis*> axes = view->chart()->axes(Qt::Vertical);
+        ASSERT_FALSE(axes.isEmpty());
+        for (QAbstractAxis* a : axes) {
+            auto* axis = qobject_cast<QValueAxis*>(a);
+            ASSERT_NE(axis, nullptr);
+            EXPECT_TRUE(std::isfinite(axis->min()) && std::isfinite(axis->max()));
+            EXPECT_LT(axis->min(), axis->max());
+            EXPECT_TRUE(axis->isVisible());
+        }
+        // Every line lies inside its vertical axis, off its edges.
+        for (QAbstractSeries* series : view->chart()->series()) {
+            auto* line = qobject_cast<QLineSeries*>(series);
+            if (!line)
+                continue;
+            ASSERT_GT(line->count(), 0);
+            auto* axis = qobject_cast<QValueAxis*>(line->attachedAxes().constLast());
+            for (const QPointF& p : line->points()) {
+                EXPECT_GT(p.y(), axis->min());
+                EXPECT_LT(p.y(), axis->max());
+            }
+        }
+    }
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 #include <unistd.h>
 
 namespace kestrix::ui::test {
@@ -140,6 +142,48 @@ TEST_F(ProjectFiles, CancelInTheTitleDialogChangesNothing) {
     EXPECT_FALSE(TitleDialog().isVisible());
     EXPECT_EQ(Shown("lblTitle"), "Kept");
     EXPECT_EQ(window->Form().Case().Title, "Kept");
+    // The cancelled text does not come back the next time.
+    Choose(*window, "mnuEditTitle");
+    EXPECT_EQ(In<QLineEdit>(TitleDialog(), "txtTitle")->text(), "Kept");
+}
+
+// Enter is OK and Escape is Cancel wherever the focus is in the dialog (Enter
+// on the focused Cancel button presses Cancel); the window's close button is
+// Cancel too.
+TEST_F(ProjectFiles, TheTitleDialogAnswersEnterAndEscape) {
+    struct Row {
+        const char* what;
+        const char* focus; // the control with the focus
+        std::function<void(FrmNew&)> press;
+        bool taken;
+    };
+    const auto key = [](Qt::Key k) {
+        return [k](FrmNew& dialog) { QTest::keyClick(dialog.focusWidget(), k); };
+    };
+    const Row rows[] = {
+        {"Enter in the field", "txtTitle", key(Qt::Key_Return), true},
+        {"keypad Enter in the field", "txtTitle", key(Qt::Key_Enter), true},
+        {"Enter on OK", "CmdOK", key(Qt::Key_Return), true},
+        {"Enter on Cancel", "CmdCancel", key(Qt::Key_Return), false},
+        {"Escape in the field", "txtTitle", key(Qt::Key_Escape), false},
+        {"Escape on OK", "CmdOK", key(Qt::Key_Escape), false},
+        {"the close button", "txtTitle", [](FrmNew& dialog) { dialog.close(); }, false},
+    };
+    SetTitle("Kept");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Choose(*window, "mnuEditTitle");
+        In<QLineEdit>(TitleDialog(), "txtTitle")->setText("Typed");
+        In<QWidget>(TitleDialog(), row.focus)->setFocus();
+        ASSERT_EQ(TitleDialog().focusWidget()->objectName(), row.focus);
+        row.press(TitleDialog());
+        EXPECT_FALSE(TitleDialog().isVisible());
+        const std::string expected = row.taken ? "Typed" : "Kept";
+        EXPECT_EQ(window->Form().Case().Title, expected);
+        EXPECT_EQ(Shown("lblTitle").toStdString(), expected);
+        EXPECT_EQ(In<QLineEdit>(TitleDialog(), "txtTitle")->text().toStdString(), expected);
+        SetTitle("Kept");
+    }
 }
 
 TEST_F(ProjectFiles, ATitleWithADoubleQuoteIsRefusedWithAHint) {
@@ -155,11 +199,10 @@ TEST_F(ProjectFiles, ATitleWithADoubleQuoteIsRefusedWithAHint) {
     EXPECT_EQ(window->Form().Case().Title, "Kept");
     EXPECT_EQ(Shown("lblTitle"), "Kept");
 
-    // Neither Enter nor Escape answers the dialog.
+    // Enter is OK again: refused again, the dialog stays.
     QTest::keyClick(In<QLineEdit>(TitleDialog(), "txtTitle"), Qt::Key_Return);
-    QTest::keyClick(In<QLineEdit>(TitleDialog(), "txtTitle"), Qt::Key_Escape);
     EXPECT_TRUE(TitleDialog().isVisible());
-    EXPECT_EQ(Recorder->shown.size(), 1u);
+    EXPECT_EQ(Recorder->shown.size(), 2u);
 
     // Single quotes are fine.
     In<QLineEdit>(TitleDialog(), "txtTitle")->setText("The 'big' hall");

@@ -135,7 +135,7 @@ protected:
     }
     void SaveAs(const QString& path) {
         dialogs->answers = {path};
-        Choose(*window, "mnuFileSave");
+        Choose(*window, "mnuFileSaveAs");
     }
     void OpenFile(const QString& path) {
         dialogs->answers = {path};

@@ -119,11 +119,15 @@ TEST_F(RecentMenu, SitsAboveExitAndIsHiddenWhileEmpty) {
         order.push_back(action->objectName().isEmpty() && action->isSeparator()
                             ? QString("-")
                             : action->objectName());
-    const std::vector<QString> expected = {
-        "mnuFileNew",   "mnuFileOpen",      "mnuFileClose",       "mnuFileSave",  "-",
-        "mnuFilePrint", "mnuFileExportPdf", "mnuFileExportChart", "mnuRecentBar", "mnuRecent(0)",
-        "mnuRecent(1)", "mnuRecent(2)",     "mnuRecent(3)",       "mnuRecent(4)", "-",
-        "mnuFileExit"};
+    const std::vector<QString> expected = {"mnuFileNew",         "mnuFileOpen",
+                                           "mnuFileClose",       "mnuFileSave",
+                                           "mnuFileSaveAs",      "-",
+                                           "mnuFilePrint",       "mnuFileExportPdf",
+                                           "mnuFileExportChart", "mnuRecentBar",
+                                           "mnuRecent(0)",       "mnuRecent(1)",
+                                           "mnuRecent(2)",       "mnuRecent(3)",
+                                           "mnuRecent(4)",       "-",
+                                           "mnuFileExit"};
     EXPECT_EQ(order, expected);
     EXPECT_TRUE(Captions().empty());
     EXPECT_FALSE(window->findChild<QAction*>("mnuRecentBar")->isVisible());

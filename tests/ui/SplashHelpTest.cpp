@@ -40,7 +40,9 @@ protected:
 TEST_F(Splash, LoadingTheSplashLoadsTheMainWindowHidden) {
     ASSERT_TRUE(splash->Load());
     EXPECT_EQ(splash->findChild<QLabel*>("LblVersion")->text(), "Version 1.2.3");
-    EXPECT_EQ(window->windowTitle(), kMainWindowTitle);
+    // A new project's name, its modified mark's place, then the caption.
+    EXPECT_EQ(window->windowTitle(), "Untitled[*] - " + kMainWindowTitle);
+    EXPECT_FALSE(window->isWindowModified());
     EXPECT_TRUE(window->IsLoaded());
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(window->Port().Visible("Picture1(1)"));

@@ -6,6 +6,7 @@
 
 #include "compare/SweepWindow.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -98,6 +99,23 @@ TEST_F(SweepWindowTest, MarksCorrectedPointsAndLeavesGapsForMissingOnes) {
     EXPECT_EQ(marks[0]->name(), "Input corrected");
     EXPECT_EQ(marks[0]->count(), 2); // 65 and 70 °F are above the off-coil limit
     EXPECT_EQ(marks[0]->markerShape(), QScatterSeries::MarkerShapeRectangle);
+}
+
+// Alt and a letter reaches its one control: Alt+L chooses every listed
+// model, Alt+M the model in use, Alt+O goes to the result to plot.
+TEST_F(SweepWindowTest, AccessKeysChooseTheirControl) {
+    sweep->activateWindow();
+    QApplication::setActiveWindow(sweep);
+    QApplication::processEvents();
+    // A button's access key presses it as a short animated click.
+    QTest::keyClick(sweep, Qt::Key_L, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_TRUE(In<QRadioButton>("optAllListed")->isChecked());
+    QTest::keyClick(sweep, Qt::Key_M, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_TRUE(In<QRadioButton>("optModel")->isChecked());
+    QTest::keyClick(sweep, Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), In<QComboBox>("cboResult"));
 }
 
 TEST_F(SweepWindowTest, BadRangesAreToldAndNothingRuns) {

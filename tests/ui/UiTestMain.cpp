@@ -19,6 +19,15 @@ void MessageRecorder::Show(QWidget*, const QString& title, const QString& text, 
     shown.push_back({title, text, kind, helpFile, helpTopic});
 }
 
+SaveAnswer MessageRecorder::AskSave(QWidget*, const QString& title, const QString& text) {
+    questions.push_back({title, text, MessageKind::Warning, {}, 0});
+    if (saveAnswers.empty())
+        return SaveAnswer::Discard;
+    const SaveAnswer answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
 } // namespace kestrix::ui::test
 
 int main(int argc, char** argv) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -40,7 +41,12 @@ class MessageRecorder : public MessageSeam {
 public:
     void Show(QWidget* parent, const QString& title, const QString& text, MessageKind kind,
               const QString& helpFile, int helpTopic) override;
+    // Answers with the next scripted answer (Discard when none is left) and
+    // records the question.
+    SaveAnswer AskSave(QWidget* parent, const QString& title, const QString& text) override;
     std::vector<ShownMessage> shown;
+    std::vector<ShownMessage> questions;
+    std::deque<SaveAnswer> saveAnswers;
 };
 
 // Installed by the test program's main for the whole run.
@@ -68,6 +74,8 @@ class LoadedWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         Recorder->shown.clear();
+        Recorder->saveAnswers.clear();
+        Recorder->questions.clear();
         FreshSettings();
         LoadWindow();
     }

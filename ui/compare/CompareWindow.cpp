@@ -8,10 +8,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -22,6 +27,9 @@ namespace kestrix::ui {
 namespace {
 
 constexpr const char* kTitle = kCompareRotorsTitle;
+constexpr const char* kCompareTableTip =
+    "Double-click a row or press Enter on it to use that model in the main window";
+constexpr const char* kModelInUse = " (in use)";
 constexpr int kSortKey = Qt::UserRole + 1;
 
 // A cell that sorts by its number (a cell without one after every number),
@@ -81,13 +89,14 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->setVisible(false);
-    table_->setToolTip("Double-click a row to use that model in the main window");
+    table_->setToolTip(kCompareTableTip);
     table_->setAccessibleName("Rotor comparison");
-    // A double-click on a row or Enter on the current one picks its model.
-    connect(table_, &QTableWidget::activated, this, [this](const QModelIndex& index) {
-        if (const QTableWidgetItem* item = table_->item(index.row(), 0))
-            emit ModelPicked(item->data(Qt::UserRole).toString());
-    });
+    // A double-click on a row picks its model; Enter on the current row too
+    // (eventFilter), whatever the style makes of Enter.
+    connect(table_, &QTableWidget::doubleClicked, this,
+            [this](const QModelIndex& index) { PickRow(index.row()); });
+    table_->installEventFilter(this);
+    BuildFrozenColumn();
 
     lblStatus_ = new QLabel(this);
     lblStatus_->setObjectName("lblStatus");
@@ -103,8 +112,96 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addLayout(buttons);
     layout->addWidget(table_, 1);
     layout->addWidget(lblStatus_);
-    resize(1400, 330);
+    // Tall enough for kRowsShown rows, as far as the screen allows; the user
+    // may make it larger or smaller.
+    // The headings take two lines (a caption over its unit).
+    const int rows = 3 * table_->fontMetrics().height() +
+                     kRowsShown * table_->verticalHeader()->defaultSectionSize() +
+                     2 * table_->frameWidth() + table_->horizontalScrollBar()->sizeHint().height();
+    int height = layout->contentsMargins().top() + buttons->sizeHint().height() +
+                 layout->spacing() + rows + layout->spacing() +
+                 2 * lblStatus_->fontMetrics().height() + layout->contentsMargins().bottom();
+    if (const QScreen* s = screen())
+        height = std::min(height, s->availableGeometry().height() - 60);
+    resize(1400, height);
     CloseOnEscape(*this);
+}
+
+CompareWindow::~CompareWindow() {
+    // Nothing the table and its frozen column report while they are torn
+    // down reaches this window, whose own part is gone by then.
+    table_->removeEventFilter(this);
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
+
+void CompareWindow::PickRow(int row) {
+    if (const QTableWidgetItem* item = table_->item(row, 0))
+        emit ModelPicked(item->data(Qt::UserRole).toString());
+}
+
+bool CompareWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && table_->currentRow() >= 0) {
+            PickRow(table_->currentRow());
+            return true;
+        }
+    }
+    if (watched == table_ && event->type() == QEvent::Resize)
+        PlaceFrozenColumn();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CompareWindow::BuildFrozenColumn() {
+    frozen_ = new QTableView(table_);
+    frozen_->setObjectName("tblCompareModel");
+    frozen_->setModel(table_->model());
+    frozen_->setSelectionModel(table_->selectionModel());
+    frozen_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->verticalHeader()->hide();
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setFrameShape(QFrame::NoFrame);
+    frozen_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    frozen_->setToolTip(kCompareTableTip);
+    table_->viewport()->stackUnder(frozen_);
+    // The two views scroll together; a click on the frozen heading sorts by
+    // model as the table's own heading does.
+    connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged,
+            table_->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(table_->verticalScrollBar(), &QAbstractSlider::valueChanged,
+            frozen_->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(frozen_->verticalScrollBar(), &QAbstractSlider::rangeChanged, this, [this] {
+        frozen_->verticalScrollBar()->setValue(table_->verticalScrollBar()->value());
+    });
+    connect(frozen_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int) {
+        const QHeaderView* header = table_->horizontalHeader();
+        const bool ascending = header->sortIndicatorSection() != 0 ||
+                               header->sortIndicatorOrder() == Qt::DescendingOrder;
+        table_->sortByColumn(0, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    });
+    connect(frozen_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { PickRow(index.row()); });
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section == 0)
+            PlaceFrozenColumn();
+    });
+}
+
+void CompareWindow::PlaceFrozenColumn() {
+    for (int c = 1; c < table_->columnCount(); ++c)
+        frozen_->setColumnHidden(c, true);
+    frozen_->setColumnWidth(0, table_->columnWidth(0));
+    frozen_->horizontalHeader()->setFixedHeight(table_->horizontalHeader()->height());
+    frozen_->verticalHeader()->setDefaultSectionSize(
+        table_->verticalHeader()->defaultSectionSize());
+    frozen_->setGeometry(table_->frameWidth(), table_->frameWidth(), table_->columnWidth(0),
+                         table_->viewport()->height() + table_->horizontalHeader()->height());
+    frozen_->setVisible(table_->columnCount() > 0);
 }
 
 void CompareWindow::ShowCase(const DesignCase& base, hygrovex::_clsHygrovex& component,
@@ -157,6 +254,14 @@ void CompareWindow::Fill() {
             model->setText(Q(row.model) + (row.valid ? " *" : " –"));
         }
         model->setData(Qt::UserRole, Q(row.model));
+        // The model the main window uses now: bold, and said in words.
+        const bool inUse = base_ && row.model == base_->ModelName;
+        if (inUse) {
+            model->setText(model->text() + kModelInUse);
+            QFont bold = model->font();
+            bold.setBold(true);
+            model->setFont(bold);
+        }
         table_->setItem(tr, 0, model);
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const analysis::Field field = columns[c].field;
@@ -169,6 +274,7 @@ void CompareWindow::Fill() {
         }
     }
     table_->resizeColumnsToContents();
+    PlaceFrozenColumn();
     table_->setSortingEnabled(true);
     if (sorted)
         table_->sortByColumn(sortColumn, order);
@@ -180,7 +286,10 @@ void CompareWindow::Fill() {
         status += QString("; %1 with warnings (*) or without a result (–): rest the mouse on "
                           "the model for the messages")
                       .arg(problems);
-    lblStatus_->setText(status + ". Double-click a row to use that model.");
+    if (base_)
+        status +=
+            QString("; the model in use is marked \"%1\"").arg(QString(kModelInUse).trimmed());
+    lblStatus_->setText(status + ". Double-click a row or press Enter to use that model.");
 }
 
 analysis::Comparison CompareWindow::SortedComparison() const {

@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QLabel;
+class QTableView;
 class QTableWidget;
 
 namespace hygrovex {
@@ -30,6 +31,7 @@ class CompareWindow : public QWidget {
     Q_OBJECT
 public:
     explicit CompareWindow(QWidget* parent = nullptr);
+    ~CompareWindow() override;
 
     // Computes the comparison for a case and shows it; the main window calls
     // it after each Calc. The component object must outlive the window.
@@ -39,8 +41,12 @@ public:
     // The table as shown (in its sort order), tab-separated with a heading row.
     QString TabText() const;
 
+    // The rows the window shows at its first size, at least.
+    static constexpr int kRowsShown = 20;
+
 signals:
-    // A row was double-clicked: the main window picks that model in its list.
+    // A row was double-clicked or Enter pressed on it: the main window picks
+    // that model in its list.
     void ModelPicked(const QString& model);
 
 public slots:
@@ -48,14 +54,23 @@ public slots:
     void cmdExportCsv_Click();
     void cmdExportXlsx_Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Recompute();
+    // The Model column stays in view when the table scrolls sideways: a
+    // second view of the same rows shows it over the table's left edge.
+    void BuildFrozenColumn();
+    void PickRow(int row);
+    void PlaceFrozenColumn();
     void Fill();
     // The comparison's rows in the table's order.
     analysis::Comparison SortedComparison() const;
 
     QCheckBox* chkAllModels_ = nullptr;
     QTableWidget* table_ = nullptr;
+    QTableView* frozen_ = nullptr;
     QLabel* lblStatus_ = nullptr;
     std::optional<DesignCase> base_;
     hygrovex::_clsHygrovex* component_ = nullptr;

@@ -139,7 +139,7 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     steps->addStretch();
     range->addLayout(steps);
     auto* plot = new QHBoxLayout;
-    plot->addWidget(labelled("P&lot", cboResult_));
+    plot->addWidget(labelled("Pl&ot", cboResult_));
     plot->addWidget(cboResult_, 1);
     range->addLayout(plot);
 

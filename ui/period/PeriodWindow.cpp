@@ -5,10 +5,13 @@
 #include "PeriodOutput.h"
 #include "PeriodTexts.h"
 #include "PeriodWindowTexts.h"
+#include "PlotRange.h"
 #include "Seams.h"
 #include "Style.h"
 #include "Units.h"
 #include "frmRotor.h"
+
+#include <common/NumberPattern.h>
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -35,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kestrix::ui {
 
@@ -46,8 +50,11 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// Round tick values, with as many decimals as the range needs.
-void NiceAxis(QValueAxis* axis) {
+// The data's range (flat data padded), in round tick values with as many
+// decimals as the range needs.
+void NiceAxis(QValueAxis* axis, double lo, double hi) {
+    const PlotRange padded = PaddedRange(lo, hi);
+    axis->setRange(padded.min, padded.max);
     axis->applyNiceNumbers();
     const double range = axis->max() - axis->min();
     axis->setLabelFormat(range >= 20 ? "%.0f" : range >= 2 ? "%.1f" : "%.2f");
@@ -175,6 +182,25 @@ void PeriodWindow::SetBusy(bool busy) {
     exportPdf_->setEnabled(results);
 }
 
+void PeriodWindow::ClearResults() {
+    summary_.reset();
+    base_.reset();
+    path_.clear();
+    table_->setRowCount(0);
+    for (QChartView* view : {bars_, duration_}) {
+        QChart* old = view->chart();
+        view->setChart(new QChart);
+        delete old;
+    }
+    SetBusy(Busy());
+}
+
+void PeriodWindow::Refuse(const QString& path, const QString& why) {
+    const QString file = QFileInfo(path).fileName();
+    status_->setText(QString("%1%2: %3").arg(kRefused, file, why.section('\n', 0, 0)));
+    Warn(QString("%1\n\n%2: %3").arg(kCannotAnalyse, file, why));
+}
+
 void PeriodWindow::Warn(const QString& text) {
     Messages().Show(this, kWindowTitle, text, MessageKind::Warning);
 }
@@ -190,6 +216,7 @@ void PeriodWindow::StartJob(const DesignCase& c, const QString& path, RowSink si
     runner_ =
         std::make_unique<analysis::CaseRunner>(c, main_.Form().Component(), SeparatorsInUse());
     if (!runner_->UseModel(c.ModelName) && runner_->Model().empty()) {
+        status_->setText(kRefused + QString(kCannotAnalyse));
         Warn(kCannotAnalyse);
         return;
     }
@@ -198,8 +225,7 @@ void PeriodWindow::StartJob(const DesignCase& c, const QString& path, RowSink si
     auto job = std::make_unique<Job>();
     job->reader = analysis::PeriodCsvReader::Open(path.toStdString(), runner_->BaseInputs());
     if (job->reader->Error()) {
-        Warn(QString("%1\n\n%2: %3")
-                 .arg(kCannotAnalyse, QFileInfo(path).fileName(), Q(*job->reader->Error())));
+        Refuse(path, Q(*job->reader->Error()));
         return;
     }
     job->analysis = std::make_unique<analysis::PeriodAnalysis>(*runner_, *job->reader);
@@ -239,17 +265,17 @@ void PeriodWindow::Cancel() {
 void PeriodWindow::Analyse(const QString& path) {
     if (Busy())
         return;
+    // What is shown is the result of the file last chosen, or nothing.
+    ClearResults();
     status_->setText(kCalculating);
     // The main window's case as it stands, and the model its list shows.
     const DesignCase c = main_.Form().Case();
     StartJob(c, path, {}, [this, path, c](analysis::PeriodAnalysis& a) {
         if (const auto error = a.Error()) {
-            QString why =
-                QString("%1\n\n%2: %3").arg(kCannotAnalyse, QFileInfo(path).fileName(), Q(*error));
+            QString why = Q(*error);
             for (const analysis::SkippedRow& r : a.Summary().skipped)
                 why += "\n" + Q(analysis::SkippedText(r));
-            status_->setText(kNoFile);
-            Warn(why);
+            Refuse(path, why);
             return;
         }
         path_ = path;
@@ -257,7 +283,16 @@ void PeriodWindow::Analyse(const QString& path) {
         // again, whatever the main window holds by then.
         base_ = c;
         summary_ = a.Summary();
-        status_->setText(QFileInfo(path).fileName() + " – " + kDone);
+        const auto count = [this](double value) {
+            const Separators sep = SeparatorsInUse();
+            const bool whole = value == std::floor(value);
+            return Q(common::FormatPattern(value, whole ? "###,###,##0" : "###,###,##0.0#",
+                                           sep.decimalPoint, sep.groupSeparator));
+        };
+        status_->setText(QFileInfo(path).fileName() + " – " +
+                         QString(kDone).arg(count(static_cast<double>(summary_->rows)),
+                                            count(static_cast<double>(summary_->skippedRows)),
+                                            count(summary_->warnedHours)));
         ShowSummary();
         ShowCharts();
     });
@@ -298,6 +333,8 @@ void PeriodWindow::ShowCharts() {
     auto* heat = new QLineSeries;
     heat->setName(QString("%1 (%2)").arg(kHeatSeries, energyUnit));
     QStringList categories;
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    double moistureLo = 0, moistureHi = -kNone, heatLo = kNone, heatHi = -kNone;
     for (std::size_t i = 0; i < s.groups.size(); ++i) {
         const analysis::PeriodGroup& g = s.groups[i];
         // Days within one month: the month and day are enough.
@@ -305,9 +342,12 @@ void PeriodWindow::ShowCharts() {
         if (s.grouping == analysis::PeriodSummary::Grouping::Day)
             label = label.mid(5);
         categories << label;
-        *moisture << (si ? LbToKg(g.moistureLb) : g.moistureLb);
-        heat->append(static_cast<double>(i),
-                     si ? BtuhToW(g.heatTotalBtu) / 1000 : g.heatTotalBtu / 1000);
+        const double mass = si ? LbToKg(g.moistureLb) : g.moistureLb;
+        const double energy = si ? BtuhToW(g.heatTotalBtu) / 1000 : g.heatTotalBtu / 1000;
+        *moisture << mass;
+        heat->append(static_cast<double>(i), energy);
+        Extend(moistureLo, moistureHi, mass);
+        Extend(heatLo, heatHi, energy);
     }
     auto* series = new QBarSeries;
     series->append(moisture);
@@ -333,9 +373,9 @@ void PeriodWindow::ShowCharts() {
     series->attachAxis(yMoisture);
     heat->attachAxis(x);
     heat->attachAxis(yHeat);
-    yMoisture->setMin(std::min(0.0, yMoisture->min()));
-    NiceAxis(yMoisture);
-    NiceAxis(yHeat);
+    // The bars stand on zero.
+    NiceAxis(yMoisture, moistureLo, moistureHi);
+    NiceAxis(yHeat, heatLo, heatHi);
     bars->legend()->setAlignment(Qt::AlignBottom);
     QChart* old = bars_->chart();
     bars_->setChart(bars);
@@ -348,6 +388,7 @@ void PeriodWindow::ShowCharts() {
     auto* line = new QLineSeries;
     line->setName(kDurationSeries);
     double hours = 0;
+    double wLo = kNone, wHi = -kNone;
     const double step = analysis::PeriodSummary::kDurationStep;
     for (std::size_t k = s.durationHours.size(); k-- > 0;) {
         if (s.durationHours[k] <= 0)
@@ -357,6 +398,7 @@ void PeriodWindow::ShowCharts() {
         line->append(hours, shown);
         hours += s.durationHours[k];
         line->append(hours, shown);
+        Extend(wLo, wHi, shown);
     }
     curve->addSeries(line);
     auto* hx = new QValueAxis;
@@ -369,8 +411,8 @@ void PeriodWindow::ShowCharts() {
     curve->addAxis(wy, Qt::AlignLeft);
     line->attachAxis(hx);
     line->attachAxis(wy);
-    NiceAxis(wy);
-    NiceAxis(hx);
+    NiceAxis(wy, wLo, wHi);
+    NiceAxis(hx, 0, hours);
     curve->legend()->hide();
     old = duration_->chart();
     duration_->setChart(curve);
@@ -384,8 +426,10 @@ QString PeriodWindow::AskExportName(const char* title, const char* filter) {
 }
 
 void PeriodWindow::ExportDone(const QString& target, const std::optional<std::string>& error) {
-    if (error)
+    if (error) {
+        status_->setText(kCannotWrite);
         return Warn(QString("%1\n\n%2").arg(kCannotWrite, Q(*error)));
+    }
     status_->setText(kWritten + target);
 }
 

@@ -74,6 +74,10 @@ private:
                      std::function<std::optional<std::string>(analysis::PeriodAnalysis&)> finish);
     void ExportDone(const QString& target, const std::optional<std::string>& error);
     void SetBusy(bool busy);
+    // No result is shown: the table and plots are empty, Export is off.
+    void ClearResults();
+    // The status line's outcome of a refused file, and its message box.
+    void Refuse(const QString& path, const QString& why);
     void ShowSummary();
     void ShowCharts();
     void Warn(const QString& text);

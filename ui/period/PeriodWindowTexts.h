@@ -22,8 +22,11 @@ inline constexpr const char* kNoFile = "Choose a period file: a CSV file with a 
 inline constexpr const char* kModelLabel = "Model: ";
 inline constexpr const char* kCalculating = "Calculating…";
 inline constexpr const char* kWriting = "Writing…";
-inline constexpr const char* kCancelled = "Cancelled; nothing was changed.";
-inline constexpr const char* kDone = "Done.";
+// The status line ends in the outcome of the last run.
+inline constexpr const char* kCancelled = "Cancelled";
+inline constexpr const char* kRefused = "Refused: ";
+// %1 rows computed, %2 rows skipped, %3 hours of rows that showed a warning.
+inline constexpr const char* kDone = "Done — %1 rows, %2 skipped, warnings on %3 hours";
 inline constexpr const char* kWritten = "Written: ";
 inline constexpr const char* kQuantity = "Quantity";
 inline constexpr const char* kValue = "Value";

@@ -1,0 +1,201 @@
+// Unsaved work in the main window: the question before Exit, close, New,
+// Open and a recent project set it aside; File > Save to the project's own
+// file; the project's name and modified mark in the title bar.
+#include "ProjectTestSupport.h"
+
+#include "ProductInfo.h"
+#include "ProjectFile.h"
+#include "ProjectState.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace kestrix::ui::test {
+namespace {
+
+using UnsavedChanges = ProjectWindow;
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(ProjectName, FileNameThenTitleThenUntitled) {
+    ProjectState project;
+    EXPECT_EQ(project.Name(""), "Untitled");
+    EXPECT_EQ(project.Name("Level 2 office"), "Level 2 office");
+    project.Settle({}, "/home/ann/jobs/hall.pjt");
+    EXPECT_EQ(project.Name("Level 2 office"), "hall.pjt");
+}
+
+// Each command that sets the project aside, after an input was changed and
+// calculated: Cancel leaves everything as it was, Discard goes on.
+TEST_F(UnsavedChanges, EveryCommandThatSetsTheProjectAsideAsksFirst) {
+    // Another project on disk for Open and the recent list.
+    Type("txtToa", "45.0");
+    window->CmdCalc_Click();
+    SaveAs(Path("other.pjt"));
+
+    struct Row {
+        const char* what;
+        std::function<void()> command;
+        // Whether the command went on, seen in the window afterwards.
+        std::function<bool()> wentOn;
+    };
+    const Row rows[] = {
+        {"File > Exit", [&] { Choose(*window, "mnuFileExit"); },
+         [&] { return !window->isVisible(); }},
+        {"closing the window", [&] { window->close(); }, [&] { return !window->isVisible(); }},
+        {"File > New", [&] { Choose(*window, "mnuFileNew"); },
+         [&] { return TitleDialog().isVisible(); }},
+        {"File > Open",
+         [&] {
+             dialogs->answers = {Path("other.pjt")};
+             Choose(*window, "mnuFileOpen");
+         },
+         [&] { return Shown("txtToa") == "45.0"; }},
+        {"a recent project", [&] { Choose(*window, "mnuRecent(0)"); },
+         [&] { return Shown("txtToa") == "45.0"; }},
+    };
+    for (const Row& row : rows) {
+        for (const SaveAnswer answer : {SaveAnswer::Cancel, SaveAnswer::Discard}) {
+            const bool discard = answer == SaveAnswer::Discard;
+            SCOPED_TRACE(std::string(row.what) + (discard ? ", Discard" : ", Cancel"));
+            Restart(); // a new, untitled project
+            window->show();
+            Type("txtToa", "55.0");
+            window->CmdCalc_Click();
+            ASSERT_TRUE(window->isWindowModified());
+            Recorder->questions.clear();
+            Recorder->saveAnswers = {answer};
+            dialogs->asked.clear();
+
+            row.command();
+
+            ASSERT_EQ(Recorder->questions.size(), 1u);
+            EXPECT_EQ(Recorder->questions[0].text, "Save changes to Untitled?");
+            EXPECT_EQ(row.wentOn(), discard);
+            if (!discard) {
+                EXPECT_EQ(Shown("txtToa"), "55.0");
+                EXPECT_TRUE(window->isWindowModified());
+                EXPECT_TRUE(dialogs->asked.empty()); // no file dialog after Cancel
+            }
+        }
+    }
+}
+
+TEST_F(UnsavedChanges, NothingIsAskedWhenNothingChanged) {
+    window->show();
+    OpenFile(QString()); // Open's dialog cancelled
+    Choose(*window, "mnuFileNew");
+    Click(TitleDialog(), "CmdCancel");
+    // A calculation that changes no input (a click on the status bar) is no change.
+    window->sbrStatus_PanelClick(1);
+    Choose(*window, "mnuFileExit");
+    EXPECT_TRUE(Recorder->questions.empty());
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(UnsavedChanges, SaveInTheQuestionWritesTheProjectBeforeTheWindowCloses) {
+    SaveAs(Path("hall.pjt"));
+    window->show();
+    Type("txtToa", "55.0");
+    window->CmdCalc_Click();
+    Recorder->saveAnswers = {SaveAnswer::Save};
+    dialogs->asked.clear();
+
+    Choose(*window, "mnuFileExit");
+
+    ASSERT_EQ(Recorder->questions.size(), 1u);
+    EXPECT_EQ(Recorder->questions[0].text, "Save changes to hall.pjt?");
+    EXPECT_TRUE(dialogs->asked.empty()); // the project's own file, no dialog
+    EXPECT_TRUE(Contents(Path("hall.pjt")).contains(",55,"));
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(UnsavedChanges, ACancelledSaveDialogInTheQuestionKeepsTheWindowOpen) {
+    window->show();
+    Type("txtToa", "55.0");
+    window->CmdCalc_Click();
+    Recorder->saveAnswers = {SaveAnswer::Save};
+    dialogs->answers = {QString()}; // Cancel in the save dialog
+
+    EXPECT_FALSE(window->close());
+
+    ASSERT_EQ(dialogs->asked.size(), 1u);
+    EXPECT_EQ(dialogs->asked[0].kind, "save");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(releases, 0); // no shut-down step ran
+    EXPECT_TRUE(window->isWindowModified());
+}
+
+TEST_F(UnsavedChanges, SaveWritesToTheProjectsFileAndSaveAsAsks) {
+    // Without a file, Save asks for one.
+    dialogs->answers = {Path("hall.pjt")};
+    Choose(*window, "mnuFileSave");
+    ASSERT_EQ(dialogs->asked.size(), 1u);
+    ASSERT_TRUE(QFileInfo::exists(Path("hall.pjt")));
+
+    // With one, Save writes to it without a question.
+    Type("txtToa", "52.5");
+    window->CmdCalc_Click();
+    Choose(*window, "mnuFileSave");
+    EXPECT_EQ(dialogs->asked.size(), 1u);
+    EXPECT_TRUE(Contents(Path("hall.pjt")).contains(",52.5,"));
+
+    // Save As asks, and the project is then the new file.
+    dialogs->answers = {Path("copy.pjt")};
+    Choose(*window, "mnuFileSaveAs");
+    ASSERT_EQ(dialogs->asked.size(), 2u);
+    EXPECT_EQ(dialogs->asked[1].title, "Save As");
+    Type("txtToa", "47.5");
+    window->CmdCalc_Click();
+    Choose(*window, "mnuFileSave");
+    EXPECT_EQ(dialogs->asked.size(), 2u);
+    EXPECT_TRUE(Contents(Path("copy.pjt")).contains(",47.5,"));
+    EXPECT_TRUE(Contents(Path("hall.pjt")).contains(",52.5,"));
+}
+
+TEST_F(UnsavedChanges, TheTitleBarShowsTheProjectAndItsModifiedMark) {
+    const auto title = [](const QString& name) { return name + "[*] - " + kMainWindowTitle; };
+    EXPECT_EQ(window->windowTitle(), title("Untitled"));
+    EXPECT_FALSE(window->isWindowModified());
+
+    // An edit marks it at once, before any Calc; so does a new title.
+    Type("txtElev", "500");
+    EXPECT_TRUE(window->isWindowModified());
+    window->CmdCalc_Click();
+    EXPECT_TRUE(window->isWindowModified());
+
+    SaveAs(Path("hall.pjt"));
+    EXPECT_EQ(window->windowTitle(), title("hall.pjt"));
+    EXPECT_EQ(window->windowFilePath(), Path("hall.pjt"));
+    EXPECT_FALSE(window->isWindowModified());
+
+    SetTitle("Hall 3");
+    EXPECT_TRUE(window->isWindowModified());
+    Choose(*window, "mnuFileSave");
+    EXPECT_FALSE(window->isWindowModified());
+
+    // A unit choice is stored in the project, so it is a change too.
+    ChooseMainUnits(true);
+    EXPECT_TRUE(window->isWindowModified());
+
+    // Opening a project shows it unmodified, whatever was there before.
+    OpenFile(Path("hall.pjt"));
+    EXPECT_EQ(window->windowTitle(), title("hall.pjt"));
+    EXPECT_FALSE(window->isWindowModified());
+
+    // File > New begins an unsaved project named by its title.
+    Choose(*window, "mnuFileNew");
+    In<QLineEdit>(TitleDialog(), "txtTitle")->setText("Level 2 office");
+    Click(TitleDialog(), "CmdOK");
+    EXPECT_EQ(window->windowTitle(), title("Level 2 office"));
+    EXPECT_TRUE(window->windowFilePath().isEmpty());
+    EXPECT_FALSE(window->isWindowModified());
+}
+
+} // namespace
+} // namespace kestrix::ui::test
