@@ -8,6 +8,7 @@
 #include "PlotRange.h"
 #include "Seams.h"
 #include "Style.h"
+#include "SummaryViews.h"
 #include "Units.h"
 #include "frmRotor.h"
 
@@ -100,29 +101,13 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     layout->addLayout(run);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
-    table_ = new QTableWidget(0, 3, this);
-    table_->setObjectName("tblSummary");
-    table_->setHorizontalHeaderLabels({kQuantity, kValue, kUnit});
-    table_->verticalHeader()->hide();
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setWordWrap(false);
-    table_->setAccessibleName("Period summary");
+    table_ = MakeSummaryTable(this, kSummaryName);
     splitter->addWidget(table_);
     auto* plots = new QWidget(this);
     auto* plotLayout = new QVBoxLayout(plots);
     plotLayout->setContentsMargins(0, 0, 0, 0);
-    bars_ = new QChartView(new QChart, plots);
-    bars_->setObjectName("chtBars");
-    bars_->setRenderHint(QPainter::Antialiasing);
-    duration_ = new QChartView(new QChart, plots);
-    duration_->setObjectName("chtDuration");
-    duration_->setRenderHint(QPainter::Antialiasing);
-    bars_->setAccessibleName("Moisture removed and heat exchanged plot");
-    duration_->setAccessibleName("Supply moisture duration curve");
-    // Each plot takes the focus as one control; its drawing area is no second one.
-    for (QChartView* view : {bars_, duration_})
-        view->viewport()->setFocusPolicy(Qt::NoFocus);
+    bars_ = MakePlotView(plots, "chtBars", kBarsName);
+    duration_ = MakePlotView(plots, "chtDuration", kDurationName);
     plotLayout->addWidget(bars_);
     plotLayout->addWidget(duration_);
     splitter->addWidget(plots);
@@ -303,19 +288,10 @@ void PeriodWindow::ShowSummary() {
     const std::vector<analysis::SummaryLine> lines =
         analysis::SummaryLines(*summary_, SeparatorsInUse());
     table_->setRowCount(0);
-    const auto add = [this](const QString& a, const QString& b, const QString& c) {
-        const int row = table_->rowCount();
-        table_->insertRow(row);
-        table_->setItem(row, 0, new QTableWidgetItem(a));
-        auto* value = new QTableWidgetItem(b);
-        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        table_->setItem(row, 1, value);
-        table_->setItem(row, 2, new QTableWidgetItem(c));
-    };
     for (const analysis::SummaryLine& l : lines)
-        add(Q(l.label), Q(l.value), Q(l.unit));
+        AddSummaryLine(*table_, Q(l.label), Q(l.value), Q(l.unit));
     for (const analysis::SkippedRow& r : summary_->skipped)
-        add(kSkippedPrefix + Q(analysis::SkippedText(r)), {}, {});
+        AddSummaryLine(*table_, kSkippedPrefix + Q(analysis::SkippedText(r)), {}, {});
     table_->resizeColumnsToContents();
 }
 

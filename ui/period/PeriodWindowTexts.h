@@ -28,9 +28,9 @@ inline constexpr const char* kRefused = "Refused: ";
 // %1 rows computed, %2 rows skipped, %3 hours of rows that showed a warning.
 inline constexpr const char* kDone = "Done — %1 rows, %2 skipped, warnings on %3 hours";
 inline constexpr const char* kWritten = "Written: ";
-inline constexpr const char* kQuantity = "Quantity";
-inline constexpr const char* kValue = "Value";
-inline constexpr const char* kUnit = "Unit";
+inline constexpr const char* kSummaryName = "Period summary";
+inline constexpr const char* kBarsName = "Moisture removed and heat exchanged plot";
+inline constexpr const char* kDurationName = "Supply moisture duration curve";
 inline constexpr const char* kSkippedPrefix = "Skipped ";
 inline constexpr const char* kCannotAnalyse = "The period file cannot be analysed.";
 inline constexpr const char* kCannotWrite = "The file could not be written.";

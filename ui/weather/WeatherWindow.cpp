@@ -3,6 +3,7 @@
 #include "Keyboard.h"
 #include "Seams.h"
 #include "Settings.h"
+#include "SummaryViews.h"
 #include "Units.h"
 #include "WeatherOutput.h"
 #include "WeatherWindowTexts.h"
@@ -160,29 +161,13 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     layout->addLayout(run);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
-    table_ = new QTableWidget(0, 3, this);
-    table_->setObjectName("tblSummary");
-    table_->setHorizontalHeaderLabels({kQuantity, kValue, kUnit});
-    table_->verticalHeader()->hide();
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setWordWrap(false);
-    table_->setAccessibleName(kSummaryName);
+    table_ = MakeSummaryTable(this, kSummaryName);
     splitter->addWidget(table_);
     auto* plots = new QWidget(this);
     auto* plotLayout = new QVBoxLayout(plots);
     plotLayout->setContentsMargins(0, 0, 0, 0);
-    months_ = new QChartView(new QChart, plots);
-    months_->setObjectName("chtMonths");
-    months_->setRenderHint(QPainter::Antialiasing);
-    dewPoints_ = new QChartView(new QChart, plots);
-    dewPoints_->setObjectName("chtDewPoints");
-    dewPoints_->setRenderHint(QPainter::Antialiasing);
-    months_->setAccessibleName(kMonthsName);
-    dewPoints_->setAccessibleName(kDewPointName);
-    // Each plot takes the focus as one control; its drawing area is no second one.
-    for (QChartView* view : {months_, dewPoints_})
-        view->viewport()->setFocusPolicy(Qt::NoFocus);
+    months_ = MakePlotView(plots, "chtMonths", kMonthsName);
+    dewPoints_ = MakePlotView(plots, "chtDewPoints", kDewPointName);
     plotLayout->addWidget(months_);
     plotLayout->addWidget(dewPoints_);
     splitter->addWidget(plots);
@@ -424,13 +409,7 @@ void WeatherWindow::ShowSummary() {
     table_->setRowCount(0);
     for (const analysis::WeatherLine& l :
          analysis::WeatherSummaryLines(*summary_, handler_, SeparatorsInUse())) {
-        const int row = table_->rowCount();
-        table_->insertRow(row);
-        table_->setItem(row, 0, new QTableWidgetItem(Q(l.label)));
-        auto* value = new QTableWidgetItem(Q(l.value));
-        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        table_->setItem(row, 1, value);
-        table_->setItem(row, 2, new QTableWidgetItem(Q(l.unit)));
+        AddSummaryLine(*table_, Q(l.label), Q(l.value), Q(l.unit));
     }
     table_->resizeColumnsToContents();
 }
