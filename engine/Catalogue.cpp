@@ -200,7 +200,15 @@ bool RotorForm::LoadCatalogue(const std::string& catalogueDir) {
     if (!file.problem.empty())
         return report("the file cannot be opened (" + file.problem +
                       "); the program needs it to select a rotor.");
-    const CatalogueReading reading = ParseCatalogue(file.text);
+    // Scripts start many windows over the same catalogue: the text read last
+    // on this thread is parsed once.
+    thread_local std::string lastText;
+    thread_local CatalogueReading lastReading;
+    if (lastText.empty() || file.text != lastText) {
+        lastReading = ParseCatalogue(file.text);
+        lastText = file.text;
+    }
+    const CatalogueReading& reading = lastReading;
     if (!reading.error.empty())
         return report(reading.error + ".");
 
