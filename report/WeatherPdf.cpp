@@ -1,7 +1,7 @@
 // The weather year's page: drawn with QPainter on a PDF printer.
 #include "report/WeatherPdf.h"
 
-#include "analysis/OutputFile.h"
+#include "report/LetterPage.h"
 
 #include <QDate>
 #include <QFont>
@@ -29,23 +29,7 @@ QString Q(const std::string& s) {
 
 QString WriteWeatherPdf(const QString& path, const analysis::WeatherSummary& s,
                         const analysis::AirHandler& h, const Separators& separators) {
-    analysis::OutputFile file(path.toStdString());
-    if (file.Error())
-        return Q(*file.Error());
-    file.ReleaseStream();
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(file.TemporaryPath()));
-        printer.setPageSize(QPageSize(QPageSize::Letter));
-        printer.setPageOrientation(QPageLayout::Portrait);
-        printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
-        printer.setCreator("Kestrix");
-        printer.setDocName(kTitle);
-        QPainter p;
-        if (!p.begin(&printer))
-            return QString("\"%1\" could not be written").arg(path);
-        const double dpi = printer.resolution();
+    return WriteLetterPage(path, kTitle, [&](QPainter& p, double dpi) {
         const auto in = [dpi](double inches) { return inches * dpi; };
         // Arial's metric twin, as the printed report uses it.
         const auto font = [&p, dpi](double points, bool bold) {
@@ -55,9 +39,6 @@ QString WriteWeatherPdf(const QString& path, const analysis::WeatherSummary& s,
             p.setFont(f);
         };
 
-        QSvgRenderer logo(QStringLiteral(":/report/logo.svg"));
-        if (logo.isValid())
-            logo.render(&p, QRectF(in(2.7), in(0.5), in(3.0), in(0.79)));
         font(12, true);
         const QFontMetricsF titleMetrics(p.font());
         p.drawText(QPointF((in(8.0) - titleMetrics.horizontalAdvance(kTitle)) / 2, in(1.55)),
@@ -114,12 +95,7 @@ QString WriteWeatherPdf(const QString& path, const analysis::WeatherSummary& s,
                    "beyond its set point; the fans count only the rotor's pressure drops. The "
                    "coil alone cools the mixed air to the rotor's supply moisture and reheats "
                    "to the rotor's supply dry bulb.");
-        if (!p.end() || printer.printerState() == QPrinter::Error)
-            return QString("\"%1\" could not be written").arg(path);
-    }
-    if (const auto error = file.Commit())
-        return Q(*error);
-    return {};
+    });
 }
 
 } // namespace kestrix::report

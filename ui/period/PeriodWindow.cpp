@@ -11,6 +11,7 @@
 #include "SummaryViews.h"
 #include "Units.h"
 #include "frmRotor.h"
+#include "report/LetterPage.h"
 
 #include <common/NumberPattern.h>
 
@@ -461,23 +462,7 @@ void PeriodWindow::ExportPdf() {
 // One Letter page in the printed report's style: the logo, the title in Arial
 // bold, the project data, the summary in two columns, then both plots.
 QString PeriodWindow::WritePdf(const QString& path) {
-    analysis::OutputFile file(path.toStdString());
-    if (file.Error())
-        return Q(*file.Error());
-    file.ReleaseStream();
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(file.TemporaryPath()));
-        printer.setPageSize(QPageSize(QPageSize::Letter));
-        printer.setPageOrientation(QPageLayout::Portrait);
-        printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
-        printer.setCreator("Kestrix");
-        printer.setDocName(kPdfTitle);
-        QPainter p;
-        if (!p.begin(&printer))
-            return QString("\"%1\" could not be written").arg(path);
-        const double dpi = printer.resolution();
+    return report::WriteLetterPage(path, kPdfTitle, [&](QPainter& p, double dpi) {
         const auto in = [dpi](double inches) { return inches * dpi; };
         const auto font = [&p, dpi](double points, bool bold) {
             QFont f = ArialFont(points, bold);
@@ -485,9 +470,6 @@ QString PeriodWindow::WritePdf(const QString& path) {
             p.setFont(f);
         };
 
-        QSvgRenderer logo(QStringLiteral(":/report/logo.svg"));
-        if (logo.isValid())
-            logo.render(&p, QRectF(in(2.7), in(0.5), in(3.0), in(0.79)));
         font(12, true);
         p.drawText(QPointF(in(3.25), in(1.55)), kPdfTitle);
 
@@ -542,12 +524,7 @@ QString PeriodWindow::WritePdf(const QString& path) {
         };
         draw(bars_, left);
         draw(duration_, right);
-        if (!p.end() || printer.printerState() == QPrinter::Error)
-            return QString("\"%1\" could not be written").arg(path);
-    }
-    if (const auto error = file.Commit())
-        return Q(*error);
-    return {};
+    });
 }
 
 } // namespace kestrix::ui
