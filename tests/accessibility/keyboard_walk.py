@@ -7,7 +7,8 @@ Starts KESTRIX (--no-splash) on the X display in force (a window manager must
 run on it) with its settings in a scratch folder, and types, with xdotool, what
 a user without a mouse types: opens a project through File > Open and the file
 dialog, changes an input, calculates with Enter, picks another model in the
-model list, opens an air-state popup, exports the report as PDF, runs a period
+model list, opens an air-state popup, exports the report as PDF and prints it
+(the print dialog of a machine without printers prints to a PDF file), runs a period
 file in Tools > Period Analysis and exports its rows. Between the steps it
 reads the program through AT-SPI, as a screen reader does, and checks that
 each step did what it should: the project's values in the fields, new results,
@@ -18,6 +19,7 @@ model.
 Exit 0: passed; 1: a step failed; 77: no accessibility bus or no xdotool (skip).
 """
 
+import glob
 import os
 import shutil
 import subprocess
@@ -165,14 +167,14 @@ def in_file_dialog(app, title, path, back_to):
     settle(0.3)
     keys("ctrl+a")
     typed(path)
-    # The completer's list may have opened over the field: Escape closes it
-    # without closing the dialog, Enter then accepts the name.
-    settle(0.3)
+    # Enter at once, while the completer's list of names may still be open
+    # over the field, as a quick typist does.
     keys("Return")
     wait_until(lambda: window_titled(app, title) is None, what=f"{title!r} to close")
-    # The focus goes back to the window the dialog came from.
-    wait_until(lambda: has_keys(back_to),
-               what="the focus back after the dialog")
+    # The window the dialog came from has the keys again, and knows it: an
+    # active window whose controls take the keys typed next.
+    wait_until(lambda: has_keys(back_to) and state(back_to, pyatspi.STATE_ACTIVE),
+               timeout=5, what=f"the window to take the keys again after {title!r}")
 
 
 # -- Announcements ----------------------------------------------------------
@@ -236,9 +238,14 @@ def walk(pid, examples, home, log):
                       what="the main window")
     # The window manager gives the new window the focus; made sure of, since
     # every key goes to the window that has it.
-    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(pid),
-                    "--name", "Kestrix", "windowactivate", "--sync"], check=True,
-                   stdout=subprocess.DEVNULL, timeout=30)
+    for _ in range(5):
+        activated = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                    str(pid), "--name", "Kestrix", "windowactivate", "--sync"],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   timeout=30)
+        if activated.returncode == 0:
+            break
+        settle(0.5)
     wait_until(lambda: has_keys(main), what="the main window to take the keys")
     announcements = Announcements()
     settle(1)
@@ -312,6 +319,17 @@ def walk(pid, examples, home, log):
     in_file_dialog(app, "Export PDF", report_pdf, main)
     wait_until(lambda: is_pdf(report_pdf), what=f"the report {report_pdf}")
 
+    log("File > Print (ctrl+p), Enter in the print dialog: printed to its PDF file")
+    keys("ctrl+p")
+    wait_until(lambda: window_titled(app, "Print"), what="the print dialog")
+    settle(0.5)
+    keys("Return")
+    wait_until(lambda: window_titled(app, "Print") is None, what="the print dialog to close")
+    printed = wait_until(lambda: next((p for p in glob.glob(os.path.join(home, "*.pdf"))
+                                       if p != report_pdf and is_pdf(p)), None),
+                         what="the printed PDF file")
+    log(f"  printed to {os.path.basename(printed)}")
+
     log("Tools > Period Analysis (alt+t, p); Open File (alt+o), the period file typed, Enter")
     menu(main, "alt+t", "Period Analysis…", "p")
     period = wait_until(lambda: window_titled(app, "Period Analysis"),
@@ -378,7 +396,8 @@ def where_the_focus_is():
     app = find_app(timeout=1)
     if app is None:
         return ""
-    shown = ", ".join(repr(name_of(w)) for w in frames(app))
+    shown = ", ".join(repr(name_of(w)) + (" (active)" if state(w, pyatspi.STATE_ACTIVE) else "")
+                      for w in frames(app))
     now = focused(app)
     return (f"\n  windows shown: {shown}\n  keys go to: {x_focus()!r}\n  focus on: "
             f"{now.getRoleName() + ' ' + repr(name_of(now)) if now else 'nothing'}")
