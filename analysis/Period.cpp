@@ -108,9 +108,9 @@ void PeriodAnalysis::UnitsNote() {
     s.notes.push_back(FormatNumber(static_cast<double>(most->second), "#,##0", plain) +
                       text::kNoteOf + FormatNumber(static_cast<double>(s.rows), "#,##0", plain) +
                       text::kNoteCorrected + limit + text::kNoteReadIn +
-                      UnitsReadText(s.si, s.acfm) + text::kNoteAsk +
-                      UnitsReadText(!s.si, s.acfm) + text::kNoteDeclare +
-                      (s.si ? text::kNoteExampleIp : text::kNoteExampleSi) + text::kNoteEnd);
+                      UnitsReadText(s.si, s.acfm) + text::kNoteAsk + UnitsReadText(!s.si, s.acfm) +
+                      text::kNoteDeclare + (s.si ? text::kNoteExampleIp : text::kNoteExampleSi) +
+                      text::kNoteEnd);
 }
 
 PeriodGroup& PeriodAnalysis::RowGroup(const PeriodRow& row) {

@@ -81,24 +81,24 @@ NumberProblem ReadNumber(std::string_view text, double& out) {
 // (matched in any case), and the kind of input each is for.
 struct UnitName {
     const char* text;
-    ColumnUnit unit;
+    HeaderUnit unit;
     InputKind kind;
 };
 constexpr UnitName kUnitNames[] = {
-    {"°F", ColumnUnit::DegF, InputKind::Temperature},
-    {"F", ColumnUnit::DegF, InputKind::Temperature},
-    {"°C", ColumnUnit::DegC, InputKind::Temperature},
-    {"C", ColumnUnit::DegC, InputKind::Temperature},
-    {"gr/lb", ColumnUnit::GrLb, InputKind::Moisture},
-    {"g/kg", ColumnUnit::GKg, InputKind::Moisture},
-    {"scfm", ColumnUnit::Scfm, InputKind::Volume},
-    {"m³/h", ColumnUnit::Scmh, InputKind::Volume},
-    {"m3/h", ColumnUnit::Scmh, InputKind::Volume},
-    {"scmh", ColumnUnit::Scmh, InputKind::Volume},
-    {"acfm", ColumnUnit::Acfm, InputKind::Volume},
-    {"acmh", ColumnUnit::Acmh, InputKind::Volume},
-    {"ft", ColumnUnit::Ft, InputKind::Elevation},
-    {"m", ColumnUnit::M, InputKind::Elevation},
+    {"°F", HeaderUnit::DegF, InputKind::Temperature},
+    {"F", HeaderUnit::DegF, InputKind::Temperature},
+    {"°C", HeaderUnit::DegC, InputKind::Temperature},
+    {"C", HeaderUnit::DegC, InputKind::Temperature},
+    {"gr/lb", HeaderUnit::GrLb, InputKind::Moisture},
+    {"g/kg", HeaderUnit::GKg, InputKind::Moisture},
+    {"scfm", HeaderUnit::Scfm, InputKind::Volume},
+    {"m³/h", HeaderUnit::Scmh, InputKind::Volume},
+    {"m3/h", HeaderUnit::Scmh, InputKind::Volume},
+    {"scmh", HeaderUnit::Scmh, InputKind::Volume},
+    {"acfm", HeaderUnit::Acfm, InputKind::Volume},
+    {"acmh", HeaderUnit::Acmh, InputKind::Volume},
+    {"ft", HeaderUnit::Ft, InputKind::Elevation},
+    {"m", HeaderUnit::M, InputKind::Elevation},
 };
 // The unit an hours column may declare.
 constexpr const char* kHoursUnitName = "h";
@@ -146,32 +146,32 @@ bool IsExportedColumn(const std::string& lowerName) {
 
 } // namespace
 
-double ToUnitsInForce(double value, ColumnUnit from, InputKind kind, const UnitsInForce& units,
+double ToUnitsInForce(double value, HeaderUnit from, InputKind kind, const UnitsInForce& units,
                       double actualRatio) {
-    if (from == ColumnUnit::None)
+    if (from == HeaderUnit::None)
         return value;
     const bool si = units.si;
     switch (kind) {
     case InputKind::Temperature: {
-        if (from == (si ? ColumnUnit::DegC : ColumnUnit::DegF))
+        if (from == (si ? HeaderUnit::DegC : HeaderUnit::DegF))
             return value;
         return si ? FToCelsius(value) : CelsiusToF(value);
     }
     case InputKind::Moisture:
-        if (from == (si ? ColumnUnit::GKg : ColumnUnit::GrLb))
+        if (from == (si ? HeaderUnit::GKg : HeaderUnit::GrLb))
             return value;
         return si ? GrlbToGkg(value) : GkgToGrlb(value);
     case InputKind::Elevation:
-        if (from == (si ? ColumnUnit::M : ColumnUnit::Ft))
+        if (from == (si ? HeaderUnit::M : HeaderUnit::Ft))
             return value;
         return si ? FtToMetres(value) : MetresToFt(value);
     case InputKind::Volume: {
-        const ColumnUnit inForce = si ? (units.acfm ? ColumnUnit::Acmh : ColumnUnit::Scmh)
-                                      : (units.acfm ? ColumnUnit::Acfm : ColumnUnit::Scfm);
+        const HeaderUnit inForce = si ? (units.acfm ? HeaderUnit::Acmh : HeaderUnit::Scmh)
+                                      : (units.acfm ? HeaderUnit::Acfm : HeaderUnit::Scfm);
         if (from == inForce)
             return value;
-        const bool metric = from == ColumnUnit::Scmh || from == ColumnUnit::Acmh;
-        const bool actual = from == ColumnUnit::Acfm || from == ColumnUnit::Acmh;
+        const bool metric = from == HeaderUnit::Scmh || from == HeaderUnit::Acmh;
+        const bool actual = from == HeaderUnit::Acfm || from == HeaderUnit::Acmh;
         const double cfm = metric ? M3hToScfm(value) : value;
         const double scfm = actual ? cfm / actualRatio : cfm;
         const double shown = units.acfm ? scfm * actualRatio : scfm;
@@ -331,16 +331,16 @@ void PeriodCsvReader::ReadHeader() {
             slot = &hoursColumn_;
         if (header.hasUnit) {
             // The unit must be one the column's input is measured in.
-            ColumnUnit unit = ColumnUnit::None;
+            HeaderUnit unit = HeaderUnit::None;
             if (input)
                 for (const UnitName& u : kUnitNames)
                     if (u.kind == FieldOf(*input).kind && Lower(u.text) == Lower(header.unit))
                         unit = u.unit;
             const bool hoursUnit = name == "hours" && Lower(header.unit) == kHoursUnitName;
-            if (slot && unit == ColumnUnit::None && !hoursUnit) {
-                const std::string takes =
-                    input ? UnitsOfKind(FieldOf(*input).kind)
-                          : name == "hours" ? std::string(kHoursUnitName) : std::string();
+            if (slot && unit == HeaderUnit::None && !hoursUnit) {
+                const std::string takes = input             ? UnitsOfKind(FieldOf(*input).kind)
+                                          : name == "hours" ? std::string(kHoursUnitName)
+                                                            : std::string();
                 return Fail(recordLine_,
                             "the column " + Quoted(Trim(fields_[i])) + " names an unknown unit " +
                                 Quoted(header.unit) + " (" + name +
@@ -370,8 +370,8 @@ void PeriodCsvReader::ReadHeader() {
 }
 
 bool PeriodCsvReader::DeclaresUnits() const {
-    for (const ColumnUnit u : declared_)
-        if (u != ColumnUnit::None)
+    for (const HeaderUnit u : declared_)
+        if (u != HeaderUnit::None)
             return true;
     return false;
 }

@@ -24,7 +24,7 @@
 namespace kestrix::analysis {
 
 // The unit a column's name declares.
-enum class ColumnUnit { None, DegF, DegC, GrLb, GKg, Scfm, Scmh, Acfm, Acmh, Ft, M };
+enum class HeaderUnit { None, DegF, DegC, GrLb, GKg, Scfm, Scmh, Acfm, Acmh, Ft, M };
 
 // The units the rows' values are handed on in: the units in force, and for
 // each volume input the ratio of actual over standard volume the fields use
@@ -41,7 +41,7 @@ struct UnitsInForce {
 
 // A value given in unit from (None: already in the units in force) in the
 // units in force, for an input of that kind.
-double ToUnitsInForce(double value, ColumnUnit from, InputKind kind, const UnitsInForce& units,
+double ToUnitsInForce(double value, HeaderUnit from, InputKind kind, const UnitsInForce& units,
                       double actualRatio);
 
 // One data row: its values in the units in force.
@@ -82,7 +82,7 @@ public:
     // declared ones are converted to (inch-pound, standard volumes until set).
     void UseUnits(const UnitsInForce& units) { units_ = units; }
     // The unit an input's column declares; None without a column or a unit.
-    ColumnUnit DeclaredUnit(Input input) const {
+    HeaderUnit DeclaredUnit(Input input) const {
         return declared_[static_cast<std::size_t>(input)];
     }
     // Whether the file has a column for the input.
@@ -119,9 +119,9 @@ private:
         none.fill(-1);
         return none;
     }();
-    std::array<ColumnUnit, kInputFieldCount> declared_ = [] {
-        std::array<ColumnUnit, kInputFieldCount> none{};
-        none.fill(ColumnUnit::None);
+    std::array<HeaderUnit, kInputFieldCount> declared_ = [] {
+        std::array<HeaderUnit, kInputFieldCount> none{};
+        none.fill(HeaderUnit::None);
         return none;
     }();
     UnitsInForce units_;

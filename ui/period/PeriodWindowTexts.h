@@ -29,6 +29,12 @@ inline constexpr const char* kRefused = "Refused: ";
 inline constexpr const char* kDone = "Done — %1 rows, %2 skipped, warnings on %3 hours";
 inline constexpr const char* kWritten = "Written: ";
 inline constexpr const char* kSummaryName = "Period summary";
+inline constexpr const char* kNoteName = "Note on the period file";
+inline constexpr const char* kWarningsName = "Warnings and skipped rows";
+// Ends the statement of the units undeclared columns are read in.
+// %1: a column name with a unit of the other system.
+inline constexpr const char* kUnitsReadEnd =
+    "; a column whose name gives its unit in brackets, as %1, is read in that unit.";
 inline constexpr const char* kBarsName = "Moisture removed and heat exchanged plot";
 inline constexpr const char* kDurationName = "Supply moisture duration curve";
 inline constexpr const char* kSkippedPrefix = "Skipped ";
