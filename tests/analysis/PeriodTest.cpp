@@ -150,7 +150,7 @@ TEST_F(PeriodTest, TotalsAreTheSumsOfTheRowsCsv) {
     const std::vector<std::string>& columns = PeriodRowsCsvColumns();
     ASSERT_EQ(line, [&] {
         std::string h;
-        for (const auto& c : columns)
+        for (const auto& c : PeriodRowsCsvHeader())
             h += (h.empty() ? "" : ",") + c;
         return h + "\r";
     }());
