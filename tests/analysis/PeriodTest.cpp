@@ -277,8 +277,7 @@ TEST_F(PeriodTest, BadFilesAreRefusedWithTheLineAndNothingIsWritten) {
         {"unknown_column", "toa,woa,temp\n50,51.8,75\n", "Line 1: unknown column \"temp\""},
         {"empty_column_name", "toa,,woa\n", "Line 1: column 2 of the header has no name"},
         {"twice", "toa,TOA\n50,50\n", "Line 1: the column \"toa\" appears twice"},
-        {"twice_with_a_unit", "toa,toa [°C]\n50,10\n",
-         "Line 1: the column \"toa\" appears twice"},
+        {"twice_with_a_unit", "toa,toa [°C]\n50,10\n", "Line 1: the column \"toa\" appears twice"},
         {"unknown_unit", "time,toa [K]\nA,283\n",
          "Line 1: the column \"toa [K]\" names an unknown unit \"K\" (toa takes °F, F, °C or C)."},
         {"unit_of_another_input", "woa [°F]\n50\n",
@@ -349,8 +348,7 @@ struct Analysed {
     std::optional<std::string> error;
     std::vector<DesignCase> cases;
 };
-Analysed AnalyseWith(CaseRunner& runner, const std::string& csv,
-                     PeriodRowsCsv* rows = nullptr) {
+Analysed AnalyseWith(CaseRunner& runner, const std::string& csv, PeriodRowsCsv* rows = nullptr) {
     std::istringstream in(csv);
     PeriodCsvReader reader(in, runner.BaseInputs());
     PeriodAnalysis analysis(runner, reader);
@@ -395,17 +393,18 @@ TEST_F(PeriodTest, DeclaredUnitsWinOverTheUnitsInForce) {
          "52,55,76,70,1000,1000,1640.4199475065616\n62,65,80,75,900,1100,0\n"},
         {"°C declared in an inch-pound run", false,
          "toa [°C],woa [g/kg],tra [C],wra [g/kg],vsa [m³/h],vra [m3/h],elev [m]\n"
-         "11.11111111111111,7.857142857142857,24.444444444444443,10," + m3h1000 + "," +
-             m3h1000 + ",500\n16.666666666666668,9.285714285714286,26.666666666666668," +
+         "11.11111111111111,7.857142857142857,24.444444444444443,10," +
+             m3h1000 + "," + m3h1000 +
+             ",500\n16.666666666666668,9.285714285714286,26.666666666666668," +
              "10.714285714285714," + m3h900 + "," + m3h1100 + ",0\n"},
         {"°F declared in an SI run", true,
          "toa [°F],woa [gr/lb],tra [°F],wra [gr/lb],vsa [scfm],vra [scfm],elev [ft]\n"
          "52,55,76,70,1000,1000,1640.4199475065616\n62,65,80,75,900,1100,0\n"},
         {"mixed, spaces inside the brackets", true,
          "toa[ °F ],woa [g/kg],tra,wra [gr/lb],vsa [scmh],vra [scfm],elev [ft]\n"
-         "52,7.857142857142857,24.444444444444443,70," + m3h1000 +
-             ",1000,1640.4199475065616\n62,9.285714285714286,26.666666666666668,75," + m3h900 +
-             ",1100,0\n"},
+         "52,7.857142857142857,24.444444444444443,70," +
+             m3h1000 + ",1000,1640.4199475065616\n62,9.285714285714286,26.666666666666668,75," +
+             m3h900 + ",1100,0\n"},
     };
     for (const auto& f : kFiles) {
         const Analysed got = AnalyseWith(f.si ? *si : *runner_, f.csv);
@@ -431,15 +430,15 @@ TEST_F(PeriodTest, ActualVolumesDeclaredTurnIntoStandardAtTheFieldsRatio) {
     const InputField& vsa = FieldOf(Input::Vsa);
     const double ratio = ActualVolumeRatio(base, base.*vsa.streamT, base.*vsa.streamW);
     ASSERT_NE(ratio, 1.0); // the stream is not at standard density
-    const Analysed got = AnalyseWith(*runner_, "vsa [acfm],vra [acmh]\n" +
-                                                   common::PlainNumberText(1000 * ratio) + "," +
-                                                   common::PlainNumberText(ScfmToM3h(800)) + "\n");
+    const Analysed got =
+        AnalyseWith(*runner_, "vsa [acfm],vra [acmh]\n" + common::PlainNumberText(1000 * ratio) +
+                                  "," + common::PlainNumberText(ScfmToM3h(800)) + "\n");
     ASSERT_FALSE(got.error) << *got.error;
     ASSERT_EQ(got.cases.size(), 1u);
     EXPECT_NEAR(got.cases[0].Vsa, 1000, 1e-9);
     const InputField& vra = FieldOf(Input::Vra);
-    EXPECT_NEAR(got.cases[0].Vra, 800 / ActualVolumeRatio(base, base.*vra.streamT, base.*vra.streamW),
-                1e-9);
+    EXPECT_NEAR(got.cases[0].Vra,
+                800 / ActualVolumeRatio(base, base.*vra.streamT, base.*vra.streamW), 1e-9);
 }
 
 // The rows CSV names its inputs' units, so it reads back, in either unit
@@ -536,8 +535,8 @@ TEST_F(PeriodTest, MostRowsCorrectedByOneLimitGiveANoteOnTheUnits) {
         bool note;
     } kFiles[] = {
         {"all rows corrected", "toa,woa,tra,wra\n" + repeat(celsius, 4), true},
-        {"half the rows corrected", "toa,woa,tra,wra\n" + repeat(celsius, 2) + repeat(fahrenheit, 2),
-         true},
+        {"half the rows corrected",
+         "toa,woa,tra,wra\n" + repeat(celsius, 2) + repeat(fahrenheit, 2), true},
         {"less than half", "toa,woa,tra,wra\n" + repeat(celsius, 1) + repeat(fahrenheit, 2), false},
         {"units declared", "toa [°F],woa,tra,wra\n" + repeat(celsius, 4), false},
     };
@@ -548,10 +547,12 @@ TEST_F(PeriodTest, MostRowsCorrectedByOneLimitGiveANoteOnTheUnits) {
         if (!f.note)
             continue;
         const std::string& note = r.summary.notes[0];
-        EXPECT_NE(note.find(std::string("\"") + [] {
-            std::string m = kestrix::text::kToaMin;
-            return m.substr(0, m.size() - 1); // without the trailing space
-        }() + "\""),
+        EXPECT_NE(note.find(std::string("\"") +
+                            [] {
+                                std::string m = kestrix::text::kToaMin;
+                                return m.substr(0, m.size() - 1); // without the trailing space
+                            }() +
+                            "\""),
                   std::string::npos)
             << note;
         EXPECT_NE(note.find("read in °F, gr/lb, scfm and ft. Are they in °C, g/kg, scmh and m"),

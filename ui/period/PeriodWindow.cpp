@@ -161,6 +161,9 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     plotLayout->setContentsMargins(0, 0, 0, 0);
     bars_ = MakePlotView(plots, "chtBars", kBarsName);
     duration_ = MakePlotView(plots, "chtDuration", kDurationName);
+    // Each plot a stop of its own, so a screen reader reaches its name.
+    bars_->setFocusPolicy(Qt::StrongFocus);
+    duration_->setFocusPolicy(Qt::StrongFocus);
     plotLayout->addWidget(bars_);
     plotLayout->addWidget(duration_);
     splitter->addWidget(plots);
