@@ -632,7 +632,8 @@ QString PeriodWindow::WritePdf(const QString& path) {
         const auto draw = [&p, height, dpi](QChartView* view, const QRectF& where) {
             view->chart()->setAnimationOptions(QChart::NoAnimation);
             // Laid out at about screen size, then scaled onto the page.
-            const QSize size(440, static_cast<int>(440 * height / (3.95 * dpi)));
+            // Wide enough that a week's day labels are not cut.
+            const QSize size(520, static_cast<int>(520 * height / (3.95 * dpi)));
             const QSize before = view->size();
             view->resize(size);
             view->render(&p, where, QRect(QPoint(0, 0), size));
@@ -645,11 +646,13 @@ QString PeriodWindow::WritePdf(const QString& path) {
         // warning with its hours and the skipped rows, wrapped, never cut.
         y = top + height + in(0.2);
         const double width = in(6.5), bottom = in(10.5);
-        const auto paragraph = [&](const QString& text, double indent, bool bold) {
+        // A heading keeps its first line on its page.
+        const auto paragraph = [&](const QString& text, double indent, bool bold,
+                                   bool heading = false) {
             font(9, bold);
             const QRectF box(col + indent, y, width - indent, in(10));
             const double h = p.boundingRect(box, Qt::TextWordWrap, text).height();
-            if (y + h > bottom) {
+            if (y + (heading ? 2.5 * h : h) > bottom) {
                 if (auto* printer = dynamic_cast<QPrinter*>(p.device()))
                     printer->newPage();
                 y = in(0.75);
@@ -665,13 +668,13 @@ QString PeriodWindow::WritePdf(const QString& path) {
             if (!l.warning)
                 continue;
             if (!heading)
-                paragraph(analysis::text::kWarningsHeading, 0, true);
+                paragraph(analysis::text::kWarningsHeading, 0, true, true);
             heading = true;
             paragraph(QString("%1 %2  %3").arg(Q(l.value), Q(l.unit), Q(l.label).mid(prefix)),
                       in(0.15), false);
         }
         if (!s.skipped.empty()) {
-            paragraph(Q(analysis::SkippedHeading(s)) + ":", 0, true);
+            paragraph(Q(analysis::SkippedHeading(s)) + ":", 0, true, true);
             for (const analysis::SkippedRow& r : s.skipped)
                 paragraph(Q(analysis::SkippedText(r)), in(0.15), false);
         }
