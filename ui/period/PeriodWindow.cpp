@@ -31,6 +31,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QSvgRenderer>
@@ -116,7 +117,7 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
 
     // The summary: a note on the file above the table, the warnings and the
     // skipped rows wrapped below it, so the numbers keep their width.
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    auto* splitter = splitter_ = new QSplitter(Qt::Horizontal, this);
     auto* summary = new QWidget(this);
     auto* summaryLayout = new QVBoxLayout(summary);
     summaryLayout->setContentsMargins(0, 0, 0, 0);
@@ -212,6 +213,21 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
 void PeriodWindow::showEvent(QShowEvent* event) {
     if (!Busy())
         ShowUnitsRead();
+    // On a small screen, or at a large scale, the window fits the screen
+    // (its frame included) so that the exports stay within reach.
+    if (const QScreen* s = screen(); s && !fitted_) {
+        fitted_ = true;
+        const QRect area = s->availableGeometry();
+        const QSize frame(24, 48);
+        const QSize fit = size().boundedTo(area.size() - frame);
+        if (fit != size()) {
+            resize(fit);
+            move(area.topLeft() + QPoint(frame.width() / 2, frame.height() / 2));
+            // The plots keep half the width, the summary the rest.
+            const int half = fit.width() / 2;
+            splitter_->setSizes({fit.width() - half, half});
+        }
+    }
     QWidget::showEvent(event);
 }
 

@@ -20,6 +20,7 @@ class QChartView;
 class QLabel;
 class QProgressBar;
 class QScrollArea;
+class QSplitter;
 class QPushButton;
 class QTableWidget;
 class QTimer;
@@ -98,6 +99,8 @@ private:
     std::optional<DesignCase> base_; // the case of the summary shown
     std::optional<analysis::PeriodSummary> summary_;
     QTimer* timer_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    bool fitted_ = false; // sized to the screen when first shown
     QLabel* status_ = nullptr;
     QLabel* model_ = nullptr;
     QProgressBar* progress_ = nullptr;
