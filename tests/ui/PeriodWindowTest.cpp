@@ -277,6 +277,8 @@ TEST_F(PeriodWindowTest, ANoteAboveTheTableAsksAboutAFileInTheOtherUnits) {
     EXPECT_EQ(note->text(), QString::fromStdString(period->Summary()->notes[0]));
     EXPECT_TRUE(note->text().startsWith("10 of 10 rows were corrected by the same input limit"))
         << note->text().toStdString();
+    // The run does not end in a plain "Done".
+    EXPECT_TRUE(Status().endsWith(period::kSeeNote)) << Status().toStdString();
     // Above the table.
     EXPECT_LT(note->mapTo(period, QPoint(0, 0)).y(),
               period->SummaryTable()->mapTo(period, QPoint(0, 0)).y());
@@ -288,6 +290,7 @@ TEST_F(PeriodWindowTest, ANoteAboveTheTableAsksAboutAFileInTheOtherUnits) {
     ASSERT_NE(period->Summary(), nullptr);
     EXPECT_TRUE(period->Summary()->notes.empty());
     EXPECT_FALSE(note->isVisible());
+    EXPECT_FALSE(Status().contains(period::kSeeNote)) << Status().toStdString();
     EXPECT_TRUE(period->Summary()->warnings.empty());
 }
 

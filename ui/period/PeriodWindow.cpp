@@ -379,7 +379,8 @@ void PeriodWindow::Analyse(const QString& path) {
         status_->setText(QFileInfo(path).fileName() + " – " +
                          QString(kDone).arg(count(static_cast<double>(summary_->rows)),
                                             count(static_cast<double>(summary_->skippedRows)),
-                                            count(summary_->warnedHours)));
+                                            count(summary_->warnedHours)) +
+                         (summary_->notes.empty() ? QString() : QString(kSeeNote)));
         ShowSummary();
         ShowCharts();
     });

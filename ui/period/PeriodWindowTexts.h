@@ -27,6 +27,9 @@ inline constexpr const char* kCancelled = "Cancelled";
 inline constexpr const char* kRefused = "Refused: ";
 // %1 rows computed, %2 rows skipped, %3 hours of rows that showed a warning.
 inline constexpr const char* kDone = "Done — %1 rows, %2 skipped, warnings on %3 hours";
+// Ends the status line when the summary has a note: the file may be in the
+// other unit system.
+inline constexpr const char* kSeeNote = " — check the units: see the note";
 inline constexpr const char* kWritten = "Written: ";
 inline constexpr const char* kSummaryName = "Period summary";
 inline constexpr const char* kNoteName = "Note on the period file";
