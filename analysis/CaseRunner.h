@@ -65,6 +65,8 @@ struct RunOutcome {
     bool corrected = false;
     // The texts of every message box the run showed, in order.
     std::vector<std::string> messages;
+    // The input limits that changed an input, in the order they arose.
+    std::vector<core::Code> limits;
 };
 
 class CaseRunner {
@@ -91,6 +93,8 @@ public:
 
     // The base case's inputs in the units in force.
     InputValues BaseInputs() const;
+    // The case the runs start from.
+    const DesignCase& Base() const;
 
     // One Calc with these values (units in force).
     RunOutcome Run(const InputValues& values);

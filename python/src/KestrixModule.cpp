@@ -99,6 +99,10 @@ py::dict Summary(const analysis::PeriodSummary& s) {
     d["warnings"] = warnings;
     d["supply_db"] = Stat(s.supplyDb);
     d["supply_w"] = Stat(s.supplyW);
+    py::list notes;
+    for (const std::string& note : s.notes)
+        notes.append(note);
+    d["notes"] = notes;
     return d;
 }
 
