@@ -59,4 +59,8 @@ const char* RefusalText(core::Refusal refusal) {
     return "";
 }
 
+const char* PressureModelStatement(PressureModel model) {
+    return model == PressureModel::StandardAtmosphere ? text::kPressureStandardChoice : nullptr;
+}
+
 } // namespace kestrix
