@@ -351,6 +351,38 @@ TEST_F(PeriodTest, WorkbookHoldsTheSummaryAndTheHoursAsNumbers) {
     EXPECT_NE(hours->find("<c r=\"D2\" s=\""), std::string::npos);
 }
 
+// Under the standard atmosphere every row runs at its pressure, and the
+// summary (window, PDF, workbook, text) and the JSON say so; they keep saying
+// it for these results when the model changes afterwards. The fit says nothing.
+TEST_F(PeriodTest, TheStandardAtmosphereIsUsedAndStated) {
+    const std::string csv = "toa,woa,tra,wra,elev\n50,51.8,75,65,8000\n52,55,76,70,0\n";
+    const std::string statement = kestrix::text::kPressureStandardChoice;
+    const auto stated = [&statement](const PeriodSummary& s) {
+        int lines = 0;
+        for (const SummaryLine& l : SummaryLines(s, {}))
+            lines += l.label == kestrix::text::kPressureAtElevation && l.value == statement;
+        const bool json =
+            PeriodSummaryJsonMembers(s, "").find("\"pressure_at_elevation\": \"" + statement +
+                                                 "\"") != std::string::npos;
+        const bool text = PeriodSummaryText(s, {}).find(statement) != std::string::npos;
+        EXPECT_EQ(json, lines == 1);
+        EXPECT_EQ(text, lines == 1);
+        return lines;
+    };
+    const Result fit = Analyse(csv);
+    SetPressureModel(PressureModel::StandardAtmosphere);
+    const Result standard = Analyse(csv);
+    SetPressureModel(PressureModel::Fit);
+    ASSERT_EQ(fit.cases.size(), 2u);
+    ASSERT_EQ(standard.cases.size(), 2u);
+    EXPECT_NEAR(fit.cases[0].Patm, 10.46629, 5e-6);
+    EXPECT_NEAR(standard.cases[0].Patm, 10.91600, 5e-6);
+    EXPECT_NE(standard.cases[0].Tsa, fit.cases[0].Tsa);
+    EXPECT_EQ(standard.cases[1].Patm, 14.696);
+    EXPECT_EQ(stated(fit.summary), 0);
+    EXPECT_EQ(stated(standard.summary), 1) << "the runs' model, not the one now in force";
+}
+
 TEST_F(PeriodTest, SummaryTextsFollowTheUnitsInForce) {
     std::istringstream in("toa,woa,tra,wra,hours\n50,51.8,75,65,1000\n");
     PeriodCsvReader reader(in, runner_->BaseInputs());
