@@ -63,4 +63,8 @@ const char* PressureModelStatement(PressureModel model) {
     return model == PressureModel::StandardAtmosphere ? text::kPressureStandardChoice : nullptr;
 }
 
+const char* PressureModelName(PressureModel model) {
+    return model == PressureModel::StandardAtmosphere ? text::kPressureStandardName : nullptr;
+}
+
 } // namespace kestrix

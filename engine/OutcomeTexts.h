@@ -22,5 +22,7 @@ const char* RefusalText(core::Refusal refusal);
 // text::kPressureAtElevation: the standard atmosphere's formula, or null for
 // the default fit, which they leave unsaid.
 const char* PressureModelStatement(PressureModel model);
+// The same in a summary table's value column: the model's name only.
+const char* PressureModelName(PressureModel model);
 
 } // namespace kestrix

@@ -14,6 +14,8 @@ inline constexpr const char* kPressureAtElevation = "Pressure at elevation";
 inline constexpr const char* kPressureFitChoice = "quadratic fit (default)";
 inline constexpr const char* kPressureStandardChoice =
     "ASHRAE standard atmosphere, p = 14.696 (1 − 6.8754·10⁻⁶ Z)^5.2559 psia";
+// The same model in a summary table's value column.
+inline constexpr const char* kPressureStandardName = "ASHRAE standard atmosphere";
 inline constexpr const char* kErrorTitle = "Error";
 
 // Input limits.

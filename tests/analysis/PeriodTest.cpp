@@ -356,15 +356,19 @@ TEST_F(PeriodTest, WorkbookHoldsTheSummaryAndTheHoursAsNumbers) {
 // it for these results when the model changes afterwards. The fit says nothing.
 TEST_F(PeriodTest, TheStandardAtmosphereIsUsedAndStated) {
     const std::string csv = "toa,woa,tra,wra,elev\n50,51.8,75,65,8000\n52,55,76,70,0\n";
+    // The tables (window, PDF, workbook, text) name the model; the JSON gives
+    // its formula.
+    const std::string name = "ASHRAE standard atmosphere";
     const std::string statement = kestrix::text::kPressureStandardChoice;
-    const auto stated = [&statement](const PeriodSummary& s) {
+    const auto stated = [&name, &statement](const PeriodSummary& s) {
         int lines = 0;
         for (const SummaryLine& l : SummaryLines(s, {}))
-            lines += l.label == kestrix::text::kPressureAtElevation && l.value == statement;
+            lines += l.label == "Pressure at elevation" && l.value == name;
         const bool json =
             PeriodSummaryJsonMembers(s, "").find("\"pressure_at_elevation\": \"" + statement +
                                                  "\"") != std::string::npos;
-        const bool text = PeriodSummaryText(s, {}).find(statement) != std::string::npos;
+        const bool text =
+            PeriodSummaryText(s, {}).find("Pressure at elevation:") != std::string::npos;
         EXPECT_EQ(json, lines == 1);
         EXPECT_EQ(text, lines == 1);
         return lines;

@@ -209,7 +209,7 @@ TEST_F(WeatherYearTest, TheStandardAtmosphereIsUsedAndStated) {
     const auto stated = [&](const WeatherSummary& s) {
         int lines = 0;
         for (const WeatherLine& l : WeatherSummaryLines(s, h, {}))
-            lines += l.label == kestrix::text::kPressureAtElevation && l.value == statement;
+            lines += l.label == "Pressure at elevation" && l.value == "ASHRAE standard atmosphere";
         EXPECT_EQ(WeatherJson(s, h).find(statement) != std::string::npos, lines == 1);
         return lines;
     };
