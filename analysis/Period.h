@@ -6,6 +6,7 @@
 
 #include "CaseRunner.h"
 #include "PeriodCsv.h"
+#include "Units.h"
 
 #include <array>
 #include <cstddef>
@@ -91,6 +92,7 @@ struct PeriodSummary {
     // in steps of kDurationStep gr/lb from 0.
     static constexpr double kDurationStep = 0.25;
     std::vector<double> durationHours;
+    PressureModel pressure = PressureModelInForce(); // the runs' pressure model
 };
 
 // Adds one computed run that stands for h hours to the summary's totals,

@@ -1,6 +1,7 @@
 #include "PeriodOutput.h"
 
 #include "CsvText.h"
+#include "OutcomeTexts.h"
 #include "PeriodTexts.h"
 #include "ResultTable.h"
 #include "Texts.h"
@@ -266,6 +267,8 @@ std::string PeriodSummaryJsonMembers(const PeriodSummary& s, const char* indent)
     const auto member = [&j, indent](const char* name, const std::string& value) {
         j += std::string(indent) + "\"" + name + "\": " + value + ",\n";
     };
+    if (const char* p = PressureModelStatement(s.pressure))
+        member("pressure_at_elevation", common::JsonString(p));
     member("rows", std::to_string(s.rows));
     member("hours", JsonNumber(s.hours));
     member("skipped_rows", std::to_string(s.skippedRows));

@@ -2,6 +2,7 @@
 #include "WeatherOutput.h"
 
 #include "CsvText.h"
+#include "OutcomeTexts.h"
 #include "PeriodOutput.h"
 #include "ResultTable.h"
 #include "Texts.h"
@@ -63,6 +64,8 @@ std::vector<WeatherLine> WeatherSummaryLines(const WeatherSummary& s, const AirH
            si ? text::kM : text::kFeet);
     number("Pressure", si ? s.patm * 6.894757 : s.patm, si ? "##0.00" : "##0.000",
            si ? "kPa" : "psia");
+    if (const char* p = PressureModelName(s.period.pressure))
+        text(text::kPressureAtElevation, p);
     text("Rotor model", s.period.model);
     number("Outdoor-air fraction", h.outdoorFraction, "0.00", "");
     temperature("Room dry bulb", h.roomDb);

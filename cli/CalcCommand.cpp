@@ -27,6 +27,7 @@ constexpr const char* kCalcUsage =
     "usage: kestrix-cli calc [PROJECT.pjt] [--si] [--acfm] [--toa X] [--woa X] [--tra X]\n"
     "                        [--wra X] [--vsa X] [--vra X] [--elev X] [--model NAME]\n"
     "                        [--catalogue FILE] [--title TEXT] [--save FILE]\n"
+    "                        [--pressure fit|standard]\n"
     "                        [--format json|text|excel|word]\n"
     "\n"
     "Runs the rotor selection as the main window does: start-up with the unit\n"

@@ -34,7 +34,19 @@ const char* const kCalcOptionsUsage =
     "  --model       pick this model in the model list, then calculate again\n"
     "  --catalogue   the rotor catalogue file (default: qvdcmd121.dta beside the program)\n"
     "  --title       the project title\n"
-    "  --save        save the project to this file afterwards\n";
+    "  --save        save the project to this file afterwards\n"
+    "  --pressure    pressure at elevation: fit (the quadratic fit, default) or\n"
+    "                standard (the ASHRAE standard atmosphere)\n";
+
+const char* const kPressureValues = "fit or standard";
+
+std::optional<PressureModel> PressureModelFromOption(const std::string& value) {
+    if (value == "fit")
+        return PressureModel::Fit;
+    if (value == "standard")
+        return PressureModel::StandardAtmosphere;
+    return std::nullopt;
+}
 
 int UsageError(const std::string& command, const std::string& message) {
     std::fprintf(stderr, "kestrix-cli %s: %s\n", command.c_str(), message.c_str());
@@ -108,6 +120,15 @@ int ParseCalcOptions(const std::vector<std::string>& args, CalcOptions& o,
         } else if (arg == "--format") {
             if (!value(o.format))
                 return UsageError(command, "--format needs json, text, excel or word");
+        } else if (arg == "--pressure") {
+            std::string text;
+            if (!value(text))
+                return UsageError(command, std::string("--pressure needs ") + kPressureValues);
+            const std::optional<PressureModel> model = PressureModelFromOption(text);
+            if (!model)
+                return UsageError(command, std::string("--pressure must be ") + kPressureValues +
+                                               ", not '" + text + "'");
+            o.pressure = *model;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             return UsageError(command, "unknown option '" + arg + "'");
         } else if (arg.empty()) {
@@ -118,6 +139,9 @@ int ParseCalcOptions(const std::vector<std::string>& args, CalcOptions& o,
             return UsageError(command, "only one project file may be given ('" + arg + "')");
         }
     }
+    // The command's every calculation, its own and the analyses', uses the
+    // pressure model asked for.
+    SetPressureModel(o.pressure);
     return 0;
 }
 

@@ -6,12 +6,14 @@
 
 #include "HeadlessForm.h"
 #include "RotorForm.h"
+#include "Units.h"
 #include "calculator/modCalculator.h"
 #include "hygrovex/clsHygrovex.h"
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +32,13 @@ struct CalcOptions {
     bool haveTitle = false;
     std::string save;
     std::string format = "json";
+    PressureModel pressure = PressureModel::Fit;
 };
+
+// The values of --pressure: "fit" or "standard"; nullopt for anything else.
+std::optional<PressureModel> PressureModelFromOption(const std::string& value);
+// What the usage texts and the refusal say of --pressure's values.
+extern const char* const kPressureValues;
 
 // The calc options' part of a command's usage text.
 extern const char* const kCalcOptionsUsage;

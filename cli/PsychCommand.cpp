@@ -1,5 +1,6 @@
 // kestrix-cli psych: one Calculate of a fresh Hygrovex object, printed as JSON
 // or as the rows of the component's output window.
+#include "CalcOptions.h"
 #include "Commands.h"
 #include "Json.h"
 #include "Texts.h"
@@ -23,7 +24,8 @@ namespace {
 
 constexpr const char* kPsychUsage =
     "usage: kestrix-cli psych [--si] --db T (--wb V | --dp V | --rh V | --gr V | --w V)\n"
-    "                         [--elev FT] [--volume V] [--format json|text]\n"
+    "                         [--elev FT] [--volume V] [--pressure fit|standard]\n"
+    "                         [--format json|text]\n"
     "\n"
     "Computes the moist-air state of one air sample with the Hygrovex component.\n"
     "  --si           metric inputs and outputs (°C, g/kg, kg/kg, m³/h)\n"
@@ -36,6 +38,8 @@ constexpr const char* kPsychUsage =
     "  --elev FT      site elevation in feet, in both unit systems, -2000 to 20000\n"
     "                 (default 0)\n"
     "  --volume V     standard air volume above zero, scfm (m³/h) (default 1000)\n"
+    "  --pressure P   pressure at elevation: fit (the quadratic fit, default) or\n"
+    "                 standard (the ASHRAE standard atmosphere)\n"
     "  --format F     json (default) or text\n"
     "\n"
     "Exit status: 0 when the state was computed; 1 when the component reports its\n"
@@ -54,6 +58,7 @@ struct PsychOptions {
     double elevation = 0;
     double volume = 1000;
     bool json = true;
+    kestrix::PressureModel pressure = kestrix::PressureModel::Fit;
 };
 
 int UsageError(const std::string& message) {
@@ -103,6 +108,14 @@ int RunPsych(const std::vector<std::string>& args) {
             if (value != "json" && value != "text")
                 return UsageError("option --format must be json or text, not '" + value + "'");
             options.json = value == "json";
+            continue;
+        }
+        if (arg == "--pressure") {
+            const std::optional<kestrix::PressureModel> model = PressureModelFromOption(value);
+            if (!model)
+                return UsageError(std::string("option --pressure must be ") + kPressureValues +
+                                  ", not '" + value + "'");
+            options.pressure = *model;
             continue;
         }
         const std::optional<double> number = common::ParseNumberText(value);
@@ -158,6 +171,9 @@ int RunPsych(const std::vector<std::string>& args) {
     HygrovexSetMessageHandler(&RecordMessage, &error);
     psych->SI(options.si);
     psych->MoistUnitsI(options.moistCode);
+    psych->PressureModelI(options.pressure == kestrix::PressureModel::StandardAtmosphere
+                              ? hygrovex::kPressureStandardAtmosphere
+                              : hygrovex::kPressureFit);
     psych->MoistureI(options.moisture);
     psych->TemperatureI(options.dryBulb);
     psych->StandardUnitsI(true);

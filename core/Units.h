@@ -2,6 +2,8 @@
 // become inch-pound values and inch-pound results are shown in SI.
 #pragma once
 
+#include <cmath>
+
 namespace kestrix {
 
 // Specific volume of standard air (0.075 lb/ft³), ft³/lb; the program uses
@@ -54,10 +56,42 @@ inline double LbhToKgh(double lbh) {
     return lbh * 0.4536;
 }
 
-// Barometric pressure at a site elevation Z (ft), psia. The quadratic holds for
-// any elevation the user enters; it is not clipped.
-inline double PressureAtElevation(double z) {
+// How the barometric pressure follows the site elevation.
+enum class PressureModel {
+    // The program's quadratic fit, the default: within 0.2 % of the standard
+    // atmosphere below 2,000 ft, 4 % low at 8,000 ft, 39 % low at 20,000 ft.
+    Fit,
+    // The ASHRAE standard atmosphere, p = 14.696 (1 − 6.8754e-6 Z)^5.2559.
+    StandardAtmosphere,
+};
+
+// Barometric pressure at a site elevation Z (ft), psia, by the quadratic fit.
+// It holds for any elevation the user enters; it is not clipped.
+inline double FitPressure(double z) {
     return 14.696 - 0.000529560941478 * z + 1.0592442992e-10 * z * z;
+}
+
+// Barometric pressure at a site elevation Z (ft), psia, in the standard
+// atmosphere. Its atmosphere ends near 145,000 ft, where the base of the power
+// reaches zero; above that the pressure is 0 (no air), never a NaN.
+inline double StandardAtmospherePressure(double z) {
+    const double base = 1.0 - 6.8754e-6 * z;
+    return base > 0.0 ? 14.696 * std::pow(base, 5.2559) : 0.0;
+}
+
+inline double PressureAtElevation(double z, PressureModel model) {
+    return model == PressureModel::StandardAtmosphere ? StandardAtmospherePressure(z)
+                                                      : FitPressure(z);
+}
+
+// The model in force for this process: the window's preference, or the CLI's
+// --pressure option. Fit until set; any thread may read it.
+PressureModel PressureModelInForce();
+void SetPressureModel(PressureModel model);
+
+// Barometric pressure at a site elevation Z (ft), psia, by the model in force.
+inline double PressureAtElevation(double z) {
+    return PressureAtElevation(z, PressureModelInForce());
 }
 
 // Actual volume of a standard volume at a stream whose specific volume is

@@ -3,12 +3,19 @@
 // check.
 #include "RotorForm.h"
 #include "Texts.h"
+#include "Units.h"
 
 #include <hygrovex/clsHygrovex.h>
 
 #include <limits>
 
 namespace kestrix {
+
+std::int16_t ComponentPressureModel() {
+    return PressureModelInForce() == PressureModel::StandardAtmosphere
+               ? hygrovex::kPressureStandardAtmosphere
+               : hygrovex::kPressureFit;
+}
 
 double ComponentWetBulbs::WetBulb(double T, double W, double elevFt) {
     hygrovex::_clsHygrovex& h = component_;
@@ -18,6 +25,7 @@ double ComponentWetBulbs::WetBulb(double T, double W, double elevFt) {
     h.TemperatureI(T);
     h.StandardUnitsI(true);
     h.ElevationI(elevFt);
+    h.PressureModelI(ComponentPressureModel());
     h.Calculate();
     // A state the component could not compute leaves its outputs as an
     // earlier calculation left them: this stream has no wet bulb, and the

@@ -59,4 +59,12 @@ const char* RefusalText(core::Refusal refusal) {
     return "";
 }
 
+const char* PressureModelStatement(PressureModel model) {
+    return model == PressureModel::StandardAtmosphere ? text::kPressureStandardChoice : nullptr;
+}
+
+const char* PressureModelName(PressureModel model) {
+    return model == PressureModel::StandardAtmosphere ? text::kPressureStandardName : nullptr;
+}
+
 } // namespace kestrix

@@ -5,6 +5,7 @@
 
 #include "Calculation.h"
 #include "Display.h"
+#include "Units.h"
 
 #include <string>
 
@@ -16,5 +17,12 @@ std::string WarningText(const core::Warning& warning, const Separators& separato
 
 // The refusal's text; empty for Refusal::None.
 const char* RefusalText(core::Refusal refusal);
+
+// What the report and the exports say of the pressure model under the label
+// text::kPressureAtElevation: the standard atmosphere's formula, or null for
+// the default fit, which they leave unsaid.
+const char* PressureModelStatement(PressureModel model);
+// The same in a summary table's value column: the model's name only.
+const char* PressureModelName(PressureModel model);
 
 } // namespace kestrix

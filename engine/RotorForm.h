@@ -55,6 +55,9 @@ struct CalculatorUnitSteps {
     std::function<void()> run;
 };
 
+// The component's code of the pressure model in force, for its PressureModelI.
+std::int16_t ComponentPressureModel();
+
 // The wet bulbs of a run from the Hygrovex object: IP, grains, standard
 // units at the run's elevation; NaN for a state it cannot compute.
 class ComponentWetBulbs final : public core::WetBulbSource {

@@ -91,6 +91,7 @@ class clsHygrovex final : public _clsHygrovex {
     HYGROVEX_TEXT_PROPERTY(AirVolStandUnits)
     HYGROVEX_TEXT_PROPERTY(AirVolActUnits)
     HYGROVEX_PROPERTY(bool, SuperSatFlag)
+    HYGROVEX_PROPERTY(std::int16_t, PressureModelI)
 
 public:
     void Calculate() override;
@@ -114,6 +115,7 @@ void clsHygrovex::Calculate() {
     s.Elevation = m_ElevationI;
     s.Metric = m_SI ? 1 : 0;
     s.VolumeIsActual = m_StandardUnitsI ? 0 : 1;
+    s.PressureModel = m_PressureModelI == kPressureStandardAtmosphere ? 1 : 0;
 
     m_lastCalculateFailed = !OutputCalc();
 

@@ -81,6 +81,11 @@ double PsyPressure(double z) {
     return RoundToSingle(14.696 - 0.000529560941478 * z + 1.0592442992e-10 * z * z);
 }
 
+double PsyStandardPressure(double z) {
+    const double base = 1.0 - 6.8754e-6 * Finite(z);
+    return base > 0.0 ? RoundToSingle(14.696 * std::pow(base, 5.2559)) : 0.0;
+}
+
 double PsySatPressure(double t) {
     const double tr = Finite(t + kRankineOffset);
     if (!(tr > 0.0))
@@ -225,7 +230,8 @@ bool CalcRecord() {
 
     bool ok = true;
     try {
-        const double p = PsyPressure(s.Elevation);
+        const double p =
+            s.PressureModel == 1 ? PsyStandardPressure(s.Elevation) : PsyPressure(s.Elevation);
         if (!(p > 0.0))
             throw PsyArithmeticError("no positive pressure at this elevation");
         s.Pressure = p;

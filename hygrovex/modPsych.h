@@ -21,6 +21,7 @@ struct PsyStateRecord {
     double Elevation = 0;            // site elevation, ft in both unit systems
     std::int16_t Metric = 0;         // 1: inputs and outputs metric
     std::int16_t VolumeIsActual = 0; // 1: Volume is an actual volume
+    std::int16_t PressureModel = 0;  // 0 quadratic fit, 1 standard atmosphere
     double Pressure = 0;             // barometric pressure, psia (single-precision value)
     double HumRatio = 0;             // humidity ratio, lb/lb
     double VapPressure = 0;          // water vapour partial pressure, psia
@@ -52,8 +53,12 @@ double RoundToSingle(double value);
 // Passes the wet-bulb iteration may take before the state counts as out of range.
 inline constexpr int kWetBulbMaxPasses = 100;
 
-// Barometric pressure at elevation z (ft), psia, rounded to single precision.
+// Barometric pressure at elevation z (ft), psia, rounded to single precision:
+// the quadratic fit.
 double PsyPressure(double z);
+// The same in the standard atmosphere, p = 14.696 (1 − 6.8754e-6 z)^5.2559;
+// 0 above the top of that atmosphere (near 145,000 ft).
+double PsyStandardPressure(double z);
 // Saturation pressure of water vapour at t (°F), psia: Hyland–Wexler, over
 // liquid water above 32 °F, over ice below, the mean of both at exactly 32 °F.
 double PsySatPressure(double t);

@@ -2,7 +2,10 @@
 // order the printer service draws them.
 #include "report/ReportPage.h"
 
+#include "OutcomeTexts.h"
 #include "ResultTable.h"
+#include "Texts.h"
+#include "Units.h"
 
 #include "common/NumberPattern.h"
 #include "report/ReportTexts.h"
@@ -274,6 +277,14 @@ ReportPage BuildReportPage(const DesignCase& dc, const FormPort& port,
     // The paragraphs on the rotor media, frame and bearings: fixed texts,
     // broken and hyphenated exactly as written.
     constexpr int kParagraphColumn = 15;
+    // A pressure model other than the default fit is stated between the heat
+    // block and the paragraphs, in their size.
+    if (const char* pressure = PressureModelStatement(PressureModelInForce())) {
+        page.Bold(false);
+        page.FontSize(9);
+        page.MoveTo(0, 7.25);
+        page.Line({{kParagraphColumn, std::string(text::kPressureAtElevation) + ": " + pressure}});
+    }
     page.MoveTo(0, 7.5);
     page.Bold(false);
     page.FontSize(9);

@@ -60,6 +60,10 @@ ProjectCommands::ProjectCommands(frmRotor& window, CalculatorUnitSteps calculato
             connect(edit, &QLineEdit::textChanged, this, &ProjectCommands::ShowProjectState);
     connect(&window_, &frmRotor::ResultsChanged, this, &ProjectCommands::ShowProjectState);
 
+    mainUnits_->ApplyPressure = [](PressureModel model) {
+        SetPressureModel(model);
+        WritePressureSetting(model);
+    };
     mainUnits_->ApplyUnits = [this](bool si) { window_.Form().ApplyMainUnits(si, calculator_); };
     airFlow_->SetAcfmUnits = [this](bool acfm) { window_.Form().Case().AcfmUnits = acfm; };
     airFlow_->Recalculate = [this] { window_.Form().RunCalc(); };
@@ -90,6 +94,9 @@ void ProjectCommands::InstallHooks() {
     hooks.ReadSettings = [this] {
         const StartupSettings settings = ReadStartupSettings();
         mainUnits_->SetChoice(settings.SIUnits);
+        // The pressure model is the user's, kept apart from any project.
+        SetPressureModel(ReadPressureSetting());
+        mainUnits_->SetPressureChoice(PressureModelInForce());
         if (settings.AcfmUnits)
             airFlow_->SetChoice(true);
         return settings;
@@ -270,6 +277,8 @@ bool ProjectCommands::LoadProject(const ProjectRecord& record) {
 }
 
 void ProjectCommands::mnuUnits_Click() {
+    // The pressure options show the model in force, not one cancelled earlier.
+    mainUnits_->SetPressureChoice(PressureModelInForce());
     mainUnits_->ShowModeless();
 }
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -194,6 +195,28 @@ StartupSettings ReadStartupSettings() {
     settings.SIUnits = SettingBool(ReadSetting(kSettingSIUnits), false);
     settings.AcfmUnits = SettingBool(ReadSetting(kSettingAcfm), false);
     return settings;
+}
+
+PressureModel PressureModelFromSetting(const std::optional<std::string>& stored) {
+    if (!stored)
+        return PressureModel::Fit;
+    std::string text;
+    for (const char c : *stored)
+        if (c != ' ' && c != '\t')
+            text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text == "standardatmosphere" ? PressureModel::StandardAtmosphere : PressureModel::Fit;
+}
+
+std::string SettingText(PressureModel model) {
+    return model == PressureModel::StandardAtmosphere ? kPressureStandardText : kPressureFitText;
+}
+
+PressureModel ReadPressureSetting() {
+    return PressureModelFromSetting(ReadSetting(kSettingPressure));
+}
+
+void WritePressureSetting(PressureModel model) {
+    WriteSetting(kSettingPressure, SettingText(model));
 }
 
 StoredPosition ReadStoredPosition() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "RotorForm.h"
+#include "Units.h"
 
 #include <cstddef>
 #include <optional>
@@ -27,6 +28,11 @@ inline constexpr const char* kSettingMainLeft = "MainLeft";
 inline constexpr const char* kSettingMainTop = "MainTop";
 inline constexpr const char* kSettingMainWidth = "MainWidth";
 inline constexpr const char* kSettingMainHeight = "MainHeight";
+// The pressure model: "StandardAtmosphere", or "Fit" (also what a missing or
+// unknown text means).
+inline constexpr const char* kSettingPressure = "PressureModel";
+inline constexpr const char* kPressureFitText = "Fit";
+inline constexpr const char* kPressureStandardText = "StandardAtmosphere";
 
 // The main window's left and top edge on first start, twips.
 inline constexpr float kDefaultMainLeftTwips = 1000;
@@ -45,6 +51,12 @@ std::string SettingText(bool value);
 // The plain decimal text of a single-precision value: no grouping, "." as the
 // decimal point, no exponent for window-sized values ("1000", "-240", "1012.5").
 std::string SettingText(float value);
+
+// The pressure model a stored text names (letter case and spaces around
+// ignored); the fit for a missing or unknown text.
+PressureModel PressureModelFromSetting(const std::optional<std::string>& stored);
+// The text kept for a pressure model.
+std::string SettingText(PressureModel model);
 
 // A stored text, or its default when it is missing or cannot be converted.
 bool SettingBool(const std::optional<std::string>& stored, bool fallback);
@@ -99,6 +111,10 @@ void WriteSetting(const char* name, const std::string& text);
 
 // The unit flags the main window's load step reads ("SIUnits", "acfm").
 StartupSettings ReadStartupSettings();
+// The pressure model kept in the settings ("PressureModel").
+PressureModel ReadPressureSetting();
+// Keeps the pressure model in the settings, unless the store is not writable.
+void WritePressureSetting(PressureModel model);
 // The main window's stored left and top edges, twips ("MainLeft", "MainTop").
 struct StoredPosition {
     float left = kDefaultMainLeftTwips;

@@ -644,6 +644,42 @@ TEST_F(PeriodTest, WorkbookListsTheInputsUsedTheWarningsAndTheSkippedRows) {
     EXPECT_EQ(sheet->find("…"), std::string::npos) << "nothing is cut";
 }
 
+// Under the standard atmosphere every row runs at its pressure, and the
+// summary (window, PDF, workbook, text) and the JSON say so; they keep saying
+// it for these results when the model changes afterwards. The fit says nothing.
+TEST_F(PeriodTest, TheStandardAtmosphereIsUsedAndStated) {
+    const std::string csv = "toa,woa,tra,wra,elev\n50,51.8,75,65,8000\n52,55,76,70,0\n";
+    // The tables (window, PDF, workbook, text) name the model; the JSON gives
+    // its formula.
+    const std::string name = "ASHRAE standard atmosphere";
+    const std::string statement = kestrix::text::kPressureStandardChoice;
+    const auto stated = [&name, &statement](const PeriodSummary& s) {
+        int lines = 0;
+        for (const SummaryLine& l : SummaryLines(s, {}))
+            lines += l.label == "Pressure at elevation" && l.value == name;
+        const bool json =
+            PeriodSummaryJsonMembers(s, "").find("\"pressure_at_elevation\": \"" + statement +
+                                                 "\"") != std::string::npos;
+        const bool text =
+            PeriodSummaryText(s, {}).find("Pressure at elevation:") != std::string::npos;
+        EXPECT_EQ(json, lines == 1);
+        EXPECT_EQ(text, lines == 1);
+        return lines;
+    };
+    const Result fit = Analyse(csv);
+    SetPressureModel(PressureModel::StandardAtmosphere);
+    const Result standard = Analyse(csv);
+    SetPressureModel(PressureModel::Fit);
+    ASSERT_EQ(fit.cases.size(), 2u);
+    ASSERT_EQ(standard.cases.size(), 2u);
+    EXPECT_NEAR(fit.cases[0].Patm, 10.46629, 5e-6);
+    EXPECT_NEAR(standard.cases[0].Patm, 10.91600, 5e-6);
+    EXPECT_NE(standard.cases[0].Tsa, fit.cases[0].Tsa);
+    EXPECT_EQ(standard.cases[1].Patm, 14.696);
+    EXPECT_EQ(stated(fit.summary), 0);
+    EXPECT_EQ(stated(standard.summary), 1) << "the runs' model, not the one now in force";
+}
+
 TEST_F(PeriodTest, SummaryTextsFollowTheUnitsInForce) {
     std::istringstream in("toa,woa,tra,wra,hours\n50,51.8,75,65,1000\n");
     PeriodCsvReader reader(in, runner_->BaseInputs());

@@ -7,6 +7,7 @@
 #include "WeatherYear.h"
 
 #include "CalcOptions.h"
+#include "Texts.h"
 #include "Units.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,35 @@ protected:
     std::vector<DesignCase> cases_;
     std::vector<double> condensate_;
 };
+
+// The weather year's pressure follows the model in force when it starts, and
+// its summary lines and JSON state the standard atmosphere, not the fit.
+TEST_F(WeatherYearTest, TheStandardAtmosphereIsUsedAndStated) {
+    file_ = WeatherFile{};
+    file_.hours.push_back({7, 1, 12, FToCelsius(85), FToCelsius(65), 0});
+    const AirHandler h;
+    const std::string statement = kestrix::text::kPressureStandardChoice;
+    const auto summaryOf = [&](PressureModel model) {
+        SetPressureModel(model);
+        WeatherYear year(*runner_, file_, h, 8000, 3000);
+        SetPressureModel(PressureModel::Fit);
+        year.Run();
+        return year.Summary();
+    };
+    const auto stated = [&](const WeatherSummary& s) {
+        int lines = 0;
+        for (const WeatherLine& l : WeatherSummaryLines(s, h, {}))
+            lines += l.label == "Pressure at elevation" && l.value == "ASHRAE standard atmosphere";
+        EXPECT_EQ(WeatherJson(s, h).find(statement) != std::string::npos, lines == 1);
+        return lines;
+    };
+    const WeatherSummary fit = summaryOf(PressureModel::Fit);
+    const WeatherSummary standard = summaryOf(PressureModel::StandardAtmosphere);
+    EXPECT_NEAR(fit.patm, 10.46629, 5e-6);
+    EXPECT_NEAR(standard.patm, 10.91600, 5e-6);
+    EXPECT_EQ(stated(fit), 0);
+    EXPECT_EQ(stated(standard), 1);
+}
 
 TEST_F(WeatherYearTest, IdleCondensingAndAColdExhaustThatTakesTheLoopRoundAgain) {
     AirHandler h;

@@ -83,6 +83,25 @@ TEST_F(AirStatePopupTest, MetricVolumeIsPassedInCubicMetresPerHour) {
     EXPECT_EQ(psych.HumidRatio1Units(), "g/kg");
 }
 
+// The popup computes the shown state at the pressure model in force: at
+// 8,000 ft the standard atmosphere gives the off-coil air its own relative
+// humidity and actual volume.
+TEST_F(AirStatePopupTest, UsesThePressureModelInForce) {
+    Start();
+    Type("txtElev", "8000");
+    form.CmdCalc_Click();
+    ASSERT_TRUE(calc->LoadAirState(0, 0, 0));
+    EXPECT_EQ(psych.PressureModelI(), hygrovex::kPressureFit);
+    const double fitRh = psych.RHO(), fitActual = psych.AirVolActO();
+    SetPressureModel(PressureModel::StandardAtmosphere);
+    ASSERT_TRUE(calc->LoadAirState(0, 0, 0));
+    SetPressureModel(PressureModel::Fit);
+    EXPECT_EQ(psych.PressureModelI(), hygrovex::kPressureStandardAtmosphere);
+    // Same moisture at a higher pressure: more humid, denser air.
+    EXPECT_GT(psych.RHO(), fitRh);
+    EXPECT_LT(psych.AirVolActO(), fitActual);
+}
+
 TEST_F(AirStatePopupTest, PressShowsAndReleaseHidesWithoutChangingTheWindow) {
     Start();
     const auto before = port.Texts();

@@ -147,6 +147,69 @@ TEST(CliContract, UsageErrorsExitTwo) {
     });
 }
 
+// --pressure: every command that calculates takes fit or standard and refuses
+// anything else by the option's name; fit is the default, byte for byte; the
+// standard atmosphere changes a calculation at 8,000 ft and the period JSON
+// states it.
+TEST(CliContract, PressureOptionChoosesTheModel) {
+    Check({
+        {"calc", {"calc", "--pressure", "standrad"}, 2, "--pressure must be fit or standard"},
+        {"psych",
+         {"psych", "--db", "95", "--wb", "75", "--pressure", "Standard"},
+         2,
+         "--pressure must be fit or standard, not 'Standard'"},
+        {"period", {"period", "rows.csv", "--pressure", "iso"}, 2, "--pressure must be fit"},
+        {"compare", {"compare", "--pressure", ""}, 2, "--pressure must be fit"},
+        {"sweep", {"sweep", "--vary", "toa=40:60:10", "--pressure", "1"}, 2, "--pressure must"},
+        {"weather", {"weather", "year.epw", "--pressure", "x"}, 2, "--pressure must"},
+        {"report", {"report", "--pdf", "r.pdf", "--pressure", "x"}, 2, "--pressure must"},
+        {"no value", {"calc", "--pressure"}, 2, "--pressure needs fit or standard"},
+        {"given twice",
+         {"calc", "--pressure", "fit", "--pressure", "standard"},
+         2,
+         "--pressure is given twice"},
+    });
+
+    const std::string examples =
+        std::string(KESTRIX_CLI).substr(0, std::string(KESTRIX_CLI).rfind('/')) + "/examples";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* standardSays; // only with --pressure standard
+    };
+    const Case cases[] = {
+        {"calc", {"calc", "--elev", "8000", "--format", "text"}, nullptr},
+        {"psych",
+         {"psych", "--db", "95", "--wb", "75", "--elev", "8000"},
+         "\"HumidRatio1O\": 145.3827959"},
+        {"period",
+         {"period", examples + "/period-bins.csv", "--elev", "8000", "--format", "json"},
+         "\"pressure_at_elevation\": \"ASHRAE standard atmosphere, p = 14.696 (1 − "
+         "6.8754·10⁻⁶ Z)^5.2559 psia\""},
+        {"compare", {"compare", "--elev", "8000", "--format", "csv"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto with = [&c](const char* model) {
+            std::vector<std::string> args = c.args;
+            if (model) {
+                args.push_back("--pressure");
+                args.push_back(model);
+            }
+            return RunCli(args);
+        };
+        const CliRun byDefault = with(nullptr), fit = with("fit"), standard = with("standard");
+        ASSERT_EQ(byDefault.status, 0) << byDefault.err;
+        EXPECT_EQ(fit.status, 0);
+        EXPECT_EQ(standard.status, 0) << standard.err;
+        EXPECT_EQ(fit.out, byDefault.out);
+        EXPECT_NE(standard.out, byDefault.out);
+        EXPECT_EQ(byDefault.out.find("standard atmosphere"), std::string::npos);
+        if (c.standardSays)
+            EXPECT_NE(standard.out.find(c.standardSays), std::string::npos) << standard.out;
+    }
+}
+
 TEST(CliContract, InputsItCannotReadExitTwoWithoutWaiting) {
     HostileFolder folder;
     const std::string fifo = folder.Path("pipe.dta");

@@ -25,6 +25,42 @@ TEST(Units, PressureAtElevation) {
     EXPECT_LT(PressureAtElevation(40000), PressureAtElevation(30000));
 }
 
+// Both pressure models from below sea level to 20,000 ft, by hand from their
+// formulas: the fit falls behind the standard atmosphere with height.
+TEST(Units, PressureModelsAtElevations) {
+    struct Row {
+        double z, fit, standard;
+    };
+    const Row rows[] = {
+        {-2000, 15.75555, 15.78967}, {0, 14.696, 14.696},        {1000, 14.16654, 14.17265},
+        {2000, 13.63730, 13.66450},  {5000, 12.05084, 12.22783}, {8000, 10.46629, 10.91600},
+        {10000, 9.41098, 10.10659},  {15000, 6.77642, 8.29369},  {20000, 4.14715, 6.75358},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.z);
+        EXPECT_NEAR(PressureAtElevation(r.z, PressureModel::Fit), r.fit, 5e-6);
+        EXPECT_NEAR(PressureAtElevation(r.z, PressureModel::StandardAtmosphere), r.standard, 5e-6);
+    }
+    // The fit is bit for bit the formula the program has always used.
+    for (const double z : {-2000.0, 0.0, 1234.5, 8000.0, 20000.0})
+        EXPECT_EQ(PressureAtElevation(z, PressureModel::Fit),
+                  14.696 - 0.000529560941478 * z + 1.0592442992e-10 * z * z);
+    // Above the top of the standard atmosphere there is no air, never a NaN.
+    for (const double z : {145447.0, 1e6, std::numeric_limits<double>::max()})
+        EXPECT_EQ(PressureAtElevation(z, PressureModel::StandardAtmosphere), 0.0) << z;
+    EXPECT_GT(PressureAtElevation(145000, PressureModel::StandardAtmosphere), 0.0);
+}
+
+TEST(Units, PressureAtElevationFollowsTheModelInForce) {
+    ASSERT_EQ(PressureModelInForce(), PressureModel::Fit) << "the fit until a model is chosen";
+    EXPECT_EQ(PressureAtElevation(8000), PressureAtElevation(8000, PressureModel::Fit));
+    SetPressureModel(PressureModel::StandardAtmosphere);
+    EXPECT_EQ(PressureAtElevation(8000),
+              PressureAtElevation(8000, PressureModel::StandardAtmosphere));
+    SetPressureModel(PressureModel::Fit);
+    EXPECT_EQ(PressureAtElevation(8000), PressureAtElevation(8000, PressureModel::Fit));
+}
+
 TEST(Units, ActualVolumeScalesBySpecificVolume) {
     EXPECT_DOUBLE_EQ(ActualVolume(1000, kStdSpecVol), 1000);
     EXPECT_NEAR(StandardVolume(ActualVolume(600, 14.2), 14.2), 600, 1e-9);

@@ -320,6 +320,38 @@ TEST(ClsHygrovex, ErrorKeepsTheHumidityFieldsWhileDryBulbAndVolumesFollow) {
     EXPECT_FALSE(p->LastCalculateFailed()) << "the next good calculation clears the failure";
 }
 
+// The pressure model property: a new object uses the fit; the standard
+// atmosphere changes every pressure-dependent output at 8,000 ft; an unknown
+// code counts as the fit.
+TEST(ClsHygrovex, PressureModelChoosesThePressureOfTheElevation) {
+    MessageRecorder messages;
+    ObjectPtr p = NewObject();
+    EXPECT_EQ(p->PressureModelI(), kPressureFit);
+    const auto wetBulbState = [&](std::int16_t model) {
+        p->PressureModelI(model);
+        Calculate(*p, {95, kWetBulb, 75, 8000, 1000});
+        EXPECT_FALSE(p->LastCalculateFailed());
+        return std::pair{PsyState.Pressure, p->HumidRatio1O()};
+    };
+    const auto [fitP, fitW] = wetBulbState(kPressureFit);
+    const auto [stdP, stdW] = wetBulbState(kPressureStandardAtmosphere);
+    EXPECT_EQ(fitP, PsyPressure(8000));
+    EXPECT_EQ(stdP, PsyStandardPressure(8000));
+    // Higher pressure, less water for the same wet bulb: 153.3 against 145.4 gr/lb.
+    EXPECT_NEAR(fitW, 153.3, 0.05);
+    EXPECT_NEAR(stdW, 145.4, 0.05);
+    const auto [oddP, oddW] = wetBulbState(7);
+    EXPECT_EQ(oddP, fitP);
+    EXPECT_EQ(oddW, fitW);
+    EXPECT_TRUE(messages.shown.empty());
+
+    // Above the top of the standard atmosphere: the range message, once.
+    p->PressureModelI(kPressureStandardAtmosphere);
+    Calculate(*p, {95, kGrains, 70, 150000});
+    EXPECT_TRUE(p->LastCalculateFailed());
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
 TEST(ClsHygrovex, UnknownMoistureCodeDoesNotReuseThePreviousHumidity) {
     MessageRecorder messages;
     ObjectPtr p = NewObject();

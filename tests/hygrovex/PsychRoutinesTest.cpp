@@ -26,6 +26,25 @@ TEST(PsyPressure, OverflowIsAnArithmeticError) {
     EXPECT_THROW(PsyPressure(std::numeric_limits<double>::quiet_NaN()), PsyArithmeticError);
 }
 
+TEST(PsyStandardPressure, IsTheSingleRoundedStandardAtmosphere) {
+    struct Row {
+        double z, expected;
+    };
+    for (const Row& r : {Row{0, 14.696}, Row{1000, 14.17265}, Row{8000, 10.91600},
+                         Row{20000, 6.75358}, Row{-2000, 15.78967}}) {
+        SCOPED_TRACE(r.z);
+        EXPECT_NEAR(PsyStandardPressure(r.z), r.expected, 5e-6);
+        EXPECT_EQ(PsyStandardPressure(r.z),
+                  static_cast<double>(static_cast<float>(PsyStandardPressure(r.z))));
+    }
+    // Above the top of that atmosphere no pressure, which the calculation
+    // refuses as it refuses a non-positive fit.
+    EXPECT_EQ(PsyStandardPressure(2e5), 0.0);
+    EXPECT_THROW(PsyStandardPressure(std::numeric_limits<double>::quiet_NaN()), PsyArithmeticError);
+    EXPECT_THROW(PsyStandardPressure(-std::numeric_limits<double>::infinity()), PsyArithmeticError);
+    EXPECT_THROW(PsyStandardPressure(-1e300), PsyArithmeticError);
+}
+
 TEST(PsySatPressure, SwitchesFromIceToWaterAtExactly32F) {
     const double at32 = PsySatPressure(32);
     EXPECT_NEAR(at32, 0.088645, 5e-7) << "the mean of the water and ice values";

@@ -5,6 +5,7 @@
 #include "report/ReportTexts.h"
 
 #include "../ControlNamed.h"
+#include "Units.h"
 #include "engine/HeadlessForm.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,39 @@ TEST(ReportPage, RotorParagraphsInNinePointRegularWithUnderlinedHeadings) {
     EXPECT_EQ(LinesBetween(page, "Rotor Bearings:", "Korvane, Inc."),
               (std::vector<std::string>{std::string(kBearingsParagraph[0]),
                                         std::string(kBearingsParagraph[1]), ""}));
+}
+
+// The standard atmosphere is stated between the heat block and the paragraphs,
+// below the heat lines and above the first heading; the fit leaves the page
+// as it was.
+TEST(ReportPage, StatesTheStandardAtmosphereOnly) {
+    const std::string statement = "Pressure at elevation: ASHRAE standard atmosphere, p = 14.696 "
+                                  "(1 − 6.8754·10⁻⁶ Z)^5.2559 psia";
+    const ReportPage fit = PageCase().Page();
+    SetPressureModel(PressureModel::StandardAtmosphere);
+    const ReportPage standard = PageCase().Page();
+    SetPressureModel(PressureModel::Fit);
+
+    const auto has = [&statement](const ReportPage& page) {
+        const std::vector<std::string> lines = page.LineTexts();
+        return std::count(lines.begin(), lines.end(), statement);
+    };
+    EXPECT_EQ(has(fit), 0);
+    EXPECT_EQ(has(standard), 1);
+    EXPECT_EQ(LinesBetween(standard, "Total:", std::string(kMediaHeading)),
+              (std::vector<std::string>{statement}));
+    // Its place: under the heat block (6.5 in and four 10 point lines) and
+    // above the paragraphs at 7.5 in, in their 9 point regular type.
+    const auto at = std::find_if(standard.steps.begin(), standard.steps.end(), [](const auto& s) {
+        return s.kind == Kind::MoveTo && s.y > 6.5 && s.y < 7.5;
+    });
+    ASSERT_NE(at, standard.steps.end());
+    EXPECT_GE(at->y, 6.5 + 4 * 10.0 / 72 * 1.15);
+    EXPECT_LE(at->y + 9.0 / 72 * 1.2, 7.5);
+    // Everything else on the page is as with the fit.
+    std::vector<std::string> rest = standard.LineTexts();
+    std::erase(rest, statement);
+    EXPECT_EQ(rest, fit.LineTexts());
 }
 
 } // namespace

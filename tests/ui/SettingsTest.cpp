@@ -88,6 +88,24 @@ TEST(SettingText, MissingOrUnconvertibleTextsGiveTheDefault) {
     EXPECT_EQ(SettingNumber(std::string("2400"), 1000), 2400);
 }
 
+// Only the standard atmosphere's own text chooses it; whatever else a file
+// holds leaves the default fit. What is written reads back as itself.
+TEST(SettingText, PressureModels) {
+    const std::pair<std::optional<std::string>, PressureModel> rows[] = {
+        {"StandardAtmosphere", PressureModel::StandardAtmosphere},
+        {" standardatmosphere ", PressureModel::StandardAtmosphere},
+        {"Fit", PressureModel::Fit},
+        {std::nullopt, PressureModel::Fit},
+        {"", PressureModel::Fit},
+        {"Standard", PressureModel::Fit},
+        {"1", PressureModel::Fit},
+    };
+    for (const auto& [stored, model] : rows)
+        EXPECT_EQ(PressureModelFromSetting(stored), model) << stored.value_or("(missing)");
+    for (const PressureModel model : {PressureModel::Fit, PressureModel::StandardAtmosphere})
+        EXPECT_EQ(PressureModelFromSetting(SettingText(model)), model);
+}
+
 TEST(Placement, AWindowOutsideEveryScreenComesBackToTheNearest) {
     const ScreenRect left{0, 0, 1920, 1050};
     const ScreenRect right{1920, 0, 1280, 1000};

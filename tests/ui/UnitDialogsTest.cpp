@@ -17,7 +17,23 @@ TEST_F(UnitDialogs, AreModelessWithTheirDesignedControls) {
     EXPECT_EQ(In<QGroupBox>(MainUnits(), "Frame1")->title(), "Units");
     EXPECT_EQ(In<QRadioButton>(MainUnits(), "optUnits(0)")->text(), "IP (English)");
     EXPECT_EQ(In<QRadioButton>(MainUnits(), "optUnits(1)")->text(), "SI (metric)");
-    EXPECT_EQ(MainUnits().size(), QSize(234, 74)); // 3510 x 1110 twips
+    // The designed controls keep their places; the pressure frame below them
+    // shows both its captions whole.
+    EXPECT_EQ(In<QGroupBox>(MainUnits(), "Frame1")->geometry(), QRect(24, 8, 97, 57));
+    EXPECT_EQ(In<QPushButton>(MainUnits(), "OKButton")->geometry(), QRect(144, 8, 81, 25));
+    auto* pressure = In<QGroupBox>(MainUnits(), "fmePressure");
+    EXPECT_EQ(pressure->title(), "Pressure at elevation");
+    EXPECT_TRUE(MainUnits().rect().contains(pressure->geometry()));
+    const QString pressureCaptions[] = {
+        "quadratic fit (default)",
+        "ASHRAE standard atmosphere, p = 14.696 (1 − 6.8754·10⁻⁶ Z)^5.2559 psia"};
+    for (int i = 0; i < 2; ++i) {
+        auto* option = In<QRadioButton>(MainUnits(), qPrintable(QString("optPressure(%1)").arg(i)));
+        EXPECT_EQ(option->text(), pressureCaptions[i]);
+        EXPECT_LE(option->sizeHint().width(), option->width()) << i;
+        EXPECT_TRUE(pressure->rect().contains(option->geometry())) << i;
+    }
+    EXPECT_TRUE(In<QRadioButton>(MainUnits(), "optPressure(0)")->isChecked());
 
     Choose(*window, "mnuVol");
     EXPECT_TRUE(AirFlow().isVisible());
@@ -115,6 +131,71 @@ TEST_F(UnitDialogs, ActualVolumesAreShownAtEachStreamsState) {
     EXPECT_EQ(Shown("lblscfm(0)"), "scfm");
     EXPECT_EQ(Shown("txtVsa"), standardSupply);
     EXPECT_DOUBLE_EQ(window->Form().Case().Vsa, 600);
+}
+
+// The pressure model: OK puts it in force for the engine and the component and
+// keeps it in the settings; the next start reads it back; Cancel applies
+// nothing, and the dialog then shows the model in force again.
+TEST_F(UnitDialogs, PressureModelAppliesEverywhereAndSurvivesARestart) {
+    const auto choosePressure = [this](int option, const char* button) {
+        Choose(*window, "mnuUnits");
+        // On the indicator: the option reaches past its caption.
+        auto* choice =
+            In<QRadioButton>(MainUnits(), qPrintable(QString("optPressure(%1)").arg(option)));
+        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2));
+        Click(MainUnits(), button);
+    };
+    // OK resets the calculator's boxes; it is asked the same question each time.
+    const auto calculator = [this] {
+        Type("txtT", "95");
+        Type("txtM", "75");
+        QTest::mouseClick(Find<QPushButton>("cmdCalculate"), Qt::LeftButton);
+        return Shown("lblAnswer");
+    };
+    Type("txtElev", "8000");
+    window->CmdCalc_Click();
+    const DesignCase fit = window->Form().Case();
+    EXPECT_NEAR(fit.Patm, 10.46629, 5e-6);
+    EXPECT_EQ(calculator(), "153.3 gr/lb"); // 95 °F, 75 °F wet bulb
+    const QString fitLatent = Shown("lblHeatL");
+
+    choosePressure(1, "OKButton");
+    EXPECT_EQ(PressureModelInForce(), PressureModel::StandardAtmosphere);
+    EXPECT_EQ(QSettings(kSettingsApplication, kSettingsApplication)
+                  .value("Settings/PressureModel")
+                  .toString(),
+              "StandardAtmosphere");
+    // OK recalculated: the engine's pressure, its wet bulbs from the component
+    // and the calculator all use the standard atmosphere.
+    const DesignCase standard = window->Form().Case();
+    EXPECT_NEAR(standard.Patm, 10.91600, 5e-6);
+    EXPECT_NE(standard.WBoa, fit.WBoa);
+    EXPECT_NE(Shown("lblHeatL"), fitLatent);
+    EXPECT_TRUE(Current());
+    EXPECT_EQ(calculator(), "145.4 gr/lb");
+    EXPECT_EQ(window->Form().Component().PressureModelI(), hygrovex::kPressureStandardAtmosphere);
+
+    // Cancel applies nothing; reopened, the dialog shows the model in force.
+    choosePressure(0, "CancelButton");
+    EXPECT_EQ(PressureModelInForce(), PressureModel::StandardAtmosphere);
+    Choose(*window, "mnuUnits");
+    EXPECT_EQ(MainUnits().PressureChosen(), PressureModel::StandardAtmosphere);
+    Click(MainUnits(), "CancelButton");
+
+    // The next start: a new window over the same settings.
+    SetPressureModel(PressureModel::Fit);
+    Restart();
+    EXPECT_EQ(PressureModelInForce(), PressureModel::StandardAtmosphere);
+    EXPECT_EQ(MainUnits().PressureChosen(), PressureModel::StandardAtmosphere);
+    Type("txtElev", "8000");
+    window->CmdCalc_Click();
+    EXPECT_NEAR(window->Form().Case().Patm, 10.91600, 5e-6);
+
+    // Back to the fit: the same case gives the same numbers as before.
+    choosePressure(0, "OKButton");
+    EXPECT_EQ(PressureModelInForce(), PressureModel::Fit);
+    EXPECT_EQ(window->Form().Case().Patm, fit.Patm);
+    EXPECT_EQ(Shown("lblHeatL"), fitLatent);
 }
 
 class UnitDialogsFromSettings : public ProjectWindow {

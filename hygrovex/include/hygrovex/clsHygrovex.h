@@ -39,6 +39,13 @@ enum MoistCode : std::int16_t {
     kLbPerLb = 5,
 };
 
+// Pressure models of PressureModelI: how the barometric pressure follows the
+// elevation.
+enum PressureCode : std::int16_t {
+    kPressureFit = 0,                // the quadratic fit (a new object's model)
+    kPressureStandardAtmosphere = 1, // p = 14.696 (1 − 6.8754e-6 Z)^5.2559 psia
+};
+
 // The default interface of clsHygrovex, properties in interface order.
 // Every property is readable and writable, outputs included.
 class _clsHygrovex {
@@ -113,6 +120,12 @@ public:
     // Whether the last Calculate ended in the range message (a convenience for
     // scripted callers; the interactive program reads the message seam instead).
     virtual bool LastCalculateFailed() const = 0;
+
+    // The pressure model Calculate uses (a PressureCode); any other value
+    // counts as the fit. Added after the original interface, so that the
+    // original properties keep their places.
+    virtual std::int16_t PressureModelI() const = 0;
+    virtual void PressureModelI(std::int16_t v) = 0;
 };
 
 // The component's one message: shown as a modal box inside a Qt application,
