@@ -1,22 +1,20 @@
-// The pressure model in force for the process.
+// The pressure model in force on a thread.
 #include "Units.h"
-
-#include <atomic>
 
 namespace kestrix {
 
 namespace {
 
-std::atomic<PressureModel> gPressureModel{PressureModel::Fit};
+thread_local PressureModel tPressureModel = PressureModel::Fit;
 
 } // namespace
 
 PressureModel PressureModelInForce() {
-    return gPressureModel.load(std::memory_order_relaxed);
+    return tPressureModel;
 }
 
 void SetPressureModel(PressureModel model) {
-    gPressureModel.store(model, std::memory_order_relaxed);
+    tPressureModel = model;
 }
 
 } // namespace kestrix

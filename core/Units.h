@@ -84,8 +84,11 @@ inline double PressureAtElevation(double z, PressureModel model) {
                                                       : FitPressure(z);
 }
 
-// The model in force for this process: the window's preference, or the CLI's
-// --pressure option. Fit until set; any thread may read it.
+// The model in force on this thread: the window's preference, or the CLI's
+// --pressure option (the program and the CLI calculate on one thread), or a
+// Python call's pressure argument (each call sets it on the thread it runs
+// on, so threads asking for different models never see each other's). Fit
+// until set.
 PressureModel PressureModelInForce();
 void SetPressureModel(PressureModel model);
 

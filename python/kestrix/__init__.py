@@ -14,7 +14,9 @@ Inputs are keyword arguments named as the CLI's options (``toa``, ``woa``,
 ``tra``, ``wra``, ``vsa``, ``vra``, ``elev``) in the units in force: inch-pound
 (°F, gr/lb, scfm, ft) or, with ``si=True``, SI (°C, g/kg, m³/h, m); with
 ``acfm=True`` volumes are actual volumes. An input left out keeps the
-start-up value. Results are design-case values in inch-pound units at full
+start-up value. ``pressure="standard"`` takes the barometric pressure at the
+elevation from the ASHRAE standard atmosphere instead of the program's
+quadratic fit (``"fit"``, the default), as the CLI's ``--pressure`` does. Results are design-case values in inch-pound units at full
 precision, under the names ``kestrix-cli calc --format json`` uses; a number
 that is not finite is None, as the JSON's null.
 
@@ -124,8 +126,17 @@ def _values(given: Mapping[str, Any]) -> List[Optional[float]]:
     return [None if given[n] is None else _number(n, given[n]) for n in INPUTS]
 
 
+def _pressure(value: Any) -> bool:
+    """The pressure argument: True for the standard atmosphere."""
+    if value == "fit":
+        return False
+    if value == "standard":
+        return True
+    raise ValueError(f"pressure: must be 'fit' or 'standard', not {value!r}")
+
+
 def _case_args(given: Mapping[str, Any], model: Any, si: Any, acfm: Any, catalogue: Any,
-               project: Any) -> tuple:
+               project: Any, pressure: Any) -> tuple:
     return (
         _values(given),
         _flag("si", si),
@@ -134,6 +145,7 @@ def _case_args(given: Mapping[str, Any], model: Any, si: Any, acfm: Any, catalog
         _file("catalogue", catalogue),
         _CATALOGUE_DIR,
         _file("project", project),
+        _pressure(pressure),
     )
 
 
@@ -145,7 +157,8 @@ _MOISTURE = {"dp": 1, "wb": 2, "gr": 3, "rh": 4, "w": 5}
 
 def psych(db: float, wb: Optional[float] = None, dp: Optional[float] = None,
           rh: Optional[float] = None, gr: Optional[float] = None, w: Optional[float] = None,
-          elev: float = 0, volume: float = 1000, si: bool = False) -> Dict[str, Any]:
+          elev: float = 0, volume: float = 1000, si: bool = False,
+          pressure: str = "fit") -> Dict[str, Any]:
     """The moist-air state of one air sample, as ``kestrix-cli psych``.
 
     db is the dry bulb (°F, or °C with si); the moisture is one of wb (wet
@@ -174,7 +187,8 @@ def psych(db: float, wb: Optional[float] = None, dp: Optional[float] = None,
     elev = _number("elev", elev)
     if not -2000 <= elev <= 20000:
         raise ValueError(f"elev: {_kestrix.ELEVATION_RANGE_IP}")
-    return _kestrix.psych(db, _MOISTURE[moist_name], moisture, elev, volume, _flag("si", si))
+    return _kestrix.psych(db, _MOISTURE[moist_name], moisture, elev, volume, _flag("si", si),
+                          _pressure(pressure))
 
 
 # ---- calc -------------------------------------------------------------------
@@ -205,7 +219,7 @@ def calc(toa: Optional[float] = None, woa: Optional[float] = None,
          vsa: Optional[float] = None, vra: Optional[float] = None,
          elev: Optional[float] = None, model: Optional[str] = None, si: bool = False,
          acfm: bool = False, catalogue: Optional[str] = None,
-         project: Optional[str] = None) -> CalcResult:
+         project: Optional[str] = None, pressure: str = "fit") -> CalcResult:
     """Runs a case as the main window's user would, as ``kestrix-cli calc``.
 
     Start-up with the unit settings si and acfm; project, when given, opened
@@ -218,7 +232,7 @@ def calc(toa: Optional[float] = None, woa: Optional[float] = None,
     refused gives the reason. ValueError names an argument a field refuses,
     or a model the list does not hold.
     """
-    args = _case_args(locals(), model, si, acfm, catalogue, project)
+    args = _case_args(locals(), model, si, acfm, catalogue, project, pressure)
     out = _kestrix.calc(*args)
     # Filled in place of the frozen class's __init__, which sets each field
     # through object.__setattr__: half a microsecond of every call.
@@ -251,7 +265,8 @@ def compare(toa: Optional[float] = None, woa: Optional[float] = None,
             vsa: Optional[float] = None, vra: Optional[float] = None,
             elev: Optional[float] = None, model: Optional[str] = None, si: bool = False,
             acfm: bool = False, catalogue: Optional[str] = None,
-            project: Optional[str] = None, all: bool = False) -> List[Dict[str, Any]]:
+            project: Optional[str] = None, pressure: str = "fit",
+            all: bool = False) -> List[Dict[str, Any]]:
     """Every model of the model list (of the catalogue with all=True) run
     with the case's inputs, as ``kestrix-cli compare --format json``.
 
@@ -260,7 +275,7 @@ def compare(toa: Optional[float] = None, woa: Optional[float] = None,
     Area, VelS, ..., Frost; None for a run without a result), valid,
     corrected and messages. A case the model refuses raises ValueError.
     """
-    args = _case_args(locals(), model, si, acfm, catalogue, project)
+    args = _case_args(locals(), model, si, acfm, catalogue, project, pressure)
     return _kestrix.compare(*args, _flag("all", all))
 
 
@@ -270,7 +285,7 @@ def sweep(vary: str, start: float, end: float, step: float, toa: Optional[float]
           vra: Optional[float] = None, elev: Optional[float] = None,
           model: Optional[str] = None, all_listed: bool = False, si: bool = False,
           acfm: bool = False, catalogue: Optional[str] = None,
-          project: Optional[str] = None) -> List[Dict[str, Any]]:
+          project: Optional[str] = None, pressure: str = "fit") -> List[Dict[str, Any]]:
     """One input (vary: toa, woa, tra, wra, vsa, vra or elev) stepped from
     start to end by step, in the units in force, as ``kestrix-cli sweep
     --format json``: at most 10,000 points, for the model in use (model picks
@@ -280,7 +295,7 @@ def sweep(vary: str, start: float, end: float, step: float, toa: Optional[float]
     """
     if not isinstance(vary, str):
         raise TypeError(f"vary: expected a str, not {type(vary).__name__}")
-    args = _case_args(locals(), model, si, acfm, catalogue, project)
+    args = _case_args(locals(), model, si, acfm, catalogue, project, pressure)
     return _kestrix.sweep(*args, vary, _number("start", start), _number("end", end),
                           _number("step", step), _flag("all_listed", all_listed))
 
@@ -326,7 +341,7 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
            vsa: Any = None, vra: Any = None, elev: Any = None, hours: Any = None,
            time: Optional[Sequence[Any]] = None, model: Optional[str] = None,
            si: bool = False, acfm: bool = False, catalogue: Optional[str] = None,
-           project: Optional[str] = None) -> PeriodResult:
+           project: Optional[str] = None, pressure: str = "fit") -> PeriodResult:
     """Rows of inputs run as Calcs with the rotor model fixed and summed by
     the hours each stands for, as ``kestrix-cli period``.
 
@@ -369,7 +384,7 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
     if hours is not None and hours_column is None:
         hours_column = np.full(rows, _number("hours", hours))
 
-    args = _case_args(scalars, model, si, acfm, catalogue, project)
+    args = _case_args(scalars, model, si, acfm, catalogue, project, pressure)
     chosen, summary, skipped, table = _kestrix.period(*args, rows, columns, hours_column, times)
     return PeriodResult(model=chosen, summary=summary, skipped=skipped, rows=table)
 
@@ -380,6 +395,7 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
 def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
             vsa: Any = None, elev: Any = None, model: Optional[str] = None, si: bool = False,
             acfm: bool = False, catalogue: Optional[str] = None, project: Optional[str] = None,
+            pressure: str = "fit",
             oa: float = 0.3, room_db: Optional[float] = None, room_rh: float = 50,
             coil_db: Optional[float] = None, coil_rh: float = 95,
             hours: Tuple[int, int] = (0, 24), fan_efficiency: float = 0.6, cop: float = 3.0,
@@ -399,7 +415,7 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
 
     given = {"toa": toa, "woa": woa, "tra": tra, "wra": wra, "vsa": vsa, "vra": None,
              "elev": elev}
-    args = _case_args(given, model, si, acfm, catalogue, project)
+    args = _case_args(given, model, si, acfm, catalogue, project, pressure)
     si = bool(si)
 
     def to_f(name: str, value: Optional[float], default_f: float) -> float:

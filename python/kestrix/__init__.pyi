@@ -1,5 +1,5 @@
 from os import PathLike
-from typing import Any, Dict, List, Optional, Sequence, Tuple, Union
+from typing import Any, Dict, List, Literal, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -9,6 +9,9 @@ INPUTS: Tuple[str, ...]
 
 _Path = Union[str, PathLike[str]]
 _Number = Union[int, float, np.floating[Any], np.integer[Any]]
+# How the barometric pressure follows the elevation: the quadratic fit or the
+# standard atmosphere.
+_Pressure = Literal["fit", "standard"]
 _Column = Union[_Number, Sequence[float], npt.ArrayLike]
 
 class CalcResult:
@@ -35,6 +38,7 @@ def psych(
     elev: _Number = ...,
     volume: _Number = ...,
     si: bool = ...,
+    pressure: _Pressure = ...,
 ) -> Dict[str, Any]: ...
 def calc(
     toa: Optional[_Number] = ...,
@@ -49,6 +53,7 @@ def calc(
     acfm: bool = ...,
     catalogue: Optional[_Path] = ...,
     project: Optional[_Path] = ...,
+    pressure: _Pressure = ...,
 ) -> CalcResult: ...
 def models(catalogue: Optional[_Path] = ...) -> List[Tuple[str, Union[int, float], float]]: ...
 def compare(
@@ -64,6 +69,7 @@ def compare(
     acfm: bool = ...,
     catalogue: Optional[_Path] = ...,
     project: Optional[_Path] = ...,
+    pressure: _Pressure = ...,
     all: bool = ...,
 ) -> List[Dict[str, Any]]: ...
 def sweep(
@@ -84,6 +90,7 @@ def sweep(
     acfm: bool = ...,
     catalogue: Optional[_Path] = ...,
     project: Optional[_Path] = ...,
+    pressure: _Pressure = ...,
 ) -> List[Dict[str, Any]]: ...
 def period(
     toa: Optional[_Column] = ...,
@@ -100,11 +107,13 @@ def period(
     acfm: bool = ...,
     catalogue: Optional[_Path] = ...,
     project: Optional[_Path] = ...,
+    pressure: _Pressure = ...,
 ) -> PeriodResult: ...
 
 def weather(path: Any, toa: Any = ..., woa: Any = ..., tra: Any = ..., wra: Any = ...,
             vsa: Any = ..., elev: Any = ..., model: Optional[str] = ..., si: bool = ...,
             acfm: bool = ..., catalogue: Optional[str] = ..., project: Optional[str] = ...,
+            pressure: _Pressure = ...,
             oa: float = ..., room_db: Optional[float] = ..., room_rh: float = ...,
             coil_db: Optional[float] = ..., coil_rh: float = ...,
             hours: Tuple[int, int] = ..., fan_efficiency: float = ..., cop: float = ...,

@@ -49,7 +49,8 @@ PyObject* MemberKey(const char* name) {
 }
 
 CaseSetup Setup(const Values& values, bool si, bool acfm, std::optional<std::string> model,
-                std::string catalogue, std::string catalogueDir, std::string project) {
+                std::string catalogue, std::string catalogueDir, std::string project,
+                bool standardAtmosphere) {
     CaseSetup s;
     s.values = values;
     s.si = si;
@@ -58,6 +59,7 @@ CaseSetup Setup(const Values& values, bool si, bool acfm, std::optional<std::str
     s.catalogue = std::move(catalogue);
     s.catalogueDir = std::move(catalogueDir);
     s.project = std::move(project);
+    s.pressure = standardAtmosphere ? PressureModel::StandardAtmosphere : PressureModel::Fit;
     return s;
 }
 
@@ -120,11 +122,12 @@ py::array Texts(const std::vector<std::string>& v) {
 }
 
 py::dict PsychCall(double db, std::int16_t code, double moisture, double elev, double volume,
-                   bool si) {
+                   bool si, bool standardAtmosphere) {
     PsychResult r;
     {
         py::gil_scoped_release unlocked;
-        r = Psych({db, code, moisture, elev, volume, si});
+        r = Psych({db, code, moisture, elev, volume, si,
+                   standardAtmosphere ? PressureModel::StandardAtmosphere : PressureModel::Fit});
     }
     py::dict d;
     for (const auto& [name, v] : r.numbers)
@@ -137,9 +140,10 @@ py::dict PsychCall(double db, std::int16_t code, double moisture, double elev, d
 }
 
 py::dict CalcCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
-                  std::string catalogue, std::string catalogueDir, std::string project) {
+                  std::string catalogue, std::string catalogueDir, std::string project,
+                  bool standardAtmosphere) {
     const CaseSetup setup = Setup(values, si, acfm, std::move(model), std::move(catalogue),
-                                  std::move(catalogueDir), std::move(project));
+                                  std::move(catalogueDir), std::move(project), standardAtmosphere);
     CalcResult r;
     {
         py::gil_scoped_release unlocked;
@@ -189,9 +193,9 @@ py::list ModelsCall(std::string catalogue, std::string catalogueDir) {
 
 py::list CompareCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
                      std::string catalogue, std::string catalogueDir, std::string project,
-                     bool all) {
+                     bool standardAtmosphere, bool all) {
     const CaseSetup setup = Setup(values, si, acfm, std::move(model), std::move(catalogue),
-                                  std::move(catalogueDir), std::move(project));
+                                  std::move(catalogueDir), std::move(project), standardAtmosphere);
     std::vector<analysis::ResultRow> rows;
     {
         py::gil_scoped_release unlocked;
@@ -208,9 +212,10 @@ py::list CompareCall(const Values& values, bool si, bool acfm, std::optional<std
 
 py::list SweepCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
                    std::string catalogue, std::string catalogueDir, std::string project,
-                   std::string vary, double start, double end, double step, bool allListed) {
+                   bool standardAtmosphere, std::string vary, double start, double end, double step,
+                   bool allListed) {
     const CaseSetup setup = Setup(values, si, acfm, std::move(model), std::move(catalogue),
-                                  std::move(catalogueDir), std::move(project));
+                                  std::move(catalogueDir), std::move(project), standardAtmosphere);
     std::vector<analysis::SweepPoint> points;
     {
         py::gil_scoped_release unlocked;
@@ -230,11 +235,12 @@ using Column = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
 py::tuple PeriodCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
                      std::string catalogue, std::string catalogueDir, std::string project,
-                     std::size_t rows, const std::vector<std::optional<Column>>& columns,
+                     bool standardAtmosphere, std::size_t rows,
+                     const std::vector<std::optional<Column>>& columns,
                      const std::optional<Column>& hours,
                      const std::optional<std::vector<std::string>>& times) {
     CaseSetup setup = Setup(values, si, acfm, std::nullopt, std::move(catalogue),
-                            std::move(catalogueDir), std::move(project));
+                            std::move(catalogueDir), std::move(project), standardAtmosphere);
     PeriodRequest request;
     request.rows = rows;
     request.model = std::move(model);
@@ -288,12 +294,12 @@ py::tuple PeriodCall(const Values& values, bool si, bool acfm, std::optional<std
 // The year's JSON text; the package turns it into a dict.
 std::string WeatherCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
                         std::string catalogue, std::string catalogueDir, std::string project,
-                        std::string path, double outdoorFraction, double roomDb, double roomRh,
-                        double coilDb, double coilRh, int hoursFrom, int hoursTo,
-                        double fanEfficiency, double cop, double heatEfficiency,
+                        bool standardAtmosphere, std::string path, double outdoorFraction,
+                        double roomDb, double roomRh, double coilDb, double coilRh, int hoursFrom,
+                        int hoursTo, double fanEfficiency, double cop, double heatEfficiency,
                         std::optional<double> price, std::optional<std::string> design) {
     const CaseSetup setup = Setup(values, si, acfm, std::nullopt, std::move(catalogue),
-                                  std::move(catalogueDir), std::move(project));
+                                  std::move(catalogueDir), std::move(project), standardAtmosphere);
     WeatherRequest request;
     request.path = std::move(path);
     request.handler = {outdoorFraction, roomDb,        roomRh, coilDb,         coilRh, hoursFrom,

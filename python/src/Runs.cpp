@@ -101,7 +101,8 @@ struct MessageRoute {
     X(SpecVolUnits)                                                                                \
     X(AirVolStandUnits)                                                                            \
     X(AirVolActUnits)                                                                              \
-    X(SuperSatFlag)
+    X(SuperSatFlag)                                                                                \
+    X(PressureModelI)
 
 struct ComponentProperties {
 #define KESTRIX_MEMBER(name)                                                                       \
@@ -145,6 +146,21 @@ std::optional<FileStamp> StampOf(const std::string& path) {
     return FileStamp{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
 }
 
+// The pressure model a call asked for, in force on its thread while it runs;
+// the thread's model before it comes back after.
+class PressureInForce {
+public:
+    explicit PressureInForce(PressureModel model) : before_(PressureModelInForce()) {
+        SetPressureModel(model);
+    }
+    ~PressureInForce() { SetPressureModel(before_); }
+    PressureInForce(const PressureInForce&) = delete;
+    PressureInForce& operator=(const PressureInForce&) = delete;
+
+private:
+    PressureModel before_;
+};
+
 // A main window right after start-up with no project: the start-up values,
 // calculation and display, and the calculator's seeds depend only on the
 // units and the catalogue. A script runs many cases alike, so each thread
@@ -153,6 +169,7 @@ std::optional<FileStamp> StampOf(const std::string& path) {
 struct StartUp {
     bool si = false;
     bool acfm = false;
+    PressureModel pressure = PressureModel::Fit;
     std::string catalogueFile;
     std::string catalogueDir;
     FileStamp catalogue;
@@ -162,8 +179,9 @@ struct StartUp {
     ComponentProperties component;
 
     bool Fits(const CaseSetup& setup, const FileStamp& stamp) const {
-        return si == setup.si && acfm == setup.acfm && catalogueFile == setup.catalogue &&
-               catalogueDir == setup.catalogueDir && catalogue == stamp;
+        return si == setup.si && acfm == setup.acfm && pressure == setup.pressure &&
+               catalogueFile == setup.catalogue && catalogueDir == setup.catalogueDir &&
+               catalogue == stamp;
     }
 };
 
@@ -201,7 +219,8 @@ ThreadWindow& ClaimThreadWindow() {
 // list and the Calc command again.
 class Session {
 public:
-    explicit Session(const CaseSetup& setup) : setup_(setup), window_(ClaimThreadWindow()) {
+    explicit Session(const CaseSetup& setup)
+        : setup_(setup), pressure_(setup.pressure), window_(ClaimThreadWindow()) {
         StartWithAnEmptyRecord();
         route_.emplace(window_.port);
     }
@@ -286,6 +305,7 @@ private:
         StartUp& kept = window_.start.emplace();
         kept.si = setup_.si;
         kept.acfm = setup_.acfm;
+        kept.pressure = setup_.pressure;
         kept.catalogueFile = setup_.catalogue;
         kept.catalogueDir = setup_.catalogueDir;
         kept.catalogue = catalogue;
@@ -341,6 +361,7 @@ private:
     }
 
     const CaseSetup& setup_;
+    PressureInForce pressure_;
     ThreadWindow& window_;
     std::optional<MessageRoute> route_;
     std::optional<RotorForm> form_;
@@ -382,6 +403,9 @@ PsychResult Psych(const PsychRequest& r) {
     psych->TemperatureI(r.db);
     psych->StandardUnitsI(true);
     psych->ElevationI(r.elevFt);
+    psych->PressureModelI(r.pressure == PressureModel::StandardAtmosphere
+                              ? hygrovex::kPressureStandardAtmosphere
+                              : hygrovex::kPressureFit);
     psych->VolumeI(r.volume);
     psych->Calculate();
     HygrovexSetMessageHandler(nullptr, nullptr);
@@ -612,6 +636,7 @@ PeriodResult Period(const CaseSetup& setup, const PeriodRequest& request) {
 }
 
 std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
+    const PressureInForce pressure(given.pressure); // the design points' too
     const analysis::WeatherReading reading = analysis::ReadWeatherFile(request.path);
     if (!reading.file)
         throw FileProblem(reading.error);

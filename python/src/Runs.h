@@ -12,6 +12,7 @@
 #include "Period.h"
 #include "ResultFields.h"
 #include "Sweep.h"
+#include "Units.h"
 #include "WeatherYear.h"
 
 #include <array>
@@ -57,6 +58,7 @@ struct CaseSetup {
     std::string catalogue;            // a catalogue file; empty: the one in catalogueDir
     std::string catalogueDir;         // where the default catalogue is
     std::string project;              // a project file opened after start-up; may be empty
+    PressureModel pressure = PressureModel::Fit; // how the pressure follows the elevation
 };
 
 // ---- psych ----------------------------------------------------------------
@@ -68,6 +70,7 @@ struct PsychRequest {
     double elevFt = 0;
     double volume = 1000;
     bool si = false;
+    PressureModel pressure = PressureModel::Fit;
 };
 struct PsychResult {
     std::vector<std::pair<const char*, double>> numbers;

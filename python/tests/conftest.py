@@ -42,6 +42,8 @@ def cli_args(**kw):
             args.append(f"--{flag}")
     if kw.get("model") is not None:
         args += ["--model", kw["model"]]
+    if kw.get("pressure") is not None:
+        args += ["--pressure", kw["pressure"]]
     if kw.get("catalogue") is not None:
         args += ["--catalogue", str(kw["catalogue"])]
     if kw.get("project") is not None:

@@ -23,6 +23,8 @@ PSYCH_CASES = {
     "SI g/kg": dict(db=12.5, gr=8.1, si=True),
     "below freezing": dict(db=20, rh=80),
     "beyond saturation: the range message": dict(db=60, wb=70),
+    "standard atmosphere at altitude": dict(db=80, rh=50, elev=8000, pressure="standard"),
+    "fit named": dict(db=80, rh=50, elev=8000, pressure="fit"),
 }
 
 
@@ -30,7 +32,8 @@ PSYCH_CASES = {
 def test_psych_equals_the_cli(kw):
     args = ["psych"]
     for name, value in kw.items():
-        args += ["--si"] if name == "si" else [f"--{name}", typed(value)]
+        args += (["--si"] if name == "si" else
+                 [f"--{name}", value] if name == "pressure" else [f"--{name}", typed(value)])
     done = run_cli(*args, "--format", "json", status=None)
     expected = json.loads(done.stdout)
     # Exit 1 exactly when the component gave its range message.
@@ -51,6 +54,9 @@ CALC_CASES = {
     "SI": dict(toa=11, woa=8, tra=24, wra=9.5, vsa=1000, vra=1000, elev=300, si=True),
     "actual volumes": dict(toa=48, vsa=900, vra=800, acfm=True),
     "SI and actual volumes at altitude": dict(vsa=2000, elev=1500, si=True, acfm=True),
+    "standard atmosphere at 8,000 ft": dict(elev=8000, pressure="standard"),
+    "standard atmosphere, SI, actual volumes": dict(elev=2500, si=True, acfm=True,
+                                                    pressure="standard"),
 }
 
 

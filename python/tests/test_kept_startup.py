@@ -23,6 +23,8 @@ MIXED = [
     dict(toa=40, woa=120),
     dict(model="RW19-200", elev=2000),
     dict(si=True, acfm=True, woa=20),
+    dict(elev=8000, pressure="standard"),
+    dict(elev=8000),
 ]
 
 

@@ -24,6 +24,11 @@ CALLS = [
     (kestrix.compare, dict(all=True)),
     (kestrix.sweep, dict(vary="toa", start=40, end=70, step=1)),
     (kestrix.period, dict(toa=TOA, woa=WOA)),
+    # The pressure model is in force per call on its own thread.
+    (kestrix.calc, dict(elev=8000, pressure="standard")),
+    (kestrix.psych, dict(db=80, rh=50, elev=8000, pressure="standard")),
+    (kestrix.period, dict(toa=TOA, woa=WOA, elev=8000, pressure="standard")),
+    (kestrix.calc, dict(elev=8000)),
 ]
 
 
