@@ -191,6 +191,10 @@ const std::string& CaseRunner::Model() const {
     return state_->model;
 }
 
+double CaseRunner::BasePressure() const {
+    return state_->BaseInputs().Patm;
+}
+
 InputValues CaseRunner::BaseInputs() const {
     const DesignCase& c = state_->base;
     InputValues values{};

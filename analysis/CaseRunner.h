@@ -91,6 +91,8 @@ public:
 
     // The base case's inputs in the units in force.
     InputValues BaseInputs() const;
+    // The barometric pressure the runs take at the base case's elevation, psia.
+    double BasePressure() const;
 
     // One Calc with these values (units in force).
     RunOutcome Run(const InputValues& values);

@@ -67,6 +67,12 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     cboInput_ = new QComboBox(this);
     cboInput_->setObjectName("cboInput");
     connect(cboInput_, &QComboBox::activated, this, [this] { FillRange(); });
+    connect(cboInput_, &QComboBox::currentIndexChanged, this, [this] { InputChosen(); });
+    cboHold_ = new QComboBox(this);
+    cboHold_->setObjectName("cboHold");
+    for (const analysis::Hold hold : analysis::kHolds)
+        cboHold_->addItem(analysis::HoldCaption(hold));
+    cboHold_->setToolTip("What stays as in the case while a dry bulb is varied");
     txtStart_ = new QLineEdit(this);
     txtStart_->setObjectName("txtStart");
     txtEnd_ = new QLineEdit(this);
@@ -125,6 +131,9 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* vary = new QHBoxLayout;
     vary->addWidget(labelled("&Vary", cboInput_));
     vary->addWidget(cboInput_, 1);
+    vary->addSpacing(8);
+    vary->addWidget(labelled("&Hold", cboHold_));
+    vary->addWidget(cboHold_);
     range->addLayout(vary);
     auto* steps = new QHBoxLayout;
     steps->setSpacing(6);
@@ -165,7 +174,25 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addLayout(top);
     layout->addWidget(view_, 1);
     layout->addWidget(lblStatus_);
+
+    // Row by row as the window reads: what to vary and hold, the range, the
+    // result to plot; then the models, the buttons and the plot.
+    QWidget* const chain[] = {cboInput_, cboHold_,      txtStart_, txtEnd_, txtStep_, cboResult_,
+                              optModel_, optAllListed_, run,       picture, csv,      view_};
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    InputChosen();
     resize(760, 560);
+}
+
+// The hold applies to a dry bulb only; for the other inputs the rest of the
+// case stays as it is.
+void SweepWindow::InputChosen() {
+    const auto input = static_cast<analysis::Input>(std::max(0, cboInput_->currentIndex()));
+    const bool dryBulb = analysis::PairedMoisture(input).has_value();
+    cboHold_->setEnabled(dryBulb);
+    if (!dryBulb)
+        cboHold_->setCurrentIndex(0);
 }
 
 void SweepWindow::SetCase(const DesignCase& base, hygrovex::_clsHygrovex& component,
@@ -235,7 +262,8 @@ void SweepWindow::cmdRun_Click() {
     if (!step)
         return;
     const analysis::SweepRange range{
-        static_cast<analysis::Input>(std::max(0, cboInput_->currentIndex())), *start, *end, *step};
+        static_cast<analysis::Input>(std::max(0, cboInput_->currentIndex())), *start, *end, *step,
+        analysis::kHolds[static_cast<std::size_t>(std::max(0, cboHold_->currentIndex()))]};
     if (const auto problem = analysis::RangeProblem(range)) {
         QString text = Q(*problem);
         text[0] = text[0].toUpper();
@@ -357,6 +385,8 @@ void SweepWindow::Plot() {
 
     QString status =
         QString("%1 points for %2 model(s).").arg(values.size()).arg(sweep_->models.size());
+    if (const std::string held = analysis::HeldText(*sweep_, separators_); !held.empty())
+        status += " " + Q(held) + ".";
     if (corrected > 0)
         status += QString(" %1 with a corrected input (square markers).").arg(corrected);
     if (missing > 0)
