@@ -113,7 +113,7 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     view_->setRenderHint(QPainter::Antialiasing);
     view_->setMinimumSize(520, 320);
     view_->setAccessibleName("Sweep plot");
-    // The plot takes the focus as one control; its drawing area is no second one.
+    // Neither the plot nor its drawing area is a tab stop.
     view_->viewport()->setFocusPolicy(Qt::NoFocus);
 
     lblStatus_ = new QLabel(this);
@@ -176,9 +176,9 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(lblStatus_);
 
     // Row by row as the window reads: what to vary and hold, the range, the
-    // result to plot; then the models, the buttons and the plot.
+    // result to plot; then the models and the buttons.
     QWidget* const chain[] = {cboInput_, cboHold_,      txtStart_, txtEnd_, txtStep_, cboResult_,
-                              optModel_, optAllListed_, run,       picture, csv,      view_};
+                              optModel_, optAllListed_, run,       picture, csv};
     for (std::size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
     InputChosen();
