@@ -96,7 +96,7 @@ void PeriodRowsCsv::Write(const PeriodRow& row, const DesignCase& c, const RunOu
 }
 
 PeriodWorkbook::PeriodWorkbook(const std::string& path, bool si, bool acfm)
-    : book_(path), si_(si), acfm_(acfm) {
+    : book_(path), si_(si) {
     book_.AddSheet("Summary");
     book_.AddSheet("Hours");
     std::vector<std::string> header = {"line", "time",

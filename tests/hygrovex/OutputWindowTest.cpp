@@ -1,6 +1,7 @@
 // The output window of libhygrovex.so, off screen: its rows after a
 // calculation in both unit systems, its flags and geometry, ShowForm and
 // HideForm, what an error leaves in it, and the default message box.
+#include "../HeadlessQt.h"
 #include "PsychFixture.h"
 
 #include "hygrovex/HygrovexTesting.h"
@@ -163,9 +164,7 @@ TEST(OutputWindow, DefaultRangeMessageIsAModalErrorBox) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Test discovery runs the program without the test's environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kestrix::test::PrepareHeadlessQt();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,6 +1,7 @@
 // The chart window beside the main window: opened from View and the toolbar,
 // following every calculation, telling each state's values on hover, and
 // File > Export Chart… through the dialog seam.
+#include "../HeadlessQt.h"
 #include "ProductInfo.h"
 #include "Seams.h"
 #include "frmChart.h"
@@ -213,10 +214,7 @@ TEST_F(ChartWindow, ExportChartToAnUnwritablePlaceTellsWhy) {
 } // namespace kestrix::ui
 
 int main(int argc, char** argv) {
-    // Headless also when CTest lists the tests, which it does without the
-    // test's environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kestrix::test::PrepareHeadlessQt();
     QApplication app(argc, argv);
     auto messages = std::make_unique<kestrix::ui::MessageRecorder>();
     auto dialogs = std::make_unique<kestrix::ui::DialogAnswers>();
