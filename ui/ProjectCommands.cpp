@@ -60,7 +60,10 @@ ProjectCommands::ProjectCommands(frmRotor& window, CalculatorUnitSteps calculato
             connect(edit, &QLineEdit::textChanged, this, &ProjectCommands::ShowProjectState);
     connect(&window_, &frmRotor::ResultsChanged, this, &ProjectCommands::ShowProjectState);
 
-    mainUnits_->ApplyUnits = [this](bool si) { window_.Form().ApplyMainUnits(si, calculator_); };
+    mainUnits_->ApplyUnits = [this](bool si) {
+        window_.Form().ApplyMainUnits(si, calculator_);
+        airFlow_->ShowUnits(window_.Form().Case().SIUnits);
+    };
     airFlow_->SetAcfmUnits = [this](bool acfm) { window_.Form().Case().AcfmUnits = acfm; };
     airFlow_->Recalculate = [this] { window_.Form().RunCalc(); };
 
@@ -90,6 +93,7 @@ void ProjectCommands::InstallHooks() {
     hooks.ReadSettings = [this] {
         const StartupSettings settings = ReadStartupSettings();
         mainUnits_->SetChoice(settings.SIUnits);
+        airFlow_->ShowUnits(settings.SIUnits);
         if (settings.AcfmUnits)
             airFlow_->SetChoice(true);
         return settings;
@@ -266,6 +270,7 @@ bool ProjectCommands::LoadProject(const ProjectRecord& record) {
     mainUnits_->SetChoice(record.SIUnits);
     airFlow_->SetChoice(record.AcfmUnits);
     window_.Form().ApplyMainUnits(mainUnits_->SIChosen(), calculator_);
+    airFlow_->ShowUnits(window_.Form().Case().SIUnits);
     return true;
 }
 
@@ -274,6 +279,7 @@ void ProjectCommands::mnuUnits_Click() {
 }
 
 void ProjectCommands::mnuVol_Click() {
+    airFlow_->ShowUnits(window_.Form().Case().SIUnits);
     airFlow_->ShowModeless();
 }
 

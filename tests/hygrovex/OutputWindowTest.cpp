@@ -59,7 +59,7 @@ TEST(OutputWindow, ShowsTheInchPoundRows) {
                                                       "Enthalpy\t38.32 BTU/lb\n"
                                                       "Specific Volume\t14.30 cu.ft/lb\n"
                                                       "Air Volume\t1,000.0 scfm\n"
-                                                      "Air Volume\t1,072.5 cfm\n"));
+                                                      "Air Volume\t1,072.5 acfm\n"));
     Window()->grab().save(QStringLiteral("hygrovex_output_ip.png"));
 }
 
@@ -77,7 +77,7 @@ TEST(OutputWindow, ShowsTheMetricRows) {
     EXPECT_EQ(values[5].substr(0, 2), "0.");
     EXPECT_EQ(values[5].substr(values[5].size() - 6), " kg/kg");
     EXPECT_EQ(values[6].substr(values[6].size() - 6), " kJ/kg");
-    EXPECT_EQ(values[9].substr(values[9].size() - 4), " cmh");
+    EXPECT_EQ(values[9].substr(values[9].size() - 5), " acmh");
     Window()->grab().save(QStringLiteral("hygrovex_output_si.png"));
 }
 
