@@ -581,12 +581,14 @@ void frmRotor::SetTabOrder() {
     std::vector<kestrix::Control> order(kInputFieldCount, ctl::txtToa);
     for (const InputField& input : kInputFields)
         order[static_cast<std::size_t>(input.tabPosition)] = input.control;
-    // The air-state pictures follow, in the order the frames are read: off-coil,
+    // The calculator top to bottom as laid out: its boxes, the input forms,
+    // Calculate, then the paste buttons left to right (off-coil, return). The
+    // air-state pictures follow, in the order the frames are read: off-coil,
     // return/mixed, supply and exhaust air.
     order.insert(order.end(),
                  {ctl::txtT, ctl::txtM, ctl::optUnits(0), ctl::optUnits(1), ctl::optUnits(2),
-                  ctl::optUnits(3), ctl::optUnits(4), ctl::cmdPasteR, ctl::cmdPasteP,
-                  ctl::cmdCalculate, ctl::CmdCalc, ctl::lstRotor, ctl::imgDetails(0),
+                  ctl::optUnits(3), ctl::optUnits(4), ctl::cmdCalculate, ctl::cmdPasteP,
+                  ctl::cmdPasteR, ctl::CmdCalc, ctl::lstRotor, ctl::imgDetails(0),
                   ctl::imgDetails(2), ctl::imgDetails(1), ctl::imgDetails(3)});
     QWidget* previous = nullptr;
     for (const kestrix::Control control : order) {
