@@ -86,6 +86,7 @@ void ProjectCommands::InstallHooks() {
     hooks.FileSave = [this] { mnuFileSave_Click(); };
     hooks.FileSaveAs = [this] { mnuFileSaveAs_Click(); };
     hooks.FileOpen = [this] { mnuFileOpen_Click(); };
+    hooks.FileClose = [this] { mnuFileClose_Click(); };
     hooks.Units = [this] { mnuUnits_Click(); };
     hooks.Vol = [this] { mnuVol_Click(); };
 
@@ -151,6 +152,14 @@ void ProjectCommands::mnuFileNew_Click() {
         return;
     newPending_ = true;
     titleDialog_->ShowWithCaption("New Project");
+}
+
+void ProjectCommands::mnuFileClose_Click() {
+    if (!MaySetProjectAside())
+        return;
+    window_.Form().Case().Title.clear();
+    window_.Form().Port().SetText("lblTitle", "");
+    Settle({});
 }
 
 void ProjectCommands::mnuEditTitle_Click() {

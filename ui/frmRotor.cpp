@@ -606,8 +606,7 @@ void frmRotor::SetTabOrder() {
 namespace {
 
 // What each menu item does: a hook of the command table, run through Run with
-// the name its error message gives, or a step of the window itself. An item
-// with neither (File > Close) does nothing.
+// the name its error message gives, or a step of the window itself.
 struct MenuCommand {
     const char* name;
     const char* caption;
@@ -620,7 +619,7 @@ struct MenuCommand {
 const MenuCommand kMenuCommands[] = {
     {.name = "mnuFileNew", .caption = "&New", .hook = &Commands::FileNew, .what = "New"},
     {.name = "mnuFileOpen", .caption = "&Open", .hook = &Commands::FileOpen, .what = "Open"},
-    {.name = "mnuFileClose", .caption = "&Close"},
+    {.name = "mnuFileClose", .caption = "&Close", .hook = &Commands::FileClose, .what = "Close"},
     {.name = "mnuFileSave",
      .caption = "&Save",
      .shortcut = "Ctrl+S",
