@@ -56,14 +56,36 @@ TEST_F(EverydayWindow, EveryFileMenuItemHasAnAccessKeyOfItsOwn) {
     EXPECT_EQ(taken[QChar('d')], "Export P&DF…");
 }
 
+// The menu bar and every other menu and submenu: no two entries share a key.
+TEST_F(EverydayWindow, EveryMenuGivesEachItemAnAccessKeyOfItsOwn) {
+    std::function<void(const QString&, const QList<QAction*>&)> check =
+        [&](const QString& where, const QList<QAction*>& actions) {
+            std::map<QChar, QString> taken;
+            for (QAction* action : actions) {
+                if (action->isSeparator() || !action->isVisible())
+                    continue;
+                const QChar key = AccessKey(action->text());
+                EXPECT_FALSE(key.isNull())
+                    << where.toStdString() << ": " << action->text().toStdString() << " has no key";
+                const auto [at, added] = taken.emplace(key, action->text());
+                EXPECT_TRUE(added || key.isNull())
+                    << where.toStdString() << ": " << action->text().toStdString() << " and "
+                    << at->second.toStdString() << " share the key " << QString(key).toStdString();
+                if (action->menu())
+                    check(action->text(), action->menu()->actions());
+            }
+        };
+    check("the menu bar", window->menuBar()->actions());
+}
+
 // Each dialog and tool window gives every button, option and labelled field
 // an access key of its own, so Alt and the letter reaches that one control.
 TEST_F(EverydayWindow, EveryDialogAndToolWindowHasAccessKeysOfItsOwn) {
     for (const char* item : {"mnuViewCompare", "mnuToolsSweep", "mnuToolsPeriod", "mnuToolsWeather",
-                             "mnuEditTitle", "mnuUnits", "mnuVol"})
+                             "mnuViewChart", "mnuEditTitle", "mnuUnits", "mnuVol"})
         Choose(*window, item);
     const char* windows[] = {"frmCompare", "frmSweep", "frmPeriod", "frmWeather",
-                             "FrmNew",     "frmPref",  "dlgOptions"};
+                             "frmChart",   "FrmNew",   "frmPref",   "dlgOptions"};
     for (const char* name : windows) {
         QWidget* shown = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())

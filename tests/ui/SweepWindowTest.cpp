@@ -169,6 +169,18 @@ TEST_F(SweepWindowTest, TabGoesRowByRow) {
                       "cmdExportPicture cmdExportCsv cboInput");
 }
 
+// Enter in a range field runs the sweep, as the Run button's default
+// marking promises.
+TEST_F(SweepWindowTest, EnterInTheRangeRuns) {
+    for (const char* field : {"txtStart", "txtEnd", "txtStep"}) {
+        SCOPED_TRACE(field);
+        Range("45", "55", field == std::string("txtStep") ? "5" : "2.5");
+        QTest::keyClick(In<QLineEdit>(field), Qt::Key_Return);
+        ASSERT_TRUE(sweep->Result().has_value());
+        EXPECT_EQ(sweep->Result()->points.size(), field == std::string("txtStep") ? 3u : 5u);
+    }
+}
+
 TEST_F(SweepWindowTest, BadRangesAreToldAndNothingRuns) {
     const struct {
         const char* start;

@@ -79,8 +79,11 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     txtEnd_->setObjectName("txtEnd");
     txtStep_ = new QLineEdit(this);
     txtStep_->setObjectName("txtStep");
-    for (QLineEdit* field : {txtStart_, txtEnd_, txtStep_})
+    for (QLineEdit* field : {txtStart_, txtEnd_, txtStep_}) {
         field->setMaximumWidth(90);
+        // Enter runs, as in a dialog with Run its default button.
+        connect(field, &QLineEdit::returnPressed, this, &SweepWindow::cmdRun_Click);
+    }
 
     optModel_ = new QRadioButton("The &model in use", this);
     optModel_->setObjectName("optModel");
