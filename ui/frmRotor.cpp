@@ -992,19 +992,25 @@ void frmRotor::mnuViewToolbar_Click() {
     toolBar_->setVisible(viewToolbar_->isChecked());
 }
 
+// Places a tool window that has not been shown yet by placement (outer
+// rectangles on the main window's screen). It has no frame yet: it will get
+// one like the main window's.
+void frmRotor::PlaceToolWindow(QWidget& tool,
+                               QRect (*placement)(const QRect&, const QSize&, const QRect&)) {
+    const QMargins frame(geometry().left() - frameGeometry().left(),
+                         geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    const QSize outer = tool.size().grownBy(frame);
+    const QRect area = screen() ? screen()->availableGeometry() : frameGeometry();
+    tool.setGeometry(placement(frameGeometry(), outer, area).marginsRemoved(frame));
+}
+
 void frmRotor::mnuViewChart_Click() {
     if (!chart_) {
         chart_ = new frmChart(this);
-        // Beside the main window, wholly on its screen. The chart window has
-        // no frame yet: it will get one like the main window's.
-        const QMargins frame(geometry().left() - frameGeometry().left(),
-                             geometry().top() - frameGeometry().top(),
-                             frameGeometry().right() - geometry().right(),
-                             frameGeometry().bottom() - geometry().bottom());
-        const QSize outer = chart_->size().grownBy(frame);
-        const QRect area = screen() ? screen()->availableGeometry() : frameGeometry();
-        const QRect placed = ChartPlacement(frameGeometry(), outer, area).marginsRemoved(frame);
-        chart_->setGeometry(placed);
+        // Beside the main window, wholly on its screen.
+        PlaceToolWindow(*chart_, &ChartPlacement);
     }
     RefreshChart();
     chart_->show();
@@ -1020,8 +1026,8 @@ void frmRotor::mnuFileExportChart_Click() {
 void frmRotor::mnuViewCompare_Click() {
     if (!compare_) {
         compare_ = new CompareWindow(this);
-        // Below the main window, as wide as the table needs.
-        compare_->move(frameGeometry().bottomLeft() + QPoint(0, 8));
+        // Below the main window, as wide as the table needs, wholly on the screen.
+        PlaceToolWindow(*compare_, &BelowPlacement);
         // After the Calc has finished, never inside it.
         connect(
             this, &frmRotor::ResultsChanged, compare_,
@@ -1044,7 +1050,8 @@ void frmRotor::mnuViewCompare_Click() {
 void frmRotor::mnuToolsSweep_Click() {
     if (!sweep_) {
         sweep_ = new SweepWindow(this);
-        sweep_->move(frameGeometry().topRight() + QPoint(8, 0));
+        // Beside the main window as the chart, wholly on the screen.
+        PlaceToolWindow(*sweep_, &ChartPlacement);
         // The next sweep starts from the case of the last Calc.
         connect(
             this, &frmRotor::ResultsChanged, sweep_,

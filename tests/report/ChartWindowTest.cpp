@@ -143,6 +143,35 @@ TEST(ChartPlacement, BesideTheMainWindowAndAlwaysOnTheScreen) {
     EXPECT_EQ(ChartPlacement(QRect(10, 10, 690, 470), chart, small), small);
 }
 
+// The rotor comparison goes under the main window, and stays wholly on the
+// screen where there is no room below it or it is wider than the screen.
+TEST(BelowPlacement, UnderTheMainWindowAndAlwaysOnTheScreen) {
+    const QRect screen(0, 0, 1280, 1000);
+    struct Row {
+        const char* name;
+        QRect main;
+        QSize outer;
+        QRect expected;
+    };
+    const Row rows[] = {
+        {"room below", QRect(60, 40, 660, 480), QSize(900, 400), QRect(60, 528, 900, 400)},
+        {"too tall for the room below: as low as it fits", QRect(60, 40, 660, 480), QSize(900, 700),
+         QRect(60, 300, 900, 700)},
+        {"wider than the screen: as wide as the screen", QRect(60, 40, 660, 480), QSize(1400, 400),
+         QRect(0, 528, 1280, 400)},
+        {"main window near the right edge: moved left", QRect(700, 40, 660, 480), QSize(900, 400),
+         QRect(380, 528, 900, 400)},
+        {"taller than the screen", QRect(60, 40, 660, 480), QSize(900, 1200),
+         QRect(60, 0, 900, 1000)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QRect placed = BelowPlacement(row.main, row.outer, screen);
+        EXPECT_EQ(placed, row.expected);
+        EXPECT_TRUE(screen.contains(placed));
+    }
+}
+
 TEST_F(ChartWindow, FollowsEveryCalculation) {
     frmChart* chart = OpenChart();
     ASSERT_NE(chart, nullptr);

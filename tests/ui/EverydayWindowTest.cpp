@@ -3,6 +3,9 @@
 // stale, a project with impossible values is refused whole, and every result
 // label shows its whole number in both unit systems.
 #include "ProjectTestSupport.h"
+#include "compare/CompareWindow.h"
+#include "compare/SweepWindow.h"
+#include "frmChart.h"
 
 #include "RecentProjects.h"
 
@@ -76,6 +79,28 @@ TEST_F(EverydayWindow, EveryMenuGivesEachItemAnAccessKeyOfItsOwn) {
             }
         };
     check("the menu bar", window->menuBar()->actions());
+}
+
+// The comparison and the sweep open wholly on the main window's screen, also
+// when the main window sits at its right edge.
+TEST_F(EverydayWindow, ToolWindowsOpenWhollyOnTheScreen) {
+    window->show();
+    const QRect area = window->screen()->availableGeometry();
+    window->move(area.right() - window->frameGeometry().width(), area.top());
+    QApplication::processEvents();
+    for (const char* item : {"mnuViewCompare", "mnuToolsSweep", "mnuViewChart"}) {
+        Choose(*window, item);
+        QApplication::processEvents();
+    }
+    for (QWidget* tool : {static_cast<QWidget*>(window->CompareRotorsWindow()),
+                          static_cast<QWidget*>(window->SweepToolWindow()),
+                          static_cast<QWidget*>(window->ChartWindow())}) {
+        ASSERT_NE(tool, nullptr);
+        EXPECT_TRUE(area.contains(tool->frameGeometry()))
+            << tool->objectName().toStdString() << " at " << tool->frameGeometry().x() << ","
+            << tool->frameGeometry().y() << " " << tool->frameGeometry().width() << "x"
+            << tool->frameGeometry().height() << " on " << area.width() << "x" << area.height();
+    }
 }
 
 // Each dialog and tool window gives every button, option and labelled field

@@ -114,7 +114,7 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     view_ = new QChartView(chart, this);
     view_->setObjectName("chtSweep");
     view_->setRenderHint(QPainter::Antialiasing);
-    view_->setMinimumSize(520, 320);
+    view_->setMinimumSize(480, 240);
     view_->setAccessibleName("Sweep plot");
     // Neither the plot nor its drawing area is a tab stop.
     view_->viewport()->setFocusPolicy(Qt::NoFocus);
@@ -155,31 +155,25 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     plot->addWidget(cboResult_, 1);
     range->addLayout(plot);
 
-    auto* models = new QVBoxLayout;
-    models->addWidget(optModel_);
-    models->addWidget(optAllListed_);
-    models->addStretch();
-
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(run);
-    buttons->addWidget(picture);
-    buttons->addWidget(csv);
-    buttons->addStretch();
-
-    auto* top = new QHBoxLayout;
-    top->addLayout(range);
-    top->addSpacing(12);
-    top->addLayout(models);
-    top->addStretch();
-    top->addLayout(buttons);
+    // The models and the buttons in one row under the range, so the window
+    // stays narrow enough for a small screen at twice the scale.
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(optModel_);
+    actions->addSpacing(8);
+    actions->addWidget(optAllListed_);
+    actions->addStretch();
+    actions->addWidget(run);
+    actions->addWidget(picture);
+    actions->addWidget(csv);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(range);
+    layout->addLayout(actions);
     layout->addWidget(view_, 1);
     layout->addWidget(lblStatus_);
 
     // Row by row as the window reads: what to vary and hold, the range, the
-    // result to plot; then the models and the buttons.
+    // result to plot, the models and the buttons.
     QWidget* const chain[] = {cboInput_, cboHold_,      txtStart_, txtEnd_, txtStep_, cboResult_,
                               optModel_, optAllListed_, run,       picture, csv};
     for (std::size_t i = 1; i < std::size(chain); ++i)
