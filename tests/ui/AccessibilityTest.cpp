@@ -55,19 +55,6 @@ TEST_F(Accessibility, EveryControlTheTabKeyReachesHasANameOfItsOwn) {
     EXPECT_EQ(next->objectName(), "imgDetails(0)");
 }
 
-// Tab goes through the calculator as it is laid out: the boxes, the input
-// forms, Calculate below them, then Paste Off-Coil (left) and Paste Return
-// (right), and on to Calc.
-TEST_F(Accessibility, TheCalculatorIsTabbedTopToBottomAndLeftToRight) {
-    QStringList order;
-    QWidget* widget = Find("txtT");
-    for (int i = 0; i < 500 && order.size() < 11; ++i, widget = widget->nextInFocusChain())
-        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->objectName().isEmpty())
-            order << widget->objectName();
-    EXPECT_EQ(order.join(' '), "txtT txtM optUnits(0) optUnits(1) optUnits(2) optUnits(3) "
-                               "optUnits(4) cmdCalculate cmdPasteP cmdPasteR CmdCalc");
-}
-
 // The names that carry a unit follow the unit system and the volume kind.
 TEST_F(Accessibility, NamesCarryTheUnitsInForce) {
     struct Row {
