@@ -89,6 +89,15 @@ struct HeldState {
     }
 };
 
+// Why a point of a sweep at constant relative humidity has no moisture: at
+// its dry bulb the vapour pressure would reach the barometric pressure.
+std::string NoMoistureText(const SweepResult& sweep, double dryBulb, const Separators& separators) {
+    return "no air at " + FormatNumber(dryBulb, "##0.0", separators) + " " +
+           InputUnit(InputKind::Temperature, sweep.si, false) + " holds " +
+           FormatNumber(sweep.held, "##0.0", separators) +
+           " % relative humidity at the case's elevation";
+}
+
 } // namespace
 
 std::string_view HoldName(Hold hold) {
@@ -214,6 +223,9 @@ SweepResult RunSweep(CaseRunner& runner, const SweepRange& range,
             if (paired)
                 point.moisture = inputs[static_cast<std::size_t>(*paired)] = held.MoistureAt(value);
             point.row = RowFromRun(runner, RunAsPicked(runner, inputs, separators));
+            // The moisture field would only say it needs a number.
+            if (paired && !std::isfinite(point.moisture))
+                point.row.messages = {NoMoistureText(sweep, value, separators)};
             sweep.points.push_back(std::move(point));
         }
     }

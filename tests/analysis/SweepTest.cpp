@@ -262,6 +262,15 @@ TEST(SweepHold, ConstantRelativeHumidityKeepsColderPointsUncorrected) {
     };
     EXPECT_GE(corrected(Hold::Moisture), 9u);
     EXPECT_EQ(corrected(Hold::RelHumidity), 0u);
+    // Above the boiling point no air holds 97 % RH: the point has no result
+    // and says why.
+    const SweepResult hot = RunSweep(runner, {Input::Toa, 215, 215, 1, Hold::RelHumidity}, {});
+    ASSERT_EQ(hot.points.size(), 1u);
+    EXPECT_FALSE(hot.points[0].row.valid);
+    EXPECT_TRUE(std::isnan(hot.points[0].moisture));
+    EXPECT_EQ(hot.points[0].row.messages,
+              std::vector<std::string>{"no air at 215.0 °F holds 97.0 % relative humidity at "
+                                       "the case's elevation"});
     const SweepResult sweep = RunSweep(runner, {Input::Toa, 50, 50, 1, Hold::RelHumidity}, {});
     ASSERT_EQ(sweep.points.size(), 1u);
     EXPECT_EQ(sweep.points[0].moisture, 51.8);
