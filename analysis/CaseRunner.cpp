@@ -195,6 +195,10 @@ double CaseRunner::BasePressure() const {
     return state_->BaseInputs().Patm;
 }
 
+const DesignCase& CaseRunner::Base() const {
+    return state_->base;
+}
+
 InputValues CaseRunner::BaseInputs() const {
     const DesignCase& c = state_->base;
     InputValues values{};
@@ -234,6 +238,8 @@ RunOutcome CaseRunner::RunInchPound(const core::Inputs& inputs) {
     for (const core::Warning& w : run.warnings)
         outcome.messages.push_back(WarningText(w, s.separators));
     outcome.corrected = run.Corrected();
+    for (const core::Correction& c : run.corrections)
+        outcome.limits.push_back(c.limit);
     outcome.valid = run.Valid();
     if (!outcome.valid) {
         outcome.messages.emplace_back(RefusalText(run.refused));

@@ -65,6 +65,8 @@ struct RunOutcome {
     bool corrected = false;
     // The texts of every message box the run showed, in order.
     std::vector<std::string> messages;
+    // The input limits that changed an input, in the order they arose.
+    std::vector<core::Code> limits;
 };
 
 class CaseRunner {
@@ -93,6 +95,8 @@ public:
     InputValues BaseInputs() const;
     // The barometric pressure the runs take at the base case's elevation, psia.
     double BasePressure() const;
+    // The case the runs start from.
+    const DesignCase& Base() const;
 
     // One Calc with these values (units in force).
     RunOutcome Run(const InputValues& values);

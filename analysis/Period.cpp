@@ -1,6 +1,7 @@
 // Period analysis: streaming the rows through the runner into the summary.
 #include "Period.h"
 
+#include "OutcomeTexts.h"
 #include "PeriodTexts.h"
 #include "Units.h"
 
@@ -68,8 +69,48 @@ PeriodAnalysis::PeriodAnalysis(CaseRunner& runner, PeriodCsvReader& reader)
     summary_.model = runner.Model();
     summary_.si = runner.Case().SIUnits;
     summary_.acfm = runner.Case().AcfmUnits;
+    // Declared units are read into the units the runner takes; an actual
+    // volume at the same ratio of actual over standard the fields use.
+    const DesignCase& base = runner.Base();
+    UnitsInForce units;
+    units.si = base.SIUnits;
+    units.acfm = base.AcfmUnits;
+    for (Input input : kInputs) {
+        const InputField& f = FieldOf(input);
+        if (f.kind == InputKind::Volume)
+            units.actualRatio[static_cast<std::size_t>(input)] =
+                ActualVolumeRatio(base, base.*f.streamT, base.*f.streamW);
+        summary_.inputFromFile[static_cast<std::size_t>(input)] = reader_.HasColumn(input);
+    }
+    reader_.UseUnits(units);
+    summary_.inputDefaults = runner.BaseInputs();
     if (reader_.Error())
         done_ = true;
+}
+
+void PeriodAnalysis::UnitsNote() {
+    PeriodSummary& s = summary_;
+    if (reader_.DeclaresUnits() || s.rows == 0)
+        return;
+    // The limits a value in the other unit system runs into: the
+    // temperatures' and moistures'. The one that corrected the most rows.
+    std::optional<std::pair<core::Code, std::size_t>> most;
+    for (const auto& [code, rows] : limitRows_)
+        if (code >= core::Code::TraMax && code <= core::Code::RaSupersaturated &&
+            (!most || rows > most->second))
+            most = {code, rows};
+    if (!most || most->second * 2 < s.rows)
+        return;
+    std::string limit = WarningText({most->first}, {});
+    while (!limit.empty() && (limit.back() == ' ' || limit.back() == ','))
+        limit.pop_back();
+    const Separators plain;
+    s.notes.push_back(FormatNumber(static_cast<double>(most->second), "#,##0", plain) +
+                      text::kNoteOf + FormatNumber(static_cast<double>(s.rows), "#,##0", plain) +
+                      text::kNoteCorrected + limit + text::kNoteReadIn +
+                      UnitsReadText(s.si, s.acfm) + text::kNoteAsk + UnitsReadText(!s.si, s.acfm) +
+                      text::kNoteDeclare + (s.si ? text::kNoteExampleIp : text::kNoteExampleSi) +
+                      text::kNoteEnd);
 }
 
 PeriodGroup& PeriodAnalysis::RowGroup(const PeriodRow& row) {
@@ -141,6 +182,13 @@ void AddRun(PeriodSummary& s, double h, const DesignCase& c, const RunOutcome& o
 
 void PeriodAnalysis::Add(const PeriodRow& row, const DesignCase& c, const RunOutcome& outcome) {
     AddRun(summary_, row.hours, c, outcome);
+    for (std::size_t i = 0; i < row.values.size(); ++i)
+        summary_.inputUsed[i].Add(row.values[i], row.hours);
+    // Each limit once per row.
+    for (std::size_t i = 0; i < outcome.limits.size(); ++i)
+        if (std::find(outcome.limits.begin(), outcome.limits.begin() + static_cast<long>(i),
+                      outcome.limits[i]) == outcome.limits.begin() + static_cast<long>(i))
+            ++limitRows_[outcome.limits[i]];
     const double h = row.hours;
     std::string month, day;
     if (DateKeys(row.time, month, day)) {
@@ -197,6 +245,7 @@ void PeriodAnalysis::Run() {
 void PeriodAnalysis::Finish() {
     done_ = true;
     PeriodSummary& s = summary_;
+    UnitsNote();
     // Dated rows: months, or days when they all fall in one month.
     if (!months_.empty() && undatedRows_ == 0) {
         const bool byDay = months_.size() == 1;
@@ -281,7 +330,39 @@ std::vector<SummaryLine> SummaryLines(const PeriodSummary& s, const Separators& 
         while (!m.empty() && m.back() == ' ')
             m.pop_back();
         out.push_back({label + m, FormatNumber(hours, hoursPattern(hours), sep), text::kHoursUnit,
-                       hours, hoursPattern(hours)});
+                       hours, hoursPattern(hours), true});
+    }
+    return out;
+}
+
+std::string UnitsReadText(bool si, bool acfm) {
+    return std::string(InputUnit(InputKind::Temperature, si, acfm)) + ", " +
+           InputUnit(InputKind::Moisture, si, acfm) + ", " +
+           InputUnit(InputKind::Volume, si, acfm) + text::kAnd +
+           InputUnit(InputKind::Elevation, si, acfm);
+}
+
+std::vector<SummaryLine> InputLines(const PeriodSummary& s, const Separators& sep) {
+    std::vector<SummaryLine> out;
+    for (Input input : kInputs) {
+        const std::size_t i = static_cast<std::size_t>(input);
+        const InputField& f = FieldOf(input);
+        const char* pattern = InputPattern(f.kind, s.si);
+        const char* unit = InputUnit(f.kind, s.si, s.acfm);
+        if (!s.inputFromFile[i]) {
+            const double v = s.inputDefaults[i];
+            out.push_back({f.heading + std::string(text::kFromDesignCase),
+                           FormatNumber(v, pattern, sep), unit, v, pattern});
+            continue;
+        }
+        const PeriodStat& used = s.inputUsed[i];
+        if ((f.kind != InputKind::Volume && f.kind != InputKind::Elevation) || used.count == 0)
+            continue;
+        std::string range = FormatNumber(used.min, pattern, sep);
+        if (used.max != used.min)
+            range += text::kRangeDash + FormatNumber(used.max, pattern, sep);
+        out.push_back({f.heading + std::string(text::kFromFile), range, unit,
+                       used.min == used.max ? used.min : std::nan(""), pattern});
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include "CaseRunner.h"
 #include "PeriodCsv.h"
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -64,6 +65,16 @@ struct PeriodSummary {
     // Each message text and the hours of the rows that showed it, in the order
     // first shown.
     std::vector<std::pair<std::string, double>> warnings;
+    // What the summary has to say about the file as a whole: that most rows
+    // were corrected by one input limit, so the file may be in the other
+    // unit system.
+    std::vector<std::string> notes;
+    // Whether the file has a column for each input; the inputs it has none
+    // for take the design case's value (inputDefaults, in the units in force).
+    std::array<bool, kInputFieldCount> inputFromFile{};
+    InputValues inputDefaults{};
+    // The inputs the computed rows gave, in the units in force.
+    std::array<PeriodStat, kInputFieldCount> inputUsed;
     PeriodStat supplyDb;             // °F
     PeriodStat supplyW;              // gr/lb
     std::vector<SkippedRow> skipped; // the first ten
@@ -115,6 +126,8 @@ private:
     void Add(const PeriodRow& row, const DesignCase& c, const RunOutcome& outcome);
     void Skip(const PeriodRow& row, const std::string& reason);
     void Finish();
+    // The note that the file may be in the other unit system.
+    void UnitsNote();
     PeriodGroup& RowGroup(const PeriodRow& row);
 
     CaseRunner& runner_;
@@ -134,6 +147,8 @@ private:
     };
     std::vector<RowBlock> rowBlocks_;
     std::size_t rowsPerGroup_ = 1;
+    // The rows each input limit corrected.
+    std::map<core::Code, std::size_t> limitRows_;
     std::size_t undatedRows_ = 0;
 };
 
@@ -145,8 +160,17 @@ struct SummaryLine {
     std::string unit;
     double number = 0;        // the value in the units shown (NaN for a text line)
     const char* pattern = ""; // the number's pattern
+    bool warning = false;     // the hours of one warning: label "Hours warned: <message>"
 };
 std::vector<SummaryLine> SummaryLines(const PeriodSummary& s, const Separators& separators);
+
+// The inputs the rows used, in the units in force: each input the file has
+// no column for with the design case's value ("Supply air volume, from the
+// design case"), and the volumes and elevation the file gave as their range.
+std::vector<SummaryLine> InputLines(const PeriodSummary& s, const Separators& separators);
+
+// The units the undeclared columns are read in: "°F, gr/lb, scfm and ft".
+std::string UnitsReadText(bool si, bool acfm);
 
 // The label of a skipped row: "line 12: toa: \"x\" is not a number".
 std::string SkippedText(const SkippedRow& row);

@@ -2,6 +2,9 @@
 // the stream, the header matched by name, each row's numbers read strictly.
 #include "PeriodCsv.h"
 
+#include "PeriodOutput.h"
+#include "Units.h"
+
 #include "common/Utf8.h"
 
 #include <charconv>
@@ -74,7 +77,109 @@ NumberProblem ReadNumber(std::string_view text, double& out) {
     return NumberProblem::None;
 }
 
+// The units a column's name may declare, as written between the brackets
+// (matched in any case), and the kind of input each is for.
+struct UnitName {
+    const char* text;
+    HeaderUnit unit;
+    InputKind kind;
+};
+constexpr UnitName kUnitNames[] = {
+    {"°F", HeaderUnit::DegF, InputKind::Temperature},
+    {"F", HeaderUnit::DegF, InputKind::Temperature},
+    {"°C", HeaderUnit::DegC, InputKind::Temperature},
+    {"C", HeaderUnit::DegC, InputKind::Temperature},
+    {"gr/lb", HeaderUnit::GrLb, InputKind::Moisture},
+    {"g/kg", HeaderUnit::GKg, InputKind::Moisture},
+    {"scfm", HeaderUnit::Scfm, InputKind::Volume},
+    {"m³/h", HeaderUnit::Scmh, InputKind::Volume},
+    {"m3/h", HeaderUnit::Scmh, InputKind::Volume},
+    {"scmh", HeaderUnit::Scmh, InputKind::Volume},
+    {"acfm", HeaderUnit::Acfm, InputKind::Volume},
+    {"acmh", HeaderUnit::Acmh, InputKind::Volume},
+    {"ft", HeaderUnit::Ft, InputKind::Elevation},
+    {"m", HeaderUnit::M, InputKind::Elevation},
+};
+// The unit an hours column may declare.
+constexpr const char* kHoursUnitName = "h";
+
+// "°F, F, °C or C": the units a column of that kind takes.
+std::string UnitsOfKind(InputKind kind) {
+    std::vector<std::string> names;
+    for (const UnitName& u : kUnitNames)
+        if (u.kind == kind)
+            names.emplace_back(u.text);
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return out;
+}
+
+// A header cell split into its name and the unit in square brackets after it
+// ("toa [°C]"); hasUnit is false without brackets.
+struct HeaderName {
+    std::string name; // lower case
+    std::string unit; // as written, trimmed
+    bool hasUnit = false;
+};
+HeaderName SplitHeader(std::string_view cell) {
+    cell = Trim(cell);
+    HeaderName h;
+    const std::size_t open = cell.find('[');
+    if (open != std::string_view::npos && !cell.empty() && cell.back() == ']') {
+        h.unit = std::string(Trim(cell.substr(open + 1, cell.size() - open - 2)));
+        h.hasUnit = true;
+        cell = Trim(cell.substr(0, open));
+    }
+    h.name = Lower(cell);
+    return h;
+}
+
+// Whether the name is one of the columns an exported rows file carries
+// besides the inputs, time and hours.
+bool IsExportedColumn(const std::string& lowerName) {
+    for (const std::string& column : PeriodRowsCsvColumns())
+        if (Lower(column) == lowerName)
+            return !InputFromName(lowerName) && lowerName != "time" && lowerName != "hours";
+    return false;
+}
+
 } // namespace
+
+double ToUnitsInForce(double value, HeaderUnit from, InputKind kind, const UnitsInForce& units,
+                      double actualRatio) {
+    if (from == HeaderUnit::None)
+        return value;
+    const bool si = units.si;
+    switch (kind) {
+    case InputKind::Temperature: {
+        if (from == (si ? HeaderUnit::DegC : HeaderUnit::DegF))
+            return value;
+        return si ? FToCelsius(value) : CelsiusToF(value);
+    }
+    case InputKind::Moisture:
+        if (from == (si ? HeaderUnit::GKg : HeaderUnit::GrLb))
+            return value;
+        return si ? GrlbToGkg(value) : GkgToGrlb(value);
+    case InputKind::Elevation:
+        if (from == (si ? HeaderUnit::M : HeaderUnit::Ft))
+            return value;
+        return si ? FtToMetres(value) : MetresToFt(value);
+    case InputKind::Volume: {
+        const HeaderUnit inForce = si ? (units.acfm ? HeaderUnit::Acmh : HeaderUnit::Scmh)
+                                      : (units.acfm ? HeaderUnit::Acfm : HeaderUnit::Scfm);
+        if (from == inForce)
+            return value;
+        const bool metric = from == HeaderUnit::Scmh || from == HeaderUnit::Acmh;
+        const bool actual = from == HeaderUnit::Acfm || from == HeaderUnit::Acmh;
+        const double cfm = metric ? M3hToScfm(value) : value;
+        const double scfm = actual ? cfm / actualRatio : cfm;
+        const double shown = units.acfm ? scfm * actualRatio : scfm;
+        return si ? ScfmToM3h(shown) : shown;
+    }
+    }
+    return value;
+}
 
 PeriodCsvReader::PeriodCsvReader(std::istream& in, const InputValues& defaults)
     : in_(in), defaults_(defaults) {
@@ -213,15 +318,39 @@ void PeriodCsvReader::ReadHeader() {
         fields_[0].erase(0, 3); // a byte-order mark
     columns_ = fields_.size();
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const std::string name = Lower(Trim(fields_[i]));
+        const HeaderName header = SplitHeader(fields_[i]);
+        const std::string& name = header.name;
         const int col = static_cast<int>(i);
         int* slot = nullptr;
-        if (const auto input = InputFromName(name))
+        const auto input = InputFromName(name);
+        if (input)
             slot = &inputColumn_[static_cast<std::size_t>(*input)];
         else if (name == "time")
             slot = &timeColumn_;
         else if (name == "hours")
             slot = &hoursColumn_;
+        if (header.hasUnit) {
+            // The unit must be one the column's input is measured in.
+            HeaderUnit unit = HeaderUnit::None;
+            if (input)
+                for (const UnitName& u : kUnitNames)
+                    if (u.kind == FieldOf(*input).kind && Lower(u.text) == Lower(header.unit))
+                        unit = u.unit;
+            const bool hoursUnit = name == "hours" && Lower(header.unit) == kHoursUnitName;
+            if (slot && unit == HeaderUnit::None && !hoursUnit) {
+                const std::string takes = input             ? UnitsOfKind(FieldOf(*input).kind)
+                                          : name == "hours" ? std::string(kHoursUnitName)
+                                                            : std::string();
+                return Fail(recordLine_,
+                            "the column " + Quoted(Trim(fields_[i])) + " names an unknown unit " +
+                                Quoted(header.unit) + " (" + name +
+                                (takes.empty() ? " takes no unit" : " takes " + takes) + ").");
+            }
+            if (input)
+                declared_[static_cast<std::size_t>(*input)] = unit;
+        }
+        if (!slot && !header.hasUnit && IsExportedColumn(name))
+            continue; // a result or the line number of an exported rows file
         if (!slot) {
             double n = 0;
             if (name.empty())
@@ -238,6 +367,13 @@ void PeriodCsvReader::ReadHeader() {
             return Fail(recordLine_, "the column " + Quoted(name) + " appears twice.");
         *slot = col;
     }
+}
+
+bool PeriodCsvReader::DeclaresUnits() const {
+    for (const HeaderUnit u : declared_)
+        if (u != HeaderUnit::None)
+            return true;
+    return false;
 }
 
 PeriodCsvReader::Result PeriodCsvReader::Next(PeriodRow& row, std::string& reason) {
@@ -293,12 +429,22 @@ PeriodCsvReader::Result PeriodCsvReader::Next(PeriodRow& row, std::string& reaso
             reason = "hours: must not be negative";
             return Result::BadRow;
         }
+        if (h > kMaxRowHours) {
+            reason = "hours: " + Quoted(Trim(fields_[static_cast<std::size_t>(hoursColumn_)])) +
+                     " is more than the 8,784 hours of a leap year";
+            return Result::BadRow;
+        }
         row.hours = h;
     }
     for (Input input : kInputs) {
-        const int col = inputColumn_[static_cast<std::size_t>(input)];
-        if (col >= 0 && !read(col, InputName(input), row.values[static_cast<std::size_t>(input)]))
+        const std::size_t i = static_cast<std::size_t>(input);
+        const int col = inputColumn_[i];
+        if (col < 0)
+            continue;
+        if (!read(col, InputName(input), row.values[i]))
             return Result::BadRow;
+        row.values[i] = ToUnitsInForce(row.values[i], declared_[i], FieldOf(input).kind, units_,
+                                       units_.actualRatio[i]);
     }
     ++goodRows_;
     return Result::Row;

@@ -2,8 +2,12 @@
 // "." decimals) whose header row names its columns, in any order and in any
 // case: the seven inputs ("toa", "woa", "tra", "wra", "vsa", "vra", "elev"),
 // "time" (any text, echoed) and "hours" (the duration a row stands for,
-// default 1). Rows are read one at a time, so a file of any length needs
-// little memory. An input the file has no column for takes the given default.
+// default 1). An input's name may carry its unit in square brackets
+// ("toa [°C]", "vsa [m³/h]"); its values are then read in that unit whatever
+// the units in force. The columns of an exported rows file ("line", the
+// results, "warnings") are accepted and passed over, so such a file reads back.
+// Rows are read one at a time, so a file of any length needs little memory.
+// An input the file has no column for takes the given default.
 #pragma once
 
 #include "CaseRunner.h"
@@ -18,6 +22,27 @@
 #include <vector>
 
 namespace kestrix::analysis {
+
+// The unit a column's name declares.
+enum class HeaderUnit { None, DegF, DegC, GrLb, GKg, Scfm, Scmh, Acfm, Acmh, Ft, M };
+
+// The units the rows' values are handed on in: the units in force, and for
+// each volume input the ratio of actual over standard volume the fields use
+// for it (the design case's stream state).
+struct UnitsInForce {
+    bool si = false;
+    bool acfm = false;
+    std::array<double, kInputFieldCount> actualRatio = [] {
+        std::array<double, kInputFieldCount> one{};
+        one.fill(1.0);
+        return one;
+    }();
+};
+
+// A value given in unit from (None: already in the units in force) in the
+// units in force, for an input of that kind.
+double ToUnitsInForce(double value, HeaderUnit from, InputKind kind, const UnitsInForce& units,
+                      double actualRatio);
 
 // One data row: its values in the units in force.
 struct PeriodRow {
@@ -53,6 +78,21 @@ public:
     // or Error() is set. Blank lines are passed over.
     Result Next(PeriodRow& row, std::string& reason);
 
+    // The units the values of undeclared columns are taken to be in and the
+    // declared ones are converted to (inch-pound, standard volumes until set).
+    void UseUnits(const UnitsInForce& units) { units_ = units; }
+    // The unit an input's column declares; None without a column or a unit.
+    HeaderUnit DeclaredUnit(Input input) const {
+        return declared_[static_cast<std::size_t>(input)];
+    }
+    // Whether the file has a column for the input.
+    bool HasColumn(Input input) const { return inputColumn_[static_cast<std::size_t>(input)] >= 0; }
+    // Whether any input column declares its unit.
+    bool DeclaresUnits() const;
+
+    // The most hours a row may stand for: a leap year.
+    static constexpr double kMaxRowHours = 8784;
+
     // Bytes consumed so far and the total when known (0 otherwise), for progress.
     std::uintmax_t BytesRead() const { return bytes_; }
     std::uintmax_t TotalBytes() const { return total_; }
@@ -79,6 +119,12 @@ private:
         none.fill(-1);
         return none;
     }();
+    std::array<HeaderUnit, kInputFieldCount> declared_ = [] {
+        std::array<HeaderUnit, kInputFieldCount> none{};
+        none.fill(HeaderUnit::None);
+        return none;
+    }();
+    UnitsInForce units_;
     int timeColumn_ = -1;
     int hoursColumn_ = -1;
     std::size_t columns_ = 0;

@@ -58,11 +58,22 @@ const std::vector<std::string>& PeriodRowsCsvColumns() {
     return columns;
 }
 
+const std::vector<std::string>& PeriodRowsCsvHeader() {
+    static const std::vector<std::string> header = [] {
+        std::vector<std::string> h = PeriodRowsCsvColumns();
+        // The inputs follow line, time and hours.
+        for (std::size_t i = 0; i < kInputFieldCount; ++i)
+            h[3 + i] += std::string(" [") + InputUnit(kInputFields[i].kind, false, false) + "]";
+        return h;
+    }();
+    return header;
+}
+
 PeriodRowsCsv::PeriodRowsCsv(const std::string& path) : file_(path) {
     if (file_.Error())
         return;
     std::string header;
-    for (const std::string& c : PeriodRowsCsvColumns())
+    for (const std::string& c : PeriodRowsCsvHeader())
         header += (header.empty() ? "" : ",") + c;
     header += "\r\n";
     std::fwrite(header.data(), 1, header.size(), file_.Stream());
@@ -140,7 +151,7 @@ std::optional<std::string> PeriodWorkbook::Finish(const PeriodSummary& summary,
     book_.Header({"Quantity", "Value", "Unit"});
     book_.ColumnWidth(0, 44);
     book_.ColumnWidth(1, 16);
-    for (const SummaryLine& l : SummaryLines(summary, separators)) {
+    const auto line = [this](const SummaryLine& l) {
         book_.NextRow();
         book_.Text(0, l.label);
         if (std::isnan(l.number))
@@ -148,11 +159,32 @@ std::optional<std::string> PeriodWorkbook::Finish(const PeriodSummary& summary,
         else
             book_.Number(1, l.number, l.pattern);
         book_.Text(2, l.unit);
+    };
+    const auto heading = [this](const std::string& title) {
+        book_.NextRow();
+        book_.NextRow();
+        book_.Text(0, title);
+    };
+    for (const std::string& note : summary.notes) {
+        book_.NextRow();
+        book_.Text(0, std::string(text::kNotesHeading) + ": " + note);
+    }
+    const std::vector<SummaryLine> lines = SummaryLines(summary, separators);
+    for (const SummaryLine& l : lines)
+        if (!l.warning)
+            line(l);
+    heading(text::kInputsHeading);
+    for (const SummaryLine& l : InputLines(summary, separators))
+        line(l);
+    if (!summary.warnings.empty()) {
+        heading(text::kWarningsHeading);
+        for (const SummaryLine& l : lines)
+            if (l.warning)
+                line({l.label.substr(std::string(text::kWarningHours).size()), l.value, l.unit,
+                      l.number, l.pattern});
     }
     if (!summary.skipped.empty()) {
-        book_.NextRow();
-        book_.NextRow();
-        book_.Text(0, text::kSkippedRowsHeading);
+        heading(SkippedHeading(summary));
         for (const SkippedRow& r : summary.skipped) {
             book_.NextRow();
             book_.Text(0, SkippedText(r));
@@ -161,42 +193,58 @@ std::optional<std::string> PeriodWorkbook::Finish(const PeriodSummary& summary,
     return book_.Save();
 }
 
+std::string SkippedHeading(const PeriodSummary& summary) {
+    std::string out = text::kSkippedRowsHeading;
+    if (summary.skippedRows > summary.skipped.size())
+        out += text::kSkippedFirst + std::to_string(summary.skipped.size()) + text::kSkippedOf +
+               std::to_string(summary.skippedRows) + ")";
+    return out;
+}
+
 std::string PeriodSummaryText(const PeriodSummary& summary, const Separators& separators) {
     std::string out;
-    std::size_t width = 0;
+    for (const std::string& note : summary.notes)
+        out += std::string(text::kNotesHeading) + ": " + note + "\n";
     const std::vector<SummaryLine> lines = SummaryLines(summary, separators);
-    // The quantities aligned; the warnings below them, hours first, since
-    // their texts are long and end in their own punctuation.
-    const std::string warningPrefix = text::kWarningHours;
-    const auto isWarning = [&warningPrefix](const SummaryLine& l) {
-        return l.label.rfind(warningPrefix, 0) == 0;
-    };
-    for (const SummaryLine& l : lines)
-        if (!isWarning(l))
-            width = std::max(width, l.label.size());
-    bool warningsHeading = false;
-    for (const SummaryLine& l : lines) {
-        if (isWarning(l)) {
-            if (!warningsHeading)
-                out += std::string(text::kWarningsHeading) + "\n";
-            warningsHeading = true;
-            out +=
-                "  " + l.value + " " + l.unit + "  " + l.label.substr(warningPrefix.size()) + "\n";
-            continue;
-        }
-        const std::size_t pad = l.label.size() < width ? width - l.label.size() : 0;
-        out += l.label + ":" + std::string(pad + 2, ' ') + l.value;
+    const std::vector<SummaryLine> inputs = InputLines(summary, separators);
+    // The quantities and the inputs aligned, the inputs indented under their
+    // heading; the warnings below them, hours first, since their texts are
+    // long and end in their own punctuation.
+    const std::string indent = "  ";
+    std::size_t width = 0;
+    const auto aligned = [&out, &width](const std::string& label, const SummaryLine& l) {
+        const std::size_t pad = label.size() < width ? width - label.size() : 0;
+        out += label + ":" + std::string(pad + 2, ' ') + l.value;
         if (!l.unit.empty())
             out += " " + l.unit;
         out += "\n";
+    };
+    for (const SummaryLine& l : lines)
+        if (!l.warning)
+            width = std::max(width, l.label.size());
+    for (const SummaryLine& l : lines)
+        if (!l.warning)
+            aligned(l.label, l);
+    out += std::string(text::kInputsHeading) + ":\n";
+    width = 0;
+    for (const SummaryLine& l : inputs)
+        width = std::max(width, indent.size() + l.label.size());
+    for (const SummaryLine& l : inputs)
+        aligned(indent + l.label, l);
+    const std::size_t prefix = std::string(text::kWarningHours).size();
+    bool warningsHeading = false;
+    for (const SummaryLine& l : lines) {
+        if (!l.warning)
+            continue;
+        if (!warningsHeading)
+            out += std::string(text::kWarningsHeading) + "\n";
+        warningsHeading = true;
+        out += indent + l.value + " " + l.unit + "  " + l.label.substr(prefix) + "\n";
     }
     if (!summary.skipped.empty()) {
-        out += text::kSkippedRowsHeading;
-        if (summary.skippedRows > summary.skipped.size())
-            out += " (the first " + std::to_string(summary.skipped.size()) + ")";
-        out += ":\n";
+        out += SkippedHeading(summary) + ":\n";
         for (const SkippedRow& r : summary.skipped)
-            out += "  " + SkippedText(r) + "\n";
+            out += indent + SkippedText(r) + "\n";
     }
     return out;
 }

@@ -15,7 +15,8 @@
 
 namespace kestrix::analysis {
 
-// line,time,hours, the design-case fields by their record names, warnings.
+// line,time,hours, the design-case fields by their record names, warnings;
+// the inputs' names carry their (inch-pound) unit: "Toa [°F]", "Vsa [scfm]".
 class PeriodRowsCsv {
 public:
     explicit PeriodRowsCsv(const std::string& path);
@@ -28,8 +29,10 @@ private:
     std::string line_;
 };
 
-// The column names of the per-row CSV, in order.
+// The column names of the per-row CSV, in order, without units.
 const std::vector<std::string>& PeriodRowsCsvColumns();
+// The per-row CSV's header cells, in the same order: the inputs with their unit.
+const std::vector<std::string>& PeriodRowsCsvHeader();
 
 class PeriodWorkbook {
 public:
@@ -47,6 +50,9 @@ private:
     bool si_;
     std::size_t rows_ = 0;
 };
+
+// "Skipped rows", with "(the first 10 of 25)" when the summary lists only some.
+std::string SkippedHeading(const PeriodSummary& summary);
 
 // The readable summary in the units in force (kestrix-cli period --format text).
 std::string PeriodSummaryText(const PeriodSummary& summary, const Separators& separators);

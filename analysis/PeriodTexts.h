@@ -27,6 +27,8 @@ inline constexpr const char* kWarningHours = "Hours warned: ";
 inline constexpr const char* kSkippedLine = "line ";
 inline constexpr const char* kLines = "lines ";
 inline constexpr const char* kSkippedRowsHeading = "Skipped rows";
+inline constexpr const char* kSkippedFirst = " (the first ";
+inline constexpr const char* kSkippedOf = " of ";
 inline constexpr const char* kWarningsHeading = "Hours with each warning:";
 
 inline constexpr const char* kHoursUnit = "h";
@@ -38,6 +40,32 @@ inline constexpr const char* kDegF = "°F";
 inline constexpr const char* kDegC = "°C";
 inline constexpr const char* kGrLb = "gr/lb";
 inline constexpr const char* kGKg = "g/kg";
+
+// The inputs the rows used.
+inline constexpr const char* kInputsHeading = "Inputs used";
+inline constexpr const char* kFromDesignCase = ", from the design case";
+inline constexpr const char* kFromFile = ", from the file";
+inline constexpr const char* kRangeDash = " – ";
+inline constexpr const char* kAnd = " and ";
+
+// The note when most rows were corrected by one limit and no column names
+// its unit: "8,760 of 8,760 rows were corrected by the same input limit:
+// \"...\". No column names its unit, so ... were read in °C, g/kg, scmh and
+// m. Are they in °F, gr/lb, scfm and ft? ..."
+inline constexpr const char* kNoteOf = " of ";
+inline constexpr const char* kNoteCorrected = " rows were corrected by the same input limit: \"";
+inline constexpr const char* kNoteReadIn =
+    "\". No column names its unit, so the values were read in ";
+inline constexpr const char* kNoteAsk = ". Are they in ";
+inline constexpr const char* kNoteDeclare =
+    " instead? Then name the unit in each column's header, as ";
+inline constexpr const char* kNoteExampleIp = "\"toa [°F]\"";
+inline constexpr const char* kNoteExampleSi = "\"toa [°C]\"";
+inline constexpr const char* kNoteEnd = ", or change the units in force.";
+inline constexpr const char* kNotesHeading = "Note";
+
+// The window's statement of the units it reads the file in.
+inline constexpr const char* kUnitsRead = "Columns without a unit in brackets are read in ";
 
 inline constexpr const char* kNoComputedRow =
     "The file has no row that could be calculated; the first skipped rows say why.";

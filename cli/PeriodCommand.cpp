@@ -29,7 +29,8 @@ constexpr const char* kPeriodUsage =
     "vsa, vra, elev, time, hours) as a Calc with the rotor model fixed, and sums\n"
     "the results by the hours each row stands for. The calc options set up the\n"
     "design case; an input the file has no column for takes its value. Values\n"
-    "are in the units in force (--si).\n";
+    "are in the units in force (--si) unless the column's name gives its unit in\n"
+    "brackets: \"toa [°C]\", \"woa [gr/lb]\", \"vsa [m³/h]\", \"elev [ft]\".\n";
 constexpr const char* kPeriodOwnUsage =
     "  --model       the rotor model for every row (any catalogue model; default:\n"
     "                the model the automatic sizing picks for the design case)\n"
@@ -48,7 +49,10 @@ struct PeriodOptions {
 
 void PrintJson(const analysis::PeriodSummary& s, std::FILE* out) {
     std::string j = "{\n  \"model\": " + JsonString(s.model) + ",\n  \"summary\": {\n" +
-                    analysis::PeriodSummaryJsonMembers(s, "    ");
+                    analysis::PeriodSummaryJsonMembers(s, "    ") + "    \"notes\": [";
+    for (std::size_t i = 0; i < s.notes.size(); ++i)
+        j += (i ? ", " : "") + JsonString(s.notes[i]);
+    j += "],\n";
     j.resize(j.size() - 2); // the last member's comma
     j += "\n  },\n  \"skipped\": [";
     for (std::size_t i = 0; i < s.skipped.size(); ++i)

@@ -186,8 +186,7 @@ CatalogueReading ParseCatalogue(std::string_view text) {
 }
 
 bool RotorForm::LoadCatalogue(const std::string& catalogueDir) {
-    const std::string path =
-        CatalogueFile.empty() ? catalogueDir + "/" + kCatalogueFileName : CatalogueFile;
+    const std::string path = CataloguePath(CatalogueFile, catalogueDir);
     const auto report = [&](const std::string& what) {
         port_.MessageBox(text::kErrorTitle, "Rotor catalogue " + path + ": " + what,
                          MessageIcon::Critical);

@@ -18,6 +18,12 @@ inline constexpr std::size_t kMaxCatalogueBytes = 1024 * 1024;
 
 using CatalogueRow = core::CatalogueRow;
 
+// The catalogue file a window reads: the one it was given, else the one named
+// kCatalogueFileName in catalogueDir.
+inline std::string CataloguePath(const std::string& file, const std::string& catalogueDir) {
+    return file.empty() ? catalogueDir + "/" + kCatalogueFileName : file;
+}
+
 struct CatalogueReading {
     std::vector<CatalogueRow> rows;
     // Empty when the text was read; otherwise what is wrong, starting with

@@ -12,7 +12,7 @@ PACKAGES=(
   clang libclang-rt-14-dev llvm-14
   fonts-liberation fonts-dejavu-core
   poppler-utils xvfb xauth openbox x11-utils
-  at-spi2-core dbus python3-pyatspi
+  at-spi2-core dbus python3-pyatspi xdotool
   lintian desktop-file-utils
   pybind11-dev python3-dev python3-pytest python3-numpy
 )

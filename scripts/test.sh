@@ -100,12 +100,15 @@ if [ "${KESTRIX_SKIP_FUZZ:-0}" != 1 ]; then
 fi
 
 skipped=()
-# The accessibility walks (CTest's kestrix_accessibility_walk_*) need a session
-# bus, the AT-SPI bus launcher and its Python client; without them they are
-# skipped, and the summary says so.
+# The accessibility walks (CTest's kestrix_accessibility_walk_* and
+# kestrix_keyboard_walk) need a session bus, the AT-SPI bus launcher and its
+# Python client, the keyboard walk also xdotool and openbox; without them they
+# are skipped, and the summary says so.
 if ! command -v dbus-run-session >/dev/null 2>&1 || [ ! -x /usr/libexec/at-spi-bus-launcher ] ||
    ! /usr/bin/python3 -c "import pyatspi" >/dev/null 2>&1; then
   skipped+=("accessibility walk skipped (no AT-SPI bus can start here)")
+elif ! command -v xdotool >/dev/null 2>&1 || ! command -v openbox >/dev/null 2>&1; then
+  skipped+=("keyboard walk skipped (xdotool or openbox is missing)")
 fi
 [ "${KESTRIX_SKIP_SANITIZE:-0}" != 1 ] || skipped+=("sanitizer stage skipped (KESTRIX_SKIP_SANITIZE=1)")
 [ "${KESTRIX_SKIP_FUZZ:-0}" != 1 ] || skipped+=("fuzz stage skipped (KESTRIX_SKIP_FUZZ=1)")

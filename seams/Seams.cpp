@@ -4,6 +4,7 @@
 
 #include "WindowTitle.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -80,10 +81,27 @@ public:
     }
 };
 
+// Gives the keyboard back to the window a dialog came from. When the window
+// manager hands the focus back while a popup of the dialog (the file name
+// completer) is still closing, the toolkit ignores it: the window has the
+// keyboard focus of the desktop yet is not active, and the keys typed next
+// would go nowhere until the user clicked it.
+void GiveKeysBack(QWidget* parent) {
+    QWidget* window = parent ? parent->window() : nullptr;
+    if (!window || !window->isVisible() || QApplication::activeWindow())
+        return;
+    if (QGuiApplication::focusWindow() == window->windowHandle())
+        QApplication::setActiveWindow(window);
+    else
+        window->activateWindow();
+}
+
 class QtDialogSeam : public DialogSeam {
 public:
     QString OpenFileName(QWidget* parent, const QString& title, const QString& filter) override {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        const QString chosen = QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        GiveKeysBack(parent);
+        return chosen;
     }
     QString SaveFileName(QWidget* parent, const QString& title, const QString& filter) override {
         QFileDialog dialog(parent, title, QString(), filter);
@@ -95,13 +113,17 @@ public:
             QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
         if (suffix.hasMatch())
             dialog.setDefaultSuffix(suffix.captured(1));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        GiveKeysBack(parent);
+        if (!accepted || dialog.selectedFiles().isEmpty())
             return {};
         return dialog.selectedFiles().constFirst();
     }
     bool Print(QWidget* parent, QPrinter& printer) override {
         QPrintDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        GiveKeysBack(parent);
+        return accepted;
     }
 };
 

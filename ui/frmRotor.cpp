@@ -3,6 +3,7 @@
 #include "frmRotor.h"
 
 #include "AccessibleNames.h"
+#include "AccessibleNamesWidgets.h"
 #include "Artwork.h"
 #include "Catalogue.h"
 #include "ChartModel.h"
@@ -197,10 +198,19 @@ void ShowWholeRows(QListWidget* list) {
     list->resize(list->width(), rows * row + frame);
 }
 
+// A caption beside a field or a value: the control's accessible name carries
+// it, so a screen reader does not read it on its own.
+QLabel* MakeCaption(QWidget* parent, const QString& name, QRect geometry, const QString& caption,
+                    const QFont& font) {
+    QLabel* label = MakeLabel(parent, name, geometry, caption, font);
+    MarkCaptionForSight(*label);
+    return label;
+}
+
 // The unit labels of a stream frame, named as control-array members.
 void MakeUnitLabel(QWidget* frame, const char* array, int index, QRect geometry,
                    const QString& caption) {
-    MakeLabel(frame, Indexed(array, index), geometry, caption, ArialFont(8.25));
+    MakeCaption(frame, Indexed(array, index), geometry, caption, ArialFont(8.25));
 }
 
 // A rectangle in twips, as the window's design gives it.
@@ -454,18 +464,18 @@ void frmRotor::BuildControls() {
     // Elevation.
     QGroupBox* elev =
         MakeFrame(w, "fmeElev", TwipRect(6240, 2400, 1785, 615), QString(), frameFont);
-    MakeLabel(elev, "Label3", TwipRect(120, 240, 735, 255), "Elevation", ArialFont(8.25));
+    MakeCaption(elev, "Label3", TwipRect(120, 240, 735, 255), "Elevation", ArialFont(8.25));
     MakeField(elev, "txtElev", TwipRect(840, 195, 720, 315), InputToolTip(ctl::txtElev));
-    MakeLabel(elev, "lblElev", TwipRect(1560, 240, 195, 255), "ft.", SerifFont(8.25));
+    MakeCaption(elev, "lblElev", TwipRect(1560, 240, 195, 255), "ft.", SerifFont(8.25));
 
     // Heat transfer.
     QGroupBox* heat =
         MakeFrame(w, "fmeHeat", TwipRect(6240, 3120, 1815, 1095), "Heat Transfer BTU/h", frameFont);
-    MakeLabel(heat, "Label4", TwipRect(120, 240, 615, 255), "Sensible", ArialFont(8.25));
+    MakeCaption(heat, "Label4", TwipRect(120, 240, 615, 255), "Sensible", ArialFont(8.25));
     MakeValueLabel(heat, "lblHeatS", TwipRect(840, 240, 855, 255));
-    MakeLabel(heat, "Label5", TwipRect(120, 480, 735, 255), "Latent", ArialFont(8.25));
+    MakeCaption(heat, "Label5", TwipRect(120, 480, 735, 255), "Latent", ArialFont(8.25));
     MakeValueLabel(heat, "lblHeatL", TwipRect(840, 480, 855, 255));
-    MakeLabel(heat, "Label6", TwipRect(120, 720, 855, 255), "Total", ArialFont(8.25));
+    MakeCaption(heat, "Label6", TwipRect(120, 720, 855, 255), "Total", ArialFont(8.25));
     MakeValueLabel(heat, "lblHeatT", TwipRect(720, 720, 975, 255));
 
     // The two rotor sides, over the schematic.
@@ -480,7 +490,7 @@ void frmRotor::BuildControls() {
     MakeValueLabel(supplySide, "lblDPs", TwipRect(0, 360, 495, 255));
     MakeUnitLabel(supplySide, "lblInWC", 0, TwipRect(600, 360, 855, 255), "in. WC");
     MakeValueLabel(supplySide, "lbldWh", TwipRect(0, 600, 495, 255));
-    MakeLabel(supplySide, "lbllbh", TwipRect(600, 600, 855, 255), "lb H2O/h", ArialFont(8.25));
+    MakeCaption(supplySide, "lbllbh", TwipRect(600, 600, 855, 255), "lb H2O/h", ArialFont(8.25));
 
     cmdCalc_ = MakeButton(new QPushButton("&Calc"), w, "CmdCalc", TwipRect(3720, 3960, 615, 375),
                           ArialFont(8.25, true), "Press Calc Button or <Return> to Calculate");
@@ -518,10 +528,10 @@ void frmRotor::BuildControls() {
         MakeFrame(panel, "fmInputs(0)", TwipRect(120, 870, 1575, 975), "Inputs", ArialFont(8.25));
     MakeField(inputs, "txtT", TwipRect(240, 240, 495, 285),
               "Enter Air Temperature for Process Side");
-    MakeLabel(inputs, "lblTii(0)", TwipRect(960, 240, 495, 255), "°F DB", ArialFont(8.25));
+    MakeCaption(inputs, "lblTii(0)", TwipRect(960, 240, 495, 255), "°F DB", ArialFont(8.25));
     MakeField(inputs, "txtM", TwipRect(240, 600, 495, 285),
               "Enter Air Temperature for Process Side");
-    MakeLabel(inputs, "lblM", TwipRect(960, 600, 495, 255), "gr/lb", ArialFont(8.25));
+    MakeCaption(inputs, "lblM", TwipRect(960, 600, 495, 255), "gr/lb", ArialFont(8.25));
     QGroupBox* units = MakeFrame(panel, "fmeUnits", TwipRect(120, 1950, 1575, 1575), "Input Units",
                                  ArialFont(8.25));
     const char* unitCaptions[] = {"°F Wet Bulb", "°F Dew Point", "%RH", "lb/lb", "gr/lb"};

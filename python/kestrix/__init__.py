@@ -78,8 +78,11 @@ _CATALOGUE_DIR = _default_catalogue_dir()
 
 
 def _number(name: str, value: Any) -> float:
-    if isinstance(value, (bool, np.bool_)) or not isinstance(value, numbers.Real):
-        raise TypeError(f"{name}: expected a number, not {type(value).__name__}")
+    kind = type(value)
+    # Plain floats and ints pass at once; the general check is for the rest.
+    if kind is not float and kind is not int and (
+            isinstance(value, (bool, np.bool_)) or not isinstance(value, numbers.Real)):
+        raise TypeError(f"{name}: expected a number, not {kind.__name__}")
     number = float(value)
     if not math.isfinite(number):
         raise ValueError(f"{name}: must be a finite number, not {number}")
@@ -217,7 +220,10 @@ def calc(toa: Optional[float] = None, woa: Optional[float] = None,
     """
     args = _case_args(locals(), model, si, acfm, catalogue, project)
     out = _kestrix.calc(*args)
-    return CalcResult(
+    # Filled in place of the frozen class's __init__, which sets each field
+    # through object.__setattr__: half a microsecond of every call.
+    result = object.__new__(CalcResult)
+    result.__dict__.update(
         case=out["case"],
         messages=[text for _title, text in out["messages"]],
         models=out["models"],
@@ -225,6 +231,7 @@ def calc(toa: Optional[float] = None, woa: Optional[float] = None,
         refused=out["refused"],
         message_boxes=out["messages"],
     )
+    return result
 
 
 # ---- models -----------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <pybind11/stl.h>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace py = pybind11;
 
@@ -27,6 +28,24 @@ using Values = std::array<std::optional<double>, kInputFieldCount>;
 // A number as the JSON gives it: null (None) when it is not finite.
 py::object Number(double v) {
     return std::isfinite(v) ? py::object(py::float_(v)) : py::object(py::none());
+}
+
+// A design-case member's name as a Python string, made once per name: a
+// script's calls build the same eighty keys over and over. The names are the
+// member visitor's literals, so their addresses identify them; the strings
+// live as long as the process. Called with the interpreter lock held, which
+// guards the map.
+PyObject* MemberKey(const char* name) {
+    static std::unordered_map<const char*, PyObject*> keys;
+    const auto [at, added] = keys.try_emplace(name, nullptr);
+    if (added) {
+        at->second = PyUnicode_InternFromString(name);
+        if (!at->second) {
+            keys.erase(at);
+            throw py::error_already_set();
+        }
+    }
+    return at->second;
 }
 
 CaseSetup Setup(const Values& values, bool si, bool acfm, std::optional<std::string> model,
@@ -80,6 +99,10 @@ py::dict Summary(const analysis::PeriodSummary& s) {
     d["warnings"] = warnings;
     d["supply_db"] = Stat(s.supplyDb);
     d["supply_w"] = Stat(s.supplyW);
+    py::list notes;
+    for (const std::string& note : s.notes)
+        notes.append(note);
+    d["notes"] = notes;
     return d;
 }
 
@@ -123,15 +146,18 @@ py::dict CalcCall(const Values& values, bool si, bool acfm, std::optional<std::s
         r = Calc(setup);
     }
     py::dict c;
-    for (const auto& [name, v] : r.caseMembers)
-        std::visit(
-            [&c, name = name]<class T>(const T& value) {
+    for (const auto& [name, v] : r.caseMembers) {
+        const py::object value = std::visit(
+            []<class T>(const T& value) -> py::object {
                 if constexpr (std::is_same_v<T, double>)
-                    c[name] = Number(value);
+                    return Number(value);
                 else
-                    c[name] = value;
+                    return py::cast(value);
             },
             v);
+        if (PyDict_SetItem(c.ptr(), MemberKey(name), value.ptr()) != 0)
+            throw py::error_already_set();
+    }
     py::list messages;
     for (const auto& [title, text] : r.messages)
         messages.append(py::make_tuple(title, text));

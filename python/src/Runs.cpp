@@ -25,10 +25,14 @@
 #include "hygrovex/clsHygrovex.h"
 #include "modPsych.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <type_traits>
+#include <utility>
 
 namespace kestrix::python {
 
@@ -66,34 +70,166 @@ struct MessageRoute {
     MessageRoute& operator=(const MessageRoute&) = delete;
 };
 
+// The component's properties, read and written through its interface, so a
+// started window's component can be put back as start-up left it.
+#define KESTRIX_COMPONENT_PROPERTIES(X)                                                            \
+    X(MoistureI)                                                                                   \
+    X(TemperatureI)                                                                                \
+    X(VolumeI)                                                                                     \
+    X(MoistUnitsI)                                                                                 \
+    X(ElevationI)                                                                                  \
+    X(StandardUnitsI)                                                                              \
+    X(PosX)                                                                                        \
+    X(PosY)                                                                                        \
+    X(SI)                                                                                          \
+    X(DBTempO)                                                                                     \
+    X(WBTempO)                                                                                     \
+    X(DPTempO)                                                                                     \
+    X(RHO)                                                                                         \
+    X(HumidRatio1O)                                                                                \
+    X(HumidRatio2O)                                                                                \
+    X(EnthalpyO)                                                                                   \
+    X(SpecVolO)                                                                                    \
+    X(AirVolStandO)                                                                                \
+    X(AirVolActO)                                                                                  \
+    X(DBTempUnits)                                                                                 \
+    X(WBTempUnits)                                                                                 \
+    X(DPTempUnits)                                                                                 \
+    X(HumidRatio1Units)                                                                            \
+    X(HumidRatio2Units)                                                                            \
+    X(EnthalpyUnits)                                                                               \
+    X(SpecVolUnits)                                                                                \
+    X(AirVolStandUnits)                                                                            \
+    X(AirVolActUnits)                                                                              \
+    X(SuperSatFlag)
+
+struct ComponentProperties {
+#define KESTRIX_MEMBER(name)                                                                       \
+    std::remove_cvref_t<decltype(std::declval<const hygrovex::_clsHygrovex&>().name())> name{};
+    KESTRIX_COMPONENT_PROPERTIES(KESTRIX_MEMBER)
+#undef KESTRIX_MEMBER
+
+    static ComponentProperties Of(const hygrovex::_clsHygrovex& c) {
+        ComponentProperties p;
+#define KESTRIX_READ(name) p.name = c.name();
+        KESTRIX_COMPONENT_PROPERTIES(KESTRIX_READ)
+#undef KESTRIX_READ
+        return p;
+    }
+    void WriteTo(hygrovex::_clsHygrovex& c) const {
+#define KESTRIX_WRITE(name) c.name(name);
+        KESTRIX_COMPONENT_PROPERTIES(KESTRIX_WRITE)
+#undef KESTRIX_WRITE
+    }
+};
+#undef KESTRIX_COMPONENT_PROPERTIES
+
+// Which version of a file is on disk: a file rewritten, replaced or touched
+// since has another stamp.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    const auto ns = [](const timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    };
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+// A main window right after start-up with no project: the start-up values,
+// calculation and display, and the calculator's seeds depend only on the
+// units and the catalogue. A script runs many cases alike, so each thread
+// keeps the last start-up and copies it instead of replaying it, for as long
+// as the catalogue file is the one that start-up read.
+struct StartUp {
+    bool si = false;
+    bool acfm = false;
+    std::string catalogueFile;
+    std::string catalogueDir;
+    FileStamp catalogue;
+    HeadlessForm port;
+    std::unique_ptr<RotorForm> form; // drives the thread's window; only copied
+    hygrovex::PsyStateRecord record;
+    ComponentProperties component;
+
+    bool Fits(const CaseSetup& setup, const FileStamp& stamp) const {
+        return si == setup.si && acfm == setup.acfm && catalogueFile == setup.catalogue &&
+               catalogueDir == setup.catalogueDir && catalogue == stamp;
+    }
+};
+
+// The one headless main window of a thread: its controls, its component
+// object, and the last start-up. A call of the module uses it from start to
+// end; calls on one thread never overlap.
+struct ThreadWindow {
+    struct ComponentDeleter {
+        void operator()(hygrovex::_clsHygrovex* p) const { HygrovexReleaseObject(p); }
+    };
+    HeadlessForm port;
+    std::unique_ptr<hygrovex::_clsHygrovex, ComponentDeleter> component;
+    ComponentProperties fresh; // a new component object's properties
+    std::optional<StartUp> start;
+    bool inUse = false;
+};
+
+ThreadWindow& ClaimThreadWindow() {
+    thread_local ThreadWindow window;
+    if (window.inUse)
+        throw std::logic_error("a second case was started on a thread while one runs");
+    if (!window.component) {
+        window.component.reset(HygrovexCreateObject(hygrovex::kClassId));
+        if (!window.component)
+            throw std::runtime_error("the psychrometric component could not be created");
+        window.fresh = ComponentProperties::Of(*window.component);
+    }
+    window.inUse = true;
+    return window;
+}
+
 // One case over a headless main window, run as kestrix-cli calc runs it:
 // start-up with the unit settings, File > Open, each value typed into its
 // field in the units in force, the Calc command, then a pick in the model
 // list and the Calc command again.
 class Session {
 public:
-    explicit Session(const CaseSetup& setup) : setup_(setup) {
+    explicit Session(const CaseSetup& setup) : setup_(setup), window_(ClaimThreadWindow()) {
         StartWithAnEmptyRecord();
-        component_.reset(HygrovexCreateObject(hygrovex::kClassId));
-        if (!component_)
-            throw std::runtime_error("the psychrometric component could not be created");
-        form_ = std::make_unique<RotorForm>(port_, *component_);
-        port_.SetEvents(form_.get());
-        route_.emplace(port_);
-        calculator_ = AttachCalculator(*form_);
+        route_.emplace(window_.port);
     }
-    ~Session() { port_.SetEvents(nullptr); }
+    ~Session() {
+        window_.port.SetEvents(nullptr);
+        calculator_.reset();
+        form_.reset();
+        window_.inUse = false;
+    }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     // Start-up and, when a project is given, File > Open.
     void Start() {
-        RotorForm& form = *form_;
-        form.CatalogueFile = setup_.catalogue;
-        if (!form.Form_Load({setup_.si, setup_.acfm}, setup_.catalogueDir))
-            throw FileProblem(LastMessage("the rotor catalogue could not be read"));
-        if (!setup_.project.empty())
-            OpenProject(setup_.project);
+        if (setup_.project.empty()) {
+            // Stamped before the load reads it: a file changed in between
+            // only makes the next call start afresh.
+            const std::optional<FileStamp> catalogue =
+                StampOf(CataloguePath(setup_.catalogue, setup_.catalogueDir));
+            if (catalogue && window_.start && window_.start->Fits(setup_, *catalogue))
+                return CopyStart(*window_.start);
+            Load();
+            if (catalogue)
+                KeepStart(*catalogue);
+            return;
+        }
+        Load();
+        OpenProject(setup_.project);
     }
 
     // The values typed and the Calc command; then the model picked.
@@ -102,39 +238,75 @@ public:
         RotorForm& form = *form_;
         for (const InputField& f : kInputFields)
             if (const auto& v = setup_.values[InputIndex(f)])
-                port_.SetText(f.control, analysis::TypedText(*v, kSeparators));
+                window_.port.SetText(f.control, analysis::TypedText(*v, kSeparators));
         form.CmdCalc_Click();
         if (!form.FieldError.empty())
             throw ArgumentError(FieldArgument(), form.FieldError);
         if (!pickModel || !setup_.model)
             return;
-        const std::vector<std::string> models = port_.ListItems("lstRotor");
+        const std::vector<std::string> models = window_.port.ListItems("lstRotor");
         const auto found = std::find(models.begin(), models.end(), *setup_.model);
         if (found == models.end())
             throw ArgumentError("model", "no model named '" + *setup_.model +
                                              "' in the model list (" + Listed(models) + ")");
-        port_.SetListIndex("lstRotor", static_cast<int>(found - models.begin()));
+        window_.port.SetListIndex("lstRotor", static_cast<int>(found - models.begin()));
         form.CmdCalc_Click();
     }
 
     // Why the window shows no current results (its Calc button stays on), or
     // none when it does.
     std::optional<std::string> Refused() const {
-        if (!port_.Enabled("CmdCalc"))
+        if (!window_.port.Enabled("CmdCalc"))
             return std::nullopt;
         return LastMessage("the inputs could not be calculated");
     }
 
     RotorForm& Form() { return *form_; }
-    HeadlessForm& Port() { return port_; }
+    HeadlessForm& Port() { return window_.port; }
 
 private:
-    struct ComponentDeleter {
-        void operator()(hygrovex::_clsHygrovex* p) const { HygrovexReleaseObject(p); }
-    };
+    // The window's load step from nothing: a new window, its calculator, the
+    // start-up calculation.
+    void Load() {
+        HeadlessForm& port = window_.port;
+        port = HeadlessForm();
+        window_.fresh.WriteTo(*window_.component);
+        form_.emplace(port, *window_.component);
+        port.SetEvents(&*form_);
+        calculator_ = AttachCalculator(*form_);
+        RotorForm& form = *form_;
+        form.CatalogueFile = setup_.catalogue;
+        if (!form.Form_Load({setup_.si, setup_.acfm}, setup_.catalogueDir))
+            throw FileProblem(LastMessage("the rotor catalogue could not be read"));
+    }
+
+    // Keeps what the load step just left as the thread's start-up. The
+    // calculator is not kept: a run without a project never uses it again.
+    void KeepStart(const FileStamp& catalogue) {
+        StartUp& kept = window_.start.emplace();
+        kept.si = setup_.si;
+        kept.acfm = setup_.acfm;
+        kept.catalogueFile = setup_.catalogue;
+        kept.catalogueDir = setup_.catalogueDir;
+        kept.catalogue = catalogue;
+        kept.port = window_.port;
+        kept.port.SetEvents(nullptr);
+        kept.form = std::make_unique<RotorForm>(*form_);
+        kept.form->SeedCalculator = nullptr;
+        kept.record = hygrovex::PsyState;
+        kept.component = ComponentProperties::Of(*window_.component);
+    }
+
+    void CopyStart(const StartUp& kept) {
+        window_.port = kept.port;
+        form_.emplace(*kept.form);
+        window_.port.SetEvents(&*form_);
+        hygrovex::PsyState = kept.record;
+        kept.component.WriteTo(*window_.component);
+    }
 
     std::string LastMessage(const std::string& otherwise) const {
-        return port_.Messages().empty() ? otherwise : port_.Messages().back().text;
+        return window_.port.Messages().empty() ? otherwise : window_.port.Messages().back().text;
     }
 
     void OpenProject(const std::string& path) {
@@ -169,10 +341,9 @@ private:
     }
 
     const CaseSetup& setup_;
-    HeadlessForm port_;
-    std::unique_ptr<hygrovex::_clsHygrovex, ComponentDeleter> component_;
-    std::unique_ptr<RotorForm> form_;
+    ThreadWindow& window_;
     std::optional<MessageRoute> route_;
+    std::optional<RotorForm> form_;
     std::unique_ptr<modCalculator> calculator_;
 };
 

@@ -150,7 +150,8 @@ def period_kwargs(columns):
 def rows_csv_as_arrays(path):
     columns = read_columns(path)
     out = {}
-    for name, values in columns.items():
+    for header, values in columns.items():
+        name = header.split(" [")[0]  # the inputs carry their unit: "Toa [°F]"
         if name in ("time", "warnings"):
             out[name] = values
         else:

@@ -11,7 +11,8 @@ screen reader user would) and walks it too. Fails when an interactive control
 (a button, field, list, table, option, menu item or anything that takes the
 focus) that is shown has no name, or shares its name with another control of
 the same window or menu. Checks the names of the inputs and results the unit
-system decides. --list prints every name read.
+system decides, and that the captions beside them (units, "Sensible") are not
+read again as labels of their own. --list prints every name read.
 
 Exit 0: passed; 1: a window failed the walk; 77: no accessibility bus (skip).
 """
@@ -70,6 +71,15 @@ EXPECTED_PREFIXES = {
     "si-acfm": [],
 }
 EXPECTED_SUFFIXES = {"ip": [" °F", " BTU/h"], "si": [" °C", " W"], "si-acfm": []}
+
+# The captions beside the fields and results, whose names carry them already:
+# a screen reader must not read them again as labels of their own.
+CAPTIONS = {
+    "ip": ["scfm", "°F DB", "gr/lb", "ft.", "afpm", "in.WC", "lb H2O/h", "°F", "°F WB",
+           "Elevation", "Sensible", "Latent", "Total"],
+    "si": ["scmh", "°C DB", "g/kg", "m", "am/s", "Pa", "kg H2O/h", "°C", "Sensible"],
+    "si-acfm": ["acmh"],
+}
 
 # The tool windows and dialogs: the menu path that opens each and its title.
 WINDOWS = [
@@ -274,6 +284,9 @@ def main():
             for expected in EXPECTED[units]:
                 if expected not in names:
                     failures.append(f"main window: no control named {expected!r}")
+            for scope, role, name, _ in found:
+                if role == "label" and name.strip() in CAPTIONS[units]:
+                    failures.append(f"{scope}: the caption {name.strip()!r} is read on its own")
             for prefix, suffix in zip(EXPECTED_PREFIXES[units], EXPECTED_SUFFIXES[units]):
                 if not any(n.startswith(prefix) and n.endswith(suffix) for n in names):
                     failures.append(f"main window: no result named {prefix}… {suffix}")

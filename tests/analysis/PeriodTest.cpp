@@ -8,6 +8,7 @@
 
 #include "CalcOptions.h"
 #include "Texts.h"
+#include "Units.h"
 #include "ZipEntry.h"
 #include "common/NumberText.h"
 
@@ -150,7 +151,7 @@ TEST_F(PeriodTest, TotalsAreTheSumsOfTheRowsCsv) {
     const std::vector<std::string>& columns = PeriodRowsCsvColumns();
     ASSERT_EQ(line, [&] {
         std::string h;
-        for (const auto& c : columns)
+        for (const auto& c : PeriodRowsCsvHeader())
             h += (h.empty() ? "" : ",") + c;
         return h + "\r";
     }());
@@ -276,6 +277,16 @@ TEST_F(PeriodTest, BadFilesAreRefusedWithTheLineAndNothingIsWritten) {
         {"unknown_column", "toa,woa,temp\n50,51.8,75\n", "Line 1: unknown column \"temp\""},
         {"empty_column_name", "toa,,woa\n", "Line 1: column 2 of the header has no name"},
         {"twice", "toa,TOA\n50,50\n", "Line 1: the column \"toa\" appears twice"},
+        {"twice_with_a_unit", "toa,toa [°C]\n50,10\n", "Line 1: the column \"toa\" appears twice"},
+        {"unknown_unit", "time,toa [K]\nA,283\n",
+         "Line 1: the column \"toa [K]\" names an unknown unit \"K\" (toa takes °F, F, °C or C)."},
+        {"unit_of_another_input", "woa [°F]\n50\n",
+         "Line 1: the column \"woa [°F]\" names an unknown unit \"°F\" (woa takes gr/lb or g/kg)."},
+        {"bare_cfm", "vsa [cfm]\n600\n", "Line 1: the column \"vsa [cfm]\" names an unknown unit"},
+        {"unit_on_time", "time [s],toa\n1,50\n",
+         "Line 1: the column \"time [s]\" names an unknown unit \"s\" (time takes no unit)."},
+        {"unit_on_a_result", "toa,Tsa [°F]\n50,60\n", "Line 1: unknown column \"Tsa [°F]\""},
+        {"result_without_rows_file", "toa,supply\n50,60\n", "Line 1: unknown column \"supply\""},
         {"header_only", "toa,woa\n", "Line 1: no rows follow the header"},
         {"no_readable_row", "toa,woa\nx,1\nnan,2\n", "The file has no readable row"},
         {"none_computed", "toa,elev\n50,99999\n", text::kNoComputedRow},
@@ -325,6 +336,251 @@ TEST_F(PeriodTest, BadFilesAreRefusedWithTheLineAndNothingIsWritten) {
         std::string::npos);
 }
 
+// A second runner over the same case with the other unit system in force.
+std::unique_ptr<CaseRunner> SiRunner(CalcSession& session) {
+    if (session.Run() != 0)
+        return nullptr;
+    return std::make_unique<CaseRunner>(session.Form().Case(), session.Form().Component());
+}
+
+struct Analysed {
+    PeriodSummary summary;
+    std::optional<std::string> error;
+    std::vector<DesignCase> cases;
+};
+Analysed AnalyseWith(CaseRunner& runner, const std::string& csv, PeriodRowsCsv* rows = nullptr) {
+    std::istringstream in(csv);
+    PeriodCsvReader reader(in, runner.BaseInputs());
+    PeriodAnalysis analysis(runner, reader);
+    Analysed a;
+    analysis.SetRowSink([&](const PeriodRow& row, const DesignCase& c, const RunOutcome& o) {
+        a.cases.push_back(c);
+        if (rows)
+            rows->Write(row, c, o);
+    });
+    analysis.Run();
+    a.summary = analysis.Summary();
+    a.error = analysis.Error();
+    return a;
+}
+
+// The same two rows (62 °F and 65 gr/lb are 16.67 °C and 9.29 g/kg; 1,699
+// m³/h is 1,000 scfm; 500 m is 1,640.4 ft) in whichever units the header
+// names: each run sees the same inch-pound inputs, whatever the units in force.
+TEST_F(PeriodTest, DeclaredUnitsWinOverTheUnitsInForce) {
+    const std::string plainIp = "toa,woa,tra,wra,vsa,vra,elev\n"
+                                "52,55,76,70,1000,1000,1640.4199475065616\n"
+                                "62,65,80,75,900,1100,0\n";
+    CalcOptions siOptions = StartOptions();
+    siOptions.si = true;
+    CalcSession siSession(siOptions, "calc");
+    const std::unique_ptr<CaseRunner> si = SiRunner(siSession);
+    ASSERT_NE(si, nullptr);
+    const Analysed reference = AnalyseWith(*runner_, plainIp);
+    ASSERT_FALSE(reference.error) << *reference.error;
+    ASSERT_EQ(reference.cases.size(), 2u);
+
+    const std::string m3h1000 = common::PlainNumberText(ScfmToM3h(1000));
+    const std::string m3h900 = common::PlainNumberText(ScfmToM3h(900));
+    const std::string m3h1100 = common::PlainNumberText(ScfmToM3h(1100));
+    const struct {
+        const char* name;
+        bool si; // the units in force
+        std::string csv;
+    } kFiles[] = {
+        {"°F declared in an inch-pound run", false,
+         "toa [°F],woa [gr/lb],tra [F],wra [GR/LB],vsa [scfm],vra [SCFM],elev [ft]\n"
+         "52,55,76,70,1000,1000,1640.4199475065616\n62,65,80,75,900,1100,0\n"},
+        {"°C declared in an inch-pound run", false,
+         "toa [°C],woa [g/kg],tra [C],wra [g/kg],vsa [m³/h],vra [m3/h],elev [m]\n"
+         "11.11111111111111,7.857142857142857,24.444444444444443,10," +
+             m3h1000 + "," + m3h1000 +
+             ",500\n16.666666666666668,9.285714285714286,26.666666666666668," +
+             "10.714285714285714," + m3h900 + "," + m3h1100 + ",0\n"},
+        {"°F declared in an SI run", true,
+         "toa [°F],woa [gr/lb],tra [°F],wra [gr/lb],vsa [scfm],vra [scfm],elev [ft]\n"
+         "52,55,76,70,1000,1000,1640.4199475065616\n62,65,80,75,900,1100,0\n"},
+        {"mixed, spaces inside the brackets", true,
+         "toa[ °F ],woa [g/kg],tra,wra [gr/lb],vsa [scmh],vra [scfm],elev [ft]\n"
+         "52,7.857142857142857,24.444444444444443,70," +
+             m3h1000 + ",1000,1640.4199475065616\n62,9.285714285714286,26.666666666666668,75," +
+             m3h900 + ",1100,0\n"},
+    };
+    for (const auto& f : kFiles) {
+        const Analysed got = AnalyseWith(f.si ? *si : *runner_, f.csv);
+        ASSERT_FALSE(got.error) << f.name << ": " << *got.error;
+        ASSERT_EQ(got.cases.size(), 2u) << f.name;
+        for (std::size_t i = 0; i < 2; ++i)
+            for (const InputField& field : kInputFields) {
+                const double want = reference.cases[i].*field.value;
+                EXPECT_NEAR(got.cases[i].*field.value, want, 1e-6 * (1 + std::abs(want)))
+                    << f.name << ", row " << i + 1 << ": " << field.name;
+            }
+        EXPECT_NEAR(got.summary.moistureLb, reference.summary.moistureLb,
+                    1e-6 * reference.summary.moistureLb)
+            << f.name;
+        EXPECT_TRUE(got.summary.notes.empty()) << f.name;
+    }
+}
+
+// An actual volume declared while standard volumes are in force is taken at
+// the ratio the fields use, the design case's stream state, and back.
+TEST_F(PeriodTest, ActualVolumesDeclaredTurnIntoStandardAtTheFieldsRatio) {
+    const DesignCase& base = runner_->Base();
+    const InputField& vsa = FieldOf(Input::Vsa);
+    const double ratio = ActualVolumeRatio(base, base.*vsa.streamT, base.*vsa.streamW);
+    ASSERT_NE(ratio, 1.0); // the stream is not at standard density
+    const Analysed got =
+        AnalyseWith(*runner_, "vsa [acfm],vra [acmh]\n" + common::PlainNumberText(1000 * ratio) +
+                                  "," + common::PlainNumberText(ScfmToM3h(800)) + "\n");
+    ASSERT_FALSE(got.error) << *got.error;
+    ASSERT_EQ(got.cases.size(), 1u);
+    EXPECT_NEAR(got.cases[0].Vsa, 1000, 1e-9);
+    const InputField& vra = FieldOf(Input::Vra);
+    EXPECT_NEAR(got.cases[0].Vra,
+                800 / ActualVolumeRatio(base, base.*vra.streamT, base.*vra.streamW), 1e-9);
+}
+
+// The rows CSV names its inputs' units, so it reads back, in either unit
+// system, to the summary it came from; the columns it adds are passed over.
+TEST_F(PeriodTest, AnExportedRowsFileReadsBackToTheSameSummary) {
+    const fs::path rowsPath = dir_ / "rows.csv";
+    std::optional<Analysed> first;
+    {
+        PeriodRowsCsv rows(rowsPath.string());
+        first = AnalyseWith(*runner_,
+                            "time,hours,toa,woa,tra,wra,vsa,elev\n"
+                            "2026-07-06T00:00,1,52,55,76,70,650,0\n"
+                            "2026-07-06T01:00,2.5,54,58,77,72,600,1200\n"
+                            "2026-07-07T00:00,1,45,44,60,70,620,0\n",
+                            &rows);
+        ASSERT_EQ(rows.Commit(), std::nullopt);
+    }
+    ASSERT_FALSE(first->error) << *first->error;
+    std::ifstream file(rowsPath, std::ios::binary);
+    const std::string exported((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_EQ(exported.rfind("line,time,hours,Toa [°F],Woa [gr/lb],Tra [°F],Wra [gr/lb],"
+                             "Vsa [scfm],Vra [scfm],Elev [ft],Tsa,",
+                             0),
+              0u)
+        << exported.substr(0, 120);
+
+    CalcOptions siOptions = StartOptions();
+    siOptions.si = true;
+    CalcSession siSession(siOptions, "calc");
+    const std::unique_ptr<CaseRunner> si = SiRunner(siSession);
+    ASSERT_NE(si, nullptr);
+    for (CaseRunner* runner : {runner_.get(), si.get()}) {
+        const Analysed back = AnalyseWith(*runner, exported);
+        const char* units = runner == si.get() ? "SI" : "inch-pound";
+        ASSERT_FALSE(back.error) << units << ": " << *back.error;
+        const PeriodSummary& a = first->summary;
+        const PeriodSummary& b = back.summary;
+        EXPECT_EQ(b.rows, a.rows) << units;
+        EXPECT_EQ(b.hours, a.hours) << units;
+        EXPECT_EQ(b.skippedRows, 0u) << units;
+        EXPECT_NEAR(b.moistureLb, a.moistureLb, 1e-9 * std::abs(a.moistureLb)) << units;
+        EXPECT_NEAR(b.heatTotalBtu, a.heatTotalBtu, 1e-9 * std::abs(a.heatTotalBtu)) << units;
+        EXPECT_NEAR(b.supplyW.Mean(), a.supplyW.Mean(), 1e-9) << units;
+        EXPECT_EQ(b.groups.size(), a.groups.size()) << units;
+        EXPECT_TRUE(b.notes.empty()) << units;
+    }
+}
+
+TEST_F(PeriodTest, ARowStandsForAtMostALeapYear) {
+    const struct {
+        const char* hours;
+        const char* reason; // empty: the row counts
+    } kHours[] = {
+        {"0", ""},
+        {"8784", ""},
+        {"8784.5", "hours: \"8784.5\" is more than the 8,784 hours of a leap year"},
+        {"1e300", "hours: \"1e300\" is more than the 8,784 hours of a leap year"},
+        {"-1", "hours: must not be negative"},
+    };
+    std::string csv = "toa,woa,tra,wra,hours\n";
+    for (const auto& h : kHours)
+        csv += std::string("50,51.8,75,65,") + h.hours + "\n";
+    const Analysed r = AnalyseWith(*runner_, csv);
+    ASSERT_FALSE(r.error) << *r.error;
+    EXPECT_EQ(r.summary.rows, 2u);
+    EXPECT_EQ(r.summary.hours, 8784);
+    std::size_t skipped = 0;
+    for (std::size_t i = 0; i < std::size(kHours); ++i) {
+        if (!*kHours[i].reason)
+            continue;
+        ASSERT_LT(skipped, r.summary.skipped.size());
+        EXPECT_EQ(r.summary.skipped[skipped].line, i + 2);
+        EXPECT_EQ(r.summary.skipped[skipped++].reason, kHours[i].reason);
+    }
+    EXPECT_EQ(skipped, r.summary.skippedRows);
+}
+
+// A file in the other unit system runs into one input limit on most rows:
+// the summary says so unless the header declares its units.
+TEST_F(PeriodTest, MostRowsCorrectedByOneLimitGiveANoteOnTheUnits) {
+    // Rows in °C and g/kg: read as °F, the off-coil temperature is below
+    // its limit. One row in °F.
+    const std::string celsius = "13.0,8.8,24.5,10.0\n";
+    const std::string fahrenheit = "55.4,61.7,76.1,70.0\n";
+    const auto repeat = [](const std::string& row, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += row;
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string csv;
+        bool note;
+    } kFiles[] = {
+        {"all rows corrected", "toa,woa,tra,wra\n" + repeat(celsius, 4), true},
+        {"half the rows corrected",
+         "toa,woa,tra,wra\n" + repeat(celsius, 2) + repeat(fahrenheit, 2), true},
+        {"less than half", "toa,woa,tra,wra\n" + repeat(celsius, 1) + repeat(fahrenheit, 2), false},
+        {"units declared", "toa [°F],woa,tra,wra\n" + repeat(celsius, 4), false},
+    };
+    for (const auto& f : kFiles) {
+        const Analysed r = AnalyseWith(*runner_, f.csv);
+        ASSERT_FALSE(r.error) << f.name << ": " << *r.error;
+        ASSERT_EQ(r.summary.notes.size(), f.note ? 1u : 0u) << f.name;
+        if (!f.note)
+            continue;
+        const std::string& note = r.summary.notes[0];
+        EXPECT_NE(note.find(std::string("\"") +
+                            [] {
+                                std::string m = kestrix::text::kToaMin;
+                                return m.substr(0, m.size() - 1); // without the trailing space
+                            }() +
+                            "\""),
+                  std::string::npos)
+            << note;
+        EXPECT_NE(note.find("read in °F, gr/lb, scfm and ft. Are they in °C, g/kg, scmh and m"),
+                  std::string::npos)
+            << note;
+    }
+}
+
+// Every input the rows did not carry, with the design case's value; the
+// volumes and elevation the file gave as their range.
+TEST_F(PeriodTest, InputLinesNameWhereEachInputCameFrom) {
+    const Analysed r = AnalyseWith(*runner_, "toa,woa,tra,wra,vsa\n52,55,76,70,600\n"
+                                             "53,56,76,70,650\n");
+    ASSERT_FALSE(r.error) << *r.error;
+    const DesignCase& base = runner_->Base();
+    std::map<std::string, std::string> lines;
+    for (const SummaryLine& l : InputLines(r.summary, {}))
+        lines[l.label] = l.value + " " + l.unit;
+    const std::map<std::string, std::string> want = {
+        {"Supply air volume, from the file", "600 – 650 scfm"},
+        {"Return/mixed air volume, from the design case",
+         FormatNumber(base.Vra, InputPattern(InputKind::Volume, false), {}) + " scfm"},
+        {"Elevation, from the design case",
+         FormatNumber(base.Elev, InputPattern(InputKind::Elevation, false), {}) + " ft"},
+    };
+    EXPECT_EQ(lines, want);
+}
+
 TEST_F(PeriodTest, WorkbookHoldsTheSummaryAndTheHoursAsNumbers) {
     const fs::path bookPath = dir_ / "period.xlsx";
     PeriodWorkbook book(bookPath.string(), false, false);
@@ -349,6 +605,43 @@ TEST_F(PeriodTest, WorkbookHoldsTheSummaryAndTheHoursAsNumbers) {
     // Row 2 holds line 2's results as numbers.
     EXPECT_NE(hours->find("<c r=\"A2\" s=\""), std::string::npos);
     EXPECT_NE(hours->find("<c r=\"D2\" s=\""), std::string::npos);
+}
+
+// The Summary sheet lists what the rows left to the design case, every
+// warning in full and every skipped row the summary holds.
+TEST_F(PeriodTest, WorkbookListsTheInputsUsedTheWarningsAndTheSkippedRows) {
+    const fs::path bookPath = dir_ / "listed.xlsx";
+    PeriodWorkbook book(bookPath.string(), false, false);
+    std::string csv = "time,toa,woa,tra,wra,elev\nA,52,55,76,70,0\nB,65,60,80,70,1500\n";
+    for (int i = 0; i < 12; ++i)
+        csv += "bad,x,55,76,70,0\n";
+    std::istringstream in(csv);
+    PeriodCsvReader reader(in, runner_->BaseInputs());
+    PeriodAnalysis analysis(*runner_, reader);
+    analysis.SetRowSink([&book](const PeriodRow& row, const DesignCase& c, const RunOutcome& o) {
+        book.Write(row, c, o);
+    });
+    analysis.Run();
+    ASSERT_FALSE(analysis.Error());
+    ASSERT_EQ(book.Finish(analysis.Summary(), {}), std::nullopt);
+    const auto sheet = testing::ReadZipEntry(bookPath.string(), "xl/worksheets/sheet1.xml");
+    ASSERT_TRUE(sheet);
+    std::string toaMax = kestrix::text::kToaMax;
+    toaMax.pop_back(); // the trailing space
+    for (const std::string& want : {
+             std::string(text::kInputsHeading),
+             std::string("Supply air volume, from the design case"),
+             std::string("Return/mixed air volume, from the design case"),
+             std::string("Elevation, from the file"),
+             std::string("0 – 1,500"),
+             std::string(text::kWarningsHeading),
+             toaMax,
+             std::string("Skipped rows (the first 10 of 12)"),
+             std::string("line 4: toa: "),
+             std::string("line 13: toa: "),
+         })
+        EXPECT_NE(sheet->find(want), std::string::npos) << want;
+    EXPECT_EQ(sheet->find("…"), std::string::npos) << "nothing is cut";
 }
 
 TEST_F(PeriodTest, SummaryTextsFollowTheUnitsInForce) {

@@ -103,6 +103,34 @@ TEST_F(Accessibility, ACalcRenamesTheResultsAtOnce) {
     EXPECT_EQ(NameOf(Find("sbrStatus.Panel3")), Panel3());
 }
 
+bool HiddenFromScreenReaders(QWidget* widget) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face && face->state().invisible;
+}
+
+// The captions beside the fields and results are in their names already: a
+// screen reader is told they are not shown, while they stay on the screen.
+// The controls they caption are read as before, in either unit system.
+TEST_F(Accessibility, CaptionsBesideNamedControlsAreNotReadTwice) {
+    window->show();
+    const char* captions[] = {"lblscfm(1)", "lblFDB(0)", "lblGrlb(2)", "lblFPM(1)", "lblInWC(0)",
+                              "lbllbh",     "lblElev",   "Label3",     "Label4",    "Label5",
+                              "Label6",     "lblTii(0)", "lblM"};
+    const char* readControls[] = {"txtVra",  "txtToa",   "lblWsa", "lblVelE", "lblDPs",  "lbldWh",
+                                  "txtElev", "lblHeatS", "txtT",   "txtM",    "lblTitle"};
+    for (const bool si : {false, true}) {
+        SCOPED_TRACE(si ? "SI" : "inch-pound");
+        ChooseMainUnits(si);
+        QApplication::processEvents();
+        for (const char* name : captions) {
+            EXPECT_TRUE(HiddenFromScreenReaders(Find(name))) << name;
+            EXPECT_TRUE(Find(name)->isVisible()) << name << " left the screen";
+        }
+        for (const char* name : readControls)
+            EXPECT_FALSE(HiddenFromScreenReaders(Find(name))) << name;
+    }
+}
+
 TEST_F(Accessibility, EnterOnAnAirStatePictureShowsItsStateUntilTheNextKey) {
     window->show();
     QWidget* supply = Find("imgDetails(1)");

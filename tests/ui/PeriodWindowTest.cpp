@@ -19,8 +19,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineSeries>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QValueAxis>
 
@@ -231,6 +233,157 @@ TEST_F(PeriodWindowTest, LargeFileShowsProgressAndCancelLeavesNothingToExport) {
     EXPECT_EQ(period->Summary(), nullptr);
     EXPECT_FALSE(CanExport());
     EXPECT_TRUE(Recorder->shown.empty());
+}
+
+// The window says in which units it reads columns that do not name theirs,
+// for the main window's units as they stand when the file is opened.
+TEST_F(PeriodWindowTest, SaysWhichUnitsUndeclaredColumnsAreReadIn) {
+    auto* units = period->findChild<QLabel*>("lblUnits");
+    ASSERT_NE(units, nullptr);
+    EXPECT_TRUE(units->isVisible());
+    EXPECT_TRUE(units->text().contains("read in °F, gr/lb, scfm and ft"))
+        << units->text().toStdString();
+    EXPECT_TRUE(units->text().contains("\"toa [°C]\"")) << units->text().toStdString();
+
+    auto* commands = window->findChild<ProjectCommands*>("ProjectCommands");
+    ASSERT_NE(commands, nullptr);
+    Choose(*window, "mnuUnits");
+    QTest::mouseClick(commands->MainUnitsDialog().findChild<QAbstractButton*>("optUnits(1)"),
+                      Qt::LeftButton);
+    QTest::mouseClick(commands->MainUnitsDialog().findChild<QAbstractButton*>("OKButton"),
+                      Qt::LeftButton);
+    ASSERT_TRUE(window->Form().Case().SIUnits);
+    Click("cmdOpen", week);
+    WaitForRun();
+    EXPECT_TRUE(units->text().contains("read in °C, g/kg, scmh and m"))
+        << units->text().toStdString();
+    EXPECT_TRUE(units->text().contains("\"toa [°F]\"")) << units->text().toStdString();
+}
+
+// A file in the other unit system: the note above the table asks about it;
+// the same rows with their units declared run without one.
+TEST_F(PeriodWindowTest, ANoteAboveTheTableAsksAboutAFileInTheOtherUnits) {
+    std::string celsius = "time,toa,woa,tra,wra\n";
+    for (int h = 0; h < 10; ++h)
+        celsius += "2026-07-06T0" + std::to_string(h) + ":00,13.0,8.8,24.5,10.0\n";
+    auto* note = period->findChild<QLabel*>("lblNote");
+    ASSERT_NE(note, nullptr);
+
+    Click("cmdOpen", Write("celsius.csv", celsius));
+    WaitForRun();
+    ASSERT_NE(period->Summary(), nullptr);
+    ASSERT_EQ(period->Summary()->notes.size(), 1u);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QString::fromStdString(period->Summary()->notes[0]));
+    EXPECT_TRUE(note->text().startsWith("10 of 10 rows were corrected by the same input limit"))
+        << note->text().toStdString();
+    // The run does not end in a plain "Done".
+    EXPECT_TRUE(Status().endsWith(period::kSeeNote)) << Status().toStdString();
+    // Above the table.
+    EXPECT_LT(note->mapTo(period, QPoint(0, 0)).y(),
+              period->SummaryTable()->mapTo(period, QPoint(0, 0)).y());
+
+    std::string declared = celsius;
+    declared.replace(0, declared.find('\n'), "time,toa [°C],woa [g/kg],tra [°C],wra [g/kg]");
+    Click("cmdOpen", Write("declared.csv", declared));
+    WaitForRun();
+    ASSERT_NE(period->Summary(), nullptr);
+    EXPECT_TRUE(period->Summary()->notes.empty());
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_FALSE(Status().contains(period::kSeeNote)) << Status().toStdString();
+    EXPECT_TRUE(period->Summary()->warnings.empty());
+}
+
+// The warnings and skipped rows are listed below the table, wrapped; the
+// table keeps the quantities, so the values and units stay in view.
+TEST_F(PeriodWindowTest, WarningsAndSkippedRowsAreListedBelowTheTable) {
+    const QString path = Write("warned.csv", "time,toa,woa,tra,wra\n"
+                                             "A,50,51.8,75,65\n"
+                                             "B,65,60,80,70\n"
+                                             "C,40,40,90,138\n"
+                                             "D,x,40,90,138\n");
+    Click("cmdOpen", path);
+    WaitForRun();
+    const analysis::PeriodSummary* s = period->Summary();
+    ASSERT_NE(s, nullptr);
+    ASSERT_GE(s->warnings.size(), 2u);
+    auto* list = period->findChild<QLabel*>("lblWarnings");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisibleTo(period));
+    EXPECT_TRUE(list->wordWrap());
+    const QString text = list->text();
+    EXPECT_TRUE(text.startsWith(analysis::text::kWarningsHeading)) << text.toStdString();
+    for (const auto& [message, hours] : s->warnings) {
+        QString m = QString::fromStdString(message).trimmed();
+        EXPECT_TRUE(text.contains(m)) << message;
+    }
+    EXPECT_TRUE(text.contains("line 5: toa: \"x\" is not a number")) << text.toStdString();
+
+    QTableWidget* table = period->SummaryTable();
+    for (int r = 0; r < table->rowCount(); ++r) {
+        EXPECT_FALSE(table->item(r, 0)->text().startsWith(analysis::text::kWarningHours));
+        EXPECT_FALSE(table->item(r, 0)->text().startsWith("line "));
+    }
+    EXPECT_EQ(Cell("Supply air volume, from the design case", 2), "scfm");
+    // Shown, the value and unit columns end inside the table's view.
+    period->show();
+    QCoreApplication::processEvents();
+    const int right = table->columnViewportPosition(2) + table->columnWidth(2);
+    EXPECT_LE(right, table->viewport()->width());
+    EXPECT_GT(table->columnWidth(1), 0);
+}
+
+// Tab goes through the window as it is laid out: the file, the run, the
+// summary, the plots, the exports.
+TEST_F(PeriodWindowTest, TabOrderFollowsTheLayout) {
+    Click("cmdOpen", week);
+    WaitForRun();
+    const QStringList stops = {"cmdOpen",     "cmdCancel",     "tblSummary",        "chtBars",
+                               "chtDuration", "cmdExportRows", "cmdExportWorkbook", "cmdExportPdf"};
+    auto* open = period->findChild<QWidget*>("cmdOpen");
+    QStringList order;
+    QWidget* w = open;
+    do {
+        if (stops.contains(w->objectName()) && (w->focusPolicy() & Qt::TabFocus))
+            order << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != open && order.size() <= stops.size());
+    EXPECT_EQ(order, stops);
+}
+
+// The PDF lists what the summary holds in full: the inputs the rows did not
+// carry with their values, every warning and the skipped rows, none cut.
+TEST_F(PeriodWindowTest, PdfListsTheInputsUsedEveryWarningAndTheSkippedRows) {
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
+    std::string csv = "time,toa,woa,tra,wra,elev\nA,50,51.8,75,65,0\nB,65,60,80,70,1500\n"
+                      "C,40,40,90,138,0\n";
+    for (int i = 0; i < 12; ++i)
+        csv += "bad,x,40,90,138,0\n";
+    Click("cmdOpen", Write("listed.csv", csv));
+    WaitForRun();
+    ASSERT_NE(period->Summary(), nullptr);
+    const QString pdf = files.filePath("listed.pdf");
+    Click("cmdExportPdf", pdf);
+    QProcess process;
+    process.start(pdftotext, {pdf, "-"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    // One line per phrase: wrapped lines are joined again.
+    const QString text = QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    QStringList want = {analysis::text::kInputsHeading,
+                        "Supply air volume, from the design case",
+                        "Return/mixed air volume, from the design case",
+                        "Elevation, from the file",
+                        analysis::text::kWarningsHeading,
+                        "Skipped rows (the first 10 of 12):",
+                        "line 5: toa: \"x\" is not a number",
+                        "line 14: toa: \"x\" is not a number"};
+    for (const auto& [message, hours] : period->Summary()->warnings)
+        want << QString::fromStdString(message).simplified();
+    for (const QString& w : want)
+        EXPECT_TRUE(text.contains(w)) << w.toStdString();
+    EXPECT_FALSE(text.contains("…"));
 }
 
 // Rows that are all alike (a design day held constant) still plot: a flat

@@ -31,6 +31,8 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QSvgRenderer>
 #include <QTableWidget>
@@ -40,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace kestrix::ui {
@@ -58,8 +61,15 @@ void NiceAxis(QValueAxis* axis, double lo, double hi) {
     const PlotRange padded = PaddedRange(lo, hi);
     axis->setRange(padded.min, padded.max);
     axis->applyNiceNumbers();
+    // Enough decimals that neighbouring ticks differ, however small the range.
     const double range = axis->max() - axis->min();
-    axis->setLabelFormat(range >= 20 ? "%.0f" : range >= 2 ? "%.1f" : "%.2f");
+    if (range < 1e-4) {
+        axis->setLabelFormat("%.2e");
+        return;
+    }
+    const int decimals =
+        range >= 20 ? 0 : std::clamp(static_cast<int>(std::ceil(-std::log10(range))) + 1, 1, 6);
+    axis->setLabelFormat(QString("%.%1f").arg(decimals));
 }
 
 } // namespace
@@ -90,6 +100,10 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     top->addWidget(model_);
     top->addWidget(status_, 1);
     layout->addLayout(top);
+    units_ = new QLabel(this);
+    units_->setObjectName("lblUnits");
+    units_->setWordWrap(true);
+    layout->addWidget(units_);
 
     auto* run = new QHBoxLayout;
     progress_ = new QProgressBar(this);
@@ -101,20 +115,62 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     run->addWidget(cancel_);
     layout->addLayout(run);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    table_ = MakeSummaryTable(this, kSummaryName);
-    splitter->addWidget(table_);
+    // The summary: a note on the file above the table, the warnings and the
+    // skipped rows wrapped below it, so the numbers keep their width.
+    auto* splitter = splitter_ = new QSplitter(Qt::Horizontal, this);
+    auto* summary = new QWidget(this);
+    auto* summaryLayout = new QVBoxLayout(summary);
+    summaryLayout->setContentsMargins(0, 0, 0, 0);
+    note_ = new QLabel(summary);
+    note_->setObjectName("lblNote");
+    note_->setWordWrap(true);
+    note_->setAccessibleName(kNoteName);
+    note_->setStyleSheet("QLabel { color: #8a4b00; font-weight: bold; }");
+    table_ = MakeSummaryTable(summary, kSummaryName);
+    // The values and units always whole; the quantities take what is left.
+    table_->horizontalHeader()->setStretchLastSection(false);
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    // The list may be long (a message per relative humidity pair): it
+    // scrolls in its own pane below the table, which keeps most of the room.
+    auto* below = new QSplitter(Qt::Vertical, summary);
+    below->setObjectName("splSummary");
+    below->setChildrenCollapsible(false);
+    below->addWidget(table_);
+    warningsPane_ = new QScrollArea(below);
+    warningsPane_->setObjectName("scrWarnings");
+    warningsPane_->setWidgetResizable(true);
+    warningsPane_->setFrameShape(QFrame::NoFrame);
+    warningsPane_->setFocusPolicy(Qt::NoFocus);
+    warningsPane_->setMinimumHeight(5 * fontMetrics().lineSpacing());
+    warnings_ = new QLabel(warningsPane_);
+    warnings_->setObjectName("lblWarnings");
+    warnings_->setWordWrap(true);
+    warnings_->setAccessibleName(kWarningsName);
+    warnings_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    warnings_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    warningsPane_->setWidget(warnings_);
+    below->addWidget(warningsPane_);
+    below->setStretchFactor(0, 3);
+    below->setStretchFactor(1, 1);
+    summaryLayout->addWidget(note_);
+    summaryLayout->addWidget(below, 1);
+    splitter->addWidget(summary);
     auto* plots = new QWidget(this);
     auto* plotLayout = new QVBoxLayout(plots);
     plotLayout->setContentsMargins(0, 0, 0, 0);
     bars_ = MakePlotView(plots, "chtBars", kBarsName);
     duration_ = MakePlotView(plots, "chtDuration", kDurationName);
+    // Each plot a stop of its own, so a screen reader reaches its name.
+    bars_->setFocusPolicy(Qt::StrongFocus);
+    duration_->setFocusPolicy(Qt::StrongFocus);
     plotLayout->addWidget(bars_);
     plotLayout->addWidget(duration_);
     splitter->addWidget(plots);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({420, 680});
+    splitter->setSizes({460, 640});
     layout->addWidget(splitter, 1);
 
     auto* exports = new QHBoxLayout;
@@ -139,8 +195,48 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     connect(exportBook_, &QPushButton::clicked, this, &PeriodWindow::ExportWorkbook);
     connect(exportPdf_, &QPushButton::clicked, this, &PeriodWindow::ExportPdf);
 
-    SetBusy(false);
+    // Through the window as its parts stand: the file, the run, the summary,
+    // the plots, the exports.
+    setTabOrder(open_, cancel_);
+    setTabOrder(cancel_, table_);
+    setTabOrder(table_, bars_);
+    setTabOrder(bars_, duration_);
+    setTabOrder(duration_, exportRows_);
+    setTabOrder(exportRows_, exportBook_);
+    setTabOrder(exportBook_, exportPdf_);
+
+    ClearResults();
+    ShowUnitsRead();
     resize(1100, 720);
+}
+
+void PeriodWindow::showEvent(QShowEvent* event) {
+    if (!Busy())
+        ShowUnitsRead();
+    // On a small screen, or at a large scale, the window fits the screen
+    // (its frame included) so that the exports stay within reach.
+    if (const QScreen* s = screen(); s && !fitted_) {
+        fitted_ = true;
+        const QRect area = s->availableGeometry();
+        const QSize frame(24, 48);
+        const QSize fit = size().boundedTo(area.size() - frame);
+        if (fit != size()) {
+            resize(fit);
+            move(area.topLeft() + QPoint(frame.width() / 2, frame.height() / 2));
+            // The plots keep half the width, the summary the rest.
+            const int half = fit.width() / 2;
+            splitter_->setSizes({fit.width() - half, half});
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void PeriodWindow::ShowUnitsRead() {
+    const DesignCase& c = main_.Form().Case();
+    units_->setText(
+        analysis::text::kUnitsRead + Q(analysis::UnitsReadText(c.SIUnits, c.AcfmUnits)) +
+        QString(kUnitsReadEnd)
+            .arg(c.SIUnits ? analysis::text::kNoteExampleIp : analysis::text::kNoteExampleSi));
 }
 
 PeriodWindow::~PeriodWindow() = default;
@@ -173,6 +269,10 @@ void PeriodWindow::ClearResults() {
     base_.reset();
     path_.clear();
     table_->setRowCount(0);
+    note_->clear();
+    note_->hide();
+    warnings_->clear();
+    warningsPane_->hide();
     for (QChartView* view : {bars_, duration_}) {
         QChart* old = view->chart();
         view->setChart(new QChart);
@@ -254,6 +354,7 @@ void PeriodWindow::Analyse(const QString& path) {
     // What is shown is the result of the file last chosen, or nothing.
     ClearResults();
     status_->setText(kCalculating);
+    ShowUnitsRead();
     // The main window's case as it stands, and the model its list shows.
     const DesignCase c = main_.Form().Case();
     StartJob(c, path, {}, [this, path, c](analysis::PeriodAnalysis& a) {
@@ -278,7 +379,8 @@ void PeriodWindow::Analyse(const QString& path) {
         status_->setText(QFileInfo(path).fileName() + " – " +
                          QString(kDone).arg(count(static_cast<double>(summary_->rows)),
                                             count(static_cast<double>(summary_->skippedRows)),
-                                            count(summary_->warnedHours)));
+                                            count(summary_->warnedHours)) +
+                         (summary_->notes.empty() ? QString() : QString(kSeeNote)));
         ShowSummary();
         ShowCharts();
     });
@@ -288,12 +390,37 @@ void PeriodWindow::Analyse(const QString& path) {
 void PeriodWindow::ShowSummary() {
     const std::vector<analysis::SummaryLine> lines =
         analysis::SummaryLines(*summary_, SeparatorsInUse());
+    const analysis::PeriodSummary& s = *summary_;
+    QStringList notes;
+    for (const std::string& n : s.notes)
+        notes << Q(n);
+    note_->setText(notes.join('\n'));
+    note_->setVisible(!notes.isEmpty());
+
     table_->setRowCount(0);
-    for (const analysis::SummaryLine& l : lines)
+    QStringList below;
+    for (const analysis::SummaryLine& l : lines) {
+        if (l.warning) {
+            if (below.isEmpty())
+                below << analysis::text::kWarningsHeading;
+            const QString message =
+                Q(l.label).mid(static_cast<int>(std::strlen(analysis::text::kWarningHours)));
+            below << QString("%1 %2  %3").arg(Q(l.value), Q(l.unit), message);
+            continue;
+        }
         AddSummaryLine(*table_, Q(l.label), Q(l.value), Q(l.unit));
-    for (const analysis::SkippedRow& r : summary_->skipped)
-        AddSummaryLine(*table_, kSkippedPrefix + Q(analysis::SkippedText(r)), {}, {});
-    table_->resizeColumnsToContents();
+    }
+    for (const analysis::SummaryLine& l : analysis::InputLines(s, SeparatorsInUse()))
+        AddSummaryLine(*table_, Q(l.label), Q(l.value), Q(l.unit));
+    if (!s.skipped.empty()) {
+        if (!below.isEmpty())
+            below << QString();
+        below << Q(analysis::SkippedHeading(s)) + ":";
+        for (const analysis::SkippedRow& r : s.skipped)
+            below << Q(analysis::SkippedText(r));
+    }
+    warnings_->setText(below.join('\n'));
+    warningsPane_->setVisible(!below.isEmpty());
 }
 
 void PeriodWindow::ShowCharts() {
@@ -490,23 +617,29 @@ QString PeriodWindow::WritePdf(const QString& path) {
         y += lineHeight / 2;
 
         font(9, false);
-        const std::vector<analysis::SummaryLine> lines =
-            analysis::SummaryLines(*summary_, SeparatorsInUse());
+        const analysis::PeriodSummary& s = *summary_;
+        const Separators separators = SeparatorsInUse();
+        const std::vector<analysis::SummaryLine> lines = analysis::SummaryLines(s, separators);
         const double col = in(1.0), num = in(5.6), unit = in(5.75);
         const double summaryLine = in(0.165);
-        for (std::size_t i = 1; i < lines.size(); ++i) { // the model is above
-            const analysis::SummaryLine& l = lines[i];
-            QString text = Q(l.label);
+        const auto row = [&](const QString& label, const analysis::SummaryLine& l) {
             const QFontMetricsF m(p.font());
-            text = m.elidedText(text, Qt::ElideRight, num - col - in(1.0));
-            p.drawText(QPointF(col, y), text);
+            p.drawText(QPointF(col, y), label);
             const QString v = Q(l.value);
             p.drawText(QPointF(num - m.horizontalAdvance(v), y), v);
             p.drawText(QPointF(unit, y), Q(l.unit));
             y += summaryLine;
-            if (y > in(6.9))
-                break; // the plots below keep their place
-        }
+        };
+        for (std::size_t i = 1; i < lines.size(); ++i) // the model is above
+            if (!lines[i].warning)
+                row(Q(lines[i].label), lines[i]);
+        y += summaryLine / 2;
+        font(9, true);
+        p.drawText(QPointF(col, y), analysis::text::kInputsHeading);
+        y += summaryLine;
+        font(9, false);
+        for (const analysis::SummaryLine& l : analysis::InputLines(s, separators))
+            row("   " + Q(l.label), l);
 
         // The plots side by side below the summary, as large as the page allows.
         const double top = std::max(y + in(0.1), in(5.2));
@@ -516,7 +649,8 @@ QString PeriodWindow::WritePdf(const QString& path) {
         const auto draw = [&p, height, dpi](QChartView* view, const QRectF& where) {
             view->chart()->setAnimationOptions(QChart::NoAnimation);
             // Laid out at about screen size, then scaled onto the page.
-            const QSize size(440, static_cast<int>(440 * height / (3.95 * dpi)));
+            // Wide enough that a week's day labels are not cut.
+            const QSize size(520, static_cast<int>(520 * height / (3.95 * dpi)));
             const QSize before = view->size();
             view->resize(size);
             view->render(&p, where, QRect(QPoint(0, 0), size));
@@ -524,6 +658,43 @@ QString PeriodWindow::WritePdf(const QString& path) {
         };
         draw(bars_, left);
         draw(duration_, right);
+
+        // Below the plots, on as many pages as they need: the notes, every
+        // warning with its hours and the skipped rows, wrapped, never cut.
+        y = top + height + in(0.2);
+        const double width = in(6.5), bottom = in(10.5);
+        // A heading keeps its first line on its page.
+        const auto paragraph = [&](const QString& text, double indent, bool bold,
+                                   bool heading = false) {
+            font(9, bold);
+            const QRectF box(col + indent, y, width - indent, in(10));
+            const double h = p.boundingRect(box, Qt::TextWordWrap, text).height();
+            if (y + (heading ? 2.5 * h : h) > bottom) {
+                if (auto* printer = dynamic_cast<QPrinter*>(p.device()))
+                    printer->newPage();
+                y = in(0.75);
+            }
+            p.drawText(QRectF(box.left(), y, box.width(), h), Qt::TextWordWrap, text);
+            y += h + in(0.03);
+        };
+        for (const std::string& note : s.notes)
+            paragraph(QString("%1: %2").arg(analysis::text::kNotesHeading, Q(note)), 0, true);
+        bool heading = false;
+        const int prefix = static_cast<int>(std::strlen(analysis::text::kWarningHours));
+        for (const analysis::SummaryLine& l : lines) {
+            if (!l.warning)
+                continue;
+            if (!heading)
+                paragraph(analysis::text::kWarningsHeading, 0, true, true);
+            heading = true;
+            paragraph(QString("%1 %2  %3").arg(Q(l.value), Q(l.unit), Q(l.label).mid(prefix)),
+                      in(0.15), false);
+        }
+        if (!s.skipped.empty()) {
+            paragraph(Q(analysis::SkippedHeading(s)) + ":", 0, true, true);
+            for (const analysis::SkippedRow& r : s.skipped)
+                paragraph(Q(analysis::SkippedText(r)), in(0.15), false);
+        }
     });
 }
 

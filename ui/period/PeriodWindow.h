@@ -19,6 +19,8 @@
 class QChartView;
 class QLabel;
 class QProgressBar;
+class QScrollArea;
+class QSplitter;
 class QPushButton;
 class QTableWidget;
 class QTimer;
@@ -53,6 +55,9 @@ public slots:
     void ExportWorkbook();
     void ExportPdf();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 signals:
     // A run ended: finished, refused, failed or cancelled.
     void RunEnded();
@@ -79,6 +84,9 @@ private:
     // The status line's outcome of a refused file, and its message box.
     void Refuse(const QString& path, const QString& why);
     void ShowSummary();
+    // The statement of the units undeclared columns are read in, for the
+    // main window's units as they stand.
+    void ShowUnitsRead();
     void ShowCharts();
     void Warn(const QString& text);
     QString WritePdf(const QString& path);
@@ -91,6 +99,8 @@ private:
     std::optional<DesignCase> base_; // the case of the summary shown
     std::optional<analysis::PeriodSummary> summary_;
     QTimer* timer_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    bool fitted_ = false; // sized to the screen when first shown
     QLabel* status_ = nullptr;
     QLabel* model_ = nullptr;
     QProgressBar* progress_ = nullptr;
@@ -99,7 +109,11 @@ private:
     QPushButton* exportRows_ = nullptr;
     QPushButton* exportBook_ = nullptr;
     QPushButton* exportPdf_ = nullptr;
+    QLabel* units_ = nullptr;
+    QLabel* note_ = nullptr;
     QTableWidget* table_ = nullptr;
+    QLabel* warnings_ = nullptr;
+    QScrollArea* warningsPane_ = nullptr;
     QChartView* bars_ = nullptr;
     QChartView* duration_ = nullptr;
 };

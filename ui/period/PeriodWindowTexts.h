@@ -27,8 +27,17 @@ inline constexpr const char* kCancelled = "Cancelled";
 inline constexpr const char* kRefused = "Refused: ";
 // %1 rows computed, %2 rows skipped, %3 hours of rows that showed a warning.
 inline constexpr const char* kDone = "Done — %1 rows, %2 skipped, warnings on %3 hours";
+// Ends the status line when the summary has a note: the file may be in the
+// other unit system.
+inline constexpr const char* kSeeNote = " — check the units: see the note";
 inline constexpr const char* kWritten = "Written: ";
 inline constexpr const char* kSummaryName = "Period summary";
+inline constexpr const char* kNoteName = "Note on the period file";
+inline constexpr const char* kWarningsName = "Warnings and skipped rows";
+// Ends the statement of the units undeclared columns are read in.
+// %1: a column name with a unit of the other system.
+inline constexpr const char* kUnitsReadEnd =
+    "; a column whose name gives its unit in brackets, as %1, is read in that unit.";
 inline constexpr const char* kBarsName = "Moisture removed and heat exchanged plot";
 inline constexpr const char* kDurationName = "Supply moisture duration curve";
 inline constexpr const char* kSkippedPrefix = "Skipped ";
