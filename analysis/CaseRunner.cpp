@@ -191,6 +191,10 @@ const std::string& CaseRunner::Model() const {
     return state_->model;
 }
 
+double CaseRunner::BasePressure() const {
+    return state_->BaseInputs().Patm;
+}
+
 const DesignCase& CaseRunner::Base() const {
     return state_->base;
 }

@@ -93,6 +93,8 @@ public:
 
     // The base case's inputs in the units in force.
     InputValues BaseInputs() const;
+    // The barometric pressure the runs take at the base case's elevation, psia.
+    double BasePressure() const;
     // The case the runs start from.
     const DesignCase& Base() const;
 

@@ -107,8 +107,7 @@ void PeriodRowsCsv::Write(const PeriodRow& row, const DesignCase& c, const RunOu
     std::fwrite(l.data(), 1, l.size(), file_.Stream());
 }
 
-PeriodWorkbook::PeriodWorkbook(const std::string& path, bool si, bool acfm)
-    : book_(path), si_(si), acfm_(acfm) {
+PeriodWorkbook::PeriodWorkbook(const std::string& path, bool si, bool acfm) : book_(path), si_(si) {
     book_.AddSheet("Summary");
     book_.AddSheet("Hours");
     std::vector<std::string> header = {"line", "time",

@@ -48,7 +48,6 @@ public:
 private:
     Workbook book_;
     bool si_;
-    bool acfm_;
     std::size_t rows_ = 0;
 };
 

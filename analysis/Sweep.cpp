@@ -5,8 +5,13 @@
 #include "PickedRun.h"
 #include "Texts.h"
 
+#include "MoistAir.h"
+#include "Units.h"
+
 #include "common/NumberText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -49,7 +54,75 @@ double TwelveDigits(double v) {
     return rounded;
 }
 
+struct HoldRow {
+    Hold hold;
+    const char* name;    // as --hold takes it
+    const char* caption; // the choice's text; before the unit, the value's name
+};
+constexpr HoldRow kHoldRows[] = {
+    {Hold::Moisture, "w", "Moisture"},
+    {Hold::RelHumidity, "rh", "Relative humidity"},
+    {Hold::DewPoint, "dp", "Dew point"},
+};
+
+const HoldRow& RowOf(Hold hold) {
+    return kHoldRows[static_cast<std::size_t>(hold)];
+}
+
+// The moisture (units in force) a held value gives at dry bulb t (units in
+// force), at pressure psia.
+struct HeldState {
+    Hold hold = Hold::Moisture;
+    bool si = false;
+    double pressure = 0;
+    double dryBulb = 0;  // the base case's, units in force
+    double moisture = 0; // the base case's, units in force
+    double rh = 0;       // the base case's, %
+
+    double MoistureAt(double t) const {
+        // At the base case's own dry bulb, its own moisture: no rounding
+        // noise from the way through the relative humidity.
+        if (hold != Hold::RelHumidity || t == dryBulb)
+            return moisture;
+        const double grlb = MoistAtRelHumidity(rh, si ? CelsiusToF(t) : t, pressure);
+        return si ? GrlbToGkg(grlb) : grlb;
+    }
+};
+
+// Why a point of a sweep at constant relative humidity has no moisture: at
+// its dry bulb the vapour pressure would reach the barometric pressure.
+std::string NoMoistureText(const SweepResult& sweep, double dryBulb, const Separators& separators) {
+    return "no air at " + FormatNumber(dryBulb, "##0.0", separators) + " " +
+           InputUnit(InputKind::Temperature, sweep.si, false) + " holds " +
+           FormatNumber(sweep.held, "##0.0", separators) +
+           " % relative humidity at the case's elevation";
+}
+
 } // namespace
+
+std::string_view HoldName(Hold hold) {
+    return RowOf(hold).name;
+}
+
+std::optional<Hold> HoldFromName(std::string_view name) {
+    for (const HoldRow& row : kHoldRows) {
+        const std::string_view candidate = row.name;
+        if (candidate.size() == name.size() &&
+            std::equal(name.begin(), name.end(), candidate.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            }))
+            return row.hold;
+    }
+    return std::nullopt;
+}
+
+std::optional<Input> PairedMoisture(Input input) {
+    if (input == Input::Toa)
+        return Input::Woa;
+    if (input == Input::Tra)
+        return Input::Wra;
+    return std::nullopt;
+}
 
 std::optional<std::string> RangeProblem(const SweepRange& r) {
     if (!std::isfinite(r.start) || !std::isfinite(r.end) || !std::isfinite(r.step))
@@ -62,6 +135,10 @@ std::optional<std::string> RangeProblem(const SweepRange& r) {
     if (!std::isfinite(steps) || steps + 1 > static_cast<double>(kMaxSweepPoints))
         return "the range gives more than " + std::to_string(kMaxSweepPoints) +
                " points; use a larger step";
+    if (r.hold != Hold::Moisture && !PairedMoisture(r.input))
+        return "a relative humidity or dew point is held only while a dry bulb (toa, tra) "
+               "is varied, not " +
+               std::string(InputName(r.input));
     return std::nullopt;
 }
 
@@ -121,14 +198,35 @@ SweepResult RunSweep(CaseRunner& runner, const SweepRange& range,
     const std::vector<double> values = SweepValues(range);
     InputValues inputs = AsFieldsShow(runner.BaseInputs(), separators);
     const auto varied = static_cast<std::size_t>(range.input);
+    const std::optional<Input> paired = PairedMoisture(range.input);
+    HeldState held;
+    if (paired) {
+        // The base case's state as its fields show it.
+        const double t = inputs[varied];
+        const double w = inputs[static_cast<std::size_t>(*paired)];
+        const double tF = sweep.si ? CelsiusToF(t) : t;
+        const double wGrlb = sweep.si ? GkgToGrlb(w) : w;
+        held = {range.hold, sweep.si, runner.BasePressure(), t, w, 0};
+        held.rh = RelHumidity(held.pressure, wGrlb, tF);
+        const double dewF = DewPoint(wGrlb, held.pressure);
+        sweep.held = range.hold == Hold::RelHumidity ? held.rh
+                     : range.hold == Hold::DewPoint  ? (sweep.si ? FToCelsius(dewF) : dewF)
+                                                     : w;
+    }
     for (const std::string& model : models.empty() ? std::vector<std::string>{kept} : models) {
         if (!runner.UseModel(model))
             continue;
         sweep.models.push_back(model);
         for (const double value : values) {
-            inputs[varied] = value;
-            sweep.points.push_back(
-                {value, RowFromRun(runner, RunAsPicked(runner, inputs, separators))});
+            SweepPoint point;
+            point.value = inputs[varied] = value;
+            if (paired)
+                point.moisture = inputs[static_cast<std::size_t>(*paired)] = held.MoistureAt(value);
+            point.row = RowFromRun(runner, RunAsPicked(runner, inputs, separators));
+            // The moisture field would only say it needs a number.
+            if (paired && !std::isfinite(point.moisture))
+                point.row.messages = {NoMoistureText(sweep, value, separators)};
+            sweep.points.push_back(std::move(point));
         }
     }
     if (!kept.empty())
@@ -138,16 +236,45 @@ SweepResult RunSweep(CaseRunner& runner, const SweepRange& range,
 
 std::string SweepCsv(const SweepResult& sweep) {
     std::vector<std::string> heading = {std::string(InputName(sweep.range.input))};
+    const std::optional<Input> paired = PairedMoisture(sweep.range.input);
+    if (paired)
+        heading.emplace_back(InputName(*paired));
     const std::vector<std::string> fields = RowCsvHeading();
     heading.insert(heading.end(), fields.begin(), fields.end());
     std::string text = CsvLine(heading);
     for (const SweepPoint& p : sweep.points) {
         std::vector<std::string> line = {CsvNumber(p.value)};
+        if (paired)
+            line.push_back(CsvNumber(p.moisture));
         const std::vector<std::string> cells = RowCsvCells(p.row);
         line.insert(line.end(), cells.begin(), cells.end());
         text += CsvLine(line);
     }
     return text;
+}
+
+const char* HoldCaption(Hold hold) {
+    return RowOf(hold).caption;
+}
+
+std::string HeldCaption(Input input, Hold hold, bool si) {
+    if (hold == Hold::RelHumidity)
+        return std::string(HoldCaption(hold)) + " (%)";
+    if (hold == Hold::DewPoint)
+        return std::string(HoldCaption(hold)) + " (" +
+               InputUnit(InputKind::Temperature, si, false) + ")";
+    const std::optional<Input> paired = PairedMoisture(input);
+    return InputCaption(paired ? *paired : input, si, false);
+}
+
+std::string HeldText(const SweepResult& sweep, const Separators& separators) {
+    if (!PairedMoisture(sweep.range.input) || !std::isfinite(sweep.held))
+        return {};
+    // "Dew point (°F)" becomes "Dew point held at 49.3 °F".
+    const std::string caption = HeldCaption(sweep.range.input, sweep.range.hold, sweep.si);
+    const std::size_t open = caption.rfind(" (");
+    return caption.substr(0, open) + " held at " + FormatNumber(sweep.held, "##0.0", separators) +
+           " " + caption.substr(open + 2, caption.size() - open - 3);
 }
 
 std::string InputCaption(Input input, bool si, bool acfm) {

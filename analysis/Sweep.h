@@ -7,6 +7,7 @@
 #include "ResultFields.h"
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,16 +18,36 @@ namespace kestrix::analysis {
 
 inline constexpr std::size_t kMaxSweepPoints = 10000;
 
+// What a sweep of a dry bulb (toa, tra) keeps constant of the air beside it:
+// its moisture, its relative humidity or its dew point, each at the value of
+// the base case's state. At one elevation the dew point follows from the
+// moisture alone, so holding it runs the same moistures as holding the
+// moisture; the sweep then names the dew point it held.
+enum class Hold { Moisture, RelHumidity, DewPoint };
+// "w", "rh", "dp".
+std::string_view HoldName(Hold hold);
+// The hold named (case-insensitive), or none.
+std::optional<Hold> HoldFromName(std::string_view name);
+// The hold as a choice: "Moisture", "Relative humidity", "Dew point".
+const char* HoldCaption(Hold hold);
+// Every hold, in the order they are offered.
+inline constexpr Hold kHolds[] = {Hold::Moisture, Hold::RelHumidity, Hold::DewPoint};
+// The moisture input beside a dry bulb: woa for toa, wra for tra; none for
+// the other inputs, which take no hold but the moisture.
+std::optional<Input> PairedMoisture(Input input);
+
 struct SweepRange {
     Input input = Input::Toa;
     double start = 0;
     double end = 0;
     double step = 1;
+    Hold hold = Hold::Moisture;
 };
 
 // What is wrong with a range, or nothing: a step that is not greater than
 // zero, an end before the start, more than kMaxSweepPoints points, a value
-// that is not finite.
+// that is not finite, a relative humidity or dew point held for an input
+// that is not a dry bulb.
 std::optional<std::string> RangeProblem(const SweepRange& range);
 
 // Reads "NAME=START:END:STEP" (NAME one of toa woa tra wra vsa vra elev,
@@ -40,6 +61,9 @@ std::vector<double> SweepValues(const SweepRange& range);
 
 struct SweepPoint {
     double value = 0; // the varied input, units in force
+    // The moisture beside a varied dry bulb the point ran with (gr/lb or
+    // g/kg, units in force); NaN for the other inputs.
+    double moisture = std::numeric_limits<double>::quiet_NaN();
     ResultRow row;
 };
 
@@ -47,6 +71,10 @@ struct SweepResult {
     SweepRange range;
     bool si = false;
     bool acfm = false;
+    // The value the hold kept, units in force: the moisture (gr/lb, g/kg),
+    // the relative humidity (%) or the dew point (°F, °C) of the base case's
+    // state; NaN for inputs other than a dry bulb.
+    double held = std::numeric_limits<double>::quiet_NaN();
     std::vector<std::string> models;
     // Model by model in the order of models, each over every value in order.
     std::vector<SweepPoint> points;
@@ -55,11 +83,23 @@ struct SweepResult {
 // Runs every value of a checked range for each model (the runner's model when
 // models is empty). Models the catalogue does not hold are left out. The
 // runner's model is restored afterwards. The other inputs are the base case's
-// as its fields show them; the varied one is typed as given. A point whose
+// as its fields show them; the varied one is typed as given, and beside a
+// varied dry bulb the moisture the hold gives at that dry bulb (at full
+// precision; where no air holds that relative humidity at the base case's
+// pressure, no number, which the moisture field refuses). A point whose
 // inputs the limits corrected is calculated again from the corrected values
 // as the fields show them, as a pick in the model list does.
 SweepResult RunSweep(CaseRunner& runner, const SweepRange& range,
                      const std::vector<std::string>& models, const Separators& separators = {});
+
+// The name of the value a hold keeps with its unit in the units in force:
+// "Off-coil moisture (gr/lb)", "Relative humidity (%)", "Dew point (°C)".
+std::string HeldCaption(Input input, Hold hold, bool si);
+
+// What a sweep of a dry bulb held, for a status line: "Relative humidity
+// held at 97.0 %", "Off-coil moisture held at 51.8 gr/lb"; empty for the
+// other inputs.
+std::string HeldText(const SweepResult& sweep, const Separators& separators);
 
 // The name of an input with its unit in the units in force, for an axis or a
 // choice: "Off-coil dry bulb (°F)", "Supply air volume (acmh)".
@@ -83,8 +123,10 @@ struct PlotLine {
 };
 std::vector<PlotLine> PlotLines(const SweepResult& sweep, Field result);
 
-// The points as CSV: the varied input's name, "ModelName", the design-case
-// fields (inch-pound, full precision), "valid", "corrected", "messages".
+// The points as CSV: the varied input's name, for a dry bulb the moisture's
+// name beside it (woa, wra; the moisture the point ran with, units in force),
+// "ModelName", the design-case fields (inch-pound, full precision), "valid",
+// "corrected", "messages".
 std::string SweepCsv(const SweepResult& sweep);
 
 } // namespace kestrix::analysis

@@ -9,6 +9,7 @@
 #include "common/NumberText.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -19,13 +20,18 @@ namespace {
 
 constexpr const char* kSweepUsage =
     "usage: kestrix-cli sweep [PROJECT.pjt] [calc options] --vary NAME=START:END:STEP\n"
-    "                         [--model NAME | --all-listed] [--format json|csv]\n"
+    "                         [--hold w|rh|dp] [--model NAME | --all-listed]\n"
+    "                         [--format json|csv]\n"
     "\n"
     "Runs the case as calc does, then steps one input from START to END by STEP\n"
     "(in the units in force; NAME one of toa woa tra wra vsa vra elev; at most\n"
     "10000 points) with the other inputs as they stand, for the model in use\n"
     "(--model picks it in the list first) or for every listed model.\n"
     "  --vary        the input and its range, as toa=40:90:5\n"
+    "  --hold        while a dry bulb (toa, tra) is varied, what stays as in the\n"
+    "                case beside it: w its moisture (the default), rh its relative\n"
+    "                humidity, dp its dew point; with --hold each JSON point gives the\n"
+    "                moisture it ran with (CSV always does)\n"
     "  --all-listed  every model of the model list\n";
 constexpr const char* kSweepFormatUsage =
     "  --format      json (default) or csv: design-case values, inch-pound, full precision\n"
@@ -33,13 +39,27 @@ constexpr const char* kSweepFormatUsage =
     "Exit status: 0 success; 2 a usage error or a value the fields cannot take\n"
     "(named on stderr); 1 any other failure.\n";
 
-void PrintJson(const analysis::SweepResult& sweep) {
-    std::printf("{\"vary\": %s, \"points\": [",
+// The points carry the moisture each ran with when a hold was asked for;
+// without --hold they stay as kestrix.sweep() in Python gives them, the
+// moisture being the "held" value.
+void PrintJson(const analysis::SweepResult& sweep, bool holdGiven) {
+    const std::optional<analysis::Input> paired = analysis::PairedMoisture(sweep.range.input);
+    std::printf("{\"vary\": %s, ",
                 JsonString(std::string(analysis::InputName(sweep.range.input))).c_str());
-    for (std::size_t i = 0; i < sweep.points.size(); ++i)
-        std::printf("%s\n  {\"value\": %s, %s}", i ? "," : "",
-                    JsonNumber(sweep.points[i].value).c_str(),
-                    ResultRowMembers(sweep.points[i].row).c_str());
+    if (paired)
+        std::printf("\"hold\": %s, \"held\": %s, ",
+                    JsonString(std::string(analysis::HoldName(sweep.range.hold))).c_str(),
+                    JsonNumber(sweep.held).c_str());
+    std::fputs("\"points\": [", stdout);
+    for (std::size_t i = 0; i < sweep.points.size(); ++i) {
+        const analysis::SweepPoint& p = sweep.points[i];
+        const std::string moisture = paired && holdGiven
+                                         ? JsonString(std::string(analysis::InputName(*paired))) +
+                                               ": " + JsonNumber(p.moisture) + ", "
+                                         : std::string();
+        std::printf("%s\n  {\"value\": %s, %s%s}", i ? "," : "", JsonNumber(p.value).c_str(),
+                    moisture.c_str(), ResultRowMembers(p.row).c_str());
+    }
     std::fputs(sweep.points.empty() ? "]}\n" : "\n]}\n", stdout);
 }
 
@@ -56,11 +76,20 @@ int RunSweep(const std::vector<std::string>& args) {
     }
     bool allListed = false;
     bool haveRange = false;
+    std::optional<analysis::Hold> hold;
     analysis::SweepRange range;
     CalcOptions options;
     const auto extra = [&](const std::vector<std::string>& a, std::size_t& i) {
         if (a[i] == "--all-listed") {
             allListed = true;
+            return 0;
+        }
+        if (a[i] == "--hold") {
+            if (i + 1 >= a.size())
+                return UsageError("sweep", "--hold needs w, rh or dp");
+            hold = analysis::HoldFromName(a[++i]);
+            if (!hold)
+                return UsageError("sweep", "--hold must be w, rh or dp, not '" + a[i] + "'");
             return 0;
         }
         if (a[i] != "--vary")
@@ -78,6 +107,13 @@ int RunSweep(const std::vector<std::string>& args) {
         return status;
     if (!haveRange)
         return UsageError("sweep", "--vary NAME=START:END:STEP is required");
+    if (hold) {
+        if (!analysis::PairedMoisture(range.input))
+            return UsageError("sweep", "--hold applies only while a dry bulb (toa, tra) is "
+                                       "varied, not " +
+                                           std::string(analysis::InputName(range.input)));
+        range.hold = *hold;
+    }
     if (allListed && options.haveModel)
         return UsageError("sweep", "--model and --all-listed cannot both be given");
     if (options.format != "json" && options.format != "csv")
@@ -95,7 +131,7 @@ int RunSweep(const std::vector<std::string>& args) {
                            separators);
 
     if (options.format == "json")
-        PrintJson(sweep);
+        PrintJson(sweep, hold.has_value());
     else
         std::fputs(analysis::SweepCsv(sweep).c_str(), stdout);
     return 0;

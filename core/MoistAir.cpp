@@ -53,6 +53,13 @@ double RelHumidity(double P, double W, double T) {
     return pw / SatPressure(T) * 100;
 }
 
+double MoistAtRelHumidity(double RH, double T, double P) {
+    const double pw = RH / 100 * SatPressure(T);
+    if (!(pw < P))
+        return std::nan("");
+    return HumRatio(pw, P) * 7000;
+}
+
 double Enthalpy(double T, double W) {
     return 0.24 * T + (1061 + 0.444 * T) * W / 7000;
 }

@@ -24,6 +24,9 @@ double HumRatio(double pw, double P);
 double SatMoist(double T, double P);
 // Relative humidity, %.
 double RelHumidity(double P, double W, double T);
+// Moisture of air at dry bulb T with relative humidity RH (%), gr/lb: the
+// inverse of RelHumidity. NaN when the vapour pressure would reach P.
+double MoistAtRelHumidity(double RH, double T, double P);
 // Enthalpy, Btu/lb of dry air.
 double Enthalpy(double T, double W);
 // Dry bulb of air with moisture W and enthalpy h, °F.

@@ -32,7 +32,7 @@ std::array<std::string, kOutputRowCount> OutputValueTexts(const PsyStateRecord& 
             Row(2.33 * s.Enthalpy, "###.#0", " kJ/kg"),
             Row(s.SpecVol / 16.0185, "0.##0", " cu.m/kg"),
             Row(s.StdVolume / 1.699014, "#,###,###.0", " scmh"),
-            Row(s.ActVolume / 1.699014, "#,###,###.0", " cmh"),
+            Row(s.ActVolume / 1.699014, "#,###,###.0", " acmh"),
         };
     }
     return {
@@ -45,7 +45,7 @@ std::array<std::string, kOutputRowCount> OutputValueTexts(const PsyStateRecord& 
         Row(s.Enthalpy, "###.#0", " BTU/lb"),
         Row(s.SpecVol, "###.#0", " cu.ft/lb"),
         Row(s.StdVolume, "#,###,###.0", " scfm"),
-        Row(s.ActVolume, "#,###,###.0", " cfm"),
+        Row(s.ActVolume, "#,###,###.0", " acfm"),
     };
 }
 

@@ -166,7 +166,7 @@ std::vector<std::string> ReportPage::LineTexts() const {
 std::string WetBulbText(double wetBulbF, bool siUnits, const FormPort& port) {
     const double value = siUnits ? (wetBulbF - 32) / 1.8 : wetBulbF;
     return FormatPattern(value, "##0.0", port.DecimalPoint(), port.GroupSeparator()) +
-           (siUnits ? "°C WB" : "°F WB");
+           (siUnits ? " °C WB" : " °F WB");
 }
 
 ReportPage BuildReportPage(const DesignCase& dc, const FormPort& port,
@@ -221,12 +221,12 @@ ReportPage BuildReportPage(const DesignCase& dc, const FormPort& port,
         page.Line();
 
     if (dc.CondS < kCondensateThreshold) {
-        page.Line({{18, "Model Number: " + dc.ModelName}});
+        page.Line({{18, "Model Number:"}, {35, dc.ModelName}});
         page.Line({{18, "Rotor Depth:"},
                    {35, FormatPattern(dc.Depth, "###", port.DecimalPoint(), port.GroupSeparator()) +
                             " mm"}});
     } else {
-        page.Line({{18, "Model Number: " + dc.ModelName + std::string(kParametersExceeded)}});
+        page.Line({{18, "Model Number:"}, {35, dc.ModelName + std::string(kParametersExceeded)}});
     }
     page.Line({{18, "Elevation:"}, {35, text("txtElev") + " " + unit("lblElev")}});
 

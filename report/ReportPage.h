@@ -57,8 +57,9 @@ struct ReportPage {
 // today's date in the user's long date format.
 ReportPage BuildReportPage(const DesignCase& dc, const FormPort& port, const std::string& longDate);
 
-// The wet-bulb text of the air-stream blocks: "##0.0" and "°F WB", or the
-// Celsius value and "°C WB" in SI units.
+// The wet-bulb text of the air-stream blocks: "##0.0" and " °F WB", or the
+// Celsius value and " °C WB" in SI units; set apart by a blank as the dry
+// bulb's " °F DB" beside it.
 std::string WetBulbText(double wetBulbF, bool siUnits, const FormPort& port);
 
 } // namespace kestrix::report

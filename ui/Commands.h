@@ -20,6 +20,7 @@ struct Commands {
     // File menu and toolbar.
     std::function<void()> FileNew;       // new project title
     std::function<void()> FileOpen;      // open a project file
+    std::function<void()> FileClose;     // set the project aside for an untitled one
     std::function<void()> FileSave;      // save to the project's file (Ctrl+S)
     std::function<void()> FileSaveAs;    // save a project file under a name asked for
     std::function<void()> FilePrint;     // print the report (Ctrl+P)

@@ -64,7 +64,10 @@ ProjectCommands::ProjectCommands(frmRotor& window, CalculatorUnitSteps calculato
         SetPressureModel(model);
         WritePressureSetting(model);
     };
-    mainUnits_->ApplyUnits = [this](bool si) { window_.Form().ApplyMainUnits(si, calculator_); };
+    mainUnits_->ApplyUnits = [this](bool si) {
+        window_.Form().ApplyMainUnits(si, calculator_);
+        airFlow_->ShowUnits(window_.Form().Case().SIUnits);
+    };
     airFlow_->SetAcfmUnits = [this](bool acfm) { window_.Form().Case().AcfmUnits = acfm; };
     airFlow_->Recalculate = [this] { window_.Form().RunCalc(); };
 
@@ -87,6 +90,7 @@ void ProjectCommands::InstallHooks() {
     hooks.FileSave = [this] { mnuFileSave_Click(); };
     hooks.FileSaveAs = [this] { mnuFileSaveAs_Click(); };
     hooks.FileOpen = [this] { mnuFileOpen_Click(); };
+    hooks.FileClose = [this] { mnuFileClose_Click(); };
     hooks.Units = [this] { mnuUnits_Click(); };
     hooks.Vol = [this] { mnuVol_Click(); };
 
@@ -97,6 +101,7 @@ void ProjectCommands::InstallHooks() {
         // The pressure model is the user's, kept apart from any project.
         SetPressureModel(ReadPressureSetting());
         mainUnits_->SetPressureChoice(PressureModelInForce());
+        airFlow_->ShowUnits(settings.SIUnits);
         if (settings.AcfmUnits)
             airFlow_->SetChoice(true);
         return settings;
@@ -154,6 +159,14 @@ void ProjectCommands::mnuFileNew_Click() {
         return;
     newPending_ = true;
     titleDialog_->ShowWithCaption("New Project");
+}
+
+void ProjectCommands::mnuFileClose_Click() {
+    if (!MaySetProjectAside())
+        return;
+    window_.Form().Case().Title.clear();
+    window_.Form().Port().SetText("lblTitle", "");
+    Settle({});
 }
 
 void ProjectCommands::mnuEditTitle_Click() {
@@ -273,6 +286,7 @@ bool ProjectCommands::LoadProject(const ProjectRecord& record) {
     mainUnits_->SetChoice(record.SIUnits);
     airFlow_->SetChoice(record.AcfmUnits);
     window_.Form().ApplyMainUnits(mainUnits_->SIChosen(), calculator_);
+    airFlow_->ShowUnits(window_.Form().Case().SIUnits);
     return true;
 }
 
@@ -283,6 +297,7 @@ void ProjectCommands::mnuUnits_Click() {
 }
 
 void ProjectCommands::mnuVol_Click() {
+    airFlow_->ShowUnits(window_.Form().Case().SIUnits);
     airFlow_->ShowModeless();
 }
 

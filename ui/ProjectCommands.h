@@ -39,6 +39,10 @@ public:
     bool mnuFileSave_Click();
     bool mnuFileSaveAs_Click();
     void mnuFileOpen_Click();
+    // Closes the project, after the question about unsaved changes: the
+    // window goes on with an untitled project of the inputs as they stand,
+    // which no file holds yet.
+    void mnuFileClose_Click();
     void mnuUnits_Click();
     void mnuVol_Click();
 

@@ -76,6 +76,11 @@ void UnitChoiceDialog::SetChoice(bool second) {
     controls_.options[second ? 1 : 0]->setChecked(true);
 }
 
+void UnitChoiceDialog::SetCaptions(const QString& first, const QString& second) {
+    controls_.options[0]->setText(first);
+    controls_.options[1]->setText(second);
+}
+
 void UnitChoiceDialog::ShowModeless() {
     show();
     raise();

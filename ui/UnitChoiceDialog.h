@@ -51,6 +51,8 @@ public:
     // The choice the option buttons show: true for the second option.
     bool SecondChosen() const;
     void SetChoice(bool second);
+    // New captions of the two option buttons.
+    void SetCaptions(const QString& first, const QString& second);
 
     // Shows the dialog without an owner and without blocking.
     void ShowModeless();

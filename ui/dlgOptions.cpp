@@ -1,6 +1,8 @@
 // The "Air Flow Units" dialog; positions are the design values in twips.
 #include "dlgOptions.h"
 
+#include "Display.h"
+
 namespace kestrix::ui {
 
 namespace {
@@ -26,6 +28,11 @@ dlgOptions::dlgOptions(QWidget* parent) : UnitChoiceDialog(kLayout, parent) {
         if (Recalculate)
             Recalculate();
     };
+}
+
+void dlgOptions::ShowUnits(bool si) {
+    SetCaptions(QString("Standard (%1)").arg(InputUnit(InputKind::Volume, si, false)),
+                QString("Actual (%1)").arg(InputUnit(InputKind::Volume, si, true)));
 }
 
 void dlgOptions::Options() {

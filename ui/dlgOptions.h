@@ -16,7 +16,12 @@ public:
     // Runs the main calculation, which shows the volumes in the chosen form.
     std::function<void()> Recalculate;
 
-    // The choice the option buttons show: true for "Actual (acfm)".
+    // Names the volume units of the unit system in force in the option
+    // captions: "Standard (scfm)" and "Actual (acfm)", or in SI "Standard
+    // (scmh)" and "Actual (acmh)".
+    void ShowUnits(bool si);
+
+    // The choice the option buttons show: true for the actual volumes.
     bool ActualChosen() const { return SecondChosen(); }
 
     // Sets the volume flag from the options: actual exactly when "Standard

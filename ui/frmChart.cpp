@@ -243,4 +243,14 @@ QRect ChartPlacement(const QRect& mainFrame, const QSize& chartOuter, const QRec
     return QRect(x, y, width, height);
 }
 
+QRect BelowPlacement(const QRect& mainFrame, const QSize& outer, const QRect& screen) {
+    constexpr int kGap = 8; // between the two windows
+    const int width = std::min(outer.width(), screen.width());
+    const int height = std::min(outer.height(), screen.height());
+    const int x = std::clamp(mainFrame.x(), screen.x(), screen.x() + screen.width() - width);
+    const int y = std::clamp(mainFrame.y() + mainFrame.height() + kGap, screen.y(),
+                             screen.y() + screen.height() - height);
+    return QRect(x, y, width, height);
+}
+
 } // namespace kestrix::ui

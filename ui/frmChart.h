@@ -67,6 +67,10 @@ QString ExportChartDialog(QWidget* parent, const chart::ChartModel& model);
 // where neither side has room, over the main window at the screen's right
 // edge. Always wholly on the screen (smaller than the screen when it must be).
 QRect ChartPlacement(const QRect& mainFrame, const QSize& chartOuter, const QRect& screen);
+// Where a tool window under the main window goes (the rotor comparison): left
+// edges level, below it where the screen has room, else as low as it fits.
+// Always wholly on the screen, as ChartPlacement.
+QRect BelowPlacement(const QRect& mainFrame, const QSize& outer, const QRect& screen);
 
 // The toolbar picture of the chart: a saturation curve with a process arrow.
 QIcon ChartIcon();

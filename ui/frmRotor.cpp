@@ -591,12 +591,14 @@ void frmRotor::SetTabOrder() {
     std::vector<kestrix::Control> order(kInputFieldCount, ctl::txtToa);
     for (const InputField& input : kInputFields)
         order[static_cast<std::size_t>(input.tabPosition)] = input.control;
-    // The air-state pictures follow, in the order the frames are read: off-coil,
+    // The calculator top to bottom as laid out: its boxes, the input forms,
+    // Calculate, then the paste buttons left to right (off-coil, return). The
+    // air-state pictures follow, in the order the frames are read: off-coil,
     // return/mixed, supply and exhaust air.
     order.insert(order.end(),
                  {ctl::txtT, ctl::txtM, ctl::optUnits(0), ctl::optUnits(1), ctl::optUnits(2),
-                  ctl::optUnits(3), ctl::optUnits(4), ctl::cmdPasteR, ctl::cmdPasteP,
-                  ctl::cmdCalculate, ctl::CmdCalc, ctl::lstRotor, ctl::imgDetails(0),
+                  ctl::optUnits(3), ctl::optUnits(4), ctl::cmdCalculate, ctl::cmdPasteP,
+                  ctl::cmdPasteR, ctl::CmdCalc, ctl::lstRotor, ctl::imgDetails(0),
                   ctl::imgDetails(2), ctl::imgDetails(1), ctl::imgDetails(3)});
     QWidget* previous = nullptr;
     for (const kestrix::Control control : order) {
@@ -614,8 +616,7 @@ void frmRotor::SetTabOrder() {
 namespace {
 
 // What each menu item does: a hook of the command table, run through Run with
-// the name its error message gives, or a step of the window itself. An item
-// with neither (File > Close) does nothing.
+// the name its error message gives, or a step of the window itself.
 struct MenuCommand {
     const char* name;
     const char* caption;
@@ -628,7 +629,7 @@ struct MenuCommand {
 const MenuCommand kMenuCommands[] = {
     {.name = "mnuFileNew", .caption = "&New", .hook = &Commands::FileNew, .what = "New"},
     {.name = "mnuFileOpen", .caption = "&Open", .hook = &Commands::FileOpen, .what = "Open"},
-    {.name = "mnuFileClose", .caption = "&Close"},
+    {.name = "mnuFileClose", .caption = "&Close", .hook = &Commands::FileClose, .what = "Close"},
     {.name = "mnuFileSave",
      .caption = "&Save",
      .shortcut = "Ctrl+S",
@@ -1001,19 +1002,25 @@ void frmRotor::mnuViewToolbar_Click() {
     toolBar_->setVisible(viewToolbar_->isChecked());
 }
 
+// Places a tool window that has not been shown yet by placement (outer
+// rectangles on the main window's screen). It has no frame yet: it will get
+// one like the main window's.
+void frmRotor::PlaceToolWindow(QWidget& tool,
+                               QRect (*placement)(const QRect&, const QSize&, const QRect&)) {
+    const QMargins frame(geometry().left() - frameGeometry().left(),
+                         geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    const QSize outer = tool.size().grownBy(frame);
+    const QRect area = screen() ? screen()->availableGeometry() : frameGeometry();
+    tool.setGeometry(placement(frameGeometry(), outer, area).marginsRemoved(frame));
+}
+
 void frmRotor::mnuViewChart_Click() {
     if (!chart_) {
         chart_ = new frmChart(this);
-        // Beside the main window, wholly on its screen. The chart window has
-        // no frame yet: it will get one like the main window's.
-        const QMargins frame(geometry().left() - frameGeometry().left(),
-                             geometry().top() - frameGeometry().top(),
-                             frameGeometry().right() - geometry().right(),
-                             frameGeometry().bottom() - geometry().bottom());
-        const QSize outer = chart_->size().grownBy(frame);
-        const QRect area = screen() ? screen()->availableGeometry() : frameGeometry();
-        const QRect placed = ChartPlacement(frameGeometry(), outer, area).marginsRemoved(frame);
-        chart_->setGeometry(placed);
+        // Beside the main window, wholly on its screen.
+        PlaceToolWindow(*chart_, &ChartPlacement);
     }
     RefreshChart();
     chart_->show();
@@ -1029,8 +1036,8 @@ void frmRotor::mnuFileExportChart_Click() {
 void frmRotor::mnuViewCompare_Click() {
     if (!compare_) {
         compare_ = new CompareWindow(this);
-        // Below the main window, as wide as the table needs.
-        compare_->move(frameGeometry().bottomLeft() + QPoint(0, 8));
+        // Below the main window, as wide as the table needs, wholly on the screen.
+        PlaceToolWindow(*compare_, &BelowPlacement);
         // After the Calc has finished, never inside it.
         connect(
             this, &frmRotor::ResultsChanged, compare_,
@@ -1053,7 +1060,8 @@ void frmRotor::mnuViewCompare_Click() {
 void frmRotor::mnuToolsSweep_Click() {
     if (!sweep_) {
         sweep_ = new SweepWindow(this);
-        sweep_->move(frameGeometry().topRight() + QPoint(8, 0));
+        // Beside the main window as the chart, wholly on the screen.
+        PlaceToolWindow(*sweep_, &ChartPlacement);
         // The next sweep starts from the case of the last Calc.
         connect(
             this, &frmRotor::ResultsChanged, sweep_,

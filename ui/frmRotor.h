@@ -127,6 +127,8 @@ private:
     void OnResultsShown();
     // Shows the current case on the chart window, when there is one.
     void RefreshChart();
+    void PlaceToolWindow(QWidget& tool,
+                         QRect (*placement)(const QRect&, const QSize&, const QRect&));
 
     // Declared before the window logic, which keeps a reference to it.
     std::unique_ptr<WidgetPort> port_;

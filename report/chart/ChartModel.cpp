@@ -86,7 +86,7 @@ std::vector<std::pair<std::string, std::string>> StateRows(const ChartModel& m, 
             {kEnthalpyRowSI, Value(ChartEnthalpy(m, h), "###.#0", " kJ/kg")},
             {"Specific Volume", Value(v / kFt3lbPerM3kg, "0.##0", " cu.m/kg")},
             {"Air Volume", Value(ScfmToM3h(s.Volume), "#,###,###.0", " scmh")},
-            {"Air Volume", Value(ScfmToM3h(actual), "#,###,###.0", " cmh")},
+            {"Air Volume", Value(ScfmToM3h(actual), "#,###,###.0", " acmh")},
         };
     }
     return {
@@ -99,7 +99,7 @@ std::vector<std::pair<std::string, std::string>> StateRows(const ChartModel& m, 
         {kEnthalpyRowIP, Value(h, "###.#0", " BTU/lb")},
         {"Specific Volume", Value(v, "###.#0", " cu.ft/lb")},
         {"Air Volume", Value(s.Volume, "#,###,###.0", " scfm")},
-        {"Air Volume", Value(actual, "#,###,###.0", " cfm")},
+        {"Air Volume", Value(actual, "#,###,###.0", " acfm")},
     };
 }
 

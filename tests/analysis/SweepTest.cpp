@@ -3,8 +3,12 @@
 // errors.
 #include "AnalysisTestSupport.h"
 
+#include "CsvText.h"
+#include "MoistAir.h"
+#include "PickedRun.h"
 #include "Sweep.h"
 #include "Texts.h"
+#include "Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,6 +179,134 @@ TEST(Sweep, EveryListedModelInListOrderAndPointsWithoutResults) {
     EXPECT_EQ(runner.Model(), runner.SizedModel());
 }
 
+// A dry bulb swept with a hold: every point runs with the moisture that keeps
+// the base state's moisture, relative humidity or dew point, in both unit
+// systems, for the off-coil and the return/mixed air.
+TEST(SweepHold, EachPointRunsWithTheMoistureThatKeepsTheHeldValue) {
+    const struct {
+        const char* name;
+        const TypedCase& base;
+        Input input;
+        double start, end, step;
+        Hold hold;
+        const char* heldText;
+    } kRows[] = {
+        {"off_coil_rh_ip", kCases[0], Input::Toa, 40, 58, 3, Hold::RelHumidity,
+         "Relative humidity held at 97.0 %"},
+        {"off_coil_dp_ip", kCases[0], Input::Toa, 40, 58, 3, Hold::DewPoint,
+         "Dew point held at 49.2 °F"},
+        {"off_coil_w_ip", kCases[0], Input::Toa, 40, 58, 3, Hold::Moisture,
+         "Off-coil moisture held at 51.8 gr/lb"},
+        {"return_rh_ip", kCases[0], Input::Tra, 65, 85, 5, Hold::RelHumidity,
+         "Relative humidity held at 50.3 %"},
+        {"off_coil_rh_si", kCases[1], Input::Toa, 6, 14, 2, Hold::RelHumidity,
+         "Relative humidity held at 86.6 %"},
+        {"return_dp_si", kCases[1], Input::Tra, 18, 28, 2.5, Hold::DewPoint,
+         "Dew point held at 11.2 °C"},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.name);
+        Session base(Options(row.base));
+        ASSERT_EQ(base.status, 0);
+        CaseRunner runner(base.calc.Form().Case(), base.calc.Form().Component());
+        const SweepResult sweep =
+            RunSweep(runner, {row.input, row.start, row.end, row.step, row.hold}, {});
+        const bool si = row.base.si;
+        const double P =
+            PressureAtElevation(si ? MetresToFt(row.base.values[6]) : row.base.values[6]);
+        const auto t = static_cast<std::size_t>(row.input);
+        const auto toF = [si](double v) { return si ? CelsiusToF(v) : v; };
+        const auto toGrlb = [si](double v) { return si ? GkgToGrlb(v) : v; };
+        const double t0 = toF(row.base.values[t]);
+        const double w0 = toGrlb(row.base.values[t + 1]);
+        EXPECT_EQ(HeldText(sweep, {}), row.heldText);
+        ASSERT_EQ(sweep.points.size(), SweepValues(sweep.range).size());
+        for (const SweepPoint& p : sweep.points) {
+            SCOPED_TRACE(p.value);
+            const double w = toGrlb(p.moisture);
+            switch (row.hold) {
+            case Hold::Moisture:
+            case Hold::DewPoint:
+                // At one pressure the dew point follows from the moisture.
+                EXPECT_NEAR(w, w0, 1e-9);
+                EXPECT_NEAR(DewPoint(w, P), DewPoint(w0, P), 1e-9);
+                break;
+            case Hold::RelHumidity:
+                EXPECT_NEAR(RelHumidity(P, w, toF(p.value)), RelHumidity(P, w0, t0), 1e-9);
+                break;
+            }
+            ASSERT_TRUE(p.row.valid) << JoinMessages(p.row.messages);
+            // The point is the run of that dry bulb and moisture.
+            InputValues at = AsFieldsShow(runner.BaseInputs(), {});
+            at[t] = p.value;
+            at[t + 1] = p.moisture;
+            runner.UseModel(sweep.models[0]);
+            const ResultRow want = RowFromRun(runner, RunAsPicked(runner, at, {}));
+            EXPECT_EQ(p.row.values, want.values);
+        }
+    }
+}
+
+// The design case off the coil is at 97 % RH: swept at its moisture, every
+// colder point is supersaturated and corrected; at its relative humidity none
+// is, and the design dry bulb runs with the design moisture exactly.
+TEST(SweepHold, ConstantRelativeHumidityKeepsColderPointsUncorrected) {
+    Session base(Options(kCases[0]));
+    ASSERT_EQ(base.status, 0);
+    CaseRunner runner(base.calc.Form().Case(), base.calc.Form().Component());
+    const auto corrected = [&](Hold hold) {
+        std::size_t n = 0;
+        for (const SweepPoint& p : RunSweep(runner, {Input::Toa, 40, 58, 1, hold}, {}).points)
+            n += p.row.corrected;
+        return n;
+    };
+    EXPECT_GE(corrected(Hold::Moisture), 9u);
+    EXPECT_EQ(corrected(Hold::RelHumidity), 0u);
+    // Above the boiling point no air holds 97 % RH: the point has no result
+    // and says why.
+    const SweepResult hot = RunSweep(runner, {Input::Toa, 215, 215, 1, Hold::RelHumidity}, {});
+    ASSERT_EQ(hot.points.size(), 1u);
+    EXPECT_FALSE(hot.points[0].row.valid);
+    EXPECT_TRUE(std::isnan(hot.points[0].moisture));
+    EXPECT_EQ(hot.points[0].row.messages,
+              std::vector<std::string>{"no air at 215.0 °F holds 97.0 % relative humidity at "
+                                       "the case's elevation"});
+    const SweepResult sweep = RunSweep(runner, {Input::Toa, 50, 50, 1, Hold::RelHumidity}, {});
+    ASSERT_EQ(sweep.points.size(), 1u);
+    EXPECT_EQ(sweep.points[0].moisture, 51.8);
+}
+
+TEST(SweepHold, OnlyADryBulbTakesAHoldOtherThanTheMoisture) {
+    const struct {
+        const char* name;
+        Input input;
+        Hold hold;
+        bool refused;
+    } kRows[] = {
+        {"toa_rh", Input::Toa, Hold::RelHumidity, false},
+        {"tra_dp", Input::Tra, Hold::DewPoint, false},
+        {"vsa_w", Input::Vsa, Hold::Moisture, false},
+        {"woa_rh", Input::Woa, Hold::RelHumidity, true},
+        {"elev_dp", Input::Elev, Hold::DewPoint, true},
+    };
+    for (const auto& row : kRows) {
+        const std::optional<std::string> problem = RangeProblem({row.input, 1, 2, 1, row.hold});
+        EXPECT_EQ(problem.has_value(), row.refused) << row.name;
+        if (problem) {
+            EXPECT_EQ(*problem, "a relative humidity or dew point is held only while a dry bulb "
+                                "(toa, tra) is varied, not " +
+                                    std::string(InputName(row.input)))
+                << row.name;
+        }
+    }
+    // Names as --hold takes them, in any case.
+    EXPECT_EQ(HoldFromName("RH"), Hold::RelHumidity);
+    EXPECT_EQ(HoldFromName("dp"), Hold::DewPoint);
+    EXPECT_EQ(HoldFromName("w"), Hold::Moisture);
+    EXPECT_EQ(HoldFromName("wb"), std::nullopt);
+    EXPECT_EQ(HoldFromName(""), std::nullopt);
+}
+
 TEST(SweepPlot, LinesBreakAtMissingPointsAndMarkCorrectedOnes) {
     // One model over five values: the second has no result, the fourth was
     // corrected; a second model with every point missing.
@@ -241,6 +373,16 @@ TEST(SweepCli, BadArgumentsExitTwoWithTheOptionNamed) {
         {"text_format",
          {"--vary", "toa=40:50:5", "--format", "text"},
          "--format must be json or csv, not 'text'"},
+        {"hold_for_a_volume",
+         {"--vary", "vsa=1000:2000:500", "--hold", "rh"},
+         "--hold applies only while a dry bulb (toa, tra) is varied, not vsa"},
+        {"hold_moisture_for_a_moisture",
+         {"--hold", "w", "--vary", "woa=40:50:5"},
+         "--hold applies only while a dry bulb (toa, tra) is varied, not woa"},
+        {"hold_unknown",
+         {"--vary", "toa=40:50:5", "--hold", "wb"},
+         "--hold must be w, rh or dp, not 'wb'"},
+        {"hold_without_value", {"--vary", "toa=40:50:5", "--hold"}, "--hold needs w, rh or dp"},
     };
     for (const auto& row : kRows) {
         std::vector<std::string> args = {"sweep"};
@@ -254,12 +396,99 @@ TEST(SweepCli, BadArgumentsExitTwoWithTheOptionNamed) {
 
 TEST(SweepCli, JsonPointsCarryTheValueAsGiven) {
     const test::CliRun run = test::RunCli(
-        {"sweep", "--si", "--catalogue", KESTRIX_SHIPPED_CATALOGUE, "--vary", "toa=8:12:2"});
+        {"sweep", "--si", "--catalogue", KESTRIX_SHIPPED_CATALOGUE, "--vary", "vsa=1000:2000:500"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out.rfind("{\"vary\": \"toa\", \"points\": [", 0), 0u);
-    for (const char* value : {"{\"value\": 8, ", "{\"value\": 10, ", "{\"value\": 12, "})
+    EXPECT_EQ(run.out.rfind("{\"vary\": \"vsa\", \"points\": [", 0), 0u);
+    for (const char* value : {"{\"value\": 1000, ", "{\"value\": 1500, ", "{\"value\": 2000, "})
         EXPECT_NE(run.out.find(value), std::string::npos) << value;
     EXPECT_NE(run.out.find("\"valid\": true"), std::string::npos);
+}
+
+// The moisture value after a member name in a line of the JSON output.
+double Member(const std::string& line, const std::string& name) {
+    const std::size_t at = line.find("\"" + name + "\": ");
+    EXPECT_NE(at, std::string::npos) << name << " in " << line;
+    return at == std::string::npos ? std::nan("") : std::stod(line.substr(at + name.size() + 4));
+}
+
+// At a constant RH each point's moisture is the moisture at its dry bulb and
+// the design RH, exactly as the psychrometric functions give it; at a
+// constant dew point it is the design moisture.
+TEST(SweepCli, HoldGivesEachPointTheMoistureAtItsDryBulb) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* paired;
+        double designT, designW; // units in force
+        bool si;
+        double elevFt;
+        const char* hold;
+    } kRows[] = {
+        {"off_coil_rh_ip",
+         {"--vary", "toa=40:60:5", "--hold", "rh"},
+         "woa",
+         50,
+         51.8,
+         false,
+         0,
+         "rh"},
+        {"return_rh_ip_high",
+         {"--elev", "5000", "--vary", "tra=70:90:10", "--hold", "RH"},
+         "wra",
+         75,
+         65,
+         false,
+         5000,
+         "rh"},
+        {"return_rh_si",
+         {"--si", "--toa", "10", "--woa", "7", "--vary", "tra=20:30:2.5", "--hold", "rh"},
+         "wra",
+         23.9,
+         9.3,
+         true,
+         0,
+         "rh"},
+        {"off_coil_dp_ip",
+         {"--vary", "toa=45:55:5", "--hold", "dp"},
+         "woa",
+         50,
+         51.8,
+         false,
+         0,
+         "dp"},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> args = {"sweep", "--catalogue", KESTRIX_SHIPPED_CATALOGUE};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const test::CliRun run = test::RunCli(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string first = run.out.substr(0, run.out.find('\n'));
+        EXPECT_NE(first.find(std::string("\"hold\": \"") + row.hold + "\""), std::string::npos);
+        const double P = PressureAtElevation(row.elevFt);
+        const auto toF = [&](double v) { return row.si ? CelsiusToF(v) : v; };
+        const auto toGrlb = [&](double v) { return row.si ? GkgToGrlb(v) : v; };
+        const double rh = RelHumidity(P, toGrlb(row.designW), toF(row.designT));
+        const double dew = DewPoint(toGrlb(row.designW), P);
+        EXPECT_NEAR(Member(first, "held"),
+                    std::string(row.hold) == "rh" ? rh
+                    : row.si                      ? FToCelsius(dew)
+                                                  : dew,
+                    1e-9);
+        std::size_t points = 0;
+        for (std::size_t at = run.out.find("{\"value\""); at != std::string::npos;
+             at = run.out.find("{\"value\"", at + 1)) {
+            const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
+            const double t = Member(line, "value");
+            const double w = Member(line, row.paired);
+            double want = toGrlb(row.designW);
+            if (std::string(row.hold) == "rh" && t != row.designT)
+                want = MoistAtRelHumidity(rh, toF(t), P);
+            EXPECT_NEAR(toGrlb(w), want, 1e-9 * want) << line.substr(0, 60);
+            ++points;
+        }
+        EXPECT_GE(points, 3u);
+    }
 }
 
 } // namespace

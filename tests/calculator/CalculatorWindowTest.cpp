@@ -1,6 +1,7 @@
 // The calculator panel and the air-state pictures in the real main window,
 // off screen: the controls reach the calculator, and the Hygrovex output
 // window shows while a mouse button is held on a picture.
+#include "../HeadlessQt.h"
 #include "ComponentLoader.h"
 #include "ProjectCommands.h"
 #include "Seams.h"
@@ -192,9 +193,7 @@ TEST_F(CalculatorWindowTest, EmptyStreamTextOpensNoPopup) {
 } // namespace kestrix::ui
 
 int main(int argc, char** argv) {
-    // Listing the tests (CTest's discovery) needs a display too.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kestrix::test::PrepareHeadlessQt();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

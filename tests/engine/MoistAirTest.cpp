@@ -2,6 +2,8 @@
 #include "MoistAir.h"
 #include "Units.h"
 
+#include "../RowNames.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SatPressureRow{"at 31 F the ice value alone", 31, 0.0847, 2e-4},
                       SatPressureRow{"at 33 F the water value alone", 33, 0.0923, 2e-4},
                       SatPressureRow{"at 32 F about 0.0886", 32, 0.0886, 2e-4},
-                      SatPressureRow{"at 70 F", 70, 0.36334, 3e-4}));
+                      SatPressureRow{"at 70 F", 70, 0.36334, 3e-4}),
+    test::RowName());
 
 TEST(SatPressure, BlendsIceAndWaterBetween31And33) {
     // Inside the band the result is the mean of the two forms at the same T:
@@ -145,7 +148,8 @@ TEST_P(SatMoistAtEnthalpyTable, ConvergesOnTheSaturationCurve) {
 
 INSTANTIATE_TEST_SUITE_P(Handbook, SatMoistAtEnthalpyTable,
                          ::testing::Values(SatMoistRow{"h 20 near 49.6 F", 20, 52.4},
-                                           SatMoistRow{"h 30 near 65.0 F", 30, 92.4}));
+                                           SatMoistRow{"h 30 near 65.0 F", 30, 92.4}),
+                         test::RowName());
 
 TEST(SatMoistAtEnthalpy, ReportsNonConvergenceInsteadOfGarbage) {
     const double nan = std::numeric_limits<double>::quiet_NaN();

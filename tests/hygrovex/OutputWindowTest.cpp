@@ -1,6 +1,7 @@
 // The output window of libhygrovex.so, off screen: its rows after a
 // calculation in both unit systems, its flags and geometry, ShowForm and
 // HideForm, what an error leaves in it, and the default message box.
+#include "../HeadlessQt.h"
 #include "PsychFixture.h"
 
 #include "hygrovex/HygrovexTesting.h"
@@ -58,7 +59,7 @@ TEST(OutputWindow, ShowsTheInchPoundRows) {
                                                       "Enthalpy\t38.32 BTU/lb\n"
                                                       "Specific Volume\t14.30 cu.ft/lb\n"
                                                       "Air Volume\t1,000.0 scfm\n"
-                                                      "Air Volume\t1,072.5 cfm\n"));
+                                                      "Air Volume\t1,072.5 acfm\n"));
     Window()->grab().save(QStringLiteral("hygrovex_output_ip.png"));
 }
 
@@ -76,7 +77,7 @@ TEST(OutputWindow, ShowsTheMetricRows) {
     EXPECT_EQ(values[5].substr(0, 2), "0.");
     EXPECT_EQ(values[5].substr(values[5].size() - 6), " kg/kg");
     EXPECT_EQ(values[6].substr(values[6].size() - 6), " kJ/kg");
-    EXPECT_EQ(values[9].substr(values[9].size() - 4), " cmh");
+    EXPECT_EQ(values[9].substr(values[9].size() - 5), " acmh");
     Window()->grab().save(QStringLiteral("hygrovex_output_si.png"));
 }
 
@@ -163,9 +164,7 @@ TEST(OutputWindow, DefaultRangeMessageIsAModalErrorBox) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Test discovery runs the program without the test's environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kestrix::test::PrepareHeadlessQt();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

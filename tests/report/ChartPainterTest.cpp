@@ -1,6 +1,7 @@
 // Painting and exporting the chart: real fonts keep the labels apart, the
 // picture carries the curves and states, and the PNG and SVG files are valid.
 #include "ChartPainter.h"
+#include "../HeadlessQt.h"
 #include "../HostileFiles.h"
 #include "ChartTestCase.h"
 
@@ -153,10 +154,7 @@ TEST(ChartExport, ReplacesOnlyARegularWritableFile) {
 } // namespace kestrix::chart
 
 int main(int argc, char** argv) {
-    // Headless also when CTest lists the tests, which it does without the
-    // test's environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kestrix::test::PrepareHeadlessQt();
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

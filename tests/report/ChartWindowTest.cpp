@@ -1,6 +1,7 @@
 // The chart window beside the main window: opened from View and the toolbar,
 // following every calculation, telling each state's values on hover, and
 // File > Export Chart… through the dialog seam.
+#include "../HeadlessQt.h"
 #include "ProductInfo.h"
 #include "Seams.h"
 #include "frmChart.h"
@@ -142,6 +143,35 @@ TEST(ChartPlacement, BesideTheMainWindowAndAlwaysOnTheScreen) {
     EXPECT_EQ(ChartPlacement(QRect(10, 10, 690, 470), chart, small), small);
 }
 
+// The rotor comparison goes under the main window, and stays wholly on the
+// screen where there is no room below it or it is wider than the screen.
+TEST(BelowPlacement, UnderTheMainWindowAndAlwaysOnTheScreen) {
+    const QRect screen(0, 0, 1280, 1000);
+    struct Row {
+        const char* name;
+        QRect main;
+        QSize outer;
+        QRect expected;
+    };
+    const Row rows[] = {
+        {"room below", QRect(60, 40, 660, 480), QSize(900, 400), QRect(60, 528, 900, 400)},
+        {"too tall for the room below: as low as it fits", QRect(60, 40, 660, 480), QSize(900, 700),
+         QRect(60, 300, 900, 700)},
+        {"wider than the screen: as wide as the screen", QRect(60, 40, 660, 480), QSize(1400, 400),
+         QRect(0, 528, 1280, 400)},
+        {"main window near the right edge: moved left", QRect(700, 40, 660, 480), QSize(900, 400),
+         QRect(380, 528, 900, 400)},
+        {"taller than the screen", QRect(60, 40, 660, 480), QSize(900, 1200),
+         QRect(60, 0, 900, 1000)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QRect placed = BelowPlacement(row.main, row.outer, screen);
+        EXPECT_EQ(placed, row.expected);
+        EXPECT_TRUE(screen.contains(placed));
+    }
+}
+
 TEST_F(ChartWindow, FollowsEveryCalculation) {
     frmChart* chart = OpenChart();
     ASSERT_NE(chart, nullptr);
@@ -213,10 +243,7 @@ TEST_F(ChartWindow, ExportChartToAnUnwritablePlaceTellsWhy) {
 } // namespace kestrix::ui
 
 int main(int argc, char** argv) {
-    // Headless also when CTest lists the tests, which it does without the
-    // test's environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kestrix::test::PrepareHeadlessQt();
     QApplication app(argc, argv);
     auto messages = std::make_unique<kestrix::ui::MessageRecorder>();
     auto dialogs = std::make_unique<kestrix::ui::DialogAnswers>();

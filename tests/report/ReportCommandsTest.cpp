@@ -2,6 +2,7 @@
 // dialog, the file dialog, the message boxes and the print spooler replaced by
 // recorders, so nothing blocks and every job and message can be counted.
 #include "report/ReportCommands.h"
+#include "../HeadlessQt.h"
 #include "StartupForm.h"
 #include "report/CopyResults.h"
 #include "report/PrinterService.h"
@@ -422,9 +423,7 @@ TEST(PrinterService, ColumnsLinesAndTheNextLineRule) {
 } // namespace kestrix::report
 
 int main(int argc, char** argv) {
-    // Headless also when the test list is read before the tests run.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kestrix::test::PrepareHeadlessQt();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

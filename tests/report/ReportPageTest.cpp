@@ -117,7 +117,7 @@ TEST(ReportPage, JoinsValuesToTheirUnitsAsTheWindowShowsThem) {
     // Dry bulbs take their caption's own leading blank; the rest get one blank.
     EXPECT_EQ(LinesBetween(page, "Exit Air", "Off-Coil Air"),
               (std::vector<std::string>{"600 scfm 600 scfm", "66.7 °F DB 75.0 °F DB",
-                                        "58.6°F WB 62.3°F WB", "74.7 gr/lb 65.0 gr/lb"}));
+                                        "58.6 °F WB 62.3 °F WB", "74.7 gr/lb 65.0 gr/lb"}));
     EXPECT_EQ(FindLine(page, "Exit Air")->cells,
               (std::vector<ReportCell>{{23, "Exit Air"}, {93, "Return/Mixed Air"}}));
     EXPECT_EQ(FindLine(page, "Off-Coil Air")->cells,
@@ -164,6 +164,12 @@ TEST(ReportPage, ModelLinesShowTheDepthOnlyWithinTheProgramsParameters) {
         EXPECT_EQ(lines.front(), ""); // the empty line after the date
         lines.erase(lines.begin());
         EXPECT_EQ(lines, row.lines);
+        // The model stands in the value column with the project's other values.
+        const ReportStep* model = FindLine(built, "Model Number:");
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(model->cells.size(), 2u);
+        EXPECT_EQ(model->cells[0], (ReportCell{18, "Model Number:"}));
+        EXPECT_EQ(model->cells[1].column, 35);
     }
 }
 
@@ -197,13 +203,13 @@ TEST(ReportPage, CondensateLineUnderTheExhaustBlock) {
 
 TEST(ReportPage, WetBulbsInTheUnitsInForce) {
     const HeadlessForm port;
-    EXPECT_EQ(WetBulbText(50, false, port), "50.0°F WB");
-    EXPECT_EQ(WetBulbText(50, true, port), "10.0°C WB");
-    EXPECT_EQ(WetBulbText(7.26, false, port), "7.3°F WB");
-    EXPECT_EQ(WetBulbText(28, true, port), "-2.2°C WB");
+    EXPECT_EQ(WetBulbText(50, false, port), "50.0 °F WB");
+    EXPECT_EQ(WetBulbText(50, true, port), "10.0 °C WB");
+    EXPECT_EQ(WetBulbText(7.26, false, port), "7.3 °F WB");
+    EXPECT_EQ(WetBulbText(28, true, port), "-2.2 °C WB");
     HeadlessForm comma;
     comma.SetSeparators(",", ".");
-    EXPECT_EQ(WetBulbText(62.26, false, comma), "62,3°F WB");
+    EXPECT_EQ(WetBulbText(62.26, false, comma), "62,3 °F WB");
 }
 
 TEST(ReportPage, FrameParagraphFollowsTheRotorDepth) {

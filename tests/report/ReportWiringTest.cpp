@@ -1,5 +1,6 @@
 // The main window reaches the report commands: its menu items and toolbar
 // buttons print, export and copy the case the window shows.
+#include "../HeadlessQt.h"
 #include "report/CopyResults.h"
 #include "report/ReportCommands.h"
 
@@ -110,8 +111,7 @@ TEST_F(ReportWiring, MenusAndToolbarReachTheReportCommands) {
 } // namespace kestrix::report
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kestrix::test::PrepareHeadlessQt();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

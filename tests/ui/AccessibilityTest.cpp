@@ -171,6 +171,42 @@ TEST_F(Accessibility, TheChartsArrowKeysSelectEachAirStateInTurn) {
     EXPECT_FALSE(chart->isVisible());
 }
 
+// Escape closes every tool window, wherever the focus is inside it, as it
+// cancels a dialog.
+TEST_F(Accessibility, EscapeClosesEveryToolWindow) {
+    const struct {
+        const char* menuItem;
+        const char* window;
+    } kRows[] = {
+        {"mnuViewChart", "frmChart"},      {"mnuViewCompare", "frmCompare"},
+        {"mnuToolsSweep", "frmSweep"},     {"mnuToolsPeriod", "frmPeriod"},
+        {"mnuToolsWeather", "frmWeather"},
+    };
+    window->show();
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.window);
+        Choose(*window, row.menuItem);
+        QWidget* tool = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == row.window)
+                tool = top;
+        ASSERT_NE(tool, nullptr);
+        ASSERT_TRUE(tool->isVisible());
+        tool->activateWindow();
+        QApplication::setActiveWindow(tool);
+        // The first control that takes the focus from the keyboard.
+        QWidget* inside = tool;
+        for (QWidget* child : tool->findChildren<QWidget*>())
+            if ((child->focusPolicy() & Qt::TabFocus) && child->isVisible() && child->isEnabled()) {
+                inside = child;
+                break;
+            }
+        inside->setFocus();
+        QTest::keyClick(inside, Qt::Key_Escape);
+        EXPECT_FALSE(tool->isVisible()) << "focus in " << inside->objectName().toStdString();
+    }
+}
+
 TEST_F(Accessibility, EnterInTheComparisonTablePicksTheRowsModel) {
     Choose(*window, "mnuViewCompare");
     CompareWindow* compare = window->CompareRotorsWindow();

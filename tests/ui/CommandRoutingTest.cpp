@@ -27,8 +27,8 @@ protected:
         };
         kestrix::ui::Commands& c = window->Cmds();
         for (const Hook& h :
-             {Hook{&c.FileNew, "New"}, Hook{&c.FileOpen, "Open"}, Hook{&c.FileSave, "Save"},
-              Hook{&c.FileSaveAs, "SaveAs"}, Hook{&c.FilePrint, "Print"},
+             {Hook{&c.FileNew, "New"}, Hook{&c.FileOpen, "Open"}, Hook{&c.FileClose, "Close"},
+              Hook{&c.FileSave, "Save"}, Hook{&c.FileSaveAs, "SaveAs"}, Hook{&c.FilePrint, "Print"},
               Hook{&c.FileExportPdf, "ExportPdf"}, Hook{&c.EditTitle, "Title"},
               Hook{&c.EditCopy, "CopyExcel"}, Hook{&c.EditCopyWord, "CopyWord"},
               Hook{&c.Units, "Units"}, Hook{&c.Vol, "Vol"}}) {
@@ -50,7 +50,7 @@ TEST_F(Commands, MenuItemsHaveTheirCaptionsAndRunTheirHooks) {
     const Row rows[] = {
         {"mnuFileNew", "&New", "New"},
         {"mnuFileOpen", "&Open", "Open"},
-        {"mnuFileClose", "&Close", nullptr},
+        {"mnuFileClose", "&Close", "Close"},
         {"mnuFileSave", "&Save", "Save"},
         {"mnuFileSaveAs", "Save &As…", "SaveAs"},
         {"mnuFilePrint", "&Print", "Print"},

@@ -182,6 +182,22 @@ TEST_F(CompareWindowTest, TheModelColumnStaysInViewWhenScrolling) {
     EXPECT_EQ(frozen->model()->index(last, 0).data().toString(), table->item(last, 0)->text());
 }
 
+// As first shown, the frozen Model column lines up with the table: its
+// heading as tall as the table's two-line heading, its rows at the same height.
+TEST_F(CompareWindowTest, TheModelColumnLinesUpWithTheTableAsShown) {
+    QApplication::processEvents();
+    auto* frozen = compare->findChild<QTableView*>("tblCompareModel");
+    ASSERT_NE(frozen, nullptr);
+    ASSERT_TRUE(frozen->isVisible());
+    EXPECT_EQ(frozen->horizontalHeader()->height(), table->horizontalHeader()->height());
+    const auto top = [](QTableView* view, int column) {
+        return view->viewport()
+            ->mapToGlobal(view->visualRect(view->model()->index(0, column)).topLeft())
+            .y();
+    };
+    EXPECT_EQ(top(frozen, 0), top(table, 1));
+}
+
 // At its first size the window shows 20 rows where the screen has room, and
 // the user can make it taller.
 TEST_F(CompareWindowTest, ShowsTwentyRowsAndCanBeMadeTaller) {

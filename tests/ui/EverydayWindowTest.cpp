@@ -3,6 +3,9 @@
 // stale, a project with impossible values is refused whole, and every result
 // label shows its whole number in both unit systems.
 #include "ProjectTestSupport.h"
+#include "compare/CompareWindow.h"
+#include "compare/SweepWindow.h"
+#include "frmChart.h"
 
 #include "RecentProjects.h"
 
@@ -56,14 +59,58 @@ TEST_F(EverydayWindow, EveryFileMenuItemHasAnAccessKeyOfItsOwn) {
     EXPECT_EQ(taken[QChar('d')], "Export P&DF…");
 }
 
+// The menu bar and every other menu and submenu: no two entries share a key.
+TEST_F(EverydayWindow, EveryMenuGivesEachItemAnAccessKeyOfItsOwn) {
+    std::function<void(const QString&, const QList<QAction*>&)> check =
+        [&](const QString& where, const QList<QAction*>& actions) {
+            std::map<QChar, QString> taken;
+            for (QAction* action : actions) {
+                if (action->isSeparator() || !action->isVisible())
+                    continue;
+                const QChar key = AccessKey(action->text());
+                EXPECT_FALSE(key.isNull())
+                    << where.toStdString() << ": " << action->text().toStdString() << " has no key";
+                const auto [at, added] = taken.emplace(key, action->text());
+                EXPECT_TRUE(added || key.isNull())
+                    << where.toStdString() << ": " << action->text().toStdString() << " and "
+                    << at->second.toStdString() << " share the key " << QString(key).toStdString();
+                if (action->menu())
+                    check(action->text(), action->menu()->actions());
+            }
+        };
+    check("the menu bar", window->menuBar()->actions());
+}
+
+// The comparison and the sweep open wholly on the main window's screen, also
+// when the main window sits at its right edge.
+TEST_F(EverydayWindow, ToolWindowsOpenWhollyOnTheScreen) {
+    window->show();
+    const QRect area = window->screen()->availableGeometry();
+    window->move(area.right() - window->frameGeometry().width(), area.top());
+    QApplication::processEvents();
+    for (const char* item : {"mnuViewCompare", "mnuToolsSweep", "mnuViewChart"}) {
+        Choose(*window, item);
+        QApplication::processEvents();
+    }
+    for (QWidget* tool : {static_cast<QWidget*>(window->CompareRotorsWindow()),
+                          static_cast<QWidget*>(window->SweepToolWindow()),
+                          static_cast<QWidget*>(window->ChartWindow())}) {
+        ASSERT_NE(tool, nullptr);
+        EXPECT_TRUE(area.contains(tool->frameGeometry()))
+            << tool->objectName().toStdString() << " at " << tool->frameGeometry().x() << ","
+            << tool->frameGeometry().y() << " " << tool->frameGeometry().width() << "x"
+            << tool->frameGeometry().height() << " on " << area.width() << "x" << area.height();
+    }
+}
+
 // Each dialog and tool window gives every button, option and labelled field
 // an access key of its own, so Alt and the letter reaches that one control.
 TEST_F(EverydayWindow, EveryDialogAndToolWindowHasAccessKeysOfItsOwn) {
     for (const char* item : {"mnuViewCompare", "mnuToolsSweep", "mnuToolsPeriod", "mnuToolsWeather",
-                             "mnuEditTitle", "mnuUnits", "mnuVol"})
+                             "mnuViewChart", "mnuEditTitle", "mnuUnits", "mnuVol"})
         Choose(*window, item);
     const char* windows[] = {"frmCompare", "frmSweep", "frmPeriod", "frmWeather",
-                             "FrmNew",     "frmPref",  "dlgOptions"};
+                             "frmChart",   "FrmNew",   "frmPref",   "dlgOptions"};
     for (const char* name : windows) {
         QWidget* shown = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -96,12 +96,15 @@ TEST_F(MainWindow, OpensAtTheDesignedSizeAndPlaceAndMayBeResized) {
     EXPECT_EQ(bare.Port().Text("txtToa"), "50.0");
 }
 
+// The inputs in their designed order, then the calculator top to bottom as
+// laid out (Calculate above the two paste buttons, Paste Off-Coil on the
+// left), then Calc and the model list.
 TEST_F(MainWindow, TabGoesThroughTheInputsInTheDesignedOrder) {
-    const char* order[] = {"txtToa",       "txtWoa",      "txtVra",      "txtTra",
-                           "txtWra",       "txtElev",     "txtVsa",      "txtT",
-                           "txtM",         "optUnits(0)", "optUnits(1)", "optUnits(2)",
-                           "optUnits(3)",  "optUnits(4)", "cmdPasteR",   "cmdPasteP",
-                           "cmdCalculate", "CmdCalc",     "lstRotor"};
+    const char* order[] = {"txtToa",      "txtWoa",      "txtVra",       "txtTra",
+                           "txtWra",      "txtElev",     "txtVsa",       "txtT",
+                           "txtM",        "optUnits(0)", "optUnits(1)",  "optUnits(2)",
+                           "optUnits(3)", "optUnits(4)", "cmdCalculate", "cmdPasteP",
+                           "cmdPasteR",   "CmdCalc",     "lstRotor"};
     auto nextStop = [](QWidget* from) {
         QWidget* next = from->nextInFocusChain();
         while (next != from && !(next->focusPolicy() & Qt::TabFocus))

@@ -118,6 +118,69 @@ TEST_F(SweepWindowTest, AccessKeysChooseTheirControl) {
     EXPECT_EQ(QApplication::focusWidget(), In<QComboBox>("cboResult"));
 }
 
+// The hold is offered for the two dry bulbs only; a sweep at constant RH runs
+// with the moisture of each dry bulb and says what it held.
+TEST_F(SweepWindowTest, ADryBulbSweepsWithTheChosenHold) {
+    auto* input = In<QComboBox>("cboInput");
+    auto* hold = In<QComboBox>("cboHold");
+    EXPECT_TRUE(hold->isEnabled());
+    EXPECT_EQ(hold->count(), 3);
+    EXPECT_EQ(hold->itemText(1), "Relative humidity");
+    hold->setCurrentIndex(2);
+    input->setCurrentIndex(4); // supply air volume: the rest of the case stays
+    EXPECT_FALSE(hold->isEnabled());
+    EXPECT_EQ(hold->currentIndex(), 0);
+    input->setCurrentIndex(2); // return/mixed dry bulb
+    EXPECT_TRUE(hold->isEnabled());
+
+    hold->setCurrentText("Relative humidity");
+    Range("70", "90", "10");
+    Run();
+    ASSERT_TRUE(sweep->Result().has_value());
+    const analysis::SweepResult& result = *sweep->Result();
+    EXPECT_EQ(result.range.hold, analysis::Hold::RelHumidity);
+    ASSERT_EQ(result.points.size(), 3u);
+    // Warmer air at the same RH carries more moisture.
+    EXPECT_LT(result.points[0].moisture, result.points[1].moisture);
+    EXPECT_LT(result.points[1].moisture, result.points[2].moisture);
+    EXPECT_TRUE(In<QLabel>("lblStatus")->text().contains("Relative humidity held at 50.3 %."))
+        << In<QLabel>("lblStatus")->text().toStdString();
+}
+
+// Tab walks the window row by row: what to vary and hold, the range, the
+// result, the models, the buttons, and round again; the hold is left out
+// while it does not apply.
+TEST_F(SweepWindowTest, TabGoesRowByRow) {
+    sweep->activateWindow();
+    QApplication::setActiveWindow(sweep);
+    const auto walk = [this] {
+        In<QComboBox>("cboInput")->setFocus();
+        QStringList names = {QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 15 && (names.size() == 1 || names.back() != names.front()); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            names << QApplication::focusWidget()->objectName();
+        }
+        return names.join(' ');
+    };
+    EXPECT_EQ(walk(), "cboInput cboHold txtStart txtEnd txtStep cboResult optModel cmdRun "
+                      "cmdExportPicture cmdExportCsv cboInput");
+    In<QComboBox>("cboInput")->setCurrentIndex(6); // elevation
+    EXPECT_EQ(walk(), "cboInput txtStart txtEnd txtStep cboResult optModel cmdRun "
+                      "cmdExportPicture cmdExportCsv cboInput");
+}
+
+// Enter in a range field runs the sweep, as the Run button's default
+// marking promises.
+TEST_F(SweepWindowTest, EnterInTheRangeRuns) {
+    for (const char* field : {"txtStart", "txtEnd", "txtStep"}) {
+        SCOPED_TRACE(field);
+        Range("45", "55", field == std::string("txtStep") ? "5" : "2.5");
+        QTest::keyClick(In<QLineEdit>(field), Qt::Key_Return);
+        ASSERT_TRUE(sweep->Result().has_value());
+        EXPECT_EQ(sweep->Result()->points.size(), field == std::string("txtStep") ? 3u : 5u);
+    }
+}
+
 TEST_F(SweepWindowTest, BadRangesAreToldAndNothingRuns) {
     const struct {
         const char* start;
@@ -162,8 +225,8 @@ TEST_F(SweepWindowTest, ExportsThePlotAsPngAndSvgAndTheDataAsCsv) {
     QFile csv(folder.filePath("points.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = csv.readAll().split('\n');
-    EXPECT_TRUE(lines[0].startsWith("toa,ModelName,Depth,"));
-    EXPECT_TRUE(lines[1].startsWith("45,"));
+    EXPECT_TRUE(lines[0].startsWith("toa,woa,ModelName,Depth,"));
+    EXPECT_TRUE(lines[1].startsWith("45,51.8,"));
     EXPECT_EQ(lines.size(), 5); // the heading, three points, the last LF
 }
 

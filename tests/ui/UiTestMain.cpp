@@ -1,5 +1,6 @@
 // The window tests run inside one QApplication with recorders in place of the
 // message boxes and dialogs, so no test ever waits for a user.
+#include "../HeadlessQt.h"
 #include "UiTestSupport.h"
 
 #include "Artwork.h"
@@ -31,10 +32,7 @@ SaveAnswer MessageRecorder::AskSave(QWidget*, const QString& title, const QStrin
 } // namespace kestrix::ui::test
 
 int main(int argc, char** argv) {
-    // Headless unless told otherwise: CTest also runs this program to list the
-    // tests, without the test's environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kestrix::test::PrepareHeadlessQt();
     QApplication app(argc, argv);
     kestrix::ui::ApplyKestrixStyle();
     kestrix::ui::SetHelpOpener(kestrix::ui::ShowHelp);

@@ -70,6 +70,24 @@ TEST_F(UnitDialogs, SwitchingToMetricChangesCaptionsAndResetsTheCalculator) {
     EXPECT_TRUE(Current());
 }
 
+// The Air Flow Units options name the volume units of the system in force,
+// also while the dialog stays open across a change of the main units.
+TEST_F(UnitDialogs, AirFlowOptionsNameTheVolumeUnitsInForce) {
+    const auto captions = [this] {
+        return In<QRadioButton>(AirFlow(), "optVUnits(0)")->text() + " / " +
+               In<QRadioButton>(AirFlow(), "optVUnits(1)")->text();
+    };
+    Choose(*window, "mnuVol");
+    EXPECT_EQ(captions(), "Standard (scfm) / Actual (acfm)");
+    ChooseMainUnits(true);
+    EXPECT_EQ(captions(), "Standard (scmh) / Actual (acmh)");
+    Click(AirFlow(), "CancelButton");
+    Choose(*window, "mnuVol");
+    EXPECT_EQ(captions(), "Standard (scmh) / Actual (acmh)");
+    ChooseMainUnits(false);
+    EXPECT_EQ(captions(), "Standard (scfm) / Actual (acfm)");
+}
+
 TEST_F(UnitDialogs, ConfirmingInchPoundAgainStillResetsTheCalculator) {
     Find<QLineEdit>("txtT")->setText("88");
     Find<QLineEdit>("txtM")->setText("70");
@@ -212,6 +230,7 @@ TEST_F(UnitDialogsFromSettings, TheLoadStepSetsTheOptionsFromTheSettings) {
     EXPECT_TRUE(In<QRadioButton>(MainUnits(), "optUnits(1)")->isChecked());
     EXPECT_TRUE(In<QRadioButton>(AirFlow(), "optVUnits(1)")->isChecked());
     EXPECT_EQ(Shown("lblscfm(0)"), "acmh");
+    EXPECT_EQ(In<QRadioButton>(AirFlow(), "optVUnits(1)")->text(), "Actual (acmh)");
     // OK without a change keeps metric units.
     Choose(*window, "mnuUnits");
     Click(MainUnits(), "OKButton");

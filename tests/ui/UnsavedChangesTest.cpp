@@ -58,6 +58,8 @@ TEST_F(UnsavedChanges, EveryCommandThatSetsTheProjectAsideAsksFirst) {
          [&] { return Shown("txtToa") == "45.0"; }},
         {"a recent project", [&] { Choose(*window, "mnuRecent(0)"); },
          [&] { return Shown("txtToa") == "45.0"; }},
+        {"File > Close", [&] { Choose(*window, "mnuFileClose"); },
+         [&] { return !window->isWindowModified(); }},
     };
     for (const Row& row : rows) {
         for (const SaveAnswer answer : {SaveAnswer::Cancel, SaveAnswer::Discard}) {
@@ -84,6 +86,43 @@ TEST_F(UnsavedChanges, EveryCommandThatSetsTheProjectAsideAsksFirst) {
             }
         }
     }
+}
+
+// File > Close sets the project aside: the window goes on with the inputs
+// as they stand in an untitled project no file holds, so the saved file is
+// not overwritten by the next Save.
+TEST_F(UnsavedChanges, CloseLeavesAnUntitledProjectOfTheInputs) {
+    Choose(*window, "mnuEditTitle");
+    TitleDialog().findChild<QLineEdit*>("txtTitle")->setText("Hall 3");
+    Click(TitleDialog(), "CmdOK");
+    SaveAs(Path("hall.pjt"));
+    const QByteArray saved = Contents(Path("hall.pjt"));
+    window->show();
+    Type("txtToa", "55.0");
+    window->CmdCalc_Click();
+    Recorder->saveAnswers = {SaveAnswer::Discard};
+
+    Choose(*window, "mnuFileClose");
+
+    ASSERT_EQ(Recorder->questions.size(), 1u);
+    EXPECT_EQ(Recorder->questions[0].text, "Save changes to hall.pjt?");
+    EXPECT_EQ(Shown("txtToa"), "55.0");
+    EXPECT_EQ(window->Form().Case().Title, "");
+    EXPECT_TRUE(window->windowFilePath().isEmpty() ||
+                !window->windowFilePath().contains("hall.pjt"));
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(Contents(Path("hall.pjt")), saved);
+
+    // Closing again asks nothing; Save now asks for a name.
+    Recorder->questions.clear();
+    Choose(*window, "mnuFileClose");
+    EXPECT_TRUE(Recorder->questions.empty());
+    dialogs->answers = {QString()};
+    dialogs->asked.clear();
+    Choose(*window, "mnuFileSave");
+    ASSERT_EQ(dialogs->asked.size(), 1u);
+    EXPECT_EQ(dialogs->asked[0].kind, "save");
+    EXPECT_EQ(Contents(Path("hall.pjt")), saved);
 }
 
 TEST_F(UnsavedChanges, NothingIsAskedWhenNothingChanged) {

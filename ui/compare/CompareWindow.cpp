@@ -190,6 +190,11 @@ void CompareWindow::BuildFrozenColumn() {
         if (section == 0)
             PlaceFrozenColumn();
     });
+    // The heading grows to two lines (name and unit) only once the table has
+    // laid it out; the frozen column follows, or its rows would start higher
+    // than the table's.
+    connect(table_->horizontalHeader(), &QHeaderView::geometriesChanged, this,
+            &CompareWindow::PlaceFrozenColumn);
 }
 
 void CompareWindow::PlaceFrozenColumn() {

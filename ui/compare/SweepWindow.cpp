@@ -67,14 +67,23 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     cboInput_ = new QComboBox(this);
     cboInput_->setObjectName("cboInput");
     connect(cboInput_, &QComboBox::activated, this, [this] { FillRange(); });
+    connect(cboInput_, &QComboBox::currentIndexChanged, this, [this] { InputChosen(); });
+    cboHold_ = new QComboBox(this);
+    cboHold_->setObjectName("cboHold");
+    for (const analysis::Hold hold : analysis::kHolds)
+        cboHold_->addItem(analysis::HoldCaption(hold));
+    cboHold_->setToolTip("What stays as in the case while a dry bulb is varied");
     txtStart_ = new QLineEdit(this);
     txtStart_->setObjectName("txtStart");
     txtEnd_ = new QLineEdit(this);
     txtEnd_->setObjectName("txtEnd");
     txtStep_ = new QLineEdit(this);
     txtStep_->setObjectName("txtStep");
-    for (QLineEdit* field : {txtStart_, txtEnd_, txtStep_})
+    for (QLineEdit* field : {txtStart_, txtEnd_, txtStep_}) {
         field->setMaximumWidth(90);
+        // Enter runs, as in a dialog with Run its default button.
+        connect(field, &QLineEdit::returnPressed, this, &SweepWindow::cmdRun_Click);
+    }
 
     optModel_ = new QRadioButton("The &model in use", this);
     optModel_->setObjectName("optModel");
@@ -105,9 +114,9 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     view_ = new QChartView(chart, this);
     view_->setObjectName("chtSweep");
     view_->setRenderHint(QPainter::Antialiasing);
-    view_->setMinimumSize(520, 320);
+    view_->setMinimumSize(480, 240);
     view_->setAccessibleName("Sweep plot");
-    // The plot takes the focus as one control; its drawing area is no second one.
+    // Neither the plot nor its drawing area is a tab stop.
     view_->viewport()->setFocusPolicy(Qt::NoFocus);
 
     lblStatus_ = new QLabel(this);
@@ -125,6 +134,9 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* vary = new QHBoxLayout;
     vary->addWidget(labelled("&Vary", cboInput_));
     vary->addWidget(cboInput_, 1);
+    vary->addSpacing(8);
+    vary->addWidget(labelled("&Hold", cboHold_));
+    vary->addWidget(cboHold_);
     range->addLayout(vary);
     auto* steps = new QHBoxLayout;
     steps->setSpacing(6);
@@ -143,29 +155,41 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     plot->addWidget(cboResult_, 1);
     range->addLayout(plot);
 
-    auto* models = new QVBoxLayout;
-    models->addWidget(optModel_);
-    models->addWidget(optAllListed_);
-    models->addStretch();
-
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(run);
-    buttons->addWidget(picture);
-    buttons->addWidget(csv);
-    buttons->addStretch();
-
-    auto* top = new QHBoxLayout;
-    top->addLayout(range);
-    top->addSpacing(12);
-    top->addLayout(models);
-    top->addStretch();
-    top->addLayout(buttons);
+    // The models and the buttons in one row under the range, so the window
+    // stays narrow enough for a small screen at twice the scale.
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(optModel_);
+    actions->addSpacing(8);
+    actions->addWidget(optAllListed_);
+    actions->addStretch();
+    actions->addWidget(run);
+    actions->addWidget(picture);
+    actions->addWidget(csv);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(range);
+    layout->addLayout(actions);
     layout->addWidget(view_, 1);
     layout->addWidget(lblStatus_);
+
+    // Row by row as the window reads: what to vary and hold, the range, the
+    // result to plot, the models and the buttons.
+    QWidget* const chain[] = {cboInput_, cboHold_,      txtStart_, txtEnd_, txtStep_, cboResult_,
+                              optModel_, optAllListed_, run,       picture, csv};
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    InputChosen();
     resize(760, 560);
+}
+
+// The hold applies to a dry bulb only; for the other inputs the rest of the
+// case stays as it is.
+void SweepWindow::InputChosen() {
+    const auto input = static_cast<analysis::Input>(std::max(0, cboInput_->currentIndex()));
+    const bool dryBulb = analysis::PairedMoisture(input).has_value();
+    cboHold_->setEnabled(dryBulb);
+    if (!dryBulb)
+        cboHold_->setCurrentIndex(0);
 }
 
 void SweepWindow::SetCase(const DesignCase& base, hygrovex::_clsHygrovex& component,
@@ -235,7 +259,8 @@ void SweepWindow::cmdRun_Click() {
     if (!step)
         return;
     const analysis::SweepRange range{
-        static_cast<analysis::Input>(std::max(0, cboInput_->currentIndex())), *start, *end, *step};
+        static_cast<analysis::Input>(std::max(0, cboInput_->currentIndex())), *start, *end, *step,
+        analysis::kHolds[static_cast<std::size_t>(std::max(0, cboHold_->currentIndex()))]};
     if (const auto problem = analysis::RangeProblem(range)) {
         QString text = Q(*problem);
         text[0] = text[0].toUpper();
@@ -357,6 +382,8 @@ void SweepWindow::Plot() {
 
     QString status =
         QString("%1 points for %2 model(s).").arg(values.size()).arg(sweep_->models.size());
+    if (const std::string held = analysis::HeldText(*sweep_, separators_); !held.empty())
+        status += " " + Q(held) + ".";
     if (corrected > 0)
         status += QString(" %1 with a corrected input (square markers).").arg(corrected);
     if (missing > 0)

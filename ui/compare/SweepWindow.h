@@ -1,6 +1,7 @@
 // Tools > Sweep…: one of the seven inputs stepped from a start to an end value
 // (units in force) for the model in use or every listed model, and a chosen
-// result plotted against it, one line per model. Points where a limit
+// result plotted against it, one line per model. A dry bulb is swept with its
+// moisture, relative humidity or dew point held as in the case. Points where a limit
 // corrected an input carry a marker; points without a result leave a gap.
 // The sweep itself is the analysis library's; this window asks, plots and
 // exports.
@@ -46,10 +47,12 @@ public slots:
 
 private:
     void FillRange();
+    void InputChosen();
     void Plot();
     std::optional<double> Number(QLineEdit* field, const char* what);
 
     QComboBox* cboInput_ = nullptr;
+    QComboBox* cboHold_ = nullptr;
     QLineEdit* txtStart_ = nullptr;
     QLineEdit* txtEnd_ = nullptr;
     QLineEdit* txtStep_ = nullptr;
