@@ -30,8 +30,8 @@ constexpr const char* kSweepUsage =
     "  --vary        the input and its range, as toa=40:90:5\n"
     "  --hold        while a dry bulb (toa, tra) is varied, what stays as in the\n"
     "                case beside it: w its moisture (the default), rh its relative\n"
-    "                humidity, dp its dew point; with --hold each JSON point gives the\n"
-    "                moisture it ran with (CSV always does)\n"
+    "                humidity, dp its dew point; each point gives the moisture it\n"
+    "                ran with\n"
     "  --all-listed  every model of the model list\n";
 constexpr const char* kSweepFormatUsage =
     "  --format      json (default) or csv: design-case values, inch-pound, full precision\n"
@@ -39,10 +39,9 @@ constexpr const char* kSweepFormatUsage =
     "Exit status: 0 success; 2 a usage error or a value the fields cannot take\n"
     "(named on stderr); 1 any other failure.\n";
 
-// The points carry the moisture each ran with when a hold was asked for;
-// without --hold they stay as kestrix.sweep() in Python gives them, the
-// moisture being the "held" value.
-void PrintJson(const analysis::SweepResult& sweep, bool holdGiven) {
+// A sweep of a dry bulb names its hold and the value held, and each point
+// the moisture it ran with.
+void PrintJson(const analysis::SweepResult& sweep) {
     const std::optional<analysis::Input> paired = analysis::PairedMoisture(sweep.range.input);
     std::printf("{\"vary\": %s, ",
                 JsonString(std::string(analysis::InputName(sweep.range.input))).c_str());
@@ -53,7 +52,7 @@ void PrintJson(const analysis::SweepResult& sweep, bool holdGiven) {
     std::fputs("\"points\": [", stdout);
     for (std::size_t i = 0; i < sweep.points.size(); ++i) {
         const analysis::SweepPoint& p = sweep.points[i];
-        const std::string moisture = paired && holdGiven
+        const std::string moisture = paired
                                          ? JsonString(std::string(analysis::InputName(*paired))) +
                                                ": " + JsonNumber(p.moisture) + ", "
                                          : std::string();
@@ -131,7 +130,7 @@ int RunSweep(const std::vector<std::string>& args) {
                            separators);
 
     if (options.format == "json")
-        PrintJson(sweep, hold.has_value());
+        PrintJson(sweep);
     else
         std::fputs(analysis::SweepCsv(sweep).c_str(), stdout);
     return 0;

@@ -44,7 +44,7 @@ cp "$deb" "$tree/tmp/kestrix.deb"
 chroot "$tree" /bin/sh -eu <<'EOF'
 export DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8
 apt-get update -q
-apt-get install -y -q /tmp/kestrix.deb
+apt-get install -y -q --reinstall /tmp/kestrix.deb
 apt-get install -y -q --no-install-recommends python3-matplotlib
 echo "== kestrix-cli"
 kestrix-cli calc --format text | head -n 5

@@ -285,19 +285,26 @@ def sweep(vary: str, start: float, end: float, step: float, toa: Optional[float]
           vra: Optional[float] = None, elev: Optional[float] = None,
           model: Optional[str] = None, all_listed: bool = False, si: bool = False,
           acfm: bool = False, catalogue: Optional[str] = None,
-          project: Optional[str] = None, pressure: str = "fit") -> List[Dict[str, Any]]:
+          project: Optional[str] = None, pressure: str = "fit",
+          hold: str = "w") -> List[Dict[str, Any]]:
     """One input (vary: toa, woa, tra, wra, vsa, vra or elev) stepped from
     start to end by step, in the units in force, as ``kestrix-cli sweep
     --format json``: at most 10,000 points, for the model in use (model picks
     it in the list first) or every listed model (all_listed=True).
 
-    A point has value (the varied input), then the keys of a compare row.
+    While a dry bulb (toa, tra) is varied, hold says what stays as in the case
+    beside it: "w" its moisture (the default), "rh" its relative humidity, "dp"
+    its dew point.
+
+    A point has value (the varied input), for a varied dry bulb the moisture
+    it ran with (woa or wra), then the keys of a compare row.
     """
     if not isinstance(vary, str):
         raise TypeError(f"vary: expected a str, not {type(vary).__name__}")
     args = _case_args(locals(), model, si, acfm, catalogue, project, pressure)
     return _kestrix.sweep(*args, vary, _number("start", start), _number("end", end),
-                          _number("step", step), _flag("all_listed", all_listed))
+                          _number("step", step), _flag("all_listed", all_listed),
+                          _text("hold", hold) or "")
 
 
 # ---- period -----------------------------------------------------------------

@@ -91,6 +91,7 @@ def sweep(
     catalogue: Optional[_Path] = ...,
     project: Optional[_Path] = ...,
     pressure: _Pressure = ...,
+    hold: Literal["w", "rh", "dp"] = ...,
 ) -> List[Dict[str, Any]]: ...
 def period(
     toa: Optional[_Column] = ...,

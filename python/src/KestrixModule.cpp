@@ -213,18 +213,24 @@ py::list CompareCall(const Values& values, bool si, bool acfm, std::optional<std
 py::list SweepCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
                    std::string catalogue, std::string catalogueDir, std::string project,
                    bool standardAtmosphere, std::string vary, double start, double end, double step,
-                   bool allListed) {
+                   bool allListed, std::string hold) {
     const CaseSetup setup = Setup(values, si, acfm, std::move(model), std::move(catalogue),
                                   std::move(catalogueDir), std::move(project), standardAtmosphere);
+    const std::optional<analysis::Input> varied = analysis::InputFromName(vary);
+    const std::optional<analysis::Input> paired =
+        varied ? analysis::PairedMoisture(*varied) : std::nullopt;
     std::vector<analysis::SweepPoint> points;
     {
         py::gil_scoped_release unlocked;
-        points = Sweep(setup, {std::move(vary), start, end, step, allListed});
+        points = Sweep(setup, {std::move(vary), start, end, step, allListed, std::move(hold)});
     }
     py::list out;
     for (const analysis::SweepPoint& p : points) {
         py::dict d;
         d["value"] = Number(p.value);
+        // Beside a varied dry bulb, the moisture the point ran with.
+        if (paired)
+            d[py::str(std::string(analysis::InputName(*paired)))] = Number(p.moisture);
         AddRowMembers(d, p.row);
         out.append(d);
     }

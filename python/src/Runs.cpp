@@ -479,7 +479,12 @@ std::vector<analysis::SweepPoint> Sweep(const CaseSetup& setup, const SweepReque
     if (!input)
         throw ArgumentError("vary", "unknown input '" + request.vary +
                                         "'; one of toa, woa, tra, wra, vsa, vra, elev");
-    const analysis::SweepRange range{*input, request.start, request.end, request.step};
+    const std::optional<analysis::Hold> hold = analysis::HoldFromName(request.hold);
+    if (!hold)
+        throw ArgumentError("hold", "must be w, rh or dp, not '" + request.hold + "'");
+    if (*hold != analysis::Hold::Moisture && !analysis::PairedMoisture(*input))
+        throw ArgumentError("hold", "applies only while a dry bulb (toa, tra) is varied");
+    const analysis::SweepRange range{*input, request.start, request.end, request.step, *hold};
     if (const auto problem = analysis::RangeProblem(range))
         throw ArgumentError(!std::isfinite(request.start) ? "start"
                             : !std::isfinite(request.end) ? "end"

@@ -109,6 +109,7 @@ struct SweepRequest {
     std::string vary;
     double start = 0, end = 0, step = 1;
     bool allListed = false;
+    std::string hold = "w"; // w, rh or dp: what a varied dry bulb keeps beside it
 };
 std::vector<analysis::SweepPoint> Sweep(const CaseSetup& setup, const SweepRequest& request);
 

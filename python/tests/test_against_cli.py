@@ -122,6 +122,10 @@ SWEEP_CASES = {
     "every listed model over the supply volume, SI": dict(
         vary="vsa", start=900, end=1300, step=100, all_listed=True, si=True),
     "elevation, a fractional step": dict(vary="elev", start=0, end=1, step=0.1),
+    "off-coil dry bulb at the case's relative humidity": dict(vary="toa", start=40, end=60,
+                                                              step=5, hold="rh"),
+    "return dry bulb at its dew point, SI": dict(vary="tra", start=20, end=30, step=2.5,
+                                                 hold="dp", si=True),
 }
 
 
@@ -129,6 +133,7 @@ SWEEP_CASES = {
 def test_sweep_equals_the_cli(kw):
     rng = f"{kw['vary']}={kw['start']}:{kw['end']}:{kw['step']}"
     extra = ["--all-listed"] if kw.get("all_listed") else []
+    extra += ["--hold", kw["hold"]] if kw.get("hold") else []
     expected = cli_json("sweep", *cli_args(**kw), "--vary", rng, *extra)
     assert expected["vary"] == kw["vary"]
     assert kestrix.sweep(**kw) == expected["points"]

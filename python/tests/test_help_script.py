@@ -59,13 +59,20 @@ def test_the_help_pages_script(tmp_path, monkeypatch, capsys):
     monkeypatch.setattr(sys, "argv", [str(script), str(week)])
     runpy.run_path(str(script), run_name="__main__")
 
-    case = dict(woa=55, tra=75, wra=65, vsa=1500, vra=1500)
+    case = dict(woa=50, tra=75, wra=65, vsa=1500, vra=1500)
     rotors = kestrix.calc(**case).models[:3]
     assert [label for label, _x, _y in recorder.lines] == rotors
     assert len(rotors) == 3
     label, x, y = recorder.lines[0]
     assert x[0] == 45 and x[-1] == 60
-    assert y[0] == kestrix.calc(toa=45, model=rotors[0], **case).case["Wsa"]
+    # The off-coil air keeps the case's relative humidity: no point is
+    # corrected, and the first is the case at 45 °F with that humidity.
+    first = kestrix.sweep("toa", 45, 45, 1, model=rotors[0], hold="rh", **case)[0]
+    assert not first["corrected"]
+    rh = kestrix.psych(50, gr=50)["RHO"]
+    assert kestrix.psych(45, gr=first["woa"])["RHO"] == pytest.approx(rh, abs=1e-6)
+    assert y[0] == kestrix.calc(**dict(case, toa=45, woa=first["woa"]),
+                                model=rotors[0]).case["Wsa"]
     assert recorder.saved == ["supply-moisture.png"]
     out = capsys.readouterr().out
     assert out.startswith(f"rotor {kestrix.calc(vsa=1500, vra=1500).case['ModelName']}\n")
