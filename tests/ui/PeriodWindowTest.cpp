@@ -235,6 +235,30 @@ TEST_F(PeriodWindowTest, LargeFileShowsProgressAndCancelLeavesNothingToExport) {
     EXPECT_TRUE(Recorder->shown.empty());
 }
 
+// The keys stay in the window while its buttons change: from Open to Cancel
+// as a run starts (Open is disabled), back to Open when it ends (Cancel is
+// hidden), by Cancel or to the end.
+TEST_F(PeriodWindowTest, TheFocusMovesBetweenOpenAndCancelWithTheRun) {
+    std::string big = "toa,woa,tra,wra\n";
+    for (int i = 0; i < 20000; ++i)
+        big += std::to_string(45 + i % 15) + ",45,75,65\n";
+    const QString bigFile = Write("big.csv", big);
+    auto* open = period->findChild<QPushButton*>("cmdOpen");
+    auto* cancel = period->findChild<QPushButton*>("cmdCancel");
+    open->setFocus();
+    ASSERT_EQ(period->focusWidget(), open);
+    Click("cmdOpen", bigFile);
+    ASSERT_TRUE(period->Busy());
+    EXPECT_EQ(period->focusWidget(), cancel);
+    Click("cmdCancel");
+    EXPECT_EQ(period->focusWidget(), open);
+
+    Click("cmdOpen", week);
+    EXPECT_EQ(period->focusWidget(), cancel);
+    WaitForRun();
+    EXPECT_EQ(period->focusWidget(), open);
+}
+
 // The window says in which units it reads columns that do not name theirs,
 // for the main window's units as they stand when the file is opened.
 TEST_F(PeriodWindowTest, SaysWhichUnitsUndeclaredColumnsAreReadIn) {

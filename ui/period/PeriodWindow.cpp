@@ -254,14 +254,16 @@ kestrix::Separators PeriodWindow::SeparatorsInUse() const {
 }
 
 void PeriodWindow::SetBusy(bool busy) {
-    open_->setEnabled(!busy);
-    cancel_->setEnabled(busy);
-    progress_->setVisible(busy);
-    cancel_->setVisible(busy);
-    const bool results = !busy && summary_.has_value();
-    exportRows_->setEnabled(results);
-    exportBook_->setEnabled(results);
-    exportPdf_->setEnabled(results);
+    KeepFocusAcross(*this, busy ? *cancel_ : *open_, [this, busy] {
+        open_->setEnabled(!busy);
+        cancel_->setEnabled(busy);
+        progress_->setVisible(busy);
+        cancel_->setVisible(busy);
+        const bool results = !busy && summary_.has_value();
+        exportRows_->setEnabled(results);
+        exportBook_->setEnabled(results);
+        exportPdf_->setEnabled(results);
+    });
 }
 
 void PeriodWindow::ClearResults() {

@@ -275,16 +275,19 @@ analysis::AirHandler WeatherWindow::Handler() const {
 }
 
 void WeatherWindow::SetBusy(bool busy) {
-    open_->setEnabled(!busy);
-    run_->setEnabled(!busy && file_.has_value());
-    useDesign_->setEnabled(!busy && file_.has_value());
-    cancel_->setEnabled(busy);
-    progress_->setVisible(busy);
-    cancel_->setVisible(busy);
-    const bool results = !busy && summary_.has_value();
-    exportRows_->setEnabled(results);
-    exportBook_->setEnabled(results);
-    exportPdf_->setEnabled(results);
+    QWidget& keys = busy ? *cancel_ : file_ ? *run_ : *open_;
+    KeepFocusAcross(*this, keys, [this, busy] {
+        open_->setEnabled(!busy);
+        run_->setEnabled(!busy && file_.has_value());
+        useDesign_->setEnabled(!busy && file_.has_value());
+        cancel_->setEnabled(busy);
+        progress_->setVisible(busy);
+        cancel_->setVisible(busy);
+        const bool results = !busy && summary_.has_value();
+        exportRows_->setEnabled(results);
+        exportBook_->setEnabled(results);
+        exportPdf_->setEnabled(results);
+    });
 }
 
 void WeatherWindow::Warn(const QString& text) {
