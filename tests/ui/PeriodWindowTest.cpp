@@ -405,6 +405,8 @@ TEST_F(PeriodWindowTest, PdfListsTheInputsUsedEveryWarningAndTheSkippedRows) {
                         "line 14: toa: \"x\" is not a number"};
     for (const auto& [message, hours] : period->Summary()->warnings)
         want << QString::fromStdString(message).simplified();
+    // The lists run on to a second page, which says what it belongs to.
+    want << QString(period::kPdfContinued).arg("listed.csv");
     for (const QString& w : want)
         EXPECT_TRUE(text.contains(w)) << w.toStdString();
     EXPECT_FALSE(text.contains("…"));

@@ -604,7 +604,12 @@ QString PeriodWindow::WritePdf(const QString& path) {
 
         font(10, true);
         const DesignCase& c = *base_;
-        const double label = in(1.0), value = in(2.4);
+        // The values line up past the widest label, at 2.4 in at the least.
+        double widest = 0;
+        for (const char* l : {kPdfProject, kPdfDate, kPdfModel, kPdfFile})
+            widest = std::max(widest, static_cast<double>(
+                                          p.fontMetrics().horizontalAdvance(QString::fromUtf8(l))));
+        const double label = in(1.0), value = std::max(in(2.4), label + widest + in(0.15));
         double y = in(2.0);
         const double lineHeight = in(0.19);
         const auto pair = [&](const QString& a, const QString& b) {
@@ -674,7 +679,12 @@ QString PeriodWindow::WritePdf(const QString& path) {
             if (y + (heading ? 2.5 * h : h) > bottom) {
                 if (auto* printer = dynamic_cast<QPrinter*>(p.device()))
                     printer->newPage();
-                y = in(0.75);
+                // A page of its own still says what it belongs to.
+                font(9, true);
+                p.drawText(QPointF(col, in(0.75)),
+                           QString(kPdfContinued).arg(QFileInfo(path_).fileName()));
+                font(9, bold);
+                y = in(1.0);
             }
             p.drawText(QRectF(box.left(), y, box.width(), h), Qt::TextWordWrap, text);
             y += h + in(0.03);

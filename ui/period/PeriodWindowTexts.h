@@ -55,6 +55,8 @@ inline constexpr const char* kPdfTitle = "Period Analysis";
 inline constexpr const char* kPdfProject = "Project:";
 inline constexpr const char* kPdfDate = "Date:";
 inline constexpr const char* kPdfFile = "Period file:";
+// The heading of a page the lists run on to: the file's name and the project.
+inline constexpr const char* kPdfContinued = "Period Analysis, %1 (continued)";
 inline constexpr const char* kPdfModel = "Model Number:";
 
 } // namespace kestrix::ui::period
