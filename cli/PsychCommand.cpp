@@ -3,6 +3,7 @@
 #include "CalcOptions.h"
 #include "Commands.h"
 #include "Json.h"
+#include "RotorForm.h"
 #include "Texts.h"
 
 #include "common/NumberText.h"
@@ -171,9 +172,7 @@ int RunPsych(const std::vector<std::string>& args) {
     HygrovexSetMessageHandler(&RecordMessage, &error);
     psych->SI(options.si);
     psych->MoistUnitsI(options.moistCode);
-    psych->PressureModelI(options.pressure == kestrix::PressureModel::StandardAtmosphere
-                              ? hygrovex::kPressureStandardAtmosphere
-                              : hygrovex::kPressureFit);
+    psych->PressureModelI(kestrix::ComponentPressureModel(options.pressure));
     psych->MoistureI(options.moisture);
     psych->TemperatureI(options.dryBulb);
     psych->StandardUnitsI(true);

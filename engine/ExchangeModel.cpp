@@ -11,10 +11,13 @@
 
 namespace kestrix {
 
+std::int16_t ComponentPressureModel(PressureModel model) {
+    return model == PressureModel::StandardAtmosphere ? hygrovex::kPressureStandardAtmosphere
+                                                      : hygrovex::kPressureFit;
+}
+
 std::int16_t ComponentPressureModel() {
-    return PressureModelInForce() == PressureModel::StandardAtmosphere
-               ? hygrovex::kPressureStandardAtmosphere
-               : hygrovex::kPressureFit;
+    return ComponentPressureModel(PressureModelInForce());
 }
 
 double ComponentWetBulbs::WetBulb(double T, double W, double elevFt) {

@@ -55,7 +55,9 @@ struct CalculatorUnitSteps {
     std::function<void()> run;
 };
 
-// The component's code of the pressure model in force, for its PressureModelI.
+// The component's code of a pressure model, for its PressureModelI; without
+// one, of the model in force.
+std::int16_t ComponentPressureModel(PressureModel model);
 std::int16_t ComponentPressureModel();
 
 // The wet bulbs of a run from the Hygrovex object: IP, grains, standard

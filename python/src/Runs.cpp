@@ -403,9 +403,7 @@ PsychResult Psych(const PsychRequest& r) {
     psych->TemperatureI(r.db);
     psych->StandardUnitsI(true);
     psych->ElevationI(r.elevFt);
-    psych->PressureModelI(r.pressure == PressureModel::StandardAtmosphere
-                              ? hygrovex::kPressureStandardAtmosphere
-                              : hygrovex::kPressureFit);
+    psych->PressureModelI(ComponentPressureModel(r.pressure));
     psych->VolumeI(r.volume);
     psych->Calculate();
     HygrovexSetMessageHandler(nullptr, nullptr);
@@ -583,14 +581,25 @@ std::vector<RowColumn> NumberColumns(std::vector<std::string>& names) {
 
 } // namespace
 
+namespace {
+
+// Fixes the runner's model to the one asked for (the design case's when
+// none), or refuses; what names what the model is to run.
+void UseModel(analysis::CaseRunner& runner, const std::optional<std::string>& model,
+              const char* what) {
+    if (model && !runner.UseModel(*model))
+        throw ArgumentError("model", "no model named '" + *model + "' in the catalogue (" +
+                                         Listed(runner.CatalogueModels()) + ")");
+    if (runner.Model().empty())
+        throw std::runtime_error(std::string("no rotor model to run the ") + what + " with");
+}
+
+} // namespace
+
 PeriodResult Period(const CaseSetup& setup, const PeriodRequest& request) {
     const auto session = CalculatedSession(setup, false);
     analysis::CaseRunner runner(session->Form().Case(), session->Form().Component(), kSeparators);
-    if (request.model && !runner.UseModel(*request.model))
-        throw ArgumentError("model", "no model named '" + *request.model + "' in the catalogue (" +
-                                         Listed(runner.CatalogueModels()) + ")");
-    if (runner.Model().empty())
-        throw std::runtime_error("no rotor model to run the rows with");
+    UseModel(runner, request.model, "rows");
 
     std::istringstream csv(PeriodCsvText(request));
     analysis::PeriodCsvReader reader(csv, runner.BaseInputs());
@@ -679,11 +688,7 @@ std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
     }
     const auto session = CalculatedSession(setup, false);
     analysis::CaseRunner runner(session->Form().Case(), session->Form().Component(), kSeparators);
-    if (request.model && !runner.UseModel(*request.model))
-        throw ArgumentError("model", "no model named '" + *request.model + "' in the catalogue (" +
-                                         Listed(runner.CatalogueModels()) + ")");
-    if (runner.Model().empty())
-        throw std::runtime_error("no rotor model to run the year with");
+    UseModel(runner, request.model, "year");
     const DesignCase& c = session->Form().Case();
     analysis::WeatherYear year(runner, file, request.handler, elevGiven ? c.Elev : fileElevFt,
                                c.Vsa);
