@@ -2,9 +2,9 @@
 // core per set of values with the model fixed.
 #include "CaseRunner.h"
 
+#include "ComponentWetBulbs.h"
 #include "InputReading.h"
 #include "OutcomeTexts.h"
-#include "RotorForm.h"
 #include "Texts.h"
 #include "Units.h"
 
@@ -27,6 +27,32 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 }
 
 } // namespace
+
+void RunOutcome::Append(const RunOutcome& more) {
+    warnings.insert(warnings.end(), more.warnings.begin(), more.warnings.end());
+    if (!more.fieldError.empty())
+        fieldError = more.fieldError;
+    if (more.refused != core::Refusal::None)
+        refused = more.refused;
+}
+
+std::vector<std::string> RunMessages(const RunOutcome& outcome, const Separators& separators) {
+    std::vector<std::string> out;
+    out.reserve(outcome.warnings.size() + 1);
+    for (const core::Warning& w : outcome.warnings)
+        out.push_back(WarningText(w, separators));
+    if (!outcome.fieldError.empty())
+        out.push_back(outcome.fieldError);
+    if (outcome.refused != core::Refusal::None)
+        out.emplace_back(RefusalText(outcome.refused));
+    return out;
+}
+
+bool SameWarning(const core::Warning& a, const core::Warning& b) {
+    if (a.code != b.code)
+        return false;
+    return a.code != core::Code::RhOrder || (a.rhOa == b.rhOa && a.rhRa == b.rhRa);
+}
 
 std::string TypedText(double value, const Separators& separators) {
     std::string t = common::PlainNumberText(value);
@@ -72,14 +98,15 @@ struct CaseRunner::State {
             }
             in.*field->value = asShown ? base.*field->value : reading.value;
         }
-        in.Patm = PressureAtElevation(in.Elev);
+        in.pressure = base.pressure;
+        in.Patm = in.PressureAtSite();
         return in;
     }
 
     // The base case's own inputs (inch-pound), with its pressure.
     core::Inputs BaseInputs() const {
         core::Inputs in = base;
-        in.Patm = PressureAtElevation(in.Elev);
+        in.Patm = in.PressureAtSite();
         return in;
     }
 
@@ -199,6 +226,10 @@ const DesignCase& CaseRunner::Base() const {
     return state_->base;
 }
 
+const Separators& CaseRunner::NumberSeparators() const {
+    return state_->separators;
+}
+
 InputValues CaseRunner::BaseInputs() const {
     const DesignCase& c = state_->base;
     InputValues values{};
@@ -221,7 +252,7 @@ RunOutcome CaseRunner::RunRead(const InputValues& values, bool temperaturesAsSho
     std::optional<core::Inputs> inputs = s.Read(values, warning);
     if (!inputs) {
         RunOutcome outcome;
-        outcome.messages.push_back(std::move(warning));
+        outcome.fieldError = std::move(warning);
         return outcome;
     }
     if (temperaturesAsShown)
@@ -235,14 +266,13 @@ RunOutcome CaseRunner::RunInchPound(const core::Inputs& inputs) {
     State& s = *state_;
     RunOutcome outcome;
     const core::Outcome run = core::Run(inputs, s.rotor, s.wetBulbs, s.kept);
-    for (const core::Warning& w : run.warnings)
-        outcome.messages.push_back(WarningText(w, s.separators));
+    outcome.warnings = run.warnings;
     outcome.corrected = run.Corrected();
     for (const core::Correction& c : run.corrections)
         outcome.limits.push_back(c.limit);
     outcome.valid = run.Valid();
     if (!outcome.valid) {
-        outcome.messages.emplace_back(RefusalText(run.refused));
+        outcome.refused = run.refused;
         return outcome;
     }
     DesignCase& c = s.current;

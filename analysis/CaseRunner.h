@@ -13,7 +13,7 @@
 #pragma once
 
 #include "DesignCase.h"
-#include "Display.h"
+#include "DisplayTexts.h"
 
 #include <array>
 #include <memory>
@@ -63,11 +63,28 @@ struct RunOutcome {
     bool valid = false;
     // True when a limit or correction changed an input.
     bool corrected = false;
-    // The texts of every message box the run showed, in order.
-    std::vector<std::string> messages;
+    // What the window would tell, in its order: the warnings of the run as
+    // codes, then a value a field refuses (in the field's own words), then
+    // why the results could not stand.
+    std::vector<core::Warning> warnings;
+    std::string fieldError;
+    core::Refusal refused = core::Refusal::None;
     // The input limits that changed an input, in the order they arose.
     std::vector<core::Code> limits;
+
+    bool Quiet() const {
+        return warnings.empty() && fieldError.empty() && refused == core::Refusal::None;
+    }
+    // Another run's messages after these (a pick's second run).
+    void Append(const RunOutcome& more);
 };
+
+// The outcome's messages in the window's words, in order.
+std::vector<std::string> RunMessages(const RunOutcome& outcome, const Separators& separators);
+
+// Two warnings say the same: the same code, and for the RH order the same
+// two humidities.
+bool SameWarning(const core::Warning& a, const core::Warning& b);
 
 class CaseRunner {
 public:
@@ -97,6 +114,8 @@ public:
     double BasePressure() const;
     // The case the runs start from.
     const DesignCase& Base() const;
+    // The separators the runs read values and word messages with.
+    const Separators& NumberSeparators() const;
 
     // One Calc with these values (units in force).
     RunOutcome Run(const InputValues& values);

@@ -126,13 +126,13 @@ std::optional<std::string> SaveComparisonWorkbook(const Comparison& comparison,
         book.Text(0, row.model);
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const auto col = static_cast<int>(c + 1);
-            const Field field = columns[c].field;
-            if (field == Field::Frost) {
+            const Result result = columns[c].result;
+            if (result == Result::Frost) {
                 book.Text(col, c < row.texts.size() ? row.texts[c] : "");
                 continue;
             }
-            const ResultInfo& info = Info(ResultOf(field));
-            book.Number(col, ValueInUnits(field, row.Value(field), comparison.si),
+            const ResultInfo& info = Info(result);
+            book.Number(col, InUnits(info.quantity, row.Value(result), comparison.si),
                         SpreadsheetFormat(comparison.si ? info.si.text : info.ip.text));
         }
         book.Text(static_cast<int>(columns.size() + 1), JoinMessages(row.messages));

@@ -68,6 +68,7 @@ double PeriodStat::Mean() const {
 PeriodAnalysis::PeriodAnalysis(CaseRunner& runner, PeriodCsvReader& reader)
     : runner_(runner), reader_(reader) {
     summary_.model = runner.Model();
+    summary_.pressure = runner.Base().pressure;
     summary_.si = runner.Case().SIUnits;
     summary_.acfm = runner.Case().AcfmUnits;
     // Declared units are read into the units the runner takes; an actual
@@ -155,16 +156,17 @@ void AddRun(PeriodSummary& s, double h, const DesignCase& c, const RunOutcome& o
         s.condensateHours += h;
     if (c.Frost == 1)
         s.frostHours += h;
-    if (!outcome.messages.empty())
+    if (!outcome.Quiet())
         s.warnedHours += h;
-    for (std::size_t i = 0; i < outcome.messages.size(); ++i) {
-        const std::string& m = outcome.messages[i];
-        // A message shown twice in one run counts that run's hours once.
-        if (std::find(outcome.messages.begin(), outcome.messages.begin() + static_cast<long>(i),
-                      m) != outcome.messages.begin() + static_cast<long>(i))
+    const std::vector<core::Warning>& ws = outcome.warnings;
+    for (std::size_t i = 0; i < ws.size(); ++i) {
+        const core::Warning& m = ws[i];
+        const auto same = [&m](const core::Warning& w) { return SameWarning(w, m); };
+        // A warning given twice in one run counts that run's hours once.
+        if (std::any_of(ws.begin(), ws.begin() + static_cast<long>(i), same))
             continue;
         auto it = std::find_if(s.warnings.begin(), s.warnings.end(),
-                               [&m](const auto& w) { return w.first == m; });
+                               [&same](const auto& w) { return same(w.first); });
         if (it == s.warnings.end())
             s.warnings.emplace_back(m, h);
         else
@@ -228,9 +230,12 @@ bool PeriodAnalysis::Step(std::size_t maxRows) {
             const RunOutcome outcome = runner_.Run(row_.values);
             if (outcome.valid)
                 Add(row_, runner_.Case(), outcome);
-            else
-                Skip(row_, outcome.messages.empty() ? std::string("the run gave no result")
-                                                    : outcome.messages.front());
+            else {
+                const std::vector<std::string> messages =
+                    RunMessages(outcome, runner_.NumberSeparators());
+                Skip(row_,
+                     messages.empty() ? std::string("the run gave no result") : messages.front());
+            }
             break;
         }
         }
@@ -326,10 +331,10 @@ std::vector<SummaryLine> SummaryLines(const PeriodSummary& s, const Separators& 
     number(text::kSupplyWMin, moist(s.supplyW.min), "###.0", wUnit);
     number(text::kSupplyWMean, moist(s.supplyW.Mean()), "###.0", wUnit);
     number(text::kSupplyWMax, moist(s.supplyW.max), "###.0", wUnit);
-    for (const auto& [message, hours] : s.warnings) {
+    for (const auto& [warning, hours] : s.warnings) {
         std::string label = text::kWarningHours;
         // The texts end in a space or run long; the line shows them trimmed.
-        std::string m = message;
+        std::string m = WarningText(warning, sep);
         while (!m.empty() && m.back() == ' ')
             m.pop_back();
         out.push_back({label + m, FormatNumber(hours, hoursPattern(hours), sep), text::kHoursUnit,

@@ -63,9 +63,9 @@ struct PeriodSummary {
     double condensateHours = 0;
     double frostHours = 0;
     double warnedHours = 0; // the hours of the rows that showed any warning
-    // Each message text and the hours of the rows that showed it, in the order
-    // first shown.
-    std::vector<std::pair<std::string, double>> warnings;
+    // Each warning (by its code; the RH order by its two humidities too) and
+    // the hours of the rows that showed it, in the order first shown.
+    std::vector<std::pair<core::Warning, double>> warnings;
     // What the summary has to say about the file as a whole: that most rows
     // were corrected by one input limit, so the file may be in the other
     // unit system.
@@ -92,7 +92,7 @@ struct PeriodSummary {
     // in steps of kDurationStep gr/lb from 0.
     static constexpr double kDurationStep = 0.25;
     std::vector<double> durationHours;
-    PressureModel pressure = PressureModelInForce(); // the runs' pressure model
+    PressureModel pressure = PressureModel::Fit; // the runs' pressure model
 };
 
 // Adds one computed run that stands for h hours to the summary's totals,

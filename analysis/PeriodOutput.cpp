@@ -8,6 +8,7 @@
 #include "Units.h"
 
 #include <common/Json.h>
+#include <common/JsonWriter.h>
 #include <common/NumberText.h>
 
 #include <cmath>
@@ -102,7 +103,7 @@ void PeriodRowsCsv::Write(const PeriodRow& row, const DesignCase& c, const RunOu
             l += CsvNumber(ResultValue(c, r));
     }
     l += ',';
-    l += CsvCell(JoinMessages(outcome.messages));
+    l += CsvCell(JoinMessages(RunMessages(outcome, {})));
     l += "\r\n";
     std::fwrite(l.data(), 1, l.size(), file_.Stream());
 }
@@ -140,7 +141,7 @@ void PeriodWorkbook::Write(const PeriodRow& row, const DesignCase& c, const RunO
         book_.Number(col++, ShownResultValue(c, r, si_),
                      SpreadsheetFormat(si_ ? info.si.text : info.ip.text));
     }
-    book_.Text(col, JoinMessages(outcome.messages));
+    book_.Text(col, JoinMessages(RunMessages(outcome, {})));
 }
 
 std::optional<std::string> PeriodWorkbook::Finish(const PeriodSummary& summary,
@@ -252,41 +253,37 @@ std::string PeriodSummaryText(const PeriodSummary& summary, const Separators& se
 
 namespace {
 
-std::string JsonStat(const PeriodStat& s) {
-    return "{\"min\": " + common::JsonNumber(s.count ? s.min : std::nan("")) +
-           ", \"mean\": " + common::JsonNumber(s.Mean()) +
-           ", \"max\": " + common::JsonNumber(s.count ? s.max : std::nan("")) + "}";
+void WriteStat(common::JsonWriter& w, const char* name, const PeriodStat& s) {
+    w.Key(name).BeginObject(common::JsonWriter::Layout::Inline);
+    w.Member("min", s.count ? s.min : std::nan(""));
+    w.Member("mean", s.Mean());
+    w.Member("max", s.count ? s.max : std::nan(""));
+    w.EndObject();
 }
 
 } // namespace
 
-std::string PeriodSummaryJsonMembers(const PeriodSummary& s, const char* indent) {
-    using common::JsonNumber;
-    std::string j;
-    const auto member = [&j, indent](const char* name, const std::string& value) {
-        j += std::string(indent) + "\"" + name + "\": " + value + ",\n";
-    };
+void WritePeriodSummaryMembers(common::JsonWriter& w, const PeriodSummary& s) {
     if (const char* p = PressureModelStatement(s.pressure))
-        member("pressure_at_elevation", common::JsonString(p));
-    member("rows", std::to_string(s.rows));
-    member("hours", JsonNumber(s.hours));
-    member("skipped_rows", std::to_string(s.skippedRows));
-    member("skipped_hours", JsonNumber(s.skippedHours));
-    member("moisture_lb", JsonNumber(s.moistureLb));
-    member("heat_sensible_btu", JsonNumber(s.heatSensibleBtu));
-    member("heat_latent_btu", JsonNumber(s.heatLatentBtu));
-    member("heat_total_btu", JsonNumber(s.heatTotalBtu));
-    member("condensate_lb", JsonNumber(s.condensateLb));
-    member("condensate_hours", JsonNumber(s.condensateHours));
-    member("frost_hours", JsonNumber(s.frostHours));
-    std::string warnings = "{";
-    for (std::size_t i = 0; i < s.warnings.size(); ++i)
-        warnings += std::string(i ? ", " : "") + common::JsonString(s.warnings[i].first) + ": " +
-                    JsonNumber(s.warnings[i].second);
-    member("warnings", warnings + "}");
-    member("supply_db", JsonStat(s.supplyDb));
-    member("supply_w", JsonStat(s.supplyW));
-    return j;
+        w.Member("pressure_at_elevation", p);
+    w.Member("rows", s.rows);
+    w.Member("hours", s.hours);
+    w.Member("skipped_rows", s.skippedRows);
+    w.Member("skipped_hours", s.skippedHours);
+    w.Member("moisture_lb", s.moistureLb);
+    w.Member("heat_sensible_btu", s.heatSensibleBtu);
+    w.Member("heat_latent_btu", s.heatLatentBtu);
+    w.Member("heat_total_btu", s.heatTotalBtu);
+    w.Member("condensate_lb", s.condensateLb);
+    w.Member("condensate_hours", s.condensateHours);
+    w.Member("frost_hours", s.frostHours);
+    // The warnings are worded as the window words them ("." and ",").
+    w.Key("warnings").BeginObject(common::JsonWriter::Layout::Inline);
+    for (const auto& [warning, hours] : s.warnings)
+        w.Member(WarningText(warning, {}), hours);
+    w.EndObject();
+    WriteStat(w, "supply_db", s.supplyDb);
+    WriteStat(w, "supply_w", s.supplyW);
 }
 
 } // namespace kestrix::analysis

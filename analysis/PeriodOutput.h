@@ -9,6 +9,8 @@
 #include "Period.h"
 #include "Workbook.h"
 
+#include <common/JsonWriter.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,10 +59,10 @@ std::string SkippedHeading(const PeriodSummary& summary);
 // The readable summary in the units in force (kestrix-cli period --format text).
 std::string PeriodSummaryText(const PeriodSummary& summary, const Separators& separators);
 
-// The period summary's JSON members, one a line, each line starting with
-// indent and ending with ",\n" (inch-pound, full precision): rows, hours,
-// skipped_rows, skipped_hours, moisture_lb, the heats, condensate_lb,
-// condensate_hours, frost_hours, warnings, supply_db, supply_w.
-std::string PeriodSummaryJsonMembers(const PeriodSummary& s, const char* indent);
+// The period summary's JSON members into the object open in w (inch-pound,
+// full precision): pressure_at_elevation (the standard atmosphere only),
+// rows, hours, skipped_rows, skipped_hours, moisture_lb, the heats,
+// condensate_lb, condensate_hours, frost_hours, warnings, supply_db, supply_w.
+void WritePeriodSummaryMembers(common::JsonWriter& w, const PeriodSummary& s);
 
 } // namespace kestrix::analysis

@@ -54,9 +54,8 @@ RunOutcome RunAsPicked(CaseRunner& runner, const InputValues& values,
     // first.
     if (shown == corrected)
         return first;
-    RunOutcome second = runner.RunAgain(shown);
-    first.messages.insert(first.messages.end(), std::make_move_iterator(second.messages.begin()),
-                          std::make_move_iterator(second.messages.end()));
+    const RunOutcome second = runner.RunAgain(shown);
+    first.Append(second);
     first.valid = second.valid;
     return first;
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "CaseRunner.h"
-#include "Display.h"
+#include "DisplayTexts.h"
 
 namespace kestrix::analysis {
 

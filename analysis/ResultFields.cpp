@@ -11,60 +11,28 @@
 
 namespace kestrix::analysis {
 
-namespace {
-
-// The result each field of a row carries, in the order of Field.
-constexpr std::array<Result, kFieldCount> kFieldResults = {
-    Result::Depth, Result::Area,  Result::VelS,      Result::VelE,  Result::VelSa,
-    Result::VelEa, Result::DPs,   Result::DPr,       Result::Tsa,   Result::Wsa,
-    Result::Tea,   Result::Wea,   Result::MoistRate, Result::HeatS, Result::HeatL,
-    Result::HeatT, Result::CondS, Result::CondE,     Result::Frost,
-};
-
-std::size_t Index(Field field) {
-    return static_cast<std::size_t>(field);
-}
-
-} // namespace
-
-Result ResultOf(Field field) {
-    return kFieldResults[Index(field)];
-}
-
-const char* FieldKey(Field field) {
-    return Info(ResultOf(field)).key;
-}
-
-double CaseValue(const DesignCase& c, Field field) {
-    return ResultValue(c, ResultOf(field));
-}
-
-FieldValues CaseValues(const DesignCase& c) {
-    FieldValues values{};
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        values[i] = ResultValue(c, kFieldResults[i]);
+RowValues CaseValues(const DesignCase& c) {
+    RowValues values{};
+    for (std::size_t i = 0; i < kRowResultCount; ++i)
+        values[i] = ResultValue(c, kRowResults[i]);
     return values;
-}
-
-double ValueInUnits(Field field, double v, bool si) {
-    return InUnits(Info(ResultOf(field)).quantity, v, si);
 }
 
 const std::vector<Column>& Columns() {
     static const std::vector<Column> columns = [] {
         std::vector<Column> out;
-        for (const Field field :
-             {Field::Depth, Field::Area, Field::VelSa, Field::VelEa, Field::DPs, Field::DPr,
-              Field::Tsa, Field::Wsa, Field::Tea, Field::Wea, Field::MoistRate, Field::HeatS,
-              Field::HeatL, Field::HeatT, Field::CondE, Field::Frost})
-            out.push_back({field, Info(ResultOf(field)).caption});
+        for (const Result result :
+             {Result::Depth, Result::Area, Result::VelSa, Result::VelEa, Result::DPs, Result::DPr,
+              Result::Tsa, Result::Wsa, Result::Tea, Result::Wea, Result::MoistRate, Result::HeatS,
+              Result::HeatL, Result::HeatT, Result::CondE, Result::Frost})
+            out.push_back({result, Info(result).caption});
         return out;
     }();
     return columns;
 }
 
 std::string ColumnUnit(const Column& column, bool si) {
-    return UnitText(Info(ResultOf(column.field)).quantity, si);
+    return UnitText(Info(column.result).quantity, si);
 }
 
 std::vector<std::string> ColumnTexts(const DesignCase& c, bool si, const Separators& separators) {
@@ -72,19 +40,19 @@ std::vector<std::string> ColumnTexts(const DesignCase& c, bool si, const Separat
     std::vector<std::string> texts;
     texts.reserve(Columns().size());
     for (const Column& column : Columns()) {
-        switch (column.field) {
-        case Field::CondE:
+        switch (column.result) {
+        case Result::CondE:
             // The window hides the condensate below its threshold and when
             // the frost warning takes its place.
             texts.push_back(c.CondE >= core::kCondensateShown && c.Frost != 1
                                 ? ResultText(c, Result::CondE, separators, si)
                                 : std::string());
             break;
-        case Field::Frost:
+        case Result::Frost:
             texts.push_back(c.Frost == 1 ? text::kFrostWarning : "");
             break;
         default:
-            texts.push_back(ResultText(c, ResultOf(column.field), separators, si));
+            texts.push_back(ResultText(c, column.result, separators, si));
         }
     }
     return texts;
@@ -92,7 +60,7 @@ std::vector<std::string> ColumnTexts(const DesignCase& c, bool si, const Separat
 
 std::vector<std::string> RowCsvHeading() {
     std::vector<std::string> heading = {"ModelName"};
-    for (const Result result : kFieldResults)
+    for (const Result result : kRowResults)
         heading.emplace_back(Info(result).key);
     heading.insert(heading.end(), {"valid", "corrected", "messages"});
     return heading;
@@ -107,12 +75,12 @@ std::vector<std::string> RowCsvCells(const ResultRow& row) {
     return cells;
 }
 
-ResultRow RowFromRun(const CaseRunner& runner, RunOutcome outcome) {
+ResultRow RowFromRun(const CaseRunner& runner, const RunOutcome& outcome) {
     ResultRow row;
     row.model = runner.Model();
     row.valid = outcome.valid;
     row.corrected = outcome.corrected;
-    row.messages = std::move(outcome.messages);
+    row.messages = RunMessages(outcome, runner.NumberSeparators());
     if (row.valid)
         row.values = CaseValues(runner.Case());
     else

@@ -1,12 +1,12 @@
-// The results a rotor comparison or a sweep reports for one run: which
-// design-case fields they carry (inch-pound, full precision, named as
+// The results a rotor comparison or a sweep reports for one run: which rows of
+// the table of results they carry (inch-pound, full precision, named as
 // `kestrix-cli calc --format json` names them), and the table columns that show
 // them as the main window does, in the units in force.
 #pragma once
 
 #include "CaseRunner.h"
 #include "DesignCase.h"
-#include "Display.h"
+#include "DisplayTexts.h"
 #include "ResultTable.h"
 
 #include <array>
@@ -16,47 +16,33 @@
 
 namespace kestrix::analysis {
 
-// The design-case fields of one run, in the order files list them.
-enum class Field {
-    Depth,
-    Area,
-    VelS,
-    VelE,
-    VelSa,
-    VelEa,
-    DPs,
-    DPr,
-    Tsa,
-    Wsa,
-    Tea,
-    Wea,
-    MoistRate,
-    HeatS,
-    HeatL,
-    HeatT,
-    CondS,
-    CondE,
-    Frost,
+// The results a row carries, in the order files list them; each is a row of
+// the one table of results (engine/ResultTable.h), by which it is named
+// ("Depth", "VelS", ...), converted and shown.
+inline constexpr std::array<Result, 19> kRowResults = {
+    Result::Depth, Result::Area,  Result::VelS,      Result::VelE,  Result::VelSa,
+    Result::VelEa, Result::DPs,   Result::DPr,       Result::Tsa,   Result::Wsa,
+    Result::Tea,   Result::Wea,   Result::MoistRate, Result::HeatS, Result::HeatL,
+    Result::HeatT, Result::CondS, Result::CondE,     Result::Frost,
 };
-inline constexpr std::size_t kFieldCount = 19;
+inline constexpr std::size_t kRowResultCount = kRowResults.size();
 
-// The result a field carries, and its name ("Depth", "VelS", ...).
-Result ResultOf(Field field);
-const char* FieldKey(Field field);
-// The field's value in a design case (inch-pound).
-double CaseValue(const DesignCase& c, Field field);
-// An inch-pound value of the field in the units in force (SI when si): the
-// number the window would format, before its pattern.
-double ValueInUnits(Field field, double ipValue, bool si);
+// A result's place in kRowResults (kRowResultCount when rows do not carry it).
+constexpr std::size_t RowIndex(Result result) {
+    for (std::size_t i = 0; i < kRowResultCount; ++i)
+        if (kRowResults[i] == result)
+            return i;
+    return kRowResultCount;
+}
 
-// The design-case values of one run, by field.
-using FieldValues = std::array<double, kFieldCount>;
-FieldValues CaseValues(const DesignCase& c);
+// The design-case values of one run, in kRowResults order.
+using RowValues = std::array<double, kRowResultCount>;
+RowValues CaseValues(const DesignCase& c);
 
 // The table's columns after the model column, in order: what the window shows
 // for a run, in the units in force.
 struct Column {
-    Field field;
+    Result result;
     const char* heading; // "Supply dry bulb"
 };
 const std::vector<Column>& Columns();
@@ -78,12 +64,13 @@ struct ResultRow {
     bool corrected = false;
     std::vector<std::string> messages;
     // The design-case values; NaN when the run gave no valid result.
-    FieldValues values{};
+    RowValues values{};
     // The column texts (Columns() order) when the row is shown; empty texts
     // for a run without a valid result.
     std::vector<std::string> texts;
 
-    double Value(Field field) const { return values[static_cast<std::size_t>(field)]; }
+    // A result the row carries.
+    double Value(Result result) const { return values[RowIndex(result)]; }
 };
 
 // The CSV columns of a row: "ModelName", the field names, "valid",
@@ -93,6 +80,6 @@ std::vector<std::string> RowCsvHeading();
 std::vector<std::string> RowCsvCells(const ResultRow& row);
 
 // The row of the runner's last run, whose outcome is given.
-ResultRow RowFromRun(const CaseRunner& runner, RunOutcome outcome);
+ResultRow RowFromRun(const CaseRunner& runner, const RunOutcome& outcome);
 
 } // namespace kestrix::analysis

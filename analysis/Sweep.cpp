@@ -286,15 +286,15 @@ std::string InputCaption(Input input, bool si, bool acfm) {
 const std::vector<Column>& PlotResults() {
     static const std::vector<Column> results = [] {
         std::vector<Column> out;
-        for (const Field field :
-             {Field::Wsa, Field::MoistRate, Field::HeatT, Field::Tsa, Field::DPs, Field::VelSa})
-            out.push_back({field, Info(ResultOf(field)).caption});
+        for (const Result result : {Result::Wsa, Result::MoistRate, Result::HeatT, Result::Tsa,
+                                    Result::DPs, Result::VelSa})
+            out.push_back({result, Info(result).caption});
         return out;
     }();
     return results;
 }
 
-std::vector<PlotLine> PlotLines(const SweepResult& sweep, Field result) {
+std::vector<PlotLine> PlotLines(const SweepResult& sweep, Result result) {
     std::vector<PlotLine> lines;
     for (const std::string& model : sweep.models) {
         PlotLine line;
@@ -303,7 +303,7 @@ std::vector<PlotLine> PlotLines(const SweepResult& sweep, Field result) {
         for (const SweepPoint& p : sweep.points) {
             if (p.row.model != model)
                 continue;
-            const double y = ValueInUnits(result, p.row.Value(result), sweep.si);
+            const double y = InUnits(Info(result).quantity, p.row.Value(result), sweep.si);
             if (!p.row.valid || !std::isfinite(y)) {
                 ++line.missing;
                 open = false;

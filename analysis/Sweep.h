@@ -121,7 +121,7 @@ struct PlotLine {
     std::vector<PlotPoint> corrected;
     std::size_t missing = 0; // points without a result
 };
-std::vector<PlotLine> PlotLines(const SweepResult& sweep, Field result);
+std::vector<PlotLine> PlotLines(const SweepResult& sweep, Result result);
 
 // The points as CSV: the varied input's name, for a dry bulb the moisture's
 // name beside it (woa, wra; the moisture the point ran with, units in force),

@@ -1,6 +1,8 @@
 // The weather year's summary lines, CSV rows and workbook.
 #include "WeatherOutput.h"
 
+#include <common/JsonWriter.h>
+
 #include "CsvText.h"
 #include "OutcomeTexts.h"
 #include "PeriodOutput.h"
@@ -177,7 +179,7 @@ void WeatherRowsCsv::Write(const WeatherHourResult& r) {
         for (const double v : {c.Tsa, c.Wsa, c.Tea, c.Wea, c.MoistRate, c.HeatT, c.DPs, c.DPr,
                                r.coilRotorBtu, r.coilOnlyBtu, r.reheatBtu, r.coilOnlyDb, r.fanKwh})
             cell(CsvNumber(v));
-        l += CsvCell(JoinMessages(r.outcome->messages));
+        l += CsvCell(JoinMessages(RunMessages(*r.outcome, {})));
     } else {
         l += std::string(13, ',');
     }
@@ -254,7 +256,14 @@ std::string WeatherJson(const WeatherSummary& s, const AirHandler& h) {
          ", \"dp1\": " + JsonDesign(s.design.dp1) + ", \"dp2\": " + JsonDesign(s.design.dp2) +
          "},\n";
     j += "  \"summary\": {\n";
-    j += PeriodSummaryJsonMembers(p, "    ");
+    {
+        common::JsonWriter w(2);
+        w.BeginObject();
+        WritePeriodSummaryMembers(w, p);
+        w.EndObject();
+        const std::string& t = w.Text();
+        j += t.substr(2, t.size() - 2 - 4) + ",\n";
+    }
     EnergyMembers(j, s.total, h, "    ");
     j += "    \"coil_only_min_db\": " + JsonNumber(s.coilOnlyMinDb) + "\n  },\n";
     j += "  \"months\": [";

@@ -7,7 +7,7 @@
 #include "WeatherYear.h"
 #include "Workbook.h"
 
-#include "Display.h"
+#include "DisplayTexts.h"
 
 #include <optional>
 #include <string>

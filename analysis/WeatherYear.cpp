@@ -118,7 +118,8 @@ WeatherYear::WeatherYear(CaseRunner& runner, const WeatherFile& file, const AirH
     summary_.station = file.name;
     summary_.format = file.format;
     summary_.elevationFt = elevationFt;
-    summary_.patm = PressureAtElevation(elevationFt);
+    summary_.patm = PressureAtElevation(elevationFt, runner.Base().pressure);
+    summary_.period.pressure = runner.Base().pressure;
     summary_.fileHours = file.hours.size();
     summary_.design = FindDesignPoints(file, summary_.patm);
     summary_.period.model = runner.Model();
@@ -166,8 +167,8 @@ void WeatherYear::RunHour(const WeatherHour& hour) {
         bool settled = false;
         for (int pass = 1; pass <= kMaxPasses; ++pass) {
             r.iterations = pass;
-            outcome =
-                runner_.RunInchPound({tOa, wOa, r.tMix, r.wMix, volume_, volume_, elevationFt_, p});
+            outcome = runner_.RunInchPound({tOa, wOa, r.tMix, r.wMix, volume_, volume_,
+                                            elevationFt_, p, runner_.Base().pressure});
             if (!outcome.valid)
                 break;
             const DesignCase& c = runner_.Case();

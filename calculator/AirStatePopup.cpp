@@ -80,7 +80,7 @@ bool modCalculator::LoadAirState(int index, double mainLeftTwips, double mainTop
     psych.SI(dc.SIUnits);
     psych.StandardUnitsI(true);
     psych.ElevationI(dc.Elev);
-    psych.PressureModelI(ComponentPressureModel());
+    psych.PressureModelI(ComponentPressureModel(dc.pressure));
     psych.MoistureI(*moisture);
     psych.TemperatureI(*temperature);
     const double scfm = dc.*stream.volume;

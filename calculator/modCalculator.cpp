@@ -90,7 +90,7 @@ void modCalculator::RunCalculator() {
     psych.TemperatureI(*temperature);
     psych.StandardUnitsI(true);
     psych.ElevationI(form_.Case().Elev);
-    psych.PressureModelI(ComponentPressureModel());
+    psych.PressureModelI(ComponentPressureModel(form_.Case().pressure));
     psych.Calculate();
 
     // After the component's range message its outputs are partly left over

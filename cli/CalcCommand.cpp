@@ -1,10 +1,15 @@
 // kestrix-cli calc: the main window's start-up, typing and Calc command run
-// over a headless form, printed as JSON or as a short summary.
+// through the design, printed as JSON or as a short summary.
 #include "CalcOptions.h"
 #include "Commands.h"
+#include "DisplayTexts.h"
 #include "Json.h"
 #include "OutcomeTexts.h"
 #include "ResultTable.h"
+#include "ShownWindow.h"
+#include "Texts.h"
+
+#include "common/JsonWriter.h"
 
 #include "common/NumberText.h"
 #include "report/CopyResults.h"
@@ -48,72 +53,56 @@ constexpr const char* kCalcFormatUsage =
 
 // ---- Output ---------------------------------------------------------------
 
-// Every scalar field of the design case, by name, in the record's order.
-std::vector<std::pair<std::string, std::string>> CaseMembers(const DesignCase& c) {
-    std::vector<std::pair<std::string, std::string>> m;
-    ForEachCaseMember(
-        [&m]<class T>(const char* name, const T& v) {
-            if constexpr (std::is_same_v<T, std::string>)
-                m.emplace_back(name, JsonString(v));
-            else if constexpr (std::is_same_v<T, bool>)
-                m.emplace_back(name, JsonBool(v));
-            else
-                m.emplace_back(name, JsonNumber(v));
-        },
-        c);
-    return m;
+// Every scalar member of the design case, by name, in the record's order.
+void WriteCase(common::JsonWriter& w, const DesignCase& c) {
+    w.BeginObject();
+    ForEachCaseMember([&w](const char* name, const auto& v) { w.Member(name, v); }, c);
+    w.EndObject();
 }
 
-void WriteObject(std::FILE* out, const std::vector<std::pair<std::string, std::string>>& members,
-                 const char* indent) {
-    std::fputs("{\n", out);
-    for (std::size_t i = 0; i < members.size(); ++i)
-        std::fprintf(out, "%s  %s: %s%s\n", indent, JsonString(members[i].first).c_str(),
-                     members[i].second.c_str(), i + 1 < members.size() ? "," : "");
-    std::fprintf(out, "%s}", indent);
-}
-
-std::string JsonList(const std::vector<std::string>& items) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < items.size(); ++i)
-        out += (i ? ", " : "") + JsonString(items[i]);
-    return out + "]";
-}
-
+// The case, the model list and the messages from the design; what the window
+// shows from the window replayed.
 int PrintJson(CalcSession& s, std::FILE* out) {
-    const HeadlessForm& port = s.Port();
-    const std::vector<std::string> models = port.ListItems("lstRotor");
-    std::fputs("{\n  \"case\": ", out);
-    WriteObject(out, CaseMembers(s.Form().Case()), "  ");
-    std::fprintf(out, ",\n  \"models\": %s,\n  \"selected\": %d,\n  \"messages\": [",
-                 JsonList(models).c_str(), port.ListIndex("lstRotor"));
-    const std::vector<MessageRecord>& messages = port.Messages();
-    for (std::size_t i = 0; i < messages.size(); ++i)
-        std::fprintf(out, "%s\n    {\"title\": %s, \"text\": %s}", i ? "," : "",
-                     JsonString(messages[i].title).c_str(), JsonString(messages[i].text).c_str());
-    std::fputs(messages.empty() ? "],\n  \"display\": " : "\n  ],\n  \"display\": ", out);
-
-    std::vector<std::pair<std::string, std::string>> display;
-    for (const auto& [control, text] : port.Texts())
-        display.emplace_back(control, JsonString(text));
-    display.emplace_back("CmdCalc.Enabled", JsonBool(port.Enabled("CmdCalc")));
-    for (const Control label : std::initializer_list<Control>{"lblFrost", "lblWeaCondensed",
-                                                              "lblCondensate", "lblWsaCondensed"})
-        display.emplace_back(label.NameString() + ".Visible", JsonBool(port.Visible(label)));
-    display.emplace_back("lstRotor", JsonList(models));
-    display.emplace_back("lstRotor.ListIndex", std::to_string(port.ListIndex("lstRotor")));
-    WriteObject(out, display, "  ");
-    std::fputs("\n}\n", out);
+    ShownWindow window(s.Options(), "calc", s.NumberSeparators());
+    if (const int status = window.Run())
+        return status;
+    common::JsonWriter w;
+    w.BeginObject();
+    w.Key("case");
+    WriteCase(w, s.Case());
+    w.Key("models").BeginArray();
+    for (const std::string& model : s.List().entries)
+        w.Value(model);
+    w.EndArray();
+    w.Member("selected", s.List().selected);
+    w.Key("messages").BeginArray(common::JsonWriter::Layout::Lines);
+    for (const Notice& notice : s.Notices()) {
+        const NoticeWords words = NoticeMessage(notice, s.NumberSeparators());
+        w.BeginObject(common::JsonWriter::Layout::Inline)
+            .Member("title", words.title)
+            .Member("text", words.text)
+            .EndObject();
+    }
+    w.EndArray();
+    w.Key("display").BeginObject();
+    for (const auto& [control, json] : window.Display())
+        w.Key(control).Raw(json);
+    w.EndObject();
+    w.EndObject();
+    std::fputs(w.Text().c_str(), out);
+    std::fputs("\n", out);
     return 0;
 }
 
 int PrintText(CalcSession& s, std::FILE* out) {
-    // The inputs as their fields hold them; the results and the unit
-    // captions as the window shows them for the case.
-    const HeadlessForm& p = s.Port();
-    const DesignCase& c = s.Form().Case();
-    const Separators separators{p.DecimalPoint(), p.GroupSeparator()};
-    const auto t = [&p](Control control) { return p.Text(control); };
+    // The inputs as their fields hold them after the run; the results and the
+    // unit captions as the window shows them for the case.
+    const DesignCase& c = s.Case();
+    const Separators& separators = s.NumberSeparators();
+    const auto t = [&](Control control) {
+        const InputField* field = FindInputField(control);
+        return field ? InputFieldText(c, *field, separators, c.SIUnits) : std::string();
+    };
     const auto r = [&](Result result) { return ResultText(c, result, separators, c.SIUnits); };
     const auto u = [&c](Control control) { return UnitCaption(c, control); };
     std::fprintf(out, "%s\n", c.ModelCaption.c_str());
@@ -131,7 +120,7 @@ int PrintText(CalcSession& s, std::FILE* out) {
                  r(Result::Wea).c_str(), u("lblGrlb(3)").c_str());
     std::fprintf(out, "Elevation %s %s\n", t("txtElev").c_str(), u("lblElev").c_str());
     // The standard atmosphere is said, as the report says it; the fit is not.
-    if (const char* pressure = PressureModelStatement(PressureModelInForce()))
+    if (const char* pressure = PressureModelStatement(c.pressure))
         std::fprintf(out, "%s\n", pressure);
     std::fprintf(out, "Face velocity    supply %s %s, exhaust %s %s\n", r(Result::VelSa).c_str(),
                  u("lblFPM(0)").c_str(), r(Result::VelEa).c_str(), u("lblFPM(1)").c_str());
@@ -145,15 +134,20 @@ int PrintText(CalcSession& s, std::FILE* out) {
         std::fprintf(out, "%s\n", text::kFrostWarning);
     else if (c.CondE >= core::kCondensateShown)
         std::fprintf(out, "Exhaust condensate %s\n", CondensateText(c, separators).c_str());
-    for (const MessageRecord& m : p.Messages())
-        std::fprintf(out, "%s: %s\n", m.title.c_str(), m.text.c_str());
+    for (const Notice& notice : s.Notices()) {
+        const NoticeWords words = NoticeMessage(notice, separators);
+        std::fprintf(out, "%s: %s\n", words.title.c_str(), words.text.c_str());
+    }
     return 0;
 }
 
 // What Edit > Copy (Excel) and Copy (Word) put on the clipboard: the copy
 // command calculates and builds the text, exactly as in the window.
-int PrintCopy(CalcSession& s, std::FILE* out, int excelFormat) {
-    const std::optional<std::string> text = report::CopyResults(s.Form(), excelFormat);
+int PrintCopy(CalcSession& s, std::FILE* out, int layout) {
+    ShownWindow window(s.Options(), "calc", s.NumberSeparators());
+    if (const int status = window.Run())
+        return status;
+    const std::optional<std::string> text = window.Copy(layout);
     if (!text)
         return cli::Failure("calc", "the results could not be calculated");
     std::fwrite(text->data(), 1, text->size(), out);
@@ -168,9 +162,9 @@ int PrintWord(CalcSession& s, std::FILE* out) {
 
 // The decimal point and digit grouping of the locale the environment names
 // (LC_ALL, LC_NUMERIC, LANG), as the window takes them.
-void UseEnvironmentLocale(HeadlessForm& port) {
+Separators EnvironmentSeparators() {
     const QLocale locale = QLocale::system();
-    port.SetSeparators(locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString());
+    return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
 }
 
 struct OutputFormat {
@@ -208,7 +202,7 @@ int RunCalc(const std::vector<std::string>& args) {
     // The clipboard texts are the window's: numbers with the separators of
     // the user's locale, so the values given are typed in that locale too.
     if (options.format == "excel" || options.format == "word")
-        UseEnvironmentLocale(session.Port());
+        session.SetSeparators(EnvironmentSeparators());
     if (const int status = session.Run())
         return status;
     for (const OutputFormat& f : OutputFormats())

@@ -3,8 +3,8 @@
 
 #include "Catalogue.h"
 #include "ComponentMessages.h"
+#include "OutcomeTexts.h"
 #include "ProjectFile.h"
-#include "ProjectLoad.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -139,9 +139,6 @@ int ParseCalcOptions(const std::vector<std::string>& args, CalcOptions& o,
             return UsageError(command, "only one project file may be given ('" + arg + "')");
         }
     }
-    // The command's every calculation, its own and the analyses', uses the
-    // pressure model asked for.
-    SetPressureModel(o.pressure);
     return 0;
 }
 
@@ -149,48 +146,27 @@ CalcSession::CalcSession(const CalcOptions& options, std::string command)
     : options_(options), command_(std::move(command)) {}
 
 CalcSession::~CalcSession() {
-    if (form_)
+    if (design_)
         HygrovexSetMessageHandler(nullptr, nullptr);
-}
-
-// Opens PROJECT as File > Open does: the whole record is read and checked
-// before anything is stored, then the Main Units choice it holds is applied
-// (display, calculator reset, calculation). A file that is not a project is
-// an input that cannot be read: exit 2.
-int CalcSession::OpenProject(const std::string& path) {
-    const auto opened = OpenProjectFile(path);
-    if (const auto* error = std::get_if<std::string>(&opened))
-        return UsageError(command_, *error);
-    const ProjectRecord& record = std::get<ProjectRecord>(opened);
-    if (const auto problem = LoadProjectIntoForm(*form_, record))
-        return UsageError(command_, path + ": " + *problem);
-    modCalculator& calculator = *calculator_;
-    form_->ApplyMainUnits(record.SIUnits,
-                          {[&calculator](bool si) { calculator.ResetCalculatorForUnits(si); },
-                           [&calculator] { calculator.RunCalculator(); }});
-    return 0;
 }
 
 // Saves the project as File > Save does, to the file named as given: the
 // model in use becomes the saved model, and an existing file is replaced only
 // by a complete new one. A failure: exit 1 with the message.
 int CalcSession::SaveProject(const std::string& path) {
-    DesignCase& dc = form_->Case();
+    DesignCase& dc = design_->Case();
     dc.SavedModel = dc.ModelName;
     if (const auto error = SaveProjectFile(path, RecordFromCase(dc)))
         return Failure(command_, *error);
     return 0;
 }
 
-// The window shows current results when its Calc button is off again; a run
-// that was refused or rolled back leaves it on, with the earlier results
-// marked stale. Those are no answer for these inputs: exit 1, with the
-// warning and what was not used, and nothing is printed or saved.
-int CalcSession::CheckResultsCurrent() {
-    if (!port_.Enabled("CmdCalc"))
-        return 0;
-    std::string message = port_.Messages().empty() ? "the inputs could not be calculated"
-                                                   : port_.Messages().back().text;
+// A run that was refused, or rolled back, leaves the earlier results marked
+// stale. Those are no answer for these inputs: exit 1, with the warning and
+// what was not used, and nothing is printed or saved.
+int CalcSession::NotCurrent() {
+    std::string message = notices_.empty() ? "the inputs could not be calculated"
+                                           : NoticeMessage(notices_.back(), separators_).text;
     std::string refused;
     for (const auto& [field, text] : options_.typed) {
         if (const InputField* f = FindInputField(field))
@@ -209,57 +185,56 @@ int CalcSession::Run() {
     component_.reset(HygrovexCreateObject(hygrovex::kClassId));
     if (!component_)
         return Failure(command_, "the psychrometric component could not be created");
+    wetBulbs_ = std::make_unique<ComponentWetBulbs>(*component_);
+    design_ = std::make_unique<Design>(*wetBulbs_);
+    RouteComponentNotices(recorder_);
 
-    form_ = std::make_unique<RotorForm>(port_, *component_);
-    RotorForm& form = *form_;
-    port_.SetEvents(&form);
-    RouteComponentMessages(port_);
-    calculator_ = AttachCalculator(form);
+    // A catalogue it cannot read is an input.
+    const std::string path =
+        CataloguePath(options_.catalogue, DefaultCatalogueDir(ProgramDir().string()));
+    CatalogueReading catalogue = ReadCatalogueFile(path);
+    if (!catalogue.error.empty())
+        return UsageError(command_, "Rotor catalogue " + path + ": " + catalogue.error);
+    design_->SetCatalogue(std::move(catalogue.rows));
 
-    form.CatalogueFile = options_.catalogue;
-    // The load step fails only on a catalogue it cannot read: an input.
-    if (!form.Form_Load({options_.si, options_.acfm}, DefaultCatalogueDir(ProgramDir().string()))) {
-        const std::string why =
-            port_.Messages().empty() ? "start-up failed" : port_.Messages().back().text;
-        return UsageError(command_, why);
+    SessionRequest request;
+    request.si = options_.si;
+    request.acfm = options_.acfm;
+    request.pressure = options_.pressure;
+    request.separators = separators_;
+    // A file that is not a project is an input that cannot be read: exit 2.
+    if (!options_.project.empty()) {
+        auto opened = OpenProjectFile(options_.project);
+        if (const auto* error = std::get_if<std::string>(&opened))
+            return UsageError(command_, *error);
+        request.project = std::move(std::get<ProjectRecord>(opened));
     }
-    if (!options_.project.empty())
-        if (const int status = OpenProject(options_.project))
-            return status;
+    for (const auto& [control, text] : options_.typed)
+        request.typed.push_back({FindInputField(control), text});
+    if (options_.haveModel)
+        request.model = options_.model;
 
-    for (const auto& [field, text] : options_.typed)
-        port_.SetText(field, text);
-    form.CmdCalc_Click();
-    if (!form.FieldError.empty())
-        return UsageError(command_, form.FieldError);
-
-    if (options_.haveModel) {
-        const std::vector<std::string> models = port_.ListItems("lstRotor");
-        int index = -1;
-        for (std::size_t i = 0; i < models.size(); ++i)
-            if (models[i] == options_.model)
-                index = static_cast<int>(i);
-        if (index < 0) {
-            std::string listed;
-            for (const std::string& m : models)
-                listed += (listed.empty() ? "" : ", ") + m;
-            return UsageError(command_, "--model: no model named '" + options_.model +
-                                            "' in the model list (" + listed + ")");
-        }
-        port_.SetListIndex("lstRotor", index);
-        form.CmdCalc_Click();
+    const SessionOutcome outcome = RunSession(*design_, request, recorder_);
+    notices_ = outcome.notices;
+    switch (outcome.stop) {
+    case SessionOutcome::Stop::ProjectValue:
+        return UsageError(command_, options_.project + ": " + outcome.message);
+    case SessionOutcome::Stop::Field:
+        return UsageError(command_, outcome.message);
+    case SessionOutcome::Stop::Model:
+        return UsageError(command_, "--model: " + outcome.message);
+    case SessionOutcome::Stop::None:
+        break;
     }
-
-    if (const int status = CheckResultsCurrent())
-        return status;
+    if (!outcome.current)
+        return NotCurrent();
 
     if (options_.haveTitle) {
         // As the title dialog's OK does: a title a project file cannot carry
         // is refused with the dialog's hint.
         if (const auto problem = TitleProblem(options_.title))
             return UsageError(command_, "--title: " + *problem);
-        form.Case().Title = options_.title;
-        port_.SetText("lblTitle", options_.title);
+        design_->Case().Title = options_.title;
     }
     if (!options_.save.empty())
         if (const int status = SaveProject(options_.save))

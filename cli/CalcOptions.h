@@ -1,13 +1,14 @@
 // The options of kestrix-cli calc and the run of a case as the main window's
 // user would run it, shared by the commands that work on the same case (calc,
-// report): start-up with the unit settings, File > Open, typing the values,
-// the Calc command, a pick in the model list, the title and File > Save.
+// report, compare, sweep, period): start-up with the unit settings, File >
+// Open, typing the values, the Calc command, a pick in the model list, the
+// title and File > Save, each step through the design (engine/Design.h).
 #pragma once
 
-#include "HeadlessForm.h"
-#include "RotorForm.h"
+#include "ComponentWetBulbs.h"
+#include "Design.h"
+#include "DesignSession.h"
 #include "Units.h"
-#include "calculator/modCalculator.h"
 #include "hygrovex/clsHygrovex.h"
 
 #include <cstddef>
@@ -58,14 +59,18 @@ int ParseCalcOptions(const std::vector<std::string>& args, CalcOptions& options,
 int UsageError(const std::string& command, const std::string& message);
 int Failure(const std::string& command, const std::string& message);
 
-// One case over a headless main window: the component object, the form and
-// the moisture calculator, as the program holds them.
+// One case through the design, with the component object the program holds.
 class CalcSession {
 public:
     CalcSession(const CalcOptions& options, std::string command);
     ~CalcSession();
     CalcSession(const CalcSession&) = delete;
     CalcSession& operator=(const CalcSession&) = delete;
+
+    // The separators the values are typed with and the display shows numbers
+    // with ("." and "," unless set before Run).
+    void SetSeparators(Separators separators) { separators_ = std::move(separators); }
+    const Separators& NumberSeparators() const { return separators_; }
 
     // Runs the case through every step the options ask for. Returns 0, or the
     // exit status after a message on stderr: 2 for an option, a field or a
@@ -74,24 +79,28 @@ public:
     int Run();
 
     const CalcOptions& Options() const { return options_; }
-    HeadlessForm& Port() { return port_; }
-    // The form; only after Run has created it (Run returned 0).
-    RotorForm& Form() { return *form_; }
+    // After Run: the case, the model list and every notice since start-up.
+    const DesignCase& Case() const { return design_->Case(); }
+    DesignCase& Case() { return design_->Case(); }
+    const ModelList& List() const { return design_->List(); }
+    const std::vector<Notice>& Notices() const { return notices_; }
+    hygrovex::_clsHygrovex& Component() { return *component_; }
 
 private:
     struct ComponentDeleter {
         void operator()(hygrovex::_clsHygrovex* p) const { HygrovexReleaseObject(p); }
     };
-    int OpenProject(const std::string& path);
     int SaveProject(const std::string& path);
-    int CheckResultsCurrent();
+    int NotCurrent();
 
     const CalcOptions& options_;
     std::string command_;
-    HeadlessForm port_;
+    Separators separators_;
     std::unique_ptr<hygrovex::_clsHygrovex, ComponentDeleter> component_;
-    std::unique_ptr<RotorForm> form_;
-    std::unique_ptr<modCalculator> calculator_;
+    std::unique_ptr<ComponentWetBulbs> wetBulbs_;
+    std::unique_ptr<Design> design_;
+    NoticeRecorder recorder_;
+    std::vector<Notice> notices_;
 };
 
 } // namespace kestrix::cli

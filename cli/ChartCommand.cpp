@@ -71,7 +71,7 @@ int RunChart(const std::vector<std::string>& args) {
     CalcSession session(options, "chart");
     if (const int status = session.Run())
         return status;
-    const chart::ChartModel model = chart::ModelFromCase(session.Form().Case());
+    const chart::ChartModel model = chart::ModelFromCase(session.Case());
     QString error;
     const bool written =
         png.empty() ? chart::ExportChartSvg(QString::fromLocal8Bit(svg.c_str()), model, &error)

@@ -63,8 +63,8 @@ int RunCompare(const std::vector<std::string>& args) {
     CalcSession session(options, "compare");
     if (const int status = session.Run())
         return status;
-    const Separators separators{session.Port().DecimalPoint(), session.Port().GroupSeparator()};
-    analysis::CaseRunner runner(session.Form().Case(), session.Form().Component(), separators);
+    const Separators separators{session.NumberSeparators()};
+    analysis::CaseRunner runner(session.Case(), session.Component(), separators);
     const analysis::Comparison comparison = analysis::CompareModels(
         runner, all ? analysis::CompareScope::AllModels : analysis::CompareScope::ListedModels,
         separators);

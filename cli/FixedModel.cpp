@@ -12,9 +12,9 @@ FixedModelRun StartFixedModel(CalcOptions& options, const std::string& command, 
     if ((run.status = run.session->Run()) != 0)
         return run;
     CalcSession& session = *run.session;
-    run.separators = {session.Port().DecimalPoint(), session.Port().GroupSeparator()};
-    run.runner = std::make_unique<analysis::CaseRunner>(session.Form().Case(),
-                                                        session.Form().Component(), run.separators);
+    run.separators = session.NumberSeparators();
+    run.runner =
+        std::make_unique<analysis::CaseRunner>(session.Case(), session.Component(), run.separators);
     if (haveModel && !run.runner->UseModel(model)) {
         std::string all;
         for (const std::string& m : run.runner->CatalogueModels())

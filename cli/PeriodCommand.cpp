@@ -6,6 +6,8 @@
 #include "FixedModel.h"
 #include "Json.h"
 
+#include "common/JsonWriter.h"
+
 #include "analysis/CaseRunner.h"
 #include "analysis/Period.h"
 #include "analysis/PeriodCsv.h"
@@ -48,19 +50,23 @@ struct PeriodOptions {
 };
 
 void PrintJson(const analysis::PeriodSummary& s, std::FILE* out) {
-    std::string j = "{\n  \"model\": " + JsonString(s.model) + ",\n  \"summary\": {\n" +
-                    analysis::PeriodSummaryJsonMembers(s, "    ") + "    \"notes\": [";
-    for (std::size_t i = 0; i < s.notes.size(); ++i)
-        j += (i ? ", " : "") + JsonString(s.notes[i]);
-    j += "],\n";
-    j.resize(j.size() - 2); // the last member's comma
-    j += "\n  },\n  \"skipped\": [";
-    for (std::size_t i = 0; i < s.skipped.size(); ++i)
-        j += std::string(i ? ",\n    " : "\n    ") +
-             "{\"line\": " + std::to_string(s.skipped[i].line) +
-             ", \"reason\": " + JsonString(s.skipped[i].reason) + "}";
-    j += s.skipped.empty() ? "]\n}\n" : "\n  ]\n}\n";
-    std::fputs(j.c_str(), out);
+    using Layout = common::JsonWriter::Layout;
+    common::JsonWriter w;
+    w.BeginObject().Member("model", s.model);
+    w.Key("summary").BeginObject();
+    analysis::WritePeriodSummaryMembers(w, s);
+    w.Key("notes").BeginArray();
+    for (const std::string& note : s.notes)
+        w.Value(note);
+    w.EndArray().EndObject();
+    w.Key("skipped").BeginArray(Layout::Lines);
+    for (const analysis::SkippedRow& row : s.skipped)
+        w.BeginObject(Layout::Inline)
+            .Member("line", row.line)
+            .Member("reason", row.reason)
+            .EndObject();
+    w.EndArray().EndObject();
+    std::fputs((w.Text() + "\n").c_str(), out);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // or as the rows of the component's output window.
 #include "CalcOptions.h"
 #include "Commands.h"
+#include "ComponentWetBulbs.h"
 #include "Json.h"
-#include "RotorForm.h"
 #include "Texts.h"
 
 #include "common/NumberText.h"

@@ -6,6 +6,7 @@
 #ifdef KESTRIX_CLI_REPORT
 #include "CalcOptions.h"
 #include "OffscreenApplication.h"
+#include "ShownWindow.h"
 #include "report/ReportCommands.h"
 
 #include <QGuiApplication>
@@ -66,7 +67,10 @@ int RunReport(const std::vector<std::string>& args) {
     CalcSession session(options, "report");
     if (const int status = session.Run())
         return status;
-    const QString error = report::WritePdf(session.Form(), QString::fromLocal8Bit(pdf.c_str()));
+    ShownWindow window(options, "report", session.NumberSeparators());
+    if (const int status = window.Run())
+        return status;
+    const QString error = window.WritePdf(QString::fromLocal8Bit(pdf.c_str()));
     if (!error.isEmpty())
         return Failure("report", "the report could not be written: " + error.toStdString());
     return 0;

@@ -16,9 +16,9 @@ namespace kestrix::cli {
 // "messages": [...]` without the braces.
 inline std::string ResultRowMembers(const analysis::ResultRow& row) {
     std::string out = "\"ModelName\": " + JsonString(row.model);
-    for (std::size_t f = 0; f < analysis::kFieldCount; ++f)
-        out += ", " + JsonString(analysis::FieldKey(static_cast<analysis::Field>(f))) + ": " +
-               JsonNumber(row.values[f]);
+    for (std::size_t i = 0; i < analysis::kRowResultCount; ++i)
+        out += ", " + JsonString(Info(analysis::kRowResults[i]).key) + ": " +
+               JsonNumber(row.values[i]);
     out += ", \"valid\": " + JsonBool(row.valid) + ", \"corrected\": " + JsonBool(row.corrected) +
            ", \"messages\": [";
     for (std::size_t i = 0; i < row.messages.size(); ++i)

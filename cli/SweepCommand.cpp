@@ -121,13 +121,12 @@ int RunSweep(const std::vector<std::string>& args) {
     CalcSession session(options, "sweep");
     if (const int status = session.Run())
         return status;
-    const Separators separators{session.Port().DecimalPoint(), session.Port().GroupSeparator()};
-    analysis::CaseRunner runner(session.Form().Case(), session.Form().Component(), separators);
-    const analysis::SweepResult sweep =
-        analysis::RunSweep(runner, range,
-                           allListed ? runner.ListedModels()
-                                     : std::vector<std::string>{session.Form().Case().ModelName},
-                           separators);
+    const Separators separators{session.NumberSeparators()};
+    analysis::CaseRunner runner(session.Case(), session.Component(), separators);
+    const analysis::SweepResult sweep = analysis::RunSweep(
+        runner, range,
+        allListed ? runner.ListedModels() : std::vector<std::string>{session.Case().ModelName},
+        separators);
 
     if (options.format == "json")
         PrintJson(sweep);

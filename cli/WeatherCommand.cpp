@@ -218,7 +218,7 @@ int RunWeather(const std::vector<std::string>& args) {
                 options.typed.emplace_back(ctl::txtVra, text);
     if (!w.design.empty()) {
         // The design point at the site's pressure, as the design case.
-        const double patm = PressureAtElevation(fileElevFt);
+        const double patm = PressureAtElevation(fileElevFt, options.pressure);
         const analysis::DesignPoints points = analysis::FindDesignPoints(file, patm);
         const analysis::DesignPoint& point = w.design == "dp04"  ? points.dp04
                                              : w.design == "dp1" ? points.dp1
@@ -239,7 +239,7 @@ int RunWeather(const std::vector<std::string>& args) {
     analysis::CaseRunner& runner = *fixed.runner;
     const Separators& separators = fixed.separators;
 
-    const DesignCase& design = session.Form().Case();
+    const DesignCase& design = session.Case();
     const double elevationFt = elevGiven ? design.Elev : fileElevFt;
     std::optional<analysis::WeatherRowsCsv> rows;
     if (!w.rows.empty()) {

@@ -221,10 +221,10 @@ void ExchangeModel(State& s, const Rotor& rotor, WetBulbSource& wetBulbs, Report
     if (PressureDrop(rotor.depth, s.VelEa, drop))
         s.DPr = drop;
 
-    s.WBoa = wetBulbs.WetBulb(s.Toa, s.Woa, s.Elev);
-    s.WBsa = wetBulbs.WetBulb(s.Tsa, s.Wsa, s.Elev);
-    s.WBra = wetBulbs.WetBulb(s.Tra, s.Wra, s.Elev);
-    s.WBea = wetBulbs.WetBulb(s.Tea, s.Wea, s.Elev);
+    s.WBoa = wetBulbs.WetBulb(s.Toa, s.Woa, s.Elev, s.pressure);
+    s.WBsa = wetBulbs.WetBulb(s.Tsa, s.Wsa, s.Elev, s.pressure);
+    s.WBra = wetBulbs.WetBulb(s.Tra, s.Wra, s.Elev, s.pressure);
+    s.WBea = wetBulbs.WetBulb(s.Tea, s.Wea, s.Elev, s.pressure);
 }
 
 void FrostCheck(State& s) {

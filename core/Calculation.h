@@ -12,13 +12,15 @@
 #pragma once
 
 #include "Rotors.h"
+#include "Units.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace kestrix::core {
 
-// The seven inputs and the site's barometric pressure.
+// The seven inputs, how the pressure follows the elevation, and the site's
+// barometric pressure.
 struct Inputs {
     double Toa = 50;   // off-coil dry bulb, °F
     double Woa = 51.8; // off-coil moisture, gr/lb
@@ -28,6 +30,12 @@ struct Inputs {
     double Vra = 600;  // return/mixed volume, scfm
     double Elev = 0;   // site elevation, ft
     double Patm = 0;   // barometric pressure at Elev, psia (PressureAtElevation)
+    // The model Patm and the wet bulbs take the pressure by; a run's own
+    // setting, not one of the values the window's fields hold.
+    PressureModel pressure = PressureModel::Fit;
+
+    // The pressure at Elev by the run's model.
+    double PressureAtSite() const { return PressureAtElevation(Elev, pressure); }
 };
 
 // What the inputs give before the model runs.
@@ -163,11 +171,6 @@ enum class Code : std::uint8_t {
     ExcessiveVelocity,
 };
 
-// Whether the code means that an input was changed.
-constexpr bool IsCorrection(Code code) {
-    return code <= Code::NoMatchMin;
-}
-
 struct Warning {
     Code code;
     // RhOrder: the off-coil and return/mixed relative humidities, %.
@@ -190,11 +193,12 @@ enum class Refusal : std::uint8_t {
     NotFinite, // the inputs carry the model outside the finite numbers
 };
 
-// The wet bulb of a state (°F from °F, gr/lb and the elevation in ft), or
-// NaN when it cannot be found. The window takes it from the Hygrovex object.
+// The wet bulb of a state (°F from °F, gr/lb, the elevation in ft and the
+// pressure model), or NaN when it cannot be found. The window takes it from
+// the Hygrovex object.
 class WetBulbSource {
 public:
-    virtual double WetBulb(double T, double W, double elevFt) = 0;
+    virtual double WetBulb(double T, double W, double elevFt, PressureModel pressure) = 0;
 
 protected:
     ~WetBulbSource() = default;

@@ -84,19 +84,6 @@ inline double PressureAtElevation(double z, PressureModel model) {
                                                       : FitPressure(z);
 }
 
-// The model in force on this thread: the window's preference, or the CLI's
-// --pressure option (the program and the CLI calculate on one thread), or a
-// Python call's pressure argument (each call sets it on the thread it runs
-// on, so threads asking for different models never see each other's). Fit
-// until set.
-PressureModel PressureModelInForce();
-void SetPressureModel(PressureModel model);
-
-// Barometric pressure at a site elevation Z (ft), psia, by the model in force.
-inline double PressureAtElevation(double z) {
-    return PressureAtElevation(z, PressureModelInForce());
-}
-
 // Actual volume of a standard volume at a stream whose specific volume is
 // specVol (ft³/lb of dry air). The same rule scales a standard-air face velocity.
 inline double ActualVolume(double standard, double specVol) {

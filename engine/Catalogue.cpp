@@ -2,7 +2,6 @@
 #include "Catalogue.h"
 
 #include "DesignCase.h"
-#include "RotorForm.h"
 #include "SafeFile.h"
 #include "Texts.h"
 
@@ -185,20 +184,19 @@ CatalogueReading ParseCatalogue(std::string_view text) {
     return out;
 }
 
-bool RotorForm::LoadCatalogue(const std::string& catalogueDir) {
-    const std::string path = CataloguePath(CatalogueFile, catalogueDir);
-    const auto report = [&](const std::string& what) {
-        port_.MessageBox(text::kErrorTitle, "Rotor catalogue " + path + ": " + what,
-                         MessageIcon::Critical);
-        return false;
-    };
+CatalogueReading ReadCatalogueFile(const std::string& path) {
+    CatalogueReading out;
     const files::FileText file = files::ReadRegularFile(path, kMaxCatalogueBytes);
-    if (file.tooLarge)
-        return report("the file is far larger than any rotor catalogue (over " +
-                      std::to_string(kMaxCatalogueBytes / 1024) + " KB).");
-    if (!file.problem.empty())
-        return report("the file cannot be opened (" + file.problem +
-                      "); the program needs it to select a rotor.");
+    if (file.tooLarge) {
+        out.error = "the file is far larger than any rotor catalogue (over " +
+                    std::to_string(kMaxCatalogueBytes / 1024) + " KB).";
+        return out;
+    }
+    if (!file.problem.empty()) {
+        out.error = "the file cannot be opened (" + file.problem +
+                    "); the program needs it to select a rotor.";
+        return out;
+    }
     // Scripts start many windows over the same catalogue: the text read last
     // on this thread is parsed once.
     thread_local std::string lastText;
@@ -207,14 +205,10 @@ bool RotorForm::LoadCatalogue(const std::string& catalogueDir) {
         lastReading = ParseCatalogue(file.text);
         lastText = file.text;
     }
-    const CatalogueReading& reading = lastReading;
-    if (!reading.error.empty())
-        return report(reading.error + ".");
-
-    DesignCase& c = case_;
-    c.Rotors = reading.rows;
-    c.RowCount = static_cast<std::int16_t>(reading.rows.size());
-    return true;
+    out = lastReading;
+    if (!out.error.empty())
+        out.error += ".";
+    return out;
 }
 
 std::string DefaultCatalogueDir(const std::string& programDir) {

@@ -39,6 +39,11 @@ struct CatalogueReading {
 // name. Never throws.
 CatalogueReading ParseCatalogue(std::string_view text);
 
+// Reads and parses a catalogue file (a regular file of at most
+// kMaxCatalogueBytes); the error, ending with a full stop, says what is wrong
+// with it.
+CatalogueReading ReadCatalogueFile(const std::string& path);
+
 // The folder whose catalogue the program reads when none is named: the
 // program's own folder, else the installed share folder beside it
 // (programDir/../share/kestrix), else the one the program was built to be

@@ -3,6 +3,7 @@
 // the recorded message list see it in order with the window's own warnings.
 #pragma once
 
+#include "Design.h"
 #include "FormPort.h"
 
 #include <hygrovex/clsHygrovex.h>
@@ -17,6 +18,16 @@ void ForwardComponentMessage(void* port, const hygrovex::Message& message);
 // form; the engine itself does not link the component.
 inline void RouteComponentMessages(FormPort& port) {
     HygrovexSetMessageHandler(&ForwardComponentMessage, &port);
+}
+
+// A hygrovex::MessageHandler whose context is the DesignEvents* to tell it
+// to, as a Notice::Component.
+void ForwardComponentNotice(void* events, const hygrovex::Message& message);
+
+// Installs ForwardComponentNotice for events: a caller without a window
+// keeps the component's messages in order with the design's notices.
+inline void RouteComponentNotices(DesignEvents& events) {
+    HygrovexSetMessageHandler(&ForwardComponentNotice, &events);
 }
 
 } // namespace kestrix

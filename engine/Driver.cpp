@@ -1,6 +1,7 @@
-// The calculation driver: reads the seven fields into the design case, runs
-// the input checks, the exchange model and the frost check, then the display.
-#include "MoistAir.h"
+// The calculation driver: reads the seven fields into numbers, runs them
+// through the design and shows what the design tells as it tells it.
+#include "DisplayTexts.h"
+#include "OutcomeTexts.h"
 #include "RotorForm.h"
 #include "Texts.h"
 #include "Units.h"
@@ -20,7 +21,8 @@ bool RotorForm::ReadVolumeField(const InputField& field, const VolumeShown& show
     // The field holds actual volumes while they are in force, and also right
     // after Air Flow Units switched back to standard, until the display
     // rewrites it.
-    const bool actualShown = case_.AcfmUnits || shown.actualRatio != 1.0;
+    const DesignCase& c = Case();
+    const bool actualShown = c.AcfmUnits || shown.actualRatio != 1.0;
     if (actualShown && !shown.text.empty() && text == shown.text) {
         // Unchanged since the display wrote it: the standard volume it showed,
         // so repeated runs in actual units do not drift the volume.
@@ -29,7 +31,7 @@ bool RotorForm::ReadVolumeField(const InputField& field, const VolumeShown& show
     }
     const InputReading reading = ReadInputNumber(
         field, common::ParseNumberText(text, port_.DecimalPoint(), port_.GroupSeparator()),
-        case_.SIUnits, actualShown ? shown.actualRatio : 1.0);
+        c.SIUnits, actualShown ? shown.actualRatio : 1.0);
     if (!reading.Read())
         return FieldRefused(reading.error);
     scfm = reading.value;
@@ -47,122 +49,94 @@ std::optional<double> RotorForm::ShownValue(Control control, const std::string& 
     if (!field)
         return std::nullopt;
     const FieldShown& shown = fieldsShown_[InputIndex(*field)];
-    if (!shown.written || shown.si != case_.SIUnits || shown.text != text)
+    if (!shown.written || shown.si != Case().SIUnits || shown.text != text)
         return std::nullopt;
     return shown.value;
 }
 
-bool RotorForm::ReadFields() {
+std::optional<core::Inputs> RotorForm::ReadInputs() {
     FieldError.clear();
-    // Read in the window's order; nothing is stored unless all seven are good.
-    double values[kInputFieldCount] = {};
+    // Read in the window's order; nothing is used unless all seven are good.
+    const DesignCase& c = Case();
+    core::Inputs in = c;
     for (const InputField* field : InputsInOrder(&InputField::readPosition)) {
         const std::size_t index = InputIndex(*field);
         if (field->kind == InputKind::Volume) {
-            if (!ReadVolumeField(*field, volumesShown_[index], values[index]))
-                return false;
+            if (!ReadVolumeField(*field, volumesShown_[index], in.*field->value))
+                return std::nullopt;
             continue;
         }
         // The exact value the display wrote, else the number typed, checked
         // and in inch-pound units.
         const std::string text = port_.Text(field->control);
         const std::optional<double> shown = ShownValue(field->control, text);
-        const std::optional<double> typed =
-            common::ParseNumberText(text, port_.DecimalPoint(), port_.GroupSeparator());
-        const InputReading reading = ReadInputNumber(*field, typed, case_.SIUnits);
         // An elevation's range is checked on the text even when it is the one shown.
         if (shown && field->kind != InputKind::Elevation) {
-            values[index] = *shown;
+            in.*field->value = *shown;
             continue;
         }
-        if (!reading.Read())
-            return FieldRefused(reading.error);
-        values[index] = shown ? *shown : reading.value;
+        const std::optional<double> typed =
+            common::ParseNumberText(text, port_.DecimalPoint(), port_.GroupSeparator());
+        const InputReading reading = ReadInputNumber(*field, typed, c.SIUnits);
+        if (!reading.Read()) {
+            FieldRefused(reading.error);
+            return std::nullopt;
+        }
+        in.*field->value = shown ? *shown : reading.value;
     }
-    DesignCase& c = case_;
-    for (const InputField& field : kInputFields)
-        c.*field.value = values[InputIndex(field)];
-    // The pressure of the elevation just read, so a run after an elevation
-    // change already works at the new site.
-    c.Patm = PressureAtElevation(c.Elev);
-    return true;
+    return in;
 }
 
-bool RotorForm::ResultsFinite() const {
-    bool finite = true;
-    ForEachCalculationMember(
-        [&finite]<class T>(const char*, const T& v) {
-            if constexpr (std::is_same_v<T, double>)
-                finite = finite && std::isfinite(v);
-        },
-        case_);
-    return finite;
+InputReader RotorForm::FieldReader() {
+    return [this] { return ReadInputs(); };
 }
 
 bool RotorForm::RunCalc() {
-    // Kept to put back should the inputs carry the model outside finite
-    // numbers. A run never changes the catalogue, so the case's scalar members
-    // are enough; they go into storage kept from run to run, one per level,
-    // since the model list's handler may start a run inside a run.
-    const auto copy = [](const char*, auto& to, const auto& from) { to = from; };
-    if (rollback_.size() <= static_cast<std::size_t>(calcDepth_))
-        rollback_.emplace_back();
-    DesignCase& before = rollback_[static_cast<std::size_t>(calcDepth_)];
-    ForEachCaseMember(copy, before, case_);
-    ++calcDepth_;
-    struct Leave {
-        int& depth;
-        ~Leave() { --depth; }
-    } leave{calcDepth_};
-
-    if (!ReadFields()) {
-        ChangeStatus();
-        return false;
-    }
-    const auto volumesBefore = volumesShown_;
-    satSearchWarned_ = false;
-    CheckLimits();
-    RotorModel();
-    FrostCheck();
-    // A run the model cannot carry is never shown, printed or copied: the
-    // previous results stay, marked stale, and the user is told why.
-    core::Refusal refusal = core::Guard(case_);
-    if (refusal == core::Refusal::None && !ResultsFinite())
-        refusal = core::Refusal::NotFinite;
-    if (refusal != core::Refusal::None) {
-        ForEachCaseMember(copy, case_, before);
-        volumesShown_ = volumesBefore;
-        OpenedModel.clear();
-        port_.MessageBox(text::kWarningTitle, RefusalText(refusal), MessageIcon::Exclamation);
-        ChangeStatus();
-        return false;
-    }
-    ShowResults();
-    ReportOpenedModel();
-    return true;
+    ++runDepth_;
+    const Design::RunResult result = design_.Run(FieldReader());
+    --runDepth_;
+    if (result == Design::RunResult::Current)
+        return true;
+    ChangeStatus();
+    return false;
 }
 
-void RotorForm::ReportOpenedModel() {
-    if (OpenedModel.empty())
-        return;
-    const std::string saved = std::move(OpenedModel);
-    OpenedModel.clear();
-    const DesignCase& c = case_;
-    if (c.ModelName == saved)
-        return;
-    const bool inCatalogue = core::FindRotor(c.Rotors, saved).has_value();
-    port_.MessageBox(
-        text::kWarningTitle,
-        text::kSavedModel1 + saved +
-            (inCatalogue ? text::kSavedModelOutsideWindow : text::kSavedModelNotInCatalogue) +
-            c.ModelName + text::kSavedModel2,
-        MessageIcon::Exclamation);
+void RotorForm::RunStarts() {
+    volumesBeforeRun_ = volumesShown_;
 }
 
-void RotorForm::ShowResults() {
-    DesignCase& c = case_;
-    c.VelChanged = c.VelS != c.VelPrev;
-    c.VelPrev = c.VelS;
+void RotorForm::Tell(const Notice& notice) {
+    // A refused run puts the case back; the volumes it showed go with it.
+    if (notice.kind == Notice::Kind::Refusal)
+        volumesShown_ = volumesBeforeRun_;
+    const NoticeWords words = NoticeMessage(notice, {port_.DecimalPoint(), port_.GroupSeparator()});
+    port_.MessageBox(words.title, words.text, words.icon, words.helpFile, words.helpTopic);
+}
+
+void RotorForm::ListFilled() {
+    const ModelList& list = design_.List();
+    port_.ListClear(ctl::lstRotor);
+    for (const std::string& entry : list.entries)
+        port_.ListAdd(ctl::lstRotor, entry);
+    port_.SetListIndex(ctl::lstRotor, list.selected);
+}
+
+void RotorForm::CondensateShown(bool shown) {
+    port_.SetVisible("lblWsaCondensed", false);
+    if (shown)
+        port_.SetText("lblWeaCondensed",
+                      CondensateText(Case(), {port_.DecimalPoint(), port_.GroupSeparator()}));
+    port_.SetVisible("lblWeaCondensed", shown);
+    port_.SetVisible("lblCondensate", shown);
+}
+
+void RotorForm::FrostShown() {
+    port_.SetVisible("lblWeaCondensed", false);
+    port_.SetVisible("lblCondensate", false);
+}
+
+void RotorForm::Show() {
+    const DesignCase& c = Case();
     UnitLabels();
     if (c.SIUnits) {
         FillTextSI();
@@ -171,6 +145,13 @@ void RotorForm::ShowResults() {
         FillText();
         FillCaptions();
     }
+}
+
+void RotorForm::ShowResults() {
+    DesignCase& c = Case();
+    c.VelChanged = c.VelS != c.VelPrev;
+    c.VelPrev = c.VelS;
+    Show();
     VelCheckMsg();
 }
 

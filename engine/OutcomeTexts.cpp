@@ -59,6 +59,27 @@ const char* RefusalText(core::Refusal refusal) {
     return "";
 }
 
+NoticeWords NoticeMessage(const Notice& notice, const Separators& separators) {
+    switch (notice.kind) {
+    case Notice::Kind::Warning:
+        return {text::kWarningTitle, WarningText(notice.warning, separators)};
+    case Notice::Kind::Refusal:
+        return {text::kWarningTitle, RefusalText(notice.refusal)};
+    case Notice::Kind::Elevation:
+        return {text::kWarningTitle, text::kElevation};
+    case Notice::Kind::SavedModel:
+        return {text::kWarningTitle,
+                text::kSavedModel1 + notice.savedModel +
+                    (notice.savedInCatalogue ? text::kSavedModelOutsideWindow
+                                             : text::kSavedModelNotInCatalogue) +
+                    notice.usedModel + text::kSavedModel2};
+    case Notice::Kind::Component:
+        return {notice.title.empty() ? std::string(text::kErrorTitle) : notice.title, notice.text,
+                MessageIcon::Critical, notice.helpFile, notice.helpTopic};
+    }
+    return {};
+}
+
 const char* PressureModelStatement(PressureModel model) {
     return model == PressureModel::StandardAtmosphere ? text::kPressureStandardChoice : nullptr;
 }

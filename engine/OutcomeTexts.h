@@ -1,10 +1,13 @@
 // The words of a calculation's outcome: the warning each code of the core
-// stands for and why a run was refused, as the window's message boxes show
-// them. The analyses count and list the same texts.
+// stands for, why a run was refused and the design's other notices, as the
+// window's message boxes show them. Every output that writes a warning takes
+// its words from here.
 #pragma once
 
 #include "Calculation.h"
-#include "Display.h"
+#include "Design.h"
+#include "FormPort.h"
+#include "NumberFormat.h"
 #include "Units.h"
 
 #include <string>
@@ -17,6 +20,16 @@ std::string WarningText(const core::Warning& warning, const Separators& separato
 
 // The refusal's text; empty for Refusal::None.
 const char* RefusalText(core::Refusal refusal);
+
+// A design notice as the window's message box shows it.
+struct NoticeWords {
+    std::string title;
+    std::string text;
+    MessageIcon icon = MessageIcon::Exclamation;
+    std::string helpFile; // empty: no Help button
+    int helpTopic = 0;
+};
+NoticeWords NoticeMessage(const Notice& notice, const Separators& separators);
 
 // What the report and the exports say of the pressure model under the label
 // text::kPressureAtElevation: the standard atmosphere's formula, or null for

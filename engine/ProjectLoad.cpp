@@ -67,7 +67,6 @@ std::optional<std::string> LoadProjectIntoForm(RotorForm& form, const ProjectRec
     if (auto problem = ProjectValueProblem(record))
         return problem;
     form.StoreProject(record);
-    form.OpenedModel = record.SavedModel;
     return std::nullopt;
 }
 

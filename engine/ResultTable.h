@@ -12,7 +12,7 @@
 
 #include "Controls.h"
 #include "DesignCase.h"
-#include "Display.h"
+#include "DisplayTexts.h"
 
 #include <common/NumberPattern.h>
 

@@ -2,6 +2,8 @@
 // model list's selection handler, opening a project and switching units.
 #include "RotorForm.h"
 
+#include "Catalogue.h"
+#include "OutcomeTexts.h"
 #include "ProjectRecord.h"
 #include "Texts.h"
 
@@ -16,22 +18,27 @@ constexpr std::uint32_t kYellow = 0xFFFF00;
 } // namespace
 
 RotorForm::RotorForm(FormPort& port, hygrovex::_clsHygrovex& component)
-    : port_(port), component_(component) {}
+    : port_(port), component_(component) {
+    design_.SetEvents(this);
+}
+
+RotorForm::RotorForm(const RotorForm& other)
+    : FormEvents(other), DesignEvents(other), ElevChanged(other.ElevChanged),
+      FieldError(other.FieldError), CatalogueFile(other.CatalogueFile),
+      SeedCalculator(other.SeedCalculator), port_(other.port_), component_(other.component_),
+      design_(other.design_), volumesShown_(other.volumesShown_), fieldsShown_(other.fieldsShown_) {
+    // The copied design runs on this form's wet-bulb source and tells this form.
+    design_.Rebind(wetBulbs_);
+    design_.SetEvents(this);
+}
 
 bool RotorForm::Form_Load(const StartupSettings& settings, const std::string& catalogueDir) {
-    DesignCase& c = case_;
+    DesignCase& c = Case();
     c.SIUnits = settings.SIUnits;
     UnitLabels();
 
-    c.Vsa = 600;
-    c.Vra = 600;
-    c.Voa = 600;
-    c.Wra = 65;
-    c.Tra = 75;
-    c.Woa = 51.8;
-    c.Toa = 50;
-    c.Elev = 0;
-    c.VelChanged = true;
+    design_.SetSeparators({port_.DecimalPoint(), port_.GroupSeparator()});
+    design_.LoadStartValues(settings.SIUnits, false);
     c.ModelCaption = text::kInitialModelCaption;
 
     // These writes run the fields' change handlers.
@@ -59,6 +66,18 @@ bool RotorForm::Form_Load(const StartupSettings& settings, const std::string& ca
     return true;
 }
 
+bool RotorForm::LoadCatalogue(const std::string& catalogueDir) {
+    const std::string path = CataloguePath(CatalogueFile, catalogueDir);
+    CatalogueReading reading = ReadCatalogueFile(path);
+    if (!reading.error.empty()) {
+        port_.MessageBox(text::kErrorTitle, "Rotor catalogue " + path + ": " + reading.error,
+                         MessageIcon::Critical);
+        return false;
+    }
+    design_.SetCatalogue(std::move(reading.rows));
+    return true;
+}
+
 void RotorForm::ChangeStatus() {
     port_.SetText("sbrStatus.Panel3", text::kRequiresCalculation);
     port_.SetEnabled("CmdCalc", true);
@@ -75,35 +94,32 @@ void RotorForm::TextChanged(Control control) {
         ElevChanged = true;
     } else if (field->kind == InputKind::Volume) {
         // Size the rotor automatically at the next run.
-        case_.SelMode = 0;
+        design_.FieldTextChanged(*field, port_.Text(control));
     }
     ChangeStatus();
 }
 
 void RotorForm::ListClicked(Control control) {
-    // A list that lost its selection (cleared) has no model to use.
-    if (control != "lstRotor" || port_.ListIndex(control) < 0)
+    // The design's own selections, while it runs, are already recorded.
+    if (control != "lstRotor" || runDepth_ > 0)
         return;
-    case_.SelMode = 1;
-    // The engine's own selection only records the choice.
-    if (!case_.ListBusy) {
+    if (design_.SelectListEntry(port_.ListIndex(control))) {
         RunCalc();
         return;
     }
     // A user's pick right after an automatic sizing is recorded without a
     // run: the results shown are of another model until the next Calc.
-    if (runDepth_ == 0)
+    if (port_.ListIndex(control) >= 0)
         ChangeStatus();
 }
 
 void RotorForm::StoreProject(const ProjectRecord& record) {
-    StoreRecord(record, case_);
-    port_.SetText("lblTitle", case_.Title);
-    case_.SelMode = 0;
+    design_.Open(record);
+    port_.SetText("lblTitle", Case().Title);
 }
 
 bool RotorForm::ApplyMainUnits(bool si, const CalculatorUnitSteps& calculator) {
-    case_.SIUnits = si;
+    Case().SIUnits = si;
     UnitLabels();
     if (si) {
         FillCaptionsSI();
@@ -121,16 +137,13 @@ bool RotorForm::ApplyMainUnits(bool si, const CalculatorUnitSteps& calculator) {
 }
 
 void RotorForm::CmdCalc_Click() {
-    case_.FrostMsgDue = true;
     // A run that could not read the fields has already said why; the elevation
     // warning waits for the run that uses the new elevation.
-    if (!RunCalc())
-        return;
-    if (ElevChanged) {
-        port_.MessageBox(text::kWarningTitle, text::kElevation, MessageIcon::Exclamation);
-        ElevChanged = false;
-        RunCalc();
-    }
+    ++runDepth_;
+    const bool calculated = design_.Calc(FieldReader(), ElevChanged);
+    --runDepth_;
+    if (!calculated)
+        ChangeStatus();
 }
 
 } // namespace kestrix

@@ -1,23 +1,19 @@
 // The behaviour of the main window frmRotor without any widget: its load step,
 // change tracking, the Calc command, the model list's selection handler and the
-// display procedures. It works on the one design case and reaches the controls
-// only through a FormPort, so the Qt window, kestrix-cli and the tests all run
-// exactly the same steps.
-//
-// The engine's procedures (driver, limits, catalogue, selection, exchange model,
-// display) are members without arguments that read and write the design case,
-// each implemented in the file named for its concern.
+// display procedures. It reads its fields into numbers, runs them through the
+// design (Design.h) and shows what the design tells: message boxes, the model
+// list, labels. It reaches the controls only through a FormPort, so the Qt
+// window and the tests run exactly the same steps.
 #pragma once
 
+#include "ComponentWetBulbs.h"
+#include "Design.h"
 #include "DesignCase.h"
 #include "FormPort.h"
 #include "InputReading.h"
-#include "OutcomeTexts.h"
-#include "Selection.h"
 #include "Texts.h"
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -55,29 +51,20 @@ struct CalculatorUnitSteps {
     std::function<void()> run;
 };
 
-// The component's code of a pressure model, for its PressureModelI; without
-// one, of the model in force.
-std::int16_t ComponentPressureModel(PressureModel model);
-std::int16_t ComponentPressureModel();
-
-// The wet bulbs of a run from the Hygrovex object: IP, grains, standard
-// units at the run's elevation; NaN for a state it cannot compute.
-class ComponentWetBulbs final : public core::WetBulbSource {
-public:
-    explicit ComponentWetBulbs(hygrovex::_clsHygrovex& component) : component_(component) {}
-    double WetBulb(double T, double W, double elevFt) override;
-
-private:
-    hygrovex::_clsHygrovex& component_;
-};
-
-class RotorForm : public FormEvents {
+class RotorForm : public FormEvents, private DesignEvents {
 public:
     // The port and the component object must outlive the form.
     RotorForm(FormPort& port, hygrovex::_clsHygrovex& component);
+    // A copy works on its own design and wet-bulb source over the same port
+    // and component.
+    RotorForm(const RotorForm& other);
+    RotorForm& operator=(const RotorForm&) = delete;
 
-    DesignCase& Case() { return case_; }
-    const DesignCase& Case() const { return case_; }
+    DesignCase& Case() { return design_.Case(); }
+    const DesignCase& Case() const { return design_.Case(); }
+    // The design behind the window: its runs, its model list.
+    Design& Calculation() { return design_; }
+    const Design& Calculation() const { return design_; }
     FormPort& Port() { return port_; }
     hygrovex::_clsHygrovex& Component() { return component_; }
 
@@ -94,7 +81,7 @@ public:
     bool RunCalc();
     void ShowResults();
 
-    // Opening a project, as the window and kestrix-cli both do it: stores the
+    // Opening a project, as the window does it: stores the
     // record in the design case (ModelName = SavedModel), shows the title in
     // lblTitle and lets the next run size the rotor automatically (SelMode =
     // 0). The caller then sets the unit dialogs' choices and applies the Main
@@ -114,11 +101,6 @@ public:
 
     bool ElevChanged = false;
 
-    // The rotor model a project just opened was saved with. The next
-    // automatic sizing selects it when the model list offers it; otherwise
-    // that run says which model it used instead. Cleared by that run.
-    std::string OpenedModel;
-
     // The warning of the last run that could not read the fields (empty when
     // the last run read them), for scripted callers that must name the field.
     std::string FieldError;
@@ -136,22 +118,7 @@ public:
     // false after a message naming the file, the line and the problem.
     bool LoadCatalogue(const std::string& catalogueDir);
 
-    // Input limits (Limits.cpp): the core's limits, then their warnings.
-    void CheckLimits();
-
-    // Rotor sizing and selection (RotorSelection.cpp): the core's sizing
-    // shown in the model list, or the list's model used.
-    void SelectRotor();
-    void SizeRotor();
-    void UseListRotor();
-
-    // Moisture and heat exchange model (ExchangeModel.cpp): the selection,
-    // then the core's model with its warnings and the condensate labels.
-    void RotorModel();
-    void Condensation();
-    void FrostCheck();
-
-    // Display procedures (Display.cpp).
+    // Display procedures (RotorFormDisplay.cpp).
     void UnitLabels();
     void FillText();
     void FillTextSI();
@@ -180,18 +147,16 @@ private:
     // The exact value behind a field's text, when the display wrote that text
     // in the unit system now in force.
     std::optional<double> ShownValue(Control control, const std::string& text) const;
-    // Reads the seven fields into the design case; false after a warning.
-    bool ReadFields();
-    // A message box for each warning of a step, in order.
-    void Tell(const core::Report& report);
-    // The exhaust condensate label, shown when there is condensate to show.
-    void ShowCondensate();
-    // A no-match fallback: both volumes forced, the row the list's only
-    // entry, and a nested model run and display.
-    void ForceRotor(const core::Sizing& sizing);
-    // After a run that sized the rotor for a just-opened project: says which
-    // model was used when it is not the one the project was saved with.
-    void ReportOpenedModel();
+    // DesignEvents: what a run tells, shown as it happens.
+    void RunStarts() override;
+    void Tell(const Notice& notice) override;
+    void ListFilled() override;
+    void CondensateShown(bool shown) override;
+    void FrostShown() override;
+    void Show() override;
+    // The inputs as the fields hold them, or none after a field's warning.
+    std::optional<core::Inputs> ReadInputs();
+    InputReader FieldReader();
     bool ReadVolumeField(const InputField& field, const VolumeShown& shown, double& scfm);
     // Records and shows a field's warning; false.
     bool FieldRefused(const std::string& warning);
@@ -200,21 +165,20 @@ private:
     void WriteInputFields(bool si);
     void WriteResults(bool si);
     void WriteVolumeField(Control control, VolumeShown& shown, double standard, double actualRatio);
-    bool ResultsFinite() const;
 
-    DesignCase case_;
     FormPort& port_;
     hygrovex::_clsHygrovex& component_;
     ComponentWetBulbs wetBulbs_{component_};
+    Design design_{wetBulbs_};
     // By the input's place in kInputFields.
     std::array<VolumeShown, kInputFieldCount> volumesShown_;
     std::array<FieldShown, kInputFieldCount> fieldsShown_;
     bool writingFields_ = false;
-    bool satSearchWarned_ = false;
+    // A design run is under way: the model list it fills is the engine's own.
     int runDepth_ = 0;
-    // RunCalc's copies of the case to put back, one per level of runs.
-    std::deque<DesignCase> rollback_;
-    int calcDepth_ = 0;
+    // The volume fields' bookkeeping as the run found it, put back when the
+    // run is refused.
+    std::array<VolumeShown, kInputFieldCount> volumesBeforeRun_;
 };
 
 } // namespace kestrix

@@ -279,7 +279,7 @@ ReportPage BuildReportPage(const DesignCase& dc, const FormPort& port,
     constexpr int kParagraphColumn = 15;
     // A pressure model other than the default fit is stated between the heat
     // block and the paragraphs, in their size.
-    if (const char* pressure = PressureModelStatement(PressureModelInForce())) {
+    if (const char* pressure = PressureModelStatement(dc.pressure)) {
         page.Bold(false);
         page.FontSize(9);
         page.MoveTo(0, 7.25);

@@ -7,7 +7,7 @@
 // writes the names onto its widgets.
 #pragma once
 
-#include "Display.h"
+#include "DisplayTexts.h"
 #include "FormPort.h"
 
 #include <string>

@@ -60,8 +60,8 @@ ProjectCommands::ProjectCommands(frmRotor& window, CalculatorUnitSteps calculato
             connect(edit, &QLineEdit::textChanged, this, &ProjectCommands::ShowProjectState);
     connect(&window_, &frmRotor::ResultsChanged, this, &ProjectCommands::ShowProjectState);
 
-    mainUnits_->ApplyPressure = [](PressureModel model) {
-        SetPressureModel(model);
+    mainUnits_->ApplyPressure = [this](PressureModel model) {
+        window_.Form().Calculation().SetPressure(model);
         WritePressureSetting(model);
     };
     mainUnits_->ApplyUnits = [this](bool si) {
@@ -99,8 +99,8 @@ void ProjectCommands::InstallHooks() {
         const StartupSettings settings = ReadStartupSettings();
         mainUnits_->SetChoice(settings.SIUnits);
         // The pressure model is the user's, kept apart from any project.
-        SetPressureModel(ReadPressureSetting());
-        mainUnits_->SetPressureChoice(PressureModelInForce());
+        window_.Form().Calculation().SetPressure(ReadPressureSetting());
+        mainUnits_->SetPressureChoice(window_.Form().Calculation().Pressure());
         airFlow_->ShowUnits(settings.SIUnits);
         if (settings.AcfmUnits)
             airFlow_->SetChoice(true);
@@ -292,7 +292,7 @@ bool ProjectCommands::LoadProject(const ProjectRecord& record) {
 
 void ProjectCommands::mnuUnits_Click() {
     // The pressure options show the model in force, not one cancelled earlier.
-    mainUnits_->SetPressureChoice(PressureModelInForce());
+    mainUnits_->SetPressureChoice(window_.Form().Calculation().Pressure());
     mainUnits_->ShowModeless();
 }
 

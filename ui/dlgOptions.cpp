@@ -1,7 +1,7 @@
 // The "Air Flow Units" dialog; positions are the design values in twips.
 #include "dlgOptions.h"
 
-#include "Display.h"
+#include "DisplayTexts.h"
 
 namespace kestrix::ui {
 

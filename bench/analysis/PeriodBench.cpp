@@ -58,7 +58,7 @@ struct Window {
 void PeriodYearFromCsv(benchmark::State& state) {
     Window w;
     const std::string csv = HumidYear();
-    analysis::CaseRunner runner(w.session->Form().Case(), w.session->Form().Component());
+    analysis::CaseRunner runner(w.session->Case(), w.session->Component());
     for (auto _ : state) {
         std::istringstream in(csv);
         analysis::PeriodCsvReader reader(in, runner.BaseInputs());
@@ -103,7 +103,7 @@ std::string HumidEpwYear() {
 void WeatherYearFromEpw(benchmark::State& state) {
     Window w;
     const std::string epw = HumidEpwYear();
-    analysis::CaseRunner runner(w.session->Form().Case(), w.session->Form().Component());
+    analysis::CaseRunner runner(w.session->Case(), w.session->Component());
     for (auto _ : state) {
         const analysis::WeatherReading reading = analysis::ParseWeather(epw);
         if (!reading.file)
@@ -120,7 +120,7 @@ BENCHMARK(WeatherYearFromEpw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUT
 void RunnerSetUp(benchmark::State& state) {
     Window w;
     for (auto _ : state) {
-        analysis::CaseRunner runner(w.session->Form().Case(), w.session->Form().Component());
+        analysis::CaseRunner runner(w.session->Case(), w.session->Component());
         benchmark::DoNotOptimize(runner.Model());
     }
 }
@@ -128,7 +128,7 @@ BENCHMARK(RunnerSetUp)->Unit(benchmark::kMicrosecond);
 
 void RunnerRun(benchmark::State& state) {
     Window w;
-    analysis::CaseRunner runner(w.session->Form().Case(), w.session->Form().Component());
+    analysis::CaseRunner runner(w.session->Case(), w.session->Component());
     analysis::InputValues v = runner.BaseInputs();
     int i = 0;
     for (auto _ : state) {

@@ -44,13 +44,33 @@ void ListPickRun(benchmark::State& state) {
 }
 BENCHMARK(ListPickRun);
 
-// The parts of a run.
+// The design's run with sizing, as kestrix-cli and the Python module call
+// it: limits, sizing over the catalogue, model, frost check, guard, and the
+// roll-back copy; no display.
+void DesignRunWithSizing(benchmark::State& state) {
+    Window w;
+    Design design = w.form.Calculation();
+    ComponentWetBulbs wetBulbs(*w.component);
+    design.Rebind(wetBulbs);
+    design.SetEvents(nullptr);
+    const core::Inputs inputs = design.Case();
+    for (auto _ : state) {
+        design.Case().SelMode = 0;
+        design.Run(inputs);
+        benchmark::DoNotOptimize(design.Case().Tsa);
+    }
+}
+BENCHMARK(DesignRunWithSizing);
+
+// The parts of a run: the exchange model alone for the selected rotor.
 void ModelOnly(benchmark::State& state) {
     Window w;
+    ComponentWetBulbs wetBulbs(*w.component);
+    DesignCase c = w.form.Case();
     for (auto _ : state) {
-        w.form.Case().SelMode = 1;
-        w.form.RotorModel();
-        benchmark::DoNotOptimize(w.form.Case().Tsa);
+        core::Report report;
+        core::ExchangeModel(c, c.SelectedRotor(), wetBulbs, report);
+        benchmark::DoNotOptimize(c.Tsa);
     }
 }
 BENCHMARK(ModelOnly);

@@ -5,6 +5,8 @@
 // layer takes them in a fixed order.
 #include "Runs.h"
 
+#include "OutcomeTexts.h"
+
 #include "Catalogue.h"
 #include "PeriodOutput.h"
 #include "ResultFields.h"
@@ -67,8 +69,8 @@ CaseSetup Setup(const Values& values, bool si, bool acfm, std::optional<std::str
 // "corrected", "messages".
 void AddRowMembers(py::dict& d, const analysis::ResultRow& row) {
     d["ModelName"] = row.model;
-    for (std::size_t f = 0; f < analysis::kFieldCount; ++f)
-        d[analysis::FieldKey(static_cast<analysis::Field>(f))] = Number(row.values[f]);
+    for (std::size_t i = 0; i < analysis::kRowResultCount; ++i)
+        d[Info(analysis::kRowResults[i]).key] = Number(row.values[i]);
     d["valid"] = row.valid;
     d["corrected"] = row.corrected;
     d["messages"] = py::cast(row.messages);
@@ -96,8 +98,8 @@ py::dict Summary(const analysis::PeriodSummary& s) {
     d["condensate_hours"] = Number(s.condensateHours);
     d["frost_hours"] = Number(s.frostHours);
     py::dict warnings;
-    for (const auto& [text, hours] : s.warnings)
-        warnings[py::str(text)] = Number(hours);
+    for (const auto& [warning, hours] : s.warnings)
+        warnings[py::str(WarningText(warning, {}))] = Number(hours);
     d["warnings"] = warnings;
     d["supply_db"] = Stat(s.supplyDb);
     d["supply_w"] = Stat(s.supplyW);

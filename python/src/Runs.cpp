@@ -1,5 +1,5 @@
-// The module's runs: the steps of kestrix-cli's commands over a headless main
-// window, with refusals as exceptions instead of exit statuses.
+// The module's runs: the steps of kestrix-cli's commands through the design,
+// with refusals as exceptions instead of exit statuses.
 #include "Runs.h"
 
 #include "Units.h"
@@ -8,19 +8,19 @@
 #include "Catalogue.h"
 #include "Compare.h"
 #include "ComponentMessages.h"
+#include "ComponentWetBulbs.h"
 #include "CsvText.h"
-#include "HeadlessForm.h"
+#include "Design.h"
+#include "DesignSession.h"
 #include "InputReading.h"
+#include "OutcomeTexts.h"
 #include "Period.h"
 #include "PeriodCsv.h"
 #include "PeriodOutput.h"
 #include "ProjectFile.h"
-#include "ProjectLoad.h"
 #include "ResultTable.h"
-#include "RotorForm.h"
 #include "Sweep.h"
 
-#include "calculator/modCalculator.h"
 #include "common/NumberText.h"
 #include "hygrovex/clsHygrovex.h"
 #include "modPsych.h"
@@ -61,70 +61,6 @@ void StartWithAnEmptyRecord() {
     hygrovex::PsyState = {};
 }
 
-// Routes the component's range message to this thread's form for as long as
-// it lives, and no longer.
-struct MessageRoute {
-    explicit MessageRoute(FormPort& port) { RouteComponentMessages(port); }
-    ~MessageRoute() { HygrovexSetMessageHandler(nullptr, nullptr); }
-    MessageRoute(const MessageRoute&) = delete;
-    MessageRoute& operator=(const MessageRoute&) = delete;
-};
-
-// The component's properties, read and written through its interface, so a
-// started window's component can be put back as start-up left it.
-#define KESTRIX_COMPONENT_PROPERTIES(X)                                                            \
-    X(MoistureI)                                                                                   \
-    X(TemperatureI)                                                                                \
-    X(VolumeI)                                                                                     \
-    X(MoistUnitsI)                                                                                 \
-    X(ElevationI)                                                                                  \
-    X(StandardUnitsI)                                                                              \
-    X(PosX)                                                                                        \
-    X(PosY)                                                                                        \
-    X(SI)                                                                                          \
-    X(DBTempO)                                                                                     \
-    X(WBTempO)                                                                                     \
-    X(DPTempO)                                                                                     \
-    X(RHO)                                                                                         \
-    X(HumidRatio1O)                                                                                \
-    X(HumidRatio2O)                                                                                \
-    X(EnthalpyO)                                                                                   \
-    X(SpecVolO)                                                                                    \
-    X(AirVolStandO)                                                                                \
-    X(AirVolActO)                                                                                  \
-    X(DBTempUnits)                                                                                 \
-    X(WBTempUnits)                                                                                 \
-    X(DPTempUnits)                                                                                 \
-    X(HumidRatio1Units)                                                                            \
-    X(HumidRatio2Units)                                                                            \
-    X(EnthalpyUnits)                                                                               \
-    X(SpecVolUnits)                                                                                \
-    X(AirVolStandUnits)                                                                            \
-    X(AirVolActUnits)                                                                              \
-    X(SuperSatFlag)                                                                                \
-    X(PressureModelI)
-
-struct ComponentProperties {
-#define KESTRIX_MEMBER(name)                                                                       \
-    std::remove_cvref_t<decltype(std::declval<const hygrovex::_clsHygrovex&>().name())> name{};
-    KESTRIX_COMPONENT_PROPERTIES(KESTRIX_MEMBER)
-#undef KESTRIX_MEMBER
-
-    static ComponentProperties Of(const hygrovex::_clsHygrovex& c) {
-        ComponentProperties p;
-#define KESTRIX_READ(name) p.name = c.name();
-        KESTRIX_COMPONENT_PROPERTIES(KESTRIX_READ)
-#undef KESTRIX_READ
-        return p;
-    }
-    void WriteTo(hygrovex::_clsHygrovex& c) const {
-#define KESTRIX_WRITE(name) c.name(name);
-        KESTRIX_COMPONENT_PROPERTIES(KESTRIX_WRITE)
-#undef KESTRIX_WRITE
-    }
-};
-#undef KESTRIX_COMPONENT_PROPERTIES
-
 // Which version of a file is on disk: a file rewritten, replaced or touched
 // since has another stamp.
 struct FileStamp {
@@ -146,37 +82,22 @@ std::optional<FileStamp> StampOf(const std::string& path) {
     return FileStamp{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
 }
 
-// The pressure model a call asked for, in force on its thread while it runs;
-// the thread's model before it comes back after.
-class PressureInForce {
-public:
-    explicit PressureInForce(PressureModel model) : before_(PressureModelInForce()) {
-        SetPressureModel(model);
-    }
-    ~PressureInForce() { SetPressureModel(before_); }
-    PressureInForce(const PressureInForce&) = delete;
-    PressureInForce& operator=(const PressureInForce&) = delete;
-
-private:
-    PressureModel before_;
-};
-
-// A main window right after start-up with no project: the start-up values,
-// calculation and display, and the calculator's seeds depend only on the
-// units and the catalogue. A script runs many cases alike, so each thread
-// keeps the last start-up and copies it instead of replaying it, for as long
-// as the catalogue file is the one that start-up read.
-struct StartUp {
+// A design right after start-up with no project: the start-up values and
+// calculation depend only on the units, the pressure model and the
+// catalogue. A script runs many cases alike, so each thread keeps the last
+// start-up and copies it instead of running it again, for as long as the
+// catalogue file is the one that start-up read.
+struct KeptStart {
     bool si = false;
     bool acfm = false;
     PressureModel pressure = PressureModel::Fit;
     std::string catalogueFile;
     std::string catalogueDir;
     FileStamp catalogue;
-    HeadlessForm port;
-    std::unique_ptr<RotorForm> form; // drives the thread's window; only copied
+    std::optional<Design> design;
+    bool current = false;
+    std::vector<Notice> notices;
     hygrovex::PsyStateRecord record;
-    ComponentProperties component;
 
     bool Fits(const CaseSetup& setup, const FileStamp& stamp) const {
         return si == setup.si && acfm == setup.acfm && pressure == setup.pressure &&
@@ -185,51 +106,53 @@ struct StartUp {
     }
 };
 
-// The one headless main window of a thread: its controls, its component
-// object, and the last start-up. A call of the module uses it from start to
-// end; calls on one thread never overlap.
-struct ThreadWindow {
+// What a thread keeps for its calls: the component object whose wet bulbs
+// the runs take, and the last start-up. A call uses it from start to end;
+// calls on one thread never overlap.
+struct ThreadState {
     struct ComponentDeleter {
         void operator()(hygrovex::_clsHygrovex* p) const { HygrovexReleaseObject(p); }
     };
-    HeadlessForm port;
     std::unique_ptr<hygrovex::_clsHygrovex, ComponentDeleter> component;
-    ComponentProperties fresh; // a new component object's properties
-    std::optional<StartUp> start;
+    std::unique_ptr<ComponentWetBulbs> wetBulbs;
+    std::optional<KeptStart> start;
     bool inUse = false;
 };
 
-ThreadWindow& ClaimThreadWindow() {
-    thread_local ThreadWindow window;
-    if (window.inUse)
+ThreadState& ClaimThreadState() {
+    thread_local ThreadState state;
+    if (state.inUse)
         throw std::logic_error("a second case was started on a thread while one runs");
-    if (!window.component) {
-        window.component.reset(HygrovexCreateObject(hygrovex::kClassId));
-        if (!window.component)
+    if (!state.component) {
+        state.component.reset(HygrovexCreateObject(hygrovex::kClassId));
+        if (!state.component)
             throw std::runtime_error("the psychrometric component could not be created");
-        window.fresh = ComponentProperties::Of(*window.component);
+        state.wetBulbs = std::make_unique<ComponentWetBulbs>(*state.component);
     }
-    window.inUse = true;
-    return window;
+    state.inUse = true;
+    return state;
 }
 
-// One case over a headless main window, run as kestrix-cli calc runs it:
-// start-up with the unit settings, File > Open, each value typed into its
-// field in the units in force, the Calc command, then a pick in the model
-// list and the Calc command again.
+// Routes the component's range message into the session's notices for as
+// long as it lives, and no longer.
+struct NoticeRoute {
+    explicit NoticeRoute(NoticeRecorder& recorder) { RouteComponentNotices(recorder); }
+    ~NoticeRoute() { HygrovexSetMessageHandler(nullptr, nullptr); }
+    NoticeRoute(const NoticeRoute&) = delete;
+    NoticeRoute& operator=(const NoticeRoute&) = delete;
+};
+
+// One case through the design, run as kestrix-cli calc runs it: start-up with
+// the unit settings, File > Open, each value typed into its field in the
+// units in force, the Calc command, then a pick in the model list and the
+// Calc command again.
 class Session {
 public:
-    explicit Session(const CaseSetup& setup)
-        : setup_(setup), pressure_(setup.pressure), window_(ClaimThreadWindow()) {
+    explicit Session(const CaseSetup& setup) : setup_(setup), state_(ClaimThreadState()) {
         StartWithAnEmptyRecord();
-        route_.emplace(window_.port);
+        route_.emplace(recorder_);
     }
-    ~Session() {
-        window_.port.SetEvents(nullptr);
-        calculator_.reset();
-        form_.reset();
-        window_.inUse = false;
-    }
+    ~Session() { state_.inUse = false; }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -240,8 +163,8 @@ public:
             // only makes the next call start afresh.
             const std::optional<FileStamp> catalogue =
                 StampOf(CataloguePath(setup_.catalogue, setup_.catalogueDir));
-            if (catalogue && window_.start && window_.start->Fits(setup_, *catalogue))
-                return CopyStart(*window_.start);
+            if (catalogue && state_.start && state_.start->Fits(setup_, *catalogue))
+                return CopyStart(*state_.start);
             Load();
             if (catalogue)
                 KeepStart(*catalogue);
@@ -254,79 +177,72 @@ public:
     // The values typed and the Calc command; then the model picked.
     void Calculate(bool pickModel) {
         RefuseValues();
-        RotorForm& form = *form_;
+        std::vector<TypedValue> typed;
         for (const InputField& f : kInputFields)
             if (const auto& v = setup_.values[InputIndex(f)])
-                window_.port.SetText(f.control, analysis::TypedText(*v, kSeparators));
-        form.CmdCalc_Click();
-        if (!form.FieldError.empty())
-            throw ArgumentError(FieldArgument(), form.FieldError);
-        if (!pickModel || !setup_.model)
-            return;
-        const std::vector<std::string> models = window_.port.ListItems("lstRotor");
-        const auto found = std::find(models.begin(), models.end(), *setup_.model);
-        if (found == models.end())
-            throw ArgumentError("model", "no model named '" + *setup_.model +
-                                             "' in the model list (" + Listed(models) + ")");
-        window_.port.SetListIndex("lstRotor", static_cast<int>(found - models.begin()));
-        form.CmdCalc_Click();
+                typed.push_back({&f, analysis::TypedText(*v, kSeparators)});
+        SessionOutcome out;
+        out.current = current_;
+        TypeAndCalc(*design_, typed, pickModel ? setup_.model : std::nullopt, out);
+        current_ = out.current;
+        if (out.stop == SessionOutcome::Stop::Field)
+            throw ArgumentError(FieldArgument(), out.message);
+        if (out.stop == SessionOutcome::Stop::Model)
+            throw ArgumentError("model", out.message);
     }
 
-    // Why the window shows no current results (its Calc button stays on), or
-    // none when it does.
+    // Why the case holds no current results, or none when it does.
     std::optional<std::string> Refused() const {
-        if (!window_.port.Enabled("CmdCalc"))
+        if (current_)
             return std::nullopt;
-        return LastMessage("the inputs could not be calculated");
+        const std::vector<Notice>& notices = recorder_.notices;
+        return notices.empty() ? std::string("the inputs could not be calculated")
+                               : NoticeMessage(notices.back(), kSeparators).text;
     }
 
-    RotorForm& Form() { return *form_; }
-    HeadlessForm& Port() { return window_.port; }
+    const DesignCase& Case() const { return design_->Case(); }
+    const ModelList& List() const { return design_->List(); }
+    const std::vector<Notice>& Notices() const { return recorder_.notices; }
+    hygrovex::_clsHygrovex& Component() { return *state_.component; }
 
 private:
-    // The window's load step from nothing: a new window, its calculator, the
-    // start-up calculation.
+    // The load step from nothing: the catalogue read, the start-up values
+    // and calculation.
     void Load() {
-        HeadlessForm& port = window_.port;
-        port = HeadlessForm();
-        window_.fresh.WriteTo(*window_.component);
-        form_.emplace(port, *window_.component);
-        port.SetEvents(&*form_);
-        calculator_ = AttachCalculator(*form_);
-        RotorForm& form = *form_;
-        form.CatalogueFile = setup_.catalogue;
-        if (!form.Form_Load({setup_.si, setup_.acfm}, setup_.catalogueDir))
-            throw FileProblem(LastMessage("the rotor catalogue could not be read"));
+        const std::string path = CataloguePath(setup_.catalogue, setup_.catalogueDir);
+        CatalogueReading catalogue = ReadCatalogueFile(path);
+        if (!catalogue.error.empty())
+            throw FileProblem("Rotor catalogue " + path + ": " + catalogue.error);
+        design_.emplace(*state_.wetBulbs);
+        design_->SetCatalogue(std::move(catalogue.rows));
+        design_->SetEvents(&recorder_);
+        design_->SetSeparators(kSeparators);
+        design_->SetPressure(setup_.pressure);
+        current_ = StartUp(*design_, setup_.si, setup_.acfm);
     }
 
-    // Keeps what the load step just left as the thread's start-up. The
-    // calculator is not kept: a run without a project never uses it again.
+    // Keeps what the load step just left as the thread's start-up.
     void KeepStart(const FileStamp& catalogue) {
-        StartUp& kept = window_.start.emplace();
+        KeptStart& kept = state_.start.emplace();
         kept.si = setup_.si;
         kept.acfm = setup_.acfm;
         kept.pressure = setup_.pressure;
         kept.catalogueFile = setup_.catalogue;
         kept.catalogueDir = setup_.catalogueDir;
         kept.catalogue = catalogue;
-        kept.port = window_.port;
-        kept.port.SetEvents(nullptr);
-        kept.form = std::make_unique<RotorForm>(*form_);
-        kept.form->SeedCalculator = nullptr;
+        kept.design.emplace(*design_);
+        kept.design->SetEvents(nullptr);
+        kept.current = current_;
+        kept.notices = recorder_.notices;
         kept.record = hygrovex::PsyState;
-        kept.component = ComponentProperties::Of(*window_.component);
     }
 
-    void CopyStart(const StartUp& kept) {
-        window_.port = kept.port;
-        form_.emplace(*kept.form);
-        window_.port.SetEvents(&*form_);
+    void CopyStart(const KeptStart& kept) {
+        design_.emplace(*kept.design);
+        design_->SetEvents(&recorder_);
+        current_ = kept.current;
+        recorder_.notices = kept.notices;
         hygrovex::PsyState = kept.record;
-        kept.component.WriteTo(*window_.component);
-    }
-
-    std::string LastMessage(const std::string& otherwise) const {
-        return window_.port.Messages().empty() ? otherwise : window_.port.Messages().back().text;
     }
 
     void OpenProject(const std::string& path) {
@@ -334,12 +250,8 @@ private:
         if (const auto* error = std::get_if<std::string>(&opened))
             throw FileProblem(*error);
         const ProjectRecord& record = std::get<ProjectRecord>(opened);
-        if (const auto problem = LoadProjectIntoForm(*form_, record))
+        if (const auto problem = kestrix::OpenProject(*design_, record, current_))
             throw FileProblem(path + ": " + *problem);
-        modCalculator& calculator = *calculator_;
-        form_->ApplyMainUnits(record.SIUnits,
-                              {[&calculator](bool si) { calculator.ResetCalculatorForUnits(si); },
-                               [&calculator] { calculator.RunCalculator(); }});
     }
 
     // A value no field takes (not finite) is refused before anything is typed;
@@ -361,11 +273,11 @@ private:
     }
 
     const CaseSetup& setup_;
-    PressureInForce pressure_;
-    ThreadWindow& window_;
-    std::optional<MessageRoute> route_;
-    std::optional<RotorForm> form_;
-    std::unique_ptr<modCalculator> calculator_;
+    ThreadState& state_;
+    NoticeRecorder recorder_;
+    std::optional<NoticeRoute> route_;
+    std::optional<Design> design_;
+    bool current_ = false;
 };
 
 // A session whose run ended with current results; a refused run raises
@@ -437,11 +349,13 @@ CalcResult Calc(const CaseSetup& setup) {
     CalcResult out;
     ForEachCaseMember(
         [&out]<class T>(const char* name, const T& v) { out.caseMembers.emplace_back(name, v); },
-        session.Form().Case());
-    out.models = session.Port().ListItems("lstRotor");
-    out.selected = session.Port().ListIndex("lstRotor");
-    for (const MessageRecord& m : session.Port().Messages())
-        out.messages.emplace_back(m.title, m.text);
+        session.Case());
+    out.models = session.List().entries;
+    out.selected = session.List().selected;
+    for (const Notice& notice : session.Notices()) {
+        NoticeWords words = NoticeMessage(notice, kSeparators);
+        out.messages.emplace_back(std::move(words.title), std::move(words.text));
+    }
     out.refused = session.Refused();
     return out;
 }
@@ -455,7 +369,7 @@ std::vector<CatalogueModel> Models(const std::string& catalogue, const std::stri
     Session session(setup);
     session.Start();
     std::vector<CatalogueModel> out;
-    for (const core::CatalogueRow& row : session.Form().Case().Rotors)
+    for (const core::CatalogueRow& row : session.Case().Rotors)
         out.push_back({row.name, row.depth, row.area});
     return out;
 }
@@ -464,7 +378,7 @@ std::vector<CatalogueModel> Models(const std::string& catalogue, const std::stri
 
 std::vector<analysis::ResultRow> Compare(const CaseSetup& setup, bool all) {
     const auto session = CalculatedSession(setup, true);
-    analysis::CaseRunner runner(session->Form().Case(), session->Form().Component(), kSeparators);
+    analysis::CaseRunner runner(session->Case(), session->Component(), kSeparators);
     return analysis::CompareModels(runner,
                                    all ? analysis::CompareScope::AllModels
                                        : analysis::CompareScope::ListedModels,
@@ -493,10 +407,10 @@ std::vector<analysis::SweepPoint> Sweep(const CaseSetup& setup, const SweepReque
     if (request.allListed && setup.model)
         throw ArgumentError("all_listed", "model and all_listed cannot both be given");
     const auto session = CalculatedSession(setup, true);
-    analysis::CaseRunner runner(session->Form().Case(), session->Form().Component(), kSeparators);
+    analysis::CaseRunner runner(session->Case(), session->Component(), kSeparators);
     const std::vector<std::string> models =
         request.allListed ? runner.ListedModels()
-                          : std::vector<std::string>{session->Form().Case().ModelName};
+                          : std::vector<std::string>{session->Case().ModelName};
     return analysis::RunSweep(runner, range, models, kSeparators).points;
 }
 
@@ -598,7 +512,7 @@ void UseModel(analysis::CaseRunner& runner, const std::optional<std::string>& mo
 
 PeriodResult Period(const CaseSetup& setup, const PeriodRequest& request) {
     const auto session = CalculatedSession(setup, false);
-    analysis::CaseRunner runner(session->Form().Case(), session->Form().Component(), kSeparators);
+    analysis::CaseRunner runner(session->Case(), session->Component(), kSeparators);
     UseModel(runner, request.model, "rows");
 
     std::istringstream csv(PeriodCsvText(request));
@@ -634,7 +548,7 @@ PeriodResult Period(const CaseSetup& setup, const PeriodRequest& request) {
             out.numbers[i].push_back(v);
         }
         out.time.push_back(row.time);
-        out.warnings.push_back(analysis::JoinMessages(outcome.messages));
+        out.warnings.push_back(analysis::JoinMessages(analysis::RunMessages(outcome, kSeparators)));
     });
     analysis.Run();
     if (const auto error = analysis.Error()) {
@@ -650,7 +564,6 @@ PeriodResult Period(const CaseSetup& setup, const PeriodRequest& request) {
 }
 
 std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
-    const PressureInForce pressure(given.pressure); // the design points' too
     const analysis::WeatherReading reading = analysis::ReadWeatherFile(request.path);
     if (!reading.file)
         throw FileProblem(reading.error);
@@ -671,7 +584,7 @@ std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
     if (!elevGiven)
         at(analysis::Input::Elev) = setup.si ? FtToMetres(fileElevFt) : fileElevFt;
     if (request.design) {
-        const double patm = PressureAtElevation(fileElevFt);
+        const double patm = PressureAtElevation(fileElevFt, given.pressure);
         const analysis::DesignPoints points = analysis::FindDesignPoints(file, patm);
         const std::string& d = *request.design;
         if (d != "dp04" && d != "dp1" && d != "dp2")
@@ -687,9 +600,9 @@ std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
         at(analysis::Input::Wra) = si ? GrlbToGkg(in.wra) : in.wra;
     }
     const auto session = CalculatedSession(setup, false);
-    analysis::CaseRunner runner(session->Form().Case(), session->Form().Component(), kSeparators);
+    analysis::CaseRunner runner(session->Case(), session->Component(), kSeparators);
     UseModel(runner, request.model, "year");
-    const DesignCase& c = session->Form().Case();
+    const DesignCase& c = session->Case();
     analysis::WeatherYear year(runner, file, request.handler, elevGiven ? c.Elev : fileElevFt,
                                c.Vsa);
     year.Run();

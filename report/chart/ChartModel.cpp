@@ -35,7 +35,7 @@ ChartModel ModelFromCase(const DesignCase& dc) {
     m.SIUnits = dc.SIUnits;
     m.Elev = dc.Elev;
     // Before the first run the case holds no pressure; take the site's.
-    m.Patm = dc.Patm > 0 ? dc.Patm : PressureAtElevation(dc.Elev);
+    m.Patm = dc.Patm > 0 ? dc.Patm : dc.PressureAtSite();
     m.hasStates = dc.Patm > 0;
     m.caption = dc.ModelCaption;
     m.states = {{

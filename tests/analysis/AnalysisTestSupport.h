@@ -61,7 +61,7 @@ struct Session {
 };
 
 inline Separators PortSeparators(cli::CalcSession& s) {
-    return {s.Port().DecimalPoint(), s.Port().GroupSeparator()};
+    return s.NumberSeparators();
 }
 
 struct CliRun {

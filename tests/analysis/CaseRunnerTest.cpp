@@ -4,6 +4,8 @@
 #include "CaseRunner.h"
 
 #include "CalcOptions.h"
+#include "HeadlessForm.h"
+#include "ShownWindow.h"
 #include "Texts.h"
 #include "common/NumberText.h"
 
@@ -19,6 +21,7 @@ namespace {
 
 using cli::CalcOptions;
 using cli::CalcSession;
+using cli::ShownWindow;
 
 CalcOptions Options(bool si, bool acfm) {
     CalcOptions o;
@@ -69,7 +72,7 @@ TEST_P(RunnerAgreesWithCalc, SameCaseAndShownTexts) {
     if (model == "list:last") {
         CalcSession sizing(first, "calc");
         ASSERT_EQ(sizing.Run(), 0);
-        const std::vector<std::string> listed = sizing.Port().ListItems("lstRotor");
+        const std::vector<std::string> listed = sizing.List().entries;
         ASSERT_GE(listed.size(), 2u);
         model = listed.back();
     }
@@ -80,13 +83,16 @@ TEST_P(RunnerAgreesWithCalc, SameCaseAndShownTexts) {
     }
     CalcSession command(options, "calc");
     ASSERT_EQ(command.Run(), 0);
-    const DesignCase& want = command.Form().Case();
+    const DesignCase& want = command.Case();
+    // What the window shows for the same steps.
+    ShownWindow shown(options, "calc", command.NumberSeparators());
+    ASSERT_EQ(shown.Run(), 0);
 
     // The runner from the start-up case in the same units.
     CalcOptions start = Options(row.si, row.acfm);
     CalcSession window(start, "calc");
     ASSERT_EQ(window.Run(), 0);
-    CaseRunner runner(window.Form().Case(), window.Form().Component());
+    CaseRunner runner(window.Case(), window.Component());
     ASSERT_TRUE(runner.UseModel(want.ModelName));
     const RunOutcome outcome = runner.Run(row.values);
     ASSERT_TRUE(outcome.valid);
@@ -120,7 +126,7 @@ TEST_P(RunnerAgreesWithCalc, SameCaseAndShownTexts) {
     for (const Control label : std::initializer_list<Control>{
              "lblTsa", "lblWsa", "lblTea", "lblWea", "lbldWh", "lblHeatT", "lblVels", "lblDPs",
              "sbrStatus.Panel3", "txtVsa"})
-        EXPECT_EQ(runner.Shown(label), command.Port().Text(label)) << label.Name();
+        EXPECT_EQ(runner.Shown(label), shown.Port().Text(label)) << label.Name();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RunnerAgreesWithCalc, ::testing::ValuesIn(kRows),
@@ -134,9 +140,9 @@ protected:
 };
 
 TEST_F(RunnerTest, SizesTheBaseCaseAndFixesAnyCatalogueModel) {
-    CaseRunner runner(window_.Form().Case(), window_.Form().Component());
-    EXPECT_EQ(runner.ListedModels(), window_.Port().ListItems("lstRotor"));
-    EXPECT_EQ(runner.SizedModel(), window_.Form().Case().ModelName);
+    CaseRunner runner(window_.Case(), window_.Component());
+    EXPECT_EQ(runner.ListedModels(), window_.List().entries);
+    EXPECT_EQ(runner.SizedModel(), window_.Case().ModelName);
     EXPECT_EQ(runner.Model(), runner.SizedModel());
 
     const std::vector<std::string> all = runner.CatalogueModels();
@@ -148,15 +154,15 @@ TEST_F(RunnerTest, SizesTheBaseCaseAndFixesAnyCatalogueModel) {
     const RunOutcome o = runner.Run(runner.BaseInputs());
     ASSERT_TRUE(o.valid);
     EXPECT_EQ(runner.Case().ModelName, all.back());
-    EXPECT_EQ(runner.Case().Vsa, window_.Form().Case().Vsa);
-    for (const std::string& m : o.messages) {
-        EXPECT_NE(m, text::kNoMatchMin);
-        EXPECT_NE(m, text::kNoMatchMax);
+    EXPECT_EQ(runner.Case().Vsa, window_.Case().Vsa);
+    for (const core::Warning& w : o.warnings) {
+        EXPECT_NE(w.code, core::Code::NoMatchMin);
+        EXPECT_NE(w.code, core::Code::NoMatchMax);
     }
 }
 
 TEST_F(RunnerTest, BadValuesFailWithTheFieldsWarningAndKeepTheLastResults) {
-    CaseRunner runner(window_.Form().Case(), window_.Form().Component());
+    CaseRunner runner(window_.Case(), window_.Component());
     InputValues good = runner.BaseInputs();
     ASSERT_TRUE(runner.Run(good).valid);
     const double tsa = runner.Case().Tsa;
@@ -180,8 +186,9 @@ TEST_F(RunnerTest, BadValuesFailWithTheFieldsWarningAndKeepTheLastResults) {
         v[static_cast<std::size_t>(b.input)] = b.value;
         const RunOutcome o = runner.Run(v);
         EXPECT_FALSE(o.valid) << b.name;
-        ASSERT_FALSE(o.messages.empty()) << b.name;
-        EXPECT_EQ(o.messages.front(), b.message) << b.name;
+        const std::vector<std::string> messages = RunMessages(o, {});
+        ASSERT_FALSE(messages.empty()) << b.name;
+        EXPECT_EQ(messages.front(), b.message) << b.name;
         EXPECT_EQ(runner.Case().Tsa, tsa) << b.name;
         EXPECT_EQ(runner.Shown("lblTsa"), shown) << b.name;
     }
@@ -191,7 +198,7 @@ TEST_F(RunnerTest, BadValuesFailWithTheFieldsWarningAndKeepTheLastResults) {
 }
 
 TEST_F(RunnerTest, RowsDoNotDependOnTheRowsBefore) {
-    CaseRunner runner(window_.Form().Case(), window_.Form().Component());
+    CaseRunner runner(window_.Case(), window_.Component());
     const InputValues a = {55, 60, 78, 80, 900, 800, 0};
     const InputValues b = {65, 130, 100, 150, 700, 700, 4000};
     ASSERT_TRUE(runner.Run(a).valid);
@@ -205,7 +212,7 @@ TEST_F(RunnerTest, RowsDoNotDependOnTheRowsBefore) {
     EXPECT_EQ(runner.Case().Wsa, alone.Wsa);
     EXPECT_EQ(runner.Case().HeatT, alone.HeatT);
     // Warnings that depend on the run only, not on the previous row, repeat.
-    EXPECT_EQ(runner.Run(b).messages, ob.messages);
+    EXPECT_EQ(RunMessages(runner.Run(b), {}), RunMessages(ob, {}));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "../ControlNamed.h"
 #include "Compare.h"
 #include "CsvText.h"
+#include "HeadlessForm.h"
+#include "ShownWindow.h"
 #include "Texts.h"
 #include "ZipEntry.h"
 
@@ -31,29 +33,28 @@ const TypedCase kCases[] = {
 };
 
 // The text a result column shows in the window after calc.
-std::string WindowText(cli::CalcSession& s, Field field) {
-    const HeadlessForm& p = s.Port();
+std::string WindowText(const HeadlessForm& p, Result field) {
     switch (field) {
-    case Field::Depth:
-    case Field::Area:
+    case Result::Depth:
+    case Result::Area:
         return {};
-    case Field::CondE: {
+    case Result::CondE: {
         if (!p.Visible("lblWeaCondensed"))
             return {};
         std::string t = p.Text("lblWeaCondensed");
         const std::string suffix = text::kLbPerHourSuffix;
         return t.substr(0, t.size() - suffix.size());
     }
-    case Field::Frost:
+    case Result::Frost:
         return p.Visible("lblFrost") ? p.Text("lblFrost") : "";
     default:
         break;
     }
-    static const std::pair<Field, const char*> kLabels[] = {
-        {Field::VelSa, "lblVels"},  {Field::VelEa, "lblVelE"},  {Field::DPs, "lblDPs"},
-        {Field::DPr, "lblDPr"},     {Field::Tsa, "lblTsa"},     {Field::Wsa, "lblWsa"},
-        {Field::Tea, "lblTea"},     {Field::Wea, "lblWea"},     {Field::MoistRate, "lbldWh"},
-        {Field::HeatS, "lblHeatS"}, {Field::HeatL, "lblHeatL"}, {Field::HeatT, "lblHeatT"},
+    static const std::pair<Result, const char*> kLabels[] = {
+        {Result::VelSa, "lblVels"},  {Result::VelEa, "lblVelE"},  {Result::DPs, "lblDPs"},
+        {Result::DPr, "lblDPr"},     {Result::Tsa, "lblTsa"},     {Result::Wsa, "lblWsa"},
+        {Result::Tea, "lblTea"},     {Result::Wea, "lblWea"},     {Result::MoistRate, "lbldWh"},
+        {Result::HeatS, "lblHeatS"}, {Result::HeatL, "lblHeatL"}, {Result::HeatT, "lblHeatT"},
     };
     for (const auto& [f, label] : kLabels)
         if (f == field)
@@ -67,12 +68,11 @@ TEST_P(CompareAgreesWithCalc, EveryListedModelAsCalcWithThatModel) {
     const TypedCase& tc = GetParam();
     Session base(Options(tc));
     ASSERT_EQ(base.status, 0);
-    CaseRunner runner(base.calc.Form().Case(), base.calc.Form().Component(),
-                      test::PortSeparators(base.calc));
+    CaseRunner runner(base.calc.Case(), base.calc.Component(), test::PortSeparators(base.calc));
     const Comparison comparison =
         CompareModels(runner, CompareScope::ListedModels, test::PortSeparators(base.calc));
 
-    const std::vector<std::string> listed = base.calc.Port().ListItems("lstRotor");
+    const std::vector<std::string> listed = base.calc.List().entries;
     ASSERT_FALSE(listed.empty());
     ASSERT_EQ(comparison.rows.size(), listed.size());
     EXPECT_EQ(comparison.si, tc.si);
@@ -85,15 +85,16 @@ TEST_P(CompareAgreesWithCalc, EveryListedModelAsCalcWithThatModel) {
 
         Session picked(Options(tc, listed[r]));
         ASSERT_EQ(picked.status, 0);
-        const DesignCase& want = picked.calc.Form().Case();
+        const DesignCase& want = picked.calc.Case();
         ASSERT_EQ(want.ModelName, listed[r]);
-        for (std::size_t f = 0; f < kFieldCount; ++f)
-            EXPECT_EQ(row.values[f], CaseValue(want, static_cast<Field>(f)))
-                << FieldKey(static_cast<Field>(f));
+        for (std::size_t f = 0; f < kRowResultCount; ++f)
+            EXPECT_EQ(row.values[f], ResultValue(want, kRowResults[f])) << Info(kRowResults[f]).key;
+        cli::ShownWindow window(picked.options, "calc", picked.calc.NumberSeparators());
+        ASSERT_EQ(window.Run(), 0);
         for (std::size_t c = 0; c < Columns().size(); ++c) {
-            const Field field = Columns()[c].field;
-            if (field != Field::Depth && field != Field::Area) {
-                EXPECT_EQ(row.texts[c], WindowText(picked.calc, field)) << Columns()[c].heading;
+            const Result field = Columns()[c].result;
+            if (field != Result::Depth && field != Result::Area) {
+                EXPECT_EQ(row.texts[c], WindowText(window.Port(), field)) << Columns()[c].heading;
             }
         }
     }
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompareAgreesWithCalc, ::testing::ValuesIn(kCase
 TEST(Compare, AllModelsRunsTheWholeCatalogueInOrder) {
     Session base(Options(kCases[0]));
     ASSERT_EQ(base.status, 0);
-    CaseRunner runner(base.calc.Form().Case(), base.calc.Form().Component());
+    CaseRunner runner(base.calc.Case(), base.calc.Component());
     const Comparison all = CompareModels(runner, CompareScope::AllModels);
     const std::vector<std::string> catalogue = runner.CatalogueModels();
     ASSERT_EQ(all.rows.size(), catalogue.size());
@@ -117,7 +118,7 @@ TEST(Compare, AllModelsRunsTheWholeCatalogueInOrder) {
         EXPECT_EQ(all.rows[i].texts.size(), Columns().size());
     }
     // Areas grow down the catalogue, so the supply face velocity falls.
-    EXPECT_GT(all.rows.front().Value(Field::VelS), all.rows.back().Value(Field::VelS));
+    EXPECT_GT(all.rows.front().Value(Result::VelS), all.rows.back().Value(Result::VelS));
 }
 
 // A comparison built by hand, to check the writers cell by cell.
@@ -127,7 +128,7 @@ Comparison TwoRows() {
     a.model = "RW19-100";
     a.valid = true;
     a.values.fill(0);
-    a.values[static_cast<std::size_t>(Field::Tsa)] = 59.146569163293684;
+    a.values[RowIndex(Result::Tsa)] = 59.146569163293684;
     a.texts.assign(Columns().size(), "");
     a.texts[6] = "59.1";
     ResultRow b;
@@ -166,7 +167,7 @@ TEST(CompareWriters, CsvKeepsFullPrecisionAndQuotesTexts) {
     EXPECT_EQ(lines[0].substr(0, 30), "ModelName,Depth,Area,VelS,VelE");
     EXPECT_NE(lines[1].find(",59.146569163293684,"), std::string::npos);
     // A run without results: empty numbers, the flags, the messages quoted.
-    EXPECT_EQ(lines[2], "\"RW22, \"\"wide\"\"\"" + std::string(kFieldCount, ',') +
+    EXPECT_EQ(lines[2], "\"RW22, \"\"wide\"\"\"" + std::string(kRowResultCount, ',') +
                             ",false,false,\"first, with a comma | second\"");
 }
 

@@ -38,7 +38,7 @@ class PeriodTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(session_.Run(), 0);
-        runner_ = std::make_unique<CaseRunner>(session_.Form().Case(), session_.Form().Component());
+        runner_ = std::make_unique<CaseRunner>(session_.Case(), session_.Component());
         dir_ = fs::temp_directory_path() /
                ("kestrix-period-" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -54,10 +54,14 @@ protected:
         std::vector<DesignCase> cases;
         std::vector<RunOutcome> outcomes;
     };
-    Result Analyse(const std::string& csv) {
+    // The rows run over the start-up case, with the pressure model given.
+    Result Analyse(const std::string& csv, PressureModel pressure = PressureModel::Fit) {
+        DesignCase base = session_.Case();
+        base.pressure = pressure;
+        CaseRunner runner(base, session_.Component());
         std::istringstream in(csv);
-        PeriodCsvReader reader(in, runner_->BaseInputs());
-        PeriodAnalysis analysis(*runner_, reader);
+        PeriodCsvReader reader(in, runner.BaseInputs());
+        PeriodAnalysis analysis(runner, reader);
         Result r;
         analysis.SetRowSink([&r](const PeriodRow& row, const DesignCase& c, const RunOutcome& o) {
             r.rows.push_back(row);
@@ -101,7 +105,7 @@ TEST_F(PeriodTest, EveryRowAgreesWithCalcWithTheModelPicked) {
         o.haveModel = true;
         CalcSession calc(o, "calc");
         ASSERT_EQ(calc.Run(), 0) << r.rows[i].time;
-        const DesignCase& want = calc.Form().Case();
+        const DesignCase& want = calc.Case();
         const DesignCase& got = r.cases[i];
         EXPECT_EQ(got.ModelName, want.ModelName) << r.rows[i].time;
         for (double DesignCase::*m : std::initializer_list<double DesignCase::*>{
@@ -119,7 +123,7 @@ TEST_F(PeriodTest, EveryRowAgreesWithCalcWithTheModelPicked) {
     EXPECT_DOUBLE_EQ(r.summary.condensateHours, 3);
     const auto& w = r.summary.warnings;
     const auto toa = std::find_if(w.begin(), w.end(),
-                                  [](const auto& p) { return p.first == kestrix::text::kToaMax; });
+                                  [](const auto& p) { return p.first.code == core::Code::ToaMax; });
     ASSERT_NE(toa, w.end());
     EXPECT_DOUBLE_EQ(toa->second, 1);
 }
@@ -219,8 +223,8 @@ TEST_F(PeriodTest, MissingColumnsTakeTheDesignCaseAndFormatsFollowRfc4180) {
     EXPECT_EQ(r.rows[1].values[0], 53.5);
     const InputValues base = runner_->BaseInputs();
     EXPECT_EQ(r.rows[0].values[4], base[4]); // vsa
-    EXPECT_EQ(r.cases[0].Vsa, session_.Form().Case().Vsa);
-    EXPECT_EQ(r.cases[0].Elev, session_.Form().Case().Elev);
+    EXPECT_EQ(r.cases[0].Vsa, session_.Case().Vsa);
+    EXPECT_EQ(r.cases[0].Elev, session_.Case().Elev);
     ASSERT_EQ(r.summary.skipped.size(), 1u);
     EXPECT_EQ(r.summary.skipped[0].line, 6u);
     EXPECT_EQ(r.summary.skipped[0].reason, "woa: \"bad\" is not a number");
@@ -340,7 +344,7 @@ TEST_F(PeriodTest, BadFilesAreRefusedWithTheLineAndNothingIsWritten) {
 std::unique_ptr<CaseRunner> SiRunner(CalcSession& session) {
     if (session.Run() != 0)
         return nullptr;
-    return std::make_unique<CaseRunner>(session.Form().Case(), session.Form().Component());
+    return std::make_unique<CaseRunner>(session.Case(), session.Component());
 }
 
 struct Analysed {
@@ -657,9 +661,12 @@ TEST_F(PeriodTest, TheStandardAtmosphereIsUsedAndStated) {
         int lines = 0;
         for (const SummaryLine& l : SummaryLines(s, {}))
             lines += l.label == "Pressure at elevation" && l.value == name;
+        common::JsonWriter w;
+        w.BeginObject();
+        WritePeriodSummaryMembers(w, s);
+        w.EndObject();
         const bool json =
-            PeriodSummaryJsonMembers(s, "").find("\"pressure_at_elevation\": \"" + statement +
-                                                 "\"") != std::string::npos;
+            w.Text().find("\"pressure_at_elevation\": \"" + statement + "\"") != std::string::npos;
         const bool text =
             PeriodSummaryText(s, {}).find("Pressure at elevation:") != std::string::npos;
         EXPECT_EQ(json, lines == 1);
@@ -667,9 +674,7 @@ TEST_F(PeriodTest, TheStandardAtmosphereIsUsedAndStated) {
         return lines;
     };
     const Result fit = Analyse(csv);
-    SetPressureModel(PressureModel::StandardAtmosphere);
-    const Result standard = Analyse(csv);
-    SetPressureModel(PressureModel::Fit);
+    const Result standard = Analyse(csv, PressureModel::StandardAtmosphere);
     ASSERT_EQ(fit.cases.size(), 2u);
     ASSERT_EQ(standard.cases.size(), 2u);
     EXPECT_NEAR(fit.cases[0].Patm, 10.46629, 5e-6);
@@ -677,7 +682,7 @@ TEST_F(PeriodTest, TheStandardAtmosphereIsUsedAndStated) {
     EXPECT_NE(standard.cases[0].Tsa, fit.cases[0].Tsa);
     EXPECT_EQ(standard.cases[1].Patm, 14.696);
     EXPECT_EQ(stated(fit.summary), 0);
-    EXPECT_EQ(stated(standard.summary), 1) << "the runs' model, not the one now in force";
+    EXPECT_EQ(stated(standard.summary), 1) << "the runs' model";
 }
 
 TEST_F(PeriodTest, SummaryTextsFollowTheUnitsInForce) {

@@ -97,8 +97,8 @@ TEST_P(SweepAgreesWithCalc, EveryPointAsCalcAtTheSameInput) {
     const TypedCase& tc = GetParam();
     Session base(Options(tc));
     ASSERT_EQ(base.status, 0);
-    CaseRunner runner(base.calc.Form().Case(), base.calc.Form().Component());
-    const std::string model = base.calc.Form().Case().ModelName;
+    CaseRunner runner(base.calc.Case(), base.calc.Component());
+    const std::string model = base.calc.Case().ModelName;
     const struct {
         Input input;
         double start, end, step;
@@ -123,15 +123,15 @@ TEST_P(SweepAgreesWithCalc, EveryPointAsCalcAtTheSameInput) {
             at.values[static_cast<std::size_t>(r.input)] = p.value;
             Session sized(Options(at));
             ASSERT_EQ(sized.status, 0);
-            const auto listed = sized.calc.Port().ListItems("lstRotor");
+            const auto listed = sized.calc.List().entries;
             if (std::find(listed.begin(), listed.end(), model) == listed.end())
                 continue;
             Session picked(Options(at, model));
             ASSERT_EQ(picked.status, 0);
-            const DesignCase& want = picked.calc.Form().Case();
-            for (std::size_t f = 0; f < kFieldCount; ++f)
-                EXPECT_EQ(p.row.values[f], CaseValue(want, static_cast<Field>(f)))
-                    << FieldKey(static_cast<Field>(f));
+            const DesignCase& want = picked.calc.Case();
+            for (std::size_t f = 0; f < kRowResultCount; ++f)
+                EXPECT_EQ(p.row.values[f], ResultValue(want, kRowResults[f]))
+                    << Info(kRowResults[f]).key;
             ++compared;
         }
     }
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SweepAgreesWithCalc, ::testing::ValuesIn(kCases)
 TEST(Sweep, EveryListedModelInListOrderAndPointsWithoutResults) {
     Session base(Options(kCases[0]));
     ASSERT_EQ(base.status, 0);
-    CaseRunner runner(base.calc.Form().Case(), base.calc.Form().Component());
+    CaseRunner runner(base.calc.Case(), base.calc.Component());
     const std::vector<std::string> listed = runner.ListedModels();
     ASSERT_GE(listed.size(), 2u);
 
@@ -161,7 +161,7 @@ TEST(Sweep, EveryListedModelInListOrderAndPointsWithoutResults) {
         const SweepPoint& zero = volumes.points[3 * m];
         EXPECT_EQ(zero.row.model, listed[m]);
         EXPECT_FALSE(zero.row.valid);
-        EXPECT_TRUE(std::isnan(zero.row.Value(Field::Tsa)));
+        EXPECT_TRUE(std::isnan(zero.row.Value(Result::Tsa)));
         ASSERT_FALSE(zero.row.messages.empty());
         EXPECT_EQ(zero.row.messages.front(),
                   std::string("Supply air volume") + text::kMustBePositive);
@@ -208,12 +208,11 @@ TEST(SweepHold, EachPointRunsWithTheMoistureThatKeepsTheHeldValue) {
         SCOPED_TRACE(row.name);
         Session base(Options(row.base));
         ASSERT_EQ(base.status, 0);
-        CaseRunner runner(base.calc.Form().Case(), base.calc.Form().Component());
+        CaseRunner runner(base.calc.Case(), base.calc.Component());
         const SweepResult sweep =
             RunSweep(runner, {row.input, row.start, row.end, row.step, row.hold}, {});
         const bool si = row.base.si;
-        const double P =
-            PressureAtElevation(si ? MetresToFt(row.base.values[6]) : row.base.values[6]);
+        const double P = FitPressure(si ? MetresToFt(row.base.values[6]) : row.base.values[6]);
         const auto t = static_cast<std::size_t>(row.input);
         const auto toF = [si](double v) { return si ? CelsiusToF(v) : v; };
         const auto toGrlb = [si](double v) { return si ? GkgToGrlb(v) : v; };
@@ -253,7 +252,7 @@ TEST(SweepHold, EachPointRunsWithTheMoistureThatKeepsTheHeldValue) {
 TEST(SweepHold, ConstantRelativeHumidityKeepsColderPointsUncorrected) {
     Session base(Options(kCases[0]));
     ASSERT_EQ(base.status, 0);
-    CaseRunner runner(base.calc.Form().Case(), base.calc.Form().Component());
+    CaseRunner runner(base.calc.Case(), base.calc.Component());
     const auto corrected = [&](Hold hold) {
         std::size_t n = 0;
         for (const SweepPoint& p : RunSweep(runner, {Input::Toa, 40, 58, 1, hold}, {}).points)
@@ -321,7 +320,7 @@ TEST(SweepPlot, LinesBreakAtMissingPointsAndMarkCorrectedOnes) {
         p.row.valid = i != 1;
         p.row.corrected = i == 3;
         p.row.values.fill(i == 1 ? std::nan("") : 0);
-        p.row.values[static_cast<std::size_t>(Field::Tsa)] = i == 1 ? std::nan("") : tsaF[i];
+        p.row.values[RowIndex(Result::Tsa)] = i == 1 ? std::nan("") : tsaF[i];
         sweep.points.push_back(p);
     }
     SweepPoint lost;
@@ -329,7 +328,7 @@ TEST(SweepPlot, LinesBreakAtMissingPointsAndMarkCorrectedOnes) {
     lost.row.values.fill(std::nan(""));
     sweep.points.push_back(lost);
 
-    const std::vector<PlotLine> lines = PlotLines(sweep, Field::Tsa);
+    const std::vector<PlotLine> lines = PlotLines(sweep, Result::Tsa);
     ASSERT_EQ(lines.size(), 2u);
     const PlotLine& a = lines[0];
     ASSERT_EQ(a.segments.size(), 2u);
@@ -465,7 +464,7 @@ TEST(SweepCli, HoldGivesEachPointTheMoistureAtItsDryBulb) {
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string first = run.out.substr(0, run.out.find('\n'));
         EXPECT_NE(first.find(std::string("\"hold\": \"") + row.hold + "\""), std::string::npos);
-        const double P = PressureAtElevation(row.elevFt);
+        const double P = FitPressure(row.elevFt);
         const auto toF = [&](double v) { return row.si ? CelsiusToF(v) : v; };
         const auto toGrlb = [&](double v) { return row.si ? GkgToGrlb(v) : v; };
         const double rh = RelHumidity(P, toGrlb(row.designW), toF(row.designT));

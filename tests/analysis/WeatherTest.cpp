@@ -157,7 +157,7 @@ protected:
         options_.catalogue = KESTRIX_SHIPPED_CATALOGUE;
         options_.typed = {{ctl::txtVsa, "3000"}, {ctl::txtVra, "3000"}};
         ASSERT_EQ(session_.Run(), 0);
-        runner_ = std::make_unique<CaseRunner>(session_.Form().Case(), session_.Form().Component());
+        runner_ = std::make_unique<CaseRunner>(session_.Case(), session_.Component());
     }
     // Runs the hours given as (dry bulb, dew point) in °F through the handler.
     std::vector<WeatherHourResult> Run(const std::vector<std::pair<double, double>>& hours,
@@ -200,9 +200,10 @@ TEST_F(WeatherYearTest, TheStandardAtmosphereIsUsedAndStated) {
     const AirHandler h;
     const std::string statement = kestrix::text::kPressureStandardChoice;
     const auto summaryOf = [&](PressureModel model) {
-        SetPressureModel(model);
-        WeatherYear year(*runner_, file_, h, 8000, 3000);
-        SetPressureModel(PressureModel::Fit);
+        DesignCase base = session_.Case();
+        base.pressure = model;
+        CaseRunner runner(base, session_.Component());
+        WeatherYear year(runner, file_, h, 8000, 3000);
         year.Run();
         return year.Summary();
     };
@@ -225,7 +226,7 @@ TEST_F(WeatherYearTest, IdleCondensingAndAColdExhaustThatTakesTheLoopRoundAgain)
     AirHandler h;
     h.outdoorFraction = 1; // all outdoor air: the hours' own states enter the rotor
     h.coilDb = 55;
-    const double p = PressureAtElevation(0);
+    const double p = FitPressure(0);
     WeatherSummary s;
     const std::vector<WeatherHourResult> r = Run(
         {

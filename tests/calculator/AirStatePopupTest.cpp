@@ -93,9 +93,9 @@ TEST_F(AirStatePopupTest, UsesThePressureModelInForce) {
     ASSERT_TRUE(calc->LoadAirState(0, 0, 0));
     EXPECT_EQ(psych.PressureModelI(), hygrovex::kPressureFit);
     const double fitRh = psych.RHO(), fitActual = psych.AirVolActO();
-    SetPressureModel(PressureModel::StandardAtmosphere);
+    form.Case().pressure = PressureModel::StandardAtmosphere;
     ASSERT_TRUE(calc->LoadAirState(0, 0, 0));
-    SetPressureModel(PressureModel::Fit);
+    form.Case().pressure = PressureModel::Fit;
     EXPECT_EQ(psych.PressureModelI(), hygrovex::kPressureStandardAtmosphere);
     // Same moisture at a higher pressure: more humid, denser air.
     EXPECT_GT(psych.RHO(), fitRh);

@@ -1,6 +1,6 @@
 // The display texts: number patterns and captions of every result and input in
 // IP and SI, actual volumes, the frost label and the face-velocity warning.
-#include "Display.h"
+#include "DisplayTexts.h"
 #include "EngineRig.h"
 #include "MoistAir.h"
 #include "Texts.h"

@@ -122,8 +122,10 @@ TEST(ExchangeModel, SaturationSearchThatFindsNothingWarnsOnceAndCountsNoCondensa
     DesignCase& c = rig.Case();
     c.Wea = 500; // far beyond saturation, were saturation found
     c.Patm = 0;  // no saturated state exists at zero pressure
-    rig.Form().Condensation();
-    EXPECT_EQ(rig.MessageTexts(), std::vector<std::string>{text::kSaturationNotFound});
+    core::Report report;
+    core::Condensation(c, report);
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_EQ(report.warnings[0].code, core::Code::SaturationNotFound);
     EXPECT_EQ(c.CondE, 0);
     EXPECT_EQ(c.CondS, 0);
     EXPECT_EQ(c.Wea, 500);

@@ -1,5 +1,6 @@
 // Units, pressure at elevation and the engine's moist-air property functions.
 #include "MoistAir.h"
+#include "Calculation.h"
 #include "Units.h"
 
 #include "../RowNames.h"
@@ -21,10 +22,10 @@ TEST(Units, SiEntriesBecomeInchPound) {
 }
 
 TEST(Units, PressureAtElevation) {
-    EXPECT_DOUBLE_EQ(PressureAtElevation(0), 14.696);
-    EXPECT_NEAR(PressureAtElevation(5000), 12.0508, 1e-4);
+    EXPECT_DOUBLE_EQ(FitPressure(0), 14.696);
+    EXPECT_NEAR(FitPressure(5000), 12.0508, 1e-4);
     // Not clipped: far above any site the quadratic still answers.
-    EXPECT_LT(PressureAtElevation(40000), PressureAtElevation(30000));
+    EXPECT_LT(FitPressure(40000), FitPressure(30000));
 }
 
 // Both pressure models from below sea level to 20,000 ft, by hand from their
@@ -53,14 +54,13 @@ TEST(Units, PressureModelsAtElevations) {
     EXPECT_GT(PressureAtElevation(145000, PressureModel::StandardAtmosphere), 0.0);
 }
 
-TEST(Units, PressureAtElevationFollowsTheModelInForce) {
-    ASSERT_EQ(PressureModelInForce(), PressureModel::Fit) << "the fit until a model is chosen";
-    EXPECT_EQ(PressureAtElevation(8000), PressureAtElevation(8000, PressureModel::Fit));
-    SetPressureModel(PressureModel::StandardAtmosphere);
-    EXPECT_EQ(PressureAtElevation(8000),
-              PressureAtElevation(8000, PressureModel::StandardAtmosphere));
-    SetPressureModel(PressureModel::Fit);
-    EXPECT_EQ(PressureAtElevation(8000), PressureAtElevation(8000, PressureModel::Fit));
+TEST(Units, TheInputsCarryTheirPressureModel) {
+    kestrix::core::Inputs in;
+    in.Elev = 8000;
+    EXPECT_EQ(in.pressure, PressureModel::Fit) << "the fit unless another is asked for";
+    EXPECT_EQ(in.PressureAtSite(), PressureAtElevation(8000, PressureModel::Fit));
+    in.pressure = PressureModel::StandardAtmosphere;
+    EXPECT_EQ(in.PressureAtSite(), PressureAtElevation(8000, PressureModel::StandardAtmosphere));
 }
 
 TEST(Units, ActualVolumeScalesBySpecificVolume) {

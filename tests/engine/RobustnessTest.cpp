@@ -1,7 +1,7 @@
 // What the user may type: unreadable fields, impossible volumes and
 // elevations, volumes in actual units, and thousands of random field texts.
 #include "../ControlNamed.h"
-#include "Display.h"
+#include "DisplayTexts.h"
 #include "EngineRig.h"
 #include "Texts.h"
 
@@ -189,7 +189,9 @@ TEST(WetBulbs, AStateTheComponentCannotComputeHasNoWetBulb) {
     ASSERT_TRUE(std::isfinite(earlierWetBulb));
     rig.Case().Toa = 150;
     rig.Case().Woa = 600;
-    rig.Form().RotorModel();
+    ComponentWetBulbs wetBulbs(rig.Form().Component());
+    core::Report report;
+    core::ExchangeModel(rig.Case(), rig.Case().SelectedRotor(), wetBulbs, report);
     EXPECT_TRUE(std::isnan(rig.Case().WBoa)) << rig.Case().WBoa;
     EXPECT_NE(rig.Case().WBoa, earlierWetBulb);
 }

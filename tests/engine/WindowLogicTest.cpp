@@ -98,13 +98,13 @@ TEST(CalcCommand, OneRunAfterAnElevationChangeAlreadyUsesTheNewPressure) {
     ASSERT_TRUE(rig.Load(testing::WorkedExampleCatalogue()));
     rig.Type("txtElev", "5000");
     rig.Form().RunCalc();
-    EXPECT_NEAR(rig.Case().Patm, PressureAtElevation(5000), 1e-12);
+    EXPECT_NEAR(rig.Case().Patm, FitPressure(5000), 1e-12);
     const double tsaOne = rig.Case().Tsa;
     // The second run of the Calc command gives the same results.
     rig.Form().RunCalc();
     EXPECT_DOUBLE_EQ(rig.Case().Tsa, tsaOne);
     // The saturation limit and humidities follow the site pressure.
-    EXPECT_NEAR(rig.Case().WsatOa, SatMoist(50, PressureAtElevation(5000)), 1e-9);
+    EXPECT_NEAR(rig.Case().WsatOa, SatMoist(50, FitPressure(5000)), 1e-9);
 }
 
 TEST(CalcCommand, ElevationRewrittenByTheDisplayCountsAsAChange) {

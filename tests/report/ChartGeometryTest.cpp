@@ -133,7 +133,7 @@ TEST(ChartLayout, SaturationCurvePassesThroughSatMoist) {
         ChartModel m;
         m.SIUnits = r.si;
         m.Elev = r.elevFt;
-        m.Patm = PressureAtElevation(r.elevFt);
+        m.Patm = FitPressure(r.elevFt);
         const ChartLayout L = LayoutChart(m, kArea);
         ASSERT_TRUE(L.usable);
         const double tF = r.si ? CelsiusToF(r.t) : r.t;
@@ -242,7 +242,7 @@ TEST(ChartLayout, RandomStatesKeepTheirLabelsApart) {
         ChartModel m;
         m.SIUnits = run % 2 == 1;
         m.Elev = elevation(random);
-        m.Patm = PressureAtElevation(m.Elev);
+        m.Patm = FitPressure(m.Elev);
         m.hasStates = true;
         for (int i = 0; i < kStateCount; ++i) {
             AirState& s = m.states[static_cast<std::size_t>(i)];

@@ -22,7 +22,8 @@ using Kind = ReportStep::Kind;
 struct PageCase {
     DesignCase dc;
     HeadlessForm port;
-    PageCase() {
+    explicit PageCase(PressureModel pressure = PressureModel::Fit) {
+        dc.pressure = pressure;
         dc.Title = "Riverside Clinic AHU-2";
         dc.ModelName = "RW36-200";
         dc.Depth = 200;
@@ -259,9 +260,7 @@ TEST(ReportPage, StatesTheStandardAtmosphereOnly) {
     const std::string statement = "Pressure at elevation: ASHRAE standard atmosphere, p = 14.696 "
                                   "(1 − 6.8754·10⁻⁶ Z)^5.2559 psia";
     const ReportPage fit = PageCase().Page();
-    SetPressureModel(PressureModel::StandardAtmosphere);
-    const ReportPage standard = PageCase().Page();
-    SetPressureModel(PressureModel::Fit);
+    const ReportPage standard = PageCase(PressureModel::StandardAtmosphere).Page();
 
     const auto has = [&statement](const ReportPage& page) {
         const std::vector<std::string> lines = page.LineTexts();

@@ -3,6 +3,7 @@
 // analysis library computes, the exports write their files, the status line
 // ends in the outcome, a refused file or Cancel leave no result to export,
 // and flat data still plot.
+#include "OutcomeTexts.h"
 #include "ProjectTestSupport.h"
 #include "UiTestSupport.h"
 
@@ -337,7 +338,8 @@ TEST_F(PeriodWindowTest, WarningsAndSkippedRowsAreListedBelowTheTable) {
     EXPECT_TRUE(list->wordWrap());
     const QString text = list->text();
     EXPECT_TRUE(text.startsWith(analysis::text::kWarningsHeading)) << text.toStdString();
-    for (const auto& [message, hours] : s->warnings) {
+    for (const auto& [warning, hours] : s->warnings) {
+        const std::string message = WarningText(warning, {});
         QString m = QString::fromStdString(message).trimmed();
         EXPECT_TRUE(text.contains(m)) << message;
     }
@@ -403,8 +405,8 @@ TEST_F(PeriodWindowTest, PdfListsTheInputsUsedEveryWarningAndTheSkippedRows) {
                         "Skipped rows (the first 10 of 12):",
                         "line 5: toa: \"x\" is not a number",
                         "line 14: toa: \"x\" is not a number"};
-    for (const auto& [message, hours] : period->Summary()->warnings)
-        want << QString::fromStdString(message).simplified();
+    for (const auto& [warning, hours] : period->Summary()->warnings)
+        want << QString::fromStdString(WarningText(warning, {})).simplified();
     // The lists run on to a second page, which says what it belongs to.
     want << QString(period::kPdfContinued).arg("listed.csv");
     for (const QString& w : want)

@@ -72,12 +72,12 @@ TEST_F(SweepWindowTest, StartsAroundTheCaseAndPlotsOneLinePerModel) {
     EXPECT_EQ(lines[0]->count(), 11);
     EXPECT_EQ(lines[0]->at(0).x(), 70);
     // The default result is the supply moisture in gr/lb.
-    EXPECT_EQ(lines[0]->at(0).y(), sweep->Result()->points[0].row.Value(analysis::Field::Wsa));
+    EXPECT_EQ(lines[0]->at(0).y(), sweep->Result()->points[0].row.Value(Result::Wsa));
 
     // Another result re-plots the same sweep in the units in force.
     In<QComboBox>("cboResult")->setCurrentText("Total heat");
     EXPECT_EQ(SeriesOf<QLineSeries>()[0]->at(0).y(),
-              sweep->Result()->points[0].row.Value(analysis::Field::HeatT));
+              sweep->Result()->points[0].row.Value(Result::HeatT));
 }
 
 TEST_F(SweepWindowTest, MarksCorrectedPointsAndLeavesGapsForMissingOnes) {

@@ -178,7 +178,7 @@ TEST_F(UnitDialogs, PressureModelAppliesEverywhereAndSurvivesARestart) {
     const QString fitLatent = Shown("lblHeatL");
 
     choosePressure(1, "OKButton");
-    EXPECT_EQ(PressureModelInForce(), PressureModel::StandardAtmosphere);
+    EXPECT_EQ(window->Form().Calculation().Pressure(), PressureModel::StandardAtmosphere);
     EXPECT_EQ(QSettings(kSettingsApplication, kSettingsApplication)
                   .value("Settings/PressureModel")
                   .toString(),
@@ -195,15 +195,14 @@ TEST_F(UnitDialogs, PressureModelAppliesEverywhereAndSurvivesARestart) {
 
     // Cancel applies nothing; reopened, the dialog shows the model in force.
     choosePressure(0, "CancelButton");
-    EXPECT_EQ(PressureModelInForce(), PressureModel::StandardAtmosphere);
+    EXPECT_EQ(window->Form().Calculation().Pressure(), PressureModel::StandardAtmosphere);
     Choose(*window, "mnuUnits");
     EXPECT_EQ(MainUnits().PressureChosen(), PressureModel::StandardAtmosphere);
     Click(MainUnits(), "CancelButton");
 
     // The next start: a new window over the same settings.
-    SetPressureModel(PressureModel::Fit);
     Restart();
-    EXPECT_EQ(PressureModelInForce(), PressureModel::StandardAtmosphere);
+    EXPECT_EQ(window->Form().Calculation().Pressure(), PressureModel::StandardAtmosphere);
     EXPECT_EQ(MainUnits().PressureChosen(), PressureModel::StandardAtmosphere);
     Type("txtElev", "8000");
     window->CmdCalc_Click();
@@ -211,7 +210,7 @@ TEST_F(UnitDialogs, PressureModelAppliesEverywhereAndSurvivesARestart) {
 
     // Back to the fit: the same case gives the same numbers as before.
     choosePressure(0, "OKButton");
-    EXPECT_EQ(PressureModelInForce(), PressureModel::Fit);
+    EXPECT_EQ(window->Form().Calculation().Pressure(), PressureModel::Fit);
     EXPECT_EQ(window->Form().Case().Patm, fit.Patm);
     EXPECT_EQ(Shown("lblHeatL"), fitLatent);
 }

@@ -269,8 +269,8 @@ void CompareWindow::Fill() {
         }
         table_->setItem(tr, 0, model);
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            const analysis::Field field = columns[c].field;
-            const double key = analysis::ValueInUnits(field, row.Value(field), comparison_.si);
+            const Result result = columns[c].result;
+            const double key = InUnits(Info(result).quantity, row.Value(result), comparison_.si);
             auto* cell = new SortCell(c < row.texts.size() ? Q(row.texts[c]) : QString(), key);
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (!row.valid)

@@ -6,7 +6,7 @@
 
 #include "Compare.h"
 #include "DesignCase.h"
-#include "Display.h"
+#include "DisplayTexts.h"
 
 #include <QString>
 #include <QWidget>

@@ -290,7 +290,7 @@ void SweepWindow::Plot() {
         return;
     const int index = std::max(0, cboResult_->currentIndex());
     const analysis::Column& result = analysis::PlotResults()[static_cast<std::size_t>(index)];
-    const std::vector<analysis::PlotLine> lines = analysis::PlotLines(*sweep_, result.field);
+    const std::vector<analysis::PlotLine> lines = analysis::PlotLines(*sweep_, result.result);
 
     auto* x = new QValueAxis;
     x->setTitleText(Q(analysis::InputCaption(sweep_->range.input, sweep_->si, sweep_->acfm)));

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "DesignCase.h"
-#include "Display.h"
+#include "DisplayTexts.h"
 #include "Sweep.h"
 
 #include <QString>

@@ -318,7 +318,7 @@ void WeatherWindow::Open(const QString& path) {
 
 void WeatherWindow::ShowFile() {
     const bool si = SI();
-    const double patm = PressureAtElevation(elevationFt_);
+    const double patm = PressureAtElevation(elevationFt_, main_.Form().Case().pressure);
     const analysis::DesignPoints p = analysis::FindDesignPoints(*file_, patm);
     const auto t = [&](double f) {
         return Q(FormatNumber(si ? FToCelsius(f) : f, "##0.0", SeparatorsInUse())) +
@@ -393,7 +393,7 @@ void WeatherWindow::UseDesignPoint() {
     if (Busy() || !file_)
         return;
     const analysis::AirHandler h = Handler();
-    const double patm = PressureAtElevation(elevationFt_);
+    const double patm = PressureAtElevation(elevationFt_, main_.Form().Case().pressure);
     const analysis::DesignInputs d =
         analysis::DesignCaseInputs(analysis::FindDesignPoints(*file_, patm).dp04, h, patm);
     const bool si = SI();

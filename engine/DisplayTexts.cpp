@@ -1,10 +1,8 @@
-// The display procedures of the main window: unit captions, input fields,
-// result labels and the face-velocity warning.
-#include "Display.h"
+// The texts of the results display, as plain functions of the design case.
+#include "DisplayTexts.h"
 
 #include "MoistAir.h"
 #include "ResultTable.h"
-#include "RotorForm.h"
 #include "Texts.h"
 #include "Units.h"
 
@@ -17,17 +15,6 @@
 namespace kestrix {
 
 using common::Pattern;
-
-std::string FormatNumber(double value, const char* pattern, const Separators& separators) {
-    return common::FormatPattern(value, pattern, separators.decimalPoint,
-                                 separators.groupSeparator);
-}
-
-std::string FormatNumber(double value, const common::Pattern& pattern,
-                         const Separators& separators) {
-    return common::FormatPattern(value, pattern, separators.decimalPoint,
-                                 separators.groupSeparator);
-}
 
 double ActualVolumeRatio(const DesignCase& c, double T, double W) {
     const double ratio = SpecVolume(c.Patm, W, T) / kStdSpecVol;
@@ -147,8 +134,6 @@ std::vector<ControlText> InputFieldTexts(const DesignCase& c, const Separators& 
     return out;
 }
 
-namespace {} // namespace
-
 const char* HeatCaption(bool si) {
     return si ? text::kHeatSi : text::kHeatIp;
 }
@@ -174,99 +159,6 @@ std::vector<ControlText> ResultTexts(const DesignCase& c, const Separators& s, b
             out.push_back({*row.label, ResultText(c, row.result, s, si)});
     out.push_back({ctl::sbrStatus_Panel3, c.ModelCaption});
     return out;
-}
-
-namespace {
-
-DesignCase WithUnits(bool si, bool acfm) {
-    DesignCase c;
-    c.SIUnits = si;
-    c.AcfmUnits = acfm;
-    return c;
-}
-
-Separators PortSeparators(const FormPort& port) {
-    return {port.DecimalPoint(), port.GroupSeparator()};
-}
-
-} // namespace
-
-void RotorForm::UnitLabels() {
-    // Four fixed sets of captions; built once, written at every display.
-    static const std::vector<ControlText> sets[2][2] = {
-        {UnitCaptionTexts(WithUnits(false, false)), UnitCaptionTexts(WithUnits(false, true))},
-        {UnitCaptionTexts(WithUnits(true, false)), UnitCaptionTexts(WithUnits(true, true))}};
-    for (const ControlText& t : sets[case_.SIUnits ? 1 : 0][case_.AcfmUnits ? 1 : 0])
-        port_.SetText(t.control, t.text);
-}
-
-void RotorForm::WriteVolumeField(Control control, VolumeShown& shown, double standard,
-                                 double actualRatio) {
-    shown.standard = standard;
-    shown.actualRatio = actualRatio;
-    shown.text = port_.Text(control);
-}
-
-void RotorForm::WriteInputFields(bool si) {
-    writingFields_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{writingFields_};
-    // As InputFieldTexts gives them, written one by one.
-    const Separators separators = PortSeparators(port_);
-    port_.SetText(ctl::txtTitle, case_.Title);
-    for (const InputField* field : InputsInOrder(&InputField::writePosition))
-        port_.SetText(field->control, InputFieldText(case_, *field, separators, si));
-    // The exact values behind the rounded texts just written; a volume
-    // field also keeps the actual-volume ratio it was shown at.
-    const DesignCase& c = case_;
-    for (const InputField& field : kInputFields) {
-        const std::size_t index = InputIndex(field);
-        if (field.kind == InputKind::Volume)
-            WriteVolumeField(field.control, volumesShown_[index], c.*field.value,
-                             c.AcfmUnits ? ActualVolumeRatio(c, c.*field.streamT, c.*field.streamW)
-                                         : 1.0);
-        else
-            fieldsShown_[index] = {port_.Text(field.control), c.*field.value, si, true};
-    }
-}
-
-void RotorForm::FillText() {
-    WriteInputFields(false);
-}
-
-void RotorForm::FillTextSI() {
-    WriteInputFields(true);
-}
-
-void RotorForm::WriteResults(bool si) {
-    // As ResultTexts gives them, written one by one.
-    const Separators separators = PortSeparators(port_);
-    port_.SetText(ctl::fmeHeat, HeatCaption(si));
-    for (const ResultInfo& row : kResults)
-        if (row.label)
-            port_.SetText(*row.label, ResultText(case_, row.result, separators, si));
-    port_.SetText(ctl::sbrStatus_Panel3, case_.ModelCaption);
-    port_.SetVisible("lblFrost", case_.Frost == 1);
-    // The shown results are current again.
-    port_.SetEnabled("CmdCalc", false);
-    port_.SetBackColor("CmdCalc", FormPort::kButtonFace);
-    port_.ResultsShown();
-}
-
-void RotorForm::FillCaptions() {
-    WriteResults(false);
-}
-
-void RotorForm::FillCaptionsSI() {
-    WriteResults(true);
-}
-
-void RotorForm::VelCheckMsg() {
-    if (case_.VelChanged && case_.VelS > 800)
-        port_.MessageBox(text::kWarningTitle, text::kExcessiveVelocity, MessageIcon::Exclamation);
-    case_.VelChanged = false;
 }
 
 } // namespace kestrix

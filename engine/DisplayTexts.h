@@ -1,13 +1,13 @@
 // The results display as plain functions of the design case: the unit
 // captions, the input field texts and the result label texts in the chosen
 // units, with the number patterns of each control. The main window, the report,
-// the clipboard copies and the CLI all take their texts from here.
+// the clipboard copies, the CLI and the analyses all take their texts from
+// here; the window's procedures that write them are RotorFormDisplay.cpp.
 #pragma once
 
 #include "Controls.h"
 #include "DesignCase.h"
-
-#include <common/NumberPattern.h>
+#include "NumberFormat.h"
 
 #include <string>
 #include <vector>
@@ -18,17 +18,6 @@ struct ControlText {
     Control control;
     std::string text;
 };
-
-struct Separators {
-    std::string decimalPoint = ".";
-    std::string groupSeparator = ",";
-};
-
-// A number in one of the display's patterns ("##0.0", "###,###", ...) with the
-// given locale separators.
-std::string FormatNumber(double value, const char* pattern, const Separators& separators);
-std::string FormatNumber(double value, const common::Pattern& pattern,
-                         const Separators& separators);
 
 // Actual volume / standard volume for a stream at (T °F, W gr/lb) and the case's
 // pressure; 1 when the state gives no finite specific volume (no run yet).
