@@ -52,7 +52,11 @@ struct Notice {
     std::string helpFile;
     int helpTopic = 0;
 
-    static Notice Of(const core::Warning& w) { return {Kind::Warning, w}; }
+    static Notice Of(const core::Warning& w) {
+        Notice n;
+        n.warning = w;
+        return n;
+    }
     static Notice Of(core::Code code) { return Of(core::Warning{code}); }
     static Notice Of(core::Refusal r) {
         Notice n;

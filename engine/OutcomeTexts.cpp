@@ -60,24 +60,33 @@ const char* RefusalText(core::Refusal refusal) {
 }
 
 NoticeWords NoticeMessage(const Notice& notice, const Separators& separators) {
+    NoticeWords words;
+    words.title = text::kWarningTitle;
     switch (notice.kind) {
     case Notice::Kind::Warning:
-        return {text::kWarningTitle, WarningText(notice.warning, separators)};
+        words.text = WarningText(notice.warning, separators);
+        break;
     case Notice::Kind::Refusal:
-        return {text::kWarningTitle, RefusalText(notice.refusal)};
+        words.text = RefusalText(notice.refusal);
+        break;
     case Notice::Kind::Elevation:
-        return {text::kWarningTitle, text::kElevation};
+        words.text = text::kElevation;
+        break;
     case Notice::Kind::SavedModel:
-        return {text::kWarningTitle,
-                text::kSavedModel1 + notice.savedModel +
-                    (notice.savedInCatalogue ? text::kSavedModelOutsideWindow
-                                             : text::kSavedModelNotInCatalogue) +
-                    notice.usedModel + text::kSavedModel2};
+        words.text = text::kSavedModel1 + notice.savedModel +
+                     (notice.savedInCatalogue ? text::kSavedModelOutsideWindow
+                                              : text::kSavedModelNotInCatalogue) +
+                     notice.usedModel + text::kSavedModel2;
+        break;
     case Notice::Kind::Component:
-        return {notice.title.empty() ? std::string(text::kErrorTitle) : notice.title, notice.text,
-                MessageIcon::Critical, notice.helpFile, notice.helpTopic};
+        words.title = notice.title.empty() ? std::string(text::kErrorTitle) : notice.title;
+        words.text = notice.text;
+        words.icon = MessageIcon::Critical;
+        words.helpFile = notice.helpFile;
+        words.helpTopic = notice.helpTopic;
+        break;
     }
-    return {};
+    return words;
 }
 
 const char* PressureModelStatement(PressureModel model) {
