@@ -39,6 +39,7 @@ from typing import Any, Dict, List, Mapping, Optional, Sequence, Tuple
 import numpy as np
 
 from . import _kestrix
+from . import arrays as _arrays
 
 __all__ = [
     "psych",
@@ -155,11 +156,12 @@ def _case_args(given: Mapping[str, Any], model: Any, si: Any, acfm: Any, catalog
 _MOISTURE = {"dp": 1, "wb": 2, "gr": 3, "rh": 4, "w": 5}
 
 
-def psych(db: float, wb: Optional[float] = None, dp: Optional[float] = None,
-          rh: Optional[float] = None, gr: Optional[float] = None, w: Optional[float] = None,
-          elev: float = 0, volume: float = 1000, si: bool = False,
-          pressure: str = "fit") -> Dict[str, Any]:
-    """The moist-air state of one air sample, as ``kestrix-cli psych``.
+def psych(db: Any, wb: Any = None, dp: Any = None, rh: Any = None, gr: Any = None,
+          w: Any = None, elev: Any = 0, volume: Any = 1000, si: bool = False,
+          pressure: str = "fit", threads: Optional[int] = None) -> Dict[str, Any]:
+    """The moist-air state of one air sample, as ``kestrix-cli psych``, or of
+    many: numpy arrays or lists for db, the moisture, elev and volume give
+    arrays of states.
 
     db is the dry bulb (°F, or °C with si); the moisture is one of wb (wet
     bulb), dp (dew point), rh (%), gr (gr/lb, or g/kg) or w (lb/lb, or kg/kg).
@@ -171,8 +173,17 @@ def psych(db: float, wb: Optional[float] = None, dp: Optional[float] = None,
     SpecVolO, AirVolStandO, AirVolActO and the nine ...Units texts; "error"
     holds the component's range message when it gives one (the outputs then
     hold what it left in them).
+
+    With arrays, the arguments broadcast as numpy broadcasts them (ValueError
+    names those that cannot) and each output is a float array of the
+    broadcast shape, every element equal to the scalar call's. A state the
+    component refuses (its range message) or the scalar call would refuse
+    (ValueError) is NaN in every output; "messages" lists (index, text) for
+    each such state in index order, index being the state's place in the
+    arrays (an int for 1-d results, a tuple otherwise). The states are
+    computed without the interpreter lock, from 10,000 states on split over
+    the machine's cores; threads sets how many threads to use.
     """
-    db = _number("db", db)
     given = {k: v for k, v in (("wb", wb), ("dp", dp), ("rh", rh), ("gr", gr), ("w", w))
              if v is not None}
     if not given:
@@ -180,6 +191,19 @@ def psych(db: float, wb: Optional[float] = None, dp: Optional[float] = None,
     if len(given) > 1:
         raise ValueError(f"moisture: {' and '.join(given)} all give the moisture; give one")
     (moist_name, moist_value), = given.items()
+    if _arrays.any_array(db, moist_value, elev, volume):
+        return _arrays.psych(db, moist_name, moist_value, elev, volume, _MOISTURE[moist_name],
+                             _flag("si", si), _pressure(pressure), threads)
+    return _kestrix.psych(*_psych_state(db, moist_name, moist_value, elev, volume),
+                          _flag("si", si), _pressure(pressure))
+
+
+def _psych_state(db: Any, moist_name: str, moist_value: Any, elev: Any,
+                 volume: Any) -> tuple:
+    """One state's arguments checked as psych checks them: (db, moisture
+    code, moisture, elev, volume); ValueError or TypeError names the one
+    refused."""
+    db = _number("db", db)
     moisture = _number(moist_name, moist_value)
     volume = _number("volume", volume)
     if not volume > 0:
@@ -187,8 +211,7 @@ def psych(db: float, wb: Optional[float] = None, dp: Optional[float] = None,
     elev = _number("elev", elev)
     if not -2000 <= elev <= 20000:
         raise ValueError(f"elev: {_kestrix.ELEVATION_RANGE_IP}")
-    return _kestrix.psych(db, _MOISTURE[moist_name], moisture, elev, volume, _flag("si", si),
-                          _pressure(pressure))
+    return db, _MOISTURE[moist_name], moisture, elev, volume
 
 
 # ---- calc -------------------------------------------------------------------

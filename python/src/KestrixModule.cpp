@@ -5,6 +5,8 @@
 // layer takes them in a fixed order.
 #include "Runs.h"
 
+#include "ArrayPsych.h"
+
 #include "Catalogue.h"
 #include "PeriodOutput.h"
 #include "ResultFields.h"
@@ -350,4 +352,5 @@ PYBIND11_MODULE(_kestrix, m) {
     m.def("sweep", &SweepCall);
     m.def("period", &PeriodCall);
     m.def("weather", &WeatherCall);
+    RegisterArrayPsych(m);
 }
