@@ -40,6 +40,8 @@ import numpy as np
 
 from . import _kestrix
 from . import arrays as _arrays
+from . import frames as _frames
+from . import html as _html
 
 __all__ = [
     "psych",
@@ -236,6 +238,11 @@ class CalcResult:
     #: The messages as (title, text), in order.
     message_boxes: List[Tuple[str, str]] = field(default_factory=list, repr=False)
 
+    def _repr_html_(self) -> str:
+        """A notebook's view: the model, the main results with their units
+        and the warnings."""
+        return _html.calc_html(self)
+
 
 def calc(toa: Optional[float] = None, woa: Optional[float] = None,
          tra: Optional[float] = None, wra: Optional[float] = None,
@@ -299,7 +306,7 @@ def compare(toa: Optional[float] = None, woa: Optional[float] = None,
     corrected and messages. A case the model refuses raises ValueError.
     """
     args = _case_args(locals(), model, si, acfm, catalogue, project, pressure)
-    return _kestrix.compare(*args, _flag("all", all))
+    return _frames.Rows(_kestrix.compare(*args, _flag("all", all)))
 
 
 def sweep(vary: str, start: float, end: float, step: float, toa: Optional[float] = None,
@@ -325,9 +332,10 @@ def sweep(vary: str, start: float, end: float, step: float, toa: Optional[float]
     if not isinstance(vary, str):
         raise TypeError(f"vary: expected a str, not {type(vary).__name__}")
     args = _case_args(locals(), model, si, acfm, catalogue, project, pressure)
-    return _kestrix.sweep(*args, vary, _number("start", start), _number("end", end),
-                          _number("step", step), _flag("all_listed", all_listed),
-                          _text("hold", hold) or "")
+    return _frames.sweep_points(
+        _kestrix.sweep(*args, vary, _number("start", start), _number("end", end),
+                       _number("step", step), _flag("all_listed", all_listed),
+                       _text("hold", hold) or ""), vary)
 
 
 # ---- period -----------------------------------------------------------------
@@ -350,6 +358,17 @@ class PeriodResult:
     #: index in the sequences given), time, hours, Toa ... Elev, Tsa ... DPr
     #: and warnings (the row's messages joined by " | "), each a numpy array.
     rows: Dict[str, np.ndarray]
+
+    def to_frame(self) -> Any:
+        """The rows as a pandas DataFrame with the rows CSV's columns
+        ("Toa [°F]", ..., "Tsa", ..., "warnings"), indexed by time when the
+        rows were given ISO 8601 times."""
+        return _frames.period_frame(self)
+
+    def _repr_html_(self) -> str:
+        """A notebook's view: the model, the totals with their units and the
+        warnings."""
+        return _html.period_html(self)
 
 
 def _column(name: str, value: Any) -> Optional[np.ndarray]:
@@ -383,12 +402,29 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
     time (texts, echoed; ISO 8601 dates) are per row too. model is any
     catalogue model; by default the one the sizing picks for the design case.
 
+    The first argument may instead be a pandas DataFrame whose columns are
+    named as a period file's: the inputs, with their unit in brackets or
+    without ("toa [°C]", "vsa"), time and hours; an exported rows file's
+    other columns (line, the results, warnings) are passed over, so
+    ``period(pandas.read_csv(rows_csv))`` and ``period(result.to_frame())``
+    run the same rows again. A DatetimeIndex gives the times when there is
+    no time column. A declared unit is read into the units in force as the
+    file's reader reads it (an actual volume only while acfm is in force).
+
     A row with a value that is not finite, or that a field would refuse, or
     that gives no result, is skipped and counted. ValueError when no row can
     be computed or the sequences differ in length.
     """
     given = {"toa": toa, "woa": woa, "tra": tra, "wra": wra, "vsa": vsa, "vra": vra,
              "elev": elev}
+    if _frames.is_data_frame(toa):
+        # A period file's table as a DataFrame, its columns named as the file's.
+        given["toa"] = None
+        columns_given = _frames.period_arguments(toa, dict(given, hours=hours, time=time),
+                                                 _flag("si", si), _flag("acfm", acfm))
+        given.update((k, v) for k, v in columns_given.items() if k in given)
+        hours = columns_given.get("hours", hours)
+        time = columns_given.get("time", time)
     columns: List[Optional[np.ndarray]] = []
     scalars: Dict[str, Any] = {}
     for name in INPUTS:
@@ -463,4 +499,4 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
                             _number("fan_efficiency", fan_efficiency), _number("cop", cop),
                             _number("heat_efficiency", heat_efficiency),
                             None if price is None else _number("price", price), _text("design", design))
-    return json.loads(text)
+    return _frames.WeatherResult(json.loads(text))

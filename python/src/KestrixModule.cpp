@@ -6,6 +6,7 @@
 #include "Runs.h"
 
 #include "ArrayPsych.h"
+#include "Headings.h"
 
 #include "Catalogue.h"
 #include "PeriodOutput.h"
@@ -353,4 +354,5 @@ PYBIND11_MODULE(_kestrix, m) {
     m.def("period", &PeriodCall);
     m.def("weather", &WeatherCall);
     RegisterArrayPsych(m);
+    RegisterHeadings(m);
 }
