@@ -408,8 +408,9 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
     other columns (line, the results, warnings) are passed over, so
     ``period(pandas.read_csv(rows_csv))`` and ``period(result.to_frame())``
     run the same rows again. A DatetimeIndex gives the times when there is
-    no time column. A declared unit is read into the units in force as the
-    file's reader reads it (an actual volume only while acfm is in force).
+    no time column. A declared unit is read as the file's reader reads it; a
+    number given beside an input's column sets the design case, as the CLI's
+    option beside a file's column does.
 
     A row with a value that is not finite, or that a field would refuse, or
     that gives no result, is skipped and counted. ValueError when no row can
@@ -417,20 +418,33 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
     """
     given = {"toa": toa, "woa": woa, "tra": tra, "wra": wra, "vsa": vsa, "vra": vra,
              "elev": elev}
+    design: Dict[str, Any] = {}
+    units: Dict[str, str] = {}
     if _frames.is_data_frame(toa):
-        # A period file's table as a DataFrame, its columns named as the file's.
+        # A period file's table as a DataFrame. A number given beside an
+        # input's column sets the design case, as the CLI's option beside a
+        # file's column does.
+        frame = _frames.period_arguments(toa)
         given["toa"] = None
-        columns_given = _frames.period_arguments(toa, dict(given, hours=hours, time=time),
-                                                 _flag("si", si), _flag("acfm", acfm))
-        given.update((k, v) for k, v in columns_given.items() if k in given)
-        hours = columns_given.get("hours", hours)
-        time = columns_given.get("time", time)
+        for name in INPUTS:
+            if name in frame:
+                if given[name] is not None and _column(name, given[name]) is not None:
+                    raise ValueError(f"{name}: given both as a column of the frame and as a "
+                                     "sequence")
+                design[name], given[name] = given[name], frame[name]
+        units = frame["units"]
+        for name, value in (("hours", hours), ("time", time)):
+            if name in frame and value is not None:
+                raise ValueError(f"{name}: given both as a column of the frame and as an "
+                                 "argument")
+        hours = frame.get("hours", hours)
+        time = frame.get("time", time)
     columns: List[Optional[np.ndarray]] = []
     scalars: Dict[str, Any] = {}
     for name in INPUTS:
         column = None if given[name] is None else _column(name, given[name])
         columns.append(column)
-        scalars[name] = given[name] if column is None else None
+        scalars[name] = given[name] if column is None else design.get(name)
     hours_column = None if hours is None else _column("hours", hours)
     times = None if time is None else [str(t) for t in time]
 
@@ -451,7 +465,8 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
         hours_column = np.full(rows, _number("hours", hours))
 
     args = _case_args(scalars, model, si, acfm, catalogue, project, pressure)
-    chosen, summary, skipped, table = _kestrix.period(*args, rows, columns, hours_column, times)
+    chosen, summary, skipped, table = _kestrix.period(*args, rows, columns, hours_column, times,
+                                                      [units.get(n, "") for n in INPUTS])
     return PeriodResult(model=chosen, summary=summary, skipped=skipped, rows=table)
 
 

@@ -30,30 +30,7 @@ def is_data_frame(value: Any) -> bool:
 
 # ---- period from a DataFrame -----------------------------------------------
 
-# The units an input's column may declare, as a period file's header may
-# ("toa [°C]"), matched in any case, with the factor that reads them in the
-# units in force; the functions are core/Units.h's, so a frame reads as the
-# same rows in a file read.
-_UNIT_NAMES = {
-    "temperature": {"°f": "ip", "f": "ip", "°c": "si", "c": "si"},
-    "moisture": {"gr/lb": "ip", "g/kg": "si"},
-    "volume": {"scfm": "ip", "m³/h": "si", "m3/h": "si", "scmh": "si", "acfm": "ip-actual",
-               "acmh": "si-actual"},
-    "elevation": {"ft": "ip", "m": "si"},
-}
-_TO_SI = {
-    "temperature": lambda f: (f - 32) / 1.8,
-    "moisture": lambda grlb: grlb / 7.0,
-    "volume": lambda scfm: scfm * 1.699,
-    "elevation": lambda ft: ft * 0.3048,
-}
-_TO_IP = {
-    "temperature": lambda c: c * 1.8 + 32,
-    "moisture": lambda gkg: gkg * 7.0,
-    "volume": lambda m3h: m3h / 1.699,
-    "elevation": lambda m: m / 0.3048,
-}
-_KINDS = {name: kind for name, kind, _ip, _si in _kestrix.INPUT_UNITS}
+_INPUTS = [name for name, _kind, _ip, _si in _kestrix.INPUT_UNITS]
 _HEADER = re.compile(r"^\s*(?P<name>[^\[]*?)\s*(\[\s*(?P<unit>.*?)\s*\])?\s*$")
 
 
@@ -64,27 +41,6 @@ def _split_header(column: Any) -> tuple:
     if not found:
         return str(column).strip().lower(), None
     return found.group("name").lower(), found.group("unit")
-
-
-def _in_force(name: str, column: str, unit: Optional[str], values: np.ndarray, si: bool,
-              acfm: bool) -> np.ndarray:
-    """A column's values in the units in force."""
-    if unit is None:
-        return values
-    kind = _KINDS[name]
-    system = _UNIT_NAMES[kind].get(unit.lower())
-    if system is None:
-        takes = ", ".join(u for u in _UNIT_NAMES[kind])
-        raise ValueError(f"{column}: unknown unit '{unit}' ({name} takes {takes})")
-    system, _dash, actual = system.partition("-")
-    if kind == "volume" and bool(actual) != bool(acfm):
-        # An actual volume reads at the design case's ratio of actual over
-        # standard volume, which only the run knows.
-        raise ValueError(f"{column}: a column of {'actual' if actual else 'standard'} volumes "
-                         f"is read with acfm={bool(actual)}")
-    if system == ("si" if si else "ip"):
-        return values
-    return _TO_SI[kind](values) if si else _TO_IP[kind](values)
 
 
 def _numbers(frame_column: Any) -> np.ndarray:
@@ -99,46 +55,43 @@ def _iso_texts(index: Any) -> List[str]:
             np.datetime_as_string(index.tz_localize(None).to_numpy(), unit="s").tolist()]
 
 
-def period_arguments(frame: Any, given: Mapping[str, Any], si: bool,
-                     acfm: bool) -> Dict[str, Any]:
-    """The arguments of period for a DataFrame whose columns are named as a
-    period file's: the inputs (with a unit in brackets or without), time and
-    hours; the columns of an exported rows file (line, the results,
-    warnings) are passed over. given holds the other arguments: an input
-    given there as well as in the frame is refused."""
+def period_arguments(frame: Any) -> Dict[str, Any]:
+    """The columns of a DataFrame named as a period file's: the inputs (a
+    float array each), time (texts) and hours; "units" holds the unit each
+    input's column declares in brackets (read as the file's reader reads
+    it). An exported rows file's other columns (line, the results, warnings)
+    are passed over; a time index gives the times when no column does."""
     pandas = _pandas()
     exported = {c.lower() for c in _kestrix.PERIOD_ROWS_COLUMNS}
-    out: Dict[str, Any] = {}
+    out: Dict[str, Any] = {"units": {}}
     seen: Dict[str, str] = {}
     for column in frame.columns:
         name, unit = _split_header(column)
         if name in seen:
             raise ValueError(f"{column}: the column {name} appears twice "
                              f"(as '{seen[name]}' too)")
-        if name in _KINDS:
-            values = _in_force(name, str(column), unit, _numbers(frame[column]), si, acfm)
+        if name in _INPUTS:
+            values = _numbers(frame[column])
+            if unit is not None:
+                out["units"][name] = unit
         elif name == "hours":
             if unit is not None and unit.lower() != "h":
                 raise ValueError(f"{column}: unknown unit '{unit}' (hours takes h)")
             values = _numbers(frame[column])
         elif name == "time":
-            texts = frame[column]
             values = ["" if pandas.isna(t) else
                       (t.isoformat() if isinstance(t, pandas.Timestamp) else str(t))
-                      for t in texts]
+                      for t in frame[column]]
         elif name in exported and unit is None:
             continue
         else:
-            known = ", ".join(list(_KINDS) + ["time", "hours"])
+            known = ", ".join(_INPUTS + ["time", "hours"])
             raise ValueError(f"{column}: unknown column (a period's columns are {known})")
         seen[name] = str(column)
-        if given.get(name) is not None:
-            raise ValueError(f"{name}: given both as the frame's column '{column}' and as an "
-                             "argument")
         out[name] = values
     if "time" not in out and isinstance(frame.index, pandas.DatetimeIndex):
         out["time"] = _iso_texts(frame.index)
-    if not out:
+    if len(out) == 1:
         raise ValueError("frame: no column names an input, time or hours")
     return out
 

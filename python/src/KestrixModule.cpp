@@ -247,7 +247,8 @@ py::tuple PeriodCall(const Values& values, bool si, bool acfm, std::optional<std
                      bool standardAtmosphere, std::size_t rows,
                      const std::vector<std::optional<Column>>& columns,
                      const std::optional<Column>& hours,
-                     const std::optional<std::vector<std::string>>& times) {
+                     const std::optional<std::vector<std::string>>& times,
+                     const std::vector<std::string>& units) {
     CaseSetup setup = Setup(values, si, acfm, std::nullopt, std::move(catalogue),
                             std::move(catalogueDir), std::move(project), standardAtmosphere);
     PeriodRequest request;
@@ -263,6 +264,10 @@ py::tuple PeriodCall(const Values& values, bool si, bool acfm, std::optional<std
     for (std::size_t i = 0; i < kInputFieldCount; ++i)
         if (columns[i])
             request.columns[i] = data(*columns[i], kInputFields[i].name);
+    if (units.size() != kInputFieldCount)
+        throw std::invalid_argument("one unit per input is expected");
+    for (std::size_t i = 0; i < kInputFieldCount; ++i)
+        request.units[i] = units[i];
     if (hours)
         request.hours = data(*hours, "hours");
     if (times) {
