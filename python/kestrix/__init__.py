@@ -42,6 +42,7 @@ from . import _kestrix
 from . import arrays as _arrays
 from . import frames as _frames
 from . import html as _html
+from .frames import Records, Rows, SweepPoints, WeatherResult
 
 __all__ = [
     "psych",
@@ -53,6 +54,10 @@ __all__ = [
     "weather",
     "CalcResult",
     "PeriodResult",
+    "Rows",
+    "SweepPoints",
+    "WeatherResult",
+    "Records",
     "INPUTS",
 ]
 

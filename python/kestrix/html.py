@@ -46,7 +46,8 @@ def _table(caption: str, rows: Iterable[Tuple[str, Any, str]],
     headings."""
     parts = [_STYLE, '<table class="kestrix-result">', f"<caption>{escape(caption)}</caption>"]
     for label, value, unit in rows:
-        parts.append(f"<tr><th>{escape(label)}</th><td class=\"n\">{escape(_number(value))}</td>"
+        kind = "" if isinstance(value, str) else ' class="n"'
+        parts.append(f"<tr><th>{escape(label)}</th><td{kind}>{escape(_number(value))}</td>"
                      f"<td>{escape(unit)}</td></tr>")
     for heading, items in notes or []:
         if items:
@@ -64,7 +65,7 @@ def calc_html(result: Any) -> str:
         for key in _CALC_KEYS:
             caption, unit = _RESULTS.get(key, (key, ""))
             rows.append((caption, case.get(key), unit))
-    warnings = [text for title, text in result.message_boxes]
+    warnings = [text for _title, text in result.message_boxes if text != result.refused]
     notes = [("Refused", [result.refused] if result.refused else []), ("Messages", warnings)]
     return _table("kestrix.calc", rows, notes)
 
