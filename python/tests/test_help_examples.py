@@ -65,3 +65,12 @@ def test_the_trend_log_example_sums_the_period_by_day(tmp_path, monkeypatch, cap
     out = capsys.readouterr().out
     assert out.startswith(f"rotor {hours.model} over 96 hours\n")
     assert "moisture removed (lb)" in out
+
+
+@pytest.mark.parametrize("name", ["grid", "trend-log"])
+def test_the_scripts_are_text_the_help_viewer_shows_whole(name):
+    """A "<" of the code written as it is would start a tag and cut the
+    script short in the viewer."""
+    raw = re.search(rf'<pre class="script" id="{name}">(.*?)</pre>',
+                    PAGE.read_text(encoding="utf-8"), re.S).group(1)
+    assert "<" not in raw and ">" not in raw
