@@ -3,8 +3,9 @@
 
 - CPU time of one kestrix.calc and one scalar kestrix.psych call;
 - kestrix.psych over 100,000 states from dry bulb and relative humidity, per
-  state: CPU time on one thread, and elapsed time on one and on two threads,
-  beside Hygrovex's own Calculate of bench_hygrovex, run in the same go;
+  state: CPU time on one thread, and elapsed time on one and on two threads
+  (with the CPU time of both), beside Hygrovex's own Calculate of
+  bench_hygrovex, run in the same go;
 - kestrix.period over a year of 8,760 hourly rows from numpy arrays and from
   a pandas DataFrame with the same columns (and with their times).
 
@@ -83,8 +84,11 @@ def main():
                            time.perf_counter) / states * 1e9
         two = best_seconds(lambda: kestrix.psych(db, rh=rh, threads=2), 7,
                            time.perf_counter) / states * 1e9
+        # The CPU time of both threads together: what the split costs beside
+        # one thread; on two idle cores the elapsed time is about half of it.
+        two_cpu = best_seconds(lambda: kestrix.psych(db, rh=rh, threads=2), 7) / states * 1e9
         print(f"  {name:20s} 1 thread {one_cpu:6.0f} ns CPU, {one:6.0f} ns elapsed;"
-              f"  2 threads {two:6.0f} ns elapsed")
+              f"  2 threads {two:6.0f} ns elapsed, {two_cpu:6.0f} ns CPU in all")
     hygrovex = hygrovex_calculate_ns()
     if hygrovex:
         cpu, real = hygrovex
