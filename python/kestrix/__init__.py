@@ -193,14 +193,19 @@ def psych(db: Any, wb: Any = None, dp: Any = None, rh: Any = None, gr: Any = Non
     """
     given = {k: v for k, v in (("wb", wb), ("dp", dp), ("rh", rh), ("gr", gr), ("w", w))
              if v is not None}
+    arrays = _arrays.any_array(db, *given.values(), elev, volume)
+    if not arrays:
+        _number("db", db)  # the first argument checked first
     if not given:
         raise ValueError("moisture: one of wb, dp, rh, gr or w is required")
     if len(given) > 1:
         raise ValueError(f"moisture: {' and '.join(given)} all give the moisture; give one")
     (moist_name, moist_value), = given.items()
-    if _arrays.any_array(db, moist_value, elev, volume):
+    if arrays:
         return _arrays.psych(db, moist_name, moist_value, elev, volume, _MOISTURE[moist_name],
                              _flag("si", si), _pressure(pressure), threads)
+    if threads is not None:
+        _arrays.thread_count(threads)
     return _kestrix.psych(*_psych_state(db, moist_name, moist_value, elev, volume),
                           _flag("si", si), _pressure(pressure))
 

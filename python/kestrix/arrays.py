@@ -22,7 +22,11 @@ def _is_scalar(value: Any) -> bool:
 
 def any_array(*values: Any) -> bool:
     """Whether any argument is a sequence or array rather than one value."""
-    return any(not _is_scalar(v) for v in values)
+    for v in values:
+        # Plain numbers at once: the scalar call is the one made most often.
+        if type(v) is not float and type(v) is not int and not _is_scalar(v):
+            return True
+    return False
 
 
 def _as_array(name: str, value: Any) -> np.ndarray:
@@ -64,7 +68,8 @@ def _flat(array: np.ndarray, shape: Tuple[int, ...]) -> np.ndarray:
     return np.ascontiguousarray(array).reshape(-1)
 
 
-def _threads(value: Any) -> int:
+def thread_count(value: Any) -> int:
+    """The threads argument: 0 for the automatic choice."""
     if value is None:
         return 0
     if isinstance(value, (bool, np.bool_)) or not isinstance(value, numbers.Integral) or value < 1:
@@ -82,7 +87,7 @@ def psych(db: Any, moist_name: str, moist_value: Any, elev: Any, volume: Any, co
     count = int(np.prod(shape, dtype=np.int64))
     flat = [_flat(a, shape) for _n, a in named]
     result, status, failures = _kestrix.psych_arrays(count, *flat, code, si,
-                                                     standard_atmosphere, _threads(threads))
+                                                     standard_atmosphere, thread_count(threads))
     for key, value in result.items():
         if isinstance(value, np.ndarray):
             result[key] = value.reshape(shape)

@@ -6,7 +6,6 @@ import re
 from pathlib import Path
 
 import kestrix
-from conftest import EXAMPLES
 
 WEATHER = Path(__file__).resolve().parents[2] / "tests" / "analysis" / "weather" / "july-3days.epw"
 

@@ -143,8 +143,9 @@ def test_many_states_split_over_threads_give_what_one_thread_gives():
 
 @pytest.mark.parametrize("threads", [0, -1, 1.5, True, "2"])
 def test_threads_must_be_a_count(threads):
-    with pytest.raises(ValueError, match="^threads:"):
-        kestrix.psych([70, 80], rh=50, threads=threads)
+    for db in ([70, 80], 70):
+        with pytest.raises(ValueError, match="^threads:"):
+            kestrix.psych(db, rh=50, threads=threads)
 
 
 @pytest.mark.parametrize("kw,error", [
