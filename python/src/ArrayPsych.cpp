@@ -8,8 +8,8 @@
 
 #include "RotorForm.h"
 
-#include "hygrovex/clsHygrovex.h"
 #include "RangeMessage.h"
+#include "hygrovex/clsHygrovex.h"
 #include "modPsych.h"
 
 #include <pybind11/numpy.h>
