@@ -6,12 +6,11 @@ import io
 import sys
 
 import numpy as np
+import pandas as pd
 import pytest
 
 import kestrix
 from conftest import EXAMPLES, cli_json, run_cli
-
-pd = pytest.importorskip("pandas")
 
 WEEK = EXAMPLES / "period-humid-week.csv"
 WEATHER = EXAMPLES.parents[1] / "tests" / "analysis" / "weather" / "july-3days.epw"

@@ -1,5 +1,6 @@
 """The help page's array and data-frame examples run with the real
-matplotlib (Agg) and pandas, and compute what the module computes."""
+matplotlib (Agg) and pandas (python3-matplotlib and python3-pandas, which the
+test command installs), and compute what the module computes."""
 
 import html
 import re
@@ -32,7 +33,6 @@ def run(name, tmp_path, monkeypatch, *argv):
 
 
 def test_the_grid_example_draws_the_states_psych_gives(tmp_path, monkeypatch, capsys):
-    pytest.importorskip("matplotlib")
     done = run("grid", tmp_path, monkeypatch)
     png = (tmp_path / "psychrometric-grid.png").read_bytes()
     assert png.startswith(b"\x89PNG") and len(png) > 20000
@@ -52,7 +52,8 @@ def test_the_grid_example_draws_the_states_psych_gives(tmp_path, monkeypatch, ca
 
 
 def test_the_trend_log_example_sums_the_period_by_day(tmp_path, monkeypatch, capsys):
-    pd = pytest.importorskip("pandas")
+    import pandas as pd
+
     done = run("trend-log", tmp_path, monkeypatch, EXAMPLES / "trend-log.csv")
     hours, daily = done["hours"], done["daily"]
     assert hours.summary["rows"] == 96 and hours.summary["skipped_rows"] == 0
