@@ -31,6 +31,10 @@ def any_array(*values: Any) -> bool:
 
 def _as_array(name: str, value: Any) -> np.ndarray:
     try:
+        if hasattr(value, "to_numpy") and not isinstance(value, np.ndarray) and getattr(
+                value, "dtype", None) != np.bool_:
+            # A pandas column, of a nullable kind too: a missing value is NaN.
+            value = value.to_numpy(dtype=np.float64, na_value=np.nan)
         array = np.asarray(value)
         if array.dtype == np.bool_:
             raise TypeError(f"{name}: expected numbers, not booleans")

@@ -122,6 +122,12 @@ def test_shapes_and_kinds_of_arrays():
     a = kestrix.psych((70, 80), rh=np.array([50, 50], dtype=np.int32))
     b = kestrix.psych(np.array([70.0, 80.0]), rh=50.0)
     assert all(np.array_equal(a[k], b[k]) for k in OUTPUTS)
+    # A pandas column of a nullable kind: a missing value is a refused state.
+    import pandas as pd
+    column = pd.Series([70, None, 80], dtype="Int64")
+    from_series = kestrix.psych(column, rh=50)
+    assert np.isnan(from_series["RHO"][1]) and [i for i, _t in from_series["messages"]] == [1]
+    assert from_series["WBTempO"][2] == kestrix.psych(80, rh=50)["WBTempO"]
     # A scalar call is what it was: numbers, no messages.
     assert "messages" not in kestrix.psych(70, rh=50)
     assert isinstance(kestrix.psych(70, rh=50)["RHO"], float)
