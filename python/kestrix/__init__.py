@@ -314,6 +314,8 @@ def compare(toa: Optional[float] = None, woa: Optional[float] = None,
     that model gives. A row has ModelName, the design-case fields (Depth,
     Area, VelS, ..., Frost; None for a run without a result), valid,
     corrected and messages. A case the model refuses raises ValueError.
+    ``.to_frame()`` gives the rows as a pandas DataFrame laid out as
+    ``--format csv`` writes them.
     """
     args = _case_args(locals(), model, si, acfm, catalogue, project, pressure)
     return _frames.Rows(_kestrix.compare(*args, _flag("all", all)))
@@ -338,6 +340,8 @@ def sweep(vary: str, start: float, end: float, step: float, toa: Optional[float]
 
     A point has value (the varied input), for a varied dry bulb the moisture
     it ran with (woa or wra), then the keys of a compare row.
+    ``.to_frame()`` gives the points as a pandas DataFrame laid out as
+    ``--format csv`` writes them (the varied input under its own name).
     """
     if not isinstance(vary, str):
         raise TypeError(f"vary: expected a str, not {type(vary).__name__}")
@@ -501,6 +505,9 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
     coil_db are in the units in force (defaults 75 °F and 50 °F); hours is
     the schedule (start, end) in hours of the day; design "dp04", "dp1" or
     "dp2" first makes that design point the design case.
+
+    The mapping's lists of records give pandas DataFrames:
+    ``year.to_frame("months")`` or ``year["months"].to_frame()``.
     """
     import json
 
