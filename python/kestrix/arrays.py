@@ -78,7 +78,8 @@ def thread_count(value: Any) -> int:
         return 0
     if isinstance(value, (bool, np.bool_)) or not isinstance(value, numbers.Integral) or value < 1:
         raise ValueError(f"threads: must be a whole number of at least 1, not {value!r}")
-    return int(value)
+    # The compiled part uses no more than it has states (nor 256) anyway.
+    return min(int(value), 1 << 16)
 
 
 def psych(db: Any, moist_name: str, moist_value: Any, elev: Any, volume: Any, code: int,

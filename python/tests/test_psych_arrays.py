@@ -139,7 +139,7 @@ def test_many_states_split_over_threads_give_what_one_thread_gives():
     db = rng.uniform(-20, 130, n)
     rh = rng.uniform(-5, 105, n)  # some refused
     one = kestrix.psych(db, rh=rh, threads=1)
-    for threads in (None, 2, 3):
+    for threads in (None, 2, 3, 10**12):
         many = kestrix.psych(db, rh=rh, threads=threads)
         assert many["messages"] == one["messages"]
         for k in OUTPUTS:
