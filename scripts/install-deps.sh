@@ -15,6 +15,7 @@ PACKAGES=(
   at-spi2-core dbus python3-pyatspi xdotool
   lintian desktop-file-utils
   pybind11-dev python3-dev python3-pytest python3-numpy
+  python3-venv python3-pip python3-setuptools python3-wheel python3-pandas python3-matplotlib
 )
 
 missing=()

@@ -39,6 +39,10 @@ from typing import Any, Dict, List, Mapping, Optional, Sequence, Tuple
 import numpy as np
 
 from . import _kestrix
+from . import arrays as _arrays
+from . import frames as _frames
+from . import html as _html
+from .frames import Records, Rows, SweepPoints, WeatherResult
 
 __all__ = [
     "psych",
@@ -50,6 +54,10 @@ __all__ = [
     "weather",
     "CalcResult",
     "PeriodResult",
+    "Rows",
+    "SweepPoints",
+    "WeatherResult",
+    "Records",
     "INPUTS",
 ]
 
@@ -155,11 +163,12 @@ def _case_args(given: Mapping[str, Any], model: Any, si: Any, acfm: Any, catalog
 _MOISTURE = {"dp": 1, "wb": 2, "gr": 3, "rh": 4, "w": 5}
 
 
-def psych(db: float, wb: Optional[float] = None, dp: Optional[float] = None,
-          rh: Optional[float] = None, gr: Optional[float] = None, w: Optional[float] = None,
-          elev: float = 0, volume: float = 1000, si: bool = False,
-          pressure: str = "fit") -> Dict[str, Any]:
-    """The moist-air state of one air sample, as ``kestrix-cli psych``.
+def psych(db: Any, wb: Any = None, dp: Any = None, rh: Any = None, gr: Any = None,
+          w: Any = None, elev: Any = 0, volume: Any = 1000, si: bool = False,
+          pressure: str = "fit", threads: Optional[int] = None) -> Dict[str, Any]:
+    """The moist-air state of one air sample, as ``kestrix-cli psych``, or of
+    many: numpy arrays or lists for db, the moisture, elev and volume give
+    arrays of states.
 
     db is the dry bulb (°F, or °C with si); the moisture is one of wb (wet
     bulb), dp (dew point), rh (%), gr (gr/lb, or g/kg) or w (lb/lb, or kg/kg).
@@ -171,15 +180,42 @@ def psych(db: float, wb: Optional[float] = None, dp: Optional[float] = None,
     SpecVolO, AirVolStandO, AirVolActO and the nine ...Units texts; "error"
     holds the component's range message when it gives one (the outputs then
     hold what it left in them).
+
+    With arrays, the arguments broadcast as numpy broadcasts them (ValueError
+    names those that cannot) and each output is a float array of the
+    broadcast shape, every element equal to the scalar call's. A state the
+    component refuses (its range message) or the scalar call would refuse
+    (ValueError) is NaN in every output; "messages" lists (index, text) for
+    each such state in index order, index being the state's place in the
+    arrays (an int for 1-d results, a tuple otherwise). The states are
+    computed without the interpreter lock, from 10,000 states on split over
+    the machine's cores; threads sets how many threads to use.
     """
-    db = _number("db", db)
     given = {k: v for k, v in (("wb", wb), ("dp", dp), ("rh", rh), ("gr", gr), ("w", w))
              if v is not None}
+    arrays = _arrays.any_array(db, *given.values(), elev, volume)
+    if not arrays:
+        _number("db", db)  # the first argument checked first
     if not given:
         raise ValueError("moisture: one of wb, dp, rh, gr or w is required")
     if len(given) > 1:
         raise ValueError(f"moisture: {' and '.join(given)} all give the moisture; give one")
     (moist_name, moist_value), = given.items()
+    if arrays:
+        return _arrays.psych(db, moist_name, moist_value, elev, volume, _MOISTURE[moist_name],
+                             _flag("si", si), _pressure(pressure), threads)
+    if threads is not None:
+        _arrays.thread_count(threads)
+    return _kestrix.psych(*_psych_state(db, moist_name, moist_value, elev, volume),
+                          _flag("si", si), _pressure(pressure))
+
+
+def _psych_state(db: Any, moist_name: str, moist_value: Any, elev: Any,
+                 volume: Any) -> tuple:
+    """One state's arguments checked as psych checks them: (db, moisture
+    code, moisture, elev, volume); ValueError or TypeError names the one
+    refused."""
+    db = _number("db", db)
     moisture = _number(moist_name, moist_value)
     volume = _number("volume", volume)
     if not volume > 0:
@@ -187,8 +223,7 @@ def psych(db: float, wb: Optional[float] = None, dp: Optional[float] = None,
     elev = _number("elev", elev)
     if not -2000 <= elev <= 20000:
         raise ValueError(f"elev: {_kestrix.ELEVATION_RANGE_IP}")
-    return _kestrix.psych(db, _MOISTURE[moist_name], moisture, elev, volume, _flag("si", si),
-                          _pressure(pressure))
+    return db, _MOISTURE[moist_name], moisture, elev, volume
 
 
 # ---- calc -------------------------------------------------------------------
@@ -212,6 +247,11 @@ class CalcResult:
     refused: Optional[str]
     #: The messages as (title, text), in order.
     message_boxes: List[Tuple[str, str]] = field(default_factory=list, repr=False)
+
+    def _repr_html_(self) -> str:
+        """A notebook's view: the model, the main results with their units
+        and the warnings."""
+        return _html.calc_html(self)
 
 
 def calc(toa: Optional[float] = None, woa: Optional[float] = None,
@@ -274,9 +314,11 @@ def compare(toa: Optional[float] = None, woa: Optional[float] = None,
     that model gives. A row has ModelName, the design-case fields (Depth,
     Area, VelS, ..., Frost; None for a run without a result), valid,
     corrected and messages. A case the model refuses raises ValueError.
+    ``.to_frame()`` gives the rows as a pandas DataFrame laid out as
+    ``--format csv`` writes them.
     """
     args = _case_args(locals(), model, si, acfm, catalogue, project, pressure)
-    return _kestrix.compare(*args, _flag("all", all))
+    return _frames.Rows(_kestrix.compare(*args, _flag("all", all)))
 
 
 def sweep(vary: str, start: float, end: float, step: float, toa: Optional[float] = None,
@@ -298,13 +340,16 @@ def sweep(vary: str, start: float, end: float, step: float, toa: Optional[float]
 
     A point has value (the varied input), for a varied dry bulb the moisture
     it ran with (woa or wra), then the keys of a compare row.
+    ``.to_frame()`` gives the points as a pandas DataFrame laid out as
+    ``--format csv`` writes them (the varied input under its own name).
     """
     if not isinstance(vary, str):
         raise TypeError(f"vary: expected a str, not {type(vary).__name__}")
     args = _case_args(locals(), model, si, acfm, catalogue, project, pressure)
-    return _kestrix.sweep(*args, vary, _number("start", start), _number("end", end),
-                          _number("step", step), _flag("all_listed", all_listed),
-                          _text("hold", hold) or "")
+    return _frames.sweep_points(
+        _kestrix.sweep(*args, vary, _number("start", start), _number("end", end),
+                       _number("step", step), _flag("all_listed", all_listed),
+                       _text("hold", hold) or ""), vary)
 
 
 # ---- period -----------------------------------------------------------------
@@ -327,6 +372,17 @@ class PeriodResult:
     #: index in the sequences given), time, hours, Toa ... Elev, Tsa ... DPr
     #: and warnings (the row's messages joined by " | "), each a numpy array.
     rows: Dict[str, np.ndarray]
+
+    def to_frame(self) -> Any:
+        """The rows as a pandas DataFrame with the rows CSV's columns
+        ("Toa [°F]", ..., "Tsa", ..., "warnings"), indexed by time when the
+        rows were given ISO 8601 times."""
+        return _frames.period_frame(self)
+
+    def _repr_html_(self) -> str:
+        """A notebook's view: the model, the totals with their units and the
+        warnings."""
+        return _html.period_html(self)
 
 
 def _column(name: str, value: Any) -> Optional[np.ndarray]:
@@ -360,18 +416,49 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
     time (texts, echoed; ISO 8601 dates) are per row too. model is any
     catalogue model; by default the one the sizing picks for the design case.
 
+    The first argument may instead be a pandas DataFrame whose columns are
+    named as a period file's: the inputs, with their unit in brackets or
+    without ("toa [°C]", "vsa"), time and hours; an exported rows file's
+    other columns (line, the results, warnings) are passed over, so
+    ``period(pandas.read_csv(rows_csv))`` and ``period(result.to_frame())``
+    run the same rows again. A DatetimeIndex gives the times when there is
+    no time column. A declared unit is read as the file's reader reads it; a
+    number given beside an input's column sets the design case, as the CLI's
+    option beside a file's column does.
+
     A row with a value that is not finite, or that a field would refuse, or
     that gives no result, is skipped and counted. ValueError when no row can
     be computed or the sequences differ in length.
     """
     given = {"toa": toa, "woa": woa, "tra": tra, "wra": wra, "vsa": vsa, "vra": vra,
              "elev": elev}
+    design: Dict[str, Any] = {}
+    units: Dict[str, str] = {}
+    if _frames.is_data_frame(toa):
+        # A period file's table as a DataFrame. A number given beside an
+        # input's column sets the design case, as the CLI's option beside a
+        # file's column does.
+        frame = _frames.period_arguments(toa)
+        given["toa"] = None
+        for name in INPUTS:
+            if name in frame:
+                if given[name] is not None and _column(name, given[name]) is not None:
+                    raise ValueError(f"{name}: given both as a column of the frame and as a "
+                                     "sequence")
+                design[name], given[name] = given[name], frame[name]
+        units = frame["units"]
+        for name, value in (("hours", hours), ("time", time)):
+            if name in frame and value is not None:
+                raise ValueError(f"{name}: given both as a column of the frame and as an "
+                                 "argument")
+        hours = frame.get("hours", hours)
+        time = frame.get("time", time)
     columns: List[Optional[np.ndarray]] = []
     scalars: Dict[str, Any] = {}
     for name in INPUTS:
         column = None if given[name] is None else _column(name, given[name])
         columns.append(column)
-        scalars[name] = given[name] if column is None else None
+        scalars[name] = given[name] if column is None else design.get(name)
     hours_column = None if hours is None else _column("hours", hours)
     times = None if time is None else [str(t) for t in time]
 
@@ -392,7 +479,8 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
         hours_column = np.full(rows, _number("hours", hours))
 
     args = _case_args(scalars, model, si, acfm, catalogue, project, pressure)
-    chosen, summary, skipped, table = _kestrix.period(*args, rows, columns, hours_column, times)
+    chosen, summary, skipped, table = _kestrix.period(*args, rows, columns, hours_column, times,
+                                                      [units.get(n, "") for n in INPUTS])
     return PeriodResult(model=chosen, summary=summary, skipped=skipped, rows=table)
 
 
@@ -417,6 +505,9 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
     coil_db are in the units in force (defaults 75 °F and 50 °F); hours is
     the schedule (start, end) in hours of the day; design "dp04", "dp1" or
     "dp2" first makes that design point the design case.
+
+    The mapping's lists of records give pandas DataFrames:
+    ``year.to_frame("months")`` or ``year["months"].to_frame()``.
     """
     import json
 
@@ -440,4 +531,4 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
                             _number("fan_efficiency", fan_efficiency), _number("cop", cop),
                             _number("heat_efficiency", heat_efficiency),
                             None if price is None else _number("price", price), _text("design", design))
-    return json.loads(text)
+    return _frames.WeatherResult(json.loads(text))

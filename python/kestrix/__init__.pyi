@@ -13,6 +13,25 @@ _Number = Union[int, float, np.floating[Any], np.integer[Any]]
 # standard atmosphere.
 _Pressure = Literal["fit", "standard"]
 _Column = Union[_Number, Sequence[float], npt.ArrayLike]
+# A number, or numbers to broadcast (numpy arrays, lists, pandas columns).
+_Numbers = Union[_Number, npt.ArrayLike]
+# A pandas DataFrame; pandas is not needed to use the package.
+_DataFrame = Any
+
+class Rows(List[Dict[str, Any]]):
+    def to_frame(self) -> _DataFrame: ...
+
+class SweepPoints(List[Dict[str, Any]]):
+    vary: str
+    paired: Optional[str]
+    def to_frame(self) -> _DataFrame: ...
+
+class Records(List[Dict[str, Any]]):
+    def to_frame(self) -> _DataFrame: ...
+
+class WeatherResult(Dict[str, Any]):
+    def to_frame(self, part: str = ...) -> _DataFrame: ...
+    def _repr_html_(self) -> str: ...
 
 class CalcResult:
     case: Dict[str, Any]
@@ -21,24 +40,28 @@ class CalcResult:
     selected: int
     refused: Optional[str]
     message_boxes: List[Tuple[str, str]]
+    def _repr_html_(self) -> str: ...
 
 class PeriodResult:
     model: str
     summary: Dict[str, Any]
     skipped: List[Dict[str, Any]]
     rows: Dict[str, np.ndarray]
+    def to_frame(self) -> _DataFrame: ...
+    def _repr_html_(self) -> str: ...
 
 def psych(
-    db: _Number,
-    wb: Optional[_Number] = ...,
-    dp: Optional[_Number] = ...,
-    rh: Optional[_Number] = ...,
-    gr: Optional[_Number] = ...,
-    w: Optional[_Number] = ...,
-    elev: _Number = ...,
-    volume: _Number = ...,
+    db: _Numbers,
+    wb: Optional[_Numbers] = ...,
+    dp: Optional[_Numbers] = ...,
+    rh: Optional[_Numbers] = ...,
+    gr: Optional[_Numbers] = ...,
+    w: Optional[_Numbers] = ...,
+    elev: _Numbers = ...,
+    volume: _Numbers = ...,
     si: bool = ...,
     pressure: _Pressure = ...,
+    threads: Optional[int] = ...,
 ) -> Dict[str, Any]: ...
 def calc(
     toa: Optional[_Number] = ...,
@@ -71,7 +94,7 @@ def compare(
     project: Optional[_Path] = ...,
     pressure: _Pressure = ...,
     all: bool = ...,
-) -> List[Dict[str, Any]]: ...
+) -> Rows: ...
 def sweep(
     vary: str,
     start: _Number,
@@ -92,9 +115,9 @@ def sweep(
     project: Optional[_Path] = ...,
     pressure: _Pressure = ...,
     hold: Literal["w", "rh", "dp"] = ...,
-) -> List[Dict[str, Any]]: ...
+) -> SweepPoints: ...
 def period(
-    toa: Optional[_Column] = ...,
+    toa: Union[None, _Column, _DataFrame] = ...,
     woa: Optional[_Column] = ...,
     tra: Optional[_Column] = ...,
     wra: Optional[_Column] = ...,
@@ -119,4 +142,4 @@ def weather(path: Any, toa: Any = ..., woa: Any = ..., tra: Any = ..., wra: Any 
             coil_db: Optional[float] = ..., coil_rh: float = ...,
             hours: Tuple[int, int] = ..., fan_efficiency: float = ..., cop: float = ...,
             heat_efficiency: float = ..., price: Optional[float] = ...,
-            design: Optional[str] = ...) -> Dict[str, Any]: ...
+            design: Optional[str] = ...) -> WeatherResult: ...

@@ -5,6 +5,8 @@
 // layer takes them in a fixed order.
 #include "Runs.h"
 
+#include "ArrayPsych.h"
+#include "Headings.h"
 #include "OutcomeTexts.h"
 
 #include "Catalogue.h"
@@ -246,7 +248,8 @@ py::tuple PeriodCall(const Values& values, bool si, bool acfm, std::optional<std
                      bool standardAtmosphere, std::size_t rows,
                      const std::vector<std::optional<Column>>& columns,
                      const std::optional<Column>& hours,
-                     const std::optional<std::vector<std::string>>& times) {
+                     const std::optional<std::vector<std::string>>& times,
+                     const std::vector<std::string>& units) {
     CaseSetup setup = Setup(values, si, acfm, std::nullopt, std::move(catalogue),
                             std::move(catalogueDir), std::move(project), standardAtmosphere);
     PeriodRequest request;
@@ -262,6 +265,10 @@ py::tuple PeriodCall(const Values& values, bool si, bool acfm, std::optional<std
     for (std::size_t i = 0; i < kInputFieldCount; ++i)
         if (columns[i])
             request.columns[i] = data(*columns[i], kInputFields[i].name);
+    if (units.size() != kInputFieldCount)
+        throw std::invalid_argument("one unit per input is expected");
+    for (std::size_t i = 0; i < kInputFieldCount; ++i)
+        request.units[i] = units[i];
     if (hours)
         request.hours = data(*hours, "hours");
     if (times) {
@@ -352,4 +359,6 @@ PYBIND11_MODULE(_kestrix, m) {
     m.def("sweep", &SweepCall);
     m.def("period", &PeriodCall);
     m.def("weather", &WeatherCall);
+    RegisterArrayPsych(m);
+    RegisterHeadings(m);
 }

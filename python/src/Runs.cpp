@@ -422,9 +422,14 @@ namespace {
 // per row. The reader then checks every value as it checks a file's.
 std::string PeriodCsvText(const PeriodRequest& r) {
     std::vector<std::pair<std::string, const double*>> columns;
-    for (analysis::Input input : analysis::kInputs)
-        if (const double* c = r.columns[static_cast<std::size_t>(input)])
-            columns.emplace_back(analysis::InputName(input), c);
+    for (analysis::Input input : analysis::kInputs) {
+        const std::size_t i = static_cast<std::size_t>(input);
+        if (const double* c = r.columns[i])
+            columns.emplace_back(
+                analysis::CsvCell(std::string(analysis::InputName(input)) +
+                                  (r.units[i].empty() ? "" : " [" + r.units[i] + "]")),
+                c);
+    }
     // The hours are always written, so that a row is never a blank line
     // (which a file passes over) even when its only value is missing.
     const std::vector<double> oneHourEach(r.hours ? 0 : r.rows, 1.0);

@@ -121,6 +121,9 @@ struct PeriodRequest {
     std::array<const double*, kInputFieldCount> columns{}; // null: no column
     const double* hours = nullptr;                         // null: 1 h each
     const std::vector<std::string>* times = nullptr;       // null: no time column
+    // The unit each column's name declares, as a period file's header may
+    // ("°C", "acfm"); empty: the units in force.
+    std::array<std::string, kInputFieldCount> units{};
     std::optional<std::string> model; // any catalogue model; none: the sized one
 };
 

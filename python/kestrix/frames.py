@@ -1,0 +1,234 @@
+"""pandas data frames in and out: a period file's table given as a DataFrame,
+and the results of period, weather, compare and sweep as DataFrames with the
+columns the CSV exports write. pandas is imported only when a frame is made
+or read; the module itself needs only numpy."""
+
+from __future__ import annotations
+
+import re
+from typing import Any, Dict, Iterable, List, Mapping, Optional, Sequence
+
+import numpy as np
+
+from . import _kestrix
+
+
+def _pandas():
+    try:
+        import pandas
+    except ImportError as error:
+        raise ImportError("kestrix: data frames need pandas, which is not installed; on Debian "
+                          "install the package python3-pandas") from error
+    return pandas
+
+
+def is_data_frame(value: Any) -> bool:
+    """Whether value is a pandas DataFrame (pandas is not imported to tell)."""
+    return any(c.__name__ == "DataFrame" and c.__module__.startswith("pandas")
+               for c in type(value).__mro__)
+
+
+# ---- period from a DataFrame -----------------------------------------------
+
+_INPUTS = [name for name, _kind, _ip, _si in _kestrix.INPUT_UNITS]
+_HEADER = re.compile(r"^\s*(?P<name>[^\[]*?)\s*(\[\s*(?P<unit>.*?)\s*\])?\s*$")
+
+
+def _split_header(column: Any) -> tuple:
+    """A column's name split as a period file's header cell: (name in lower
+    case, unit as written or None)."""
+    found = _HEADER.match(str(column))
+    if not found:
+        return str(column).strip().lower(), None
+    return found.group("name").lower(), found.group("unit")
+
+
+def _numbers(frame_column: Any) -> np.ndarray:
+    pandas = _pandas()
+    if frame_column.dtype == object:
+        frame_column = pandas.to_numeric(frame_column, errors="coerce")
+    return frame_column.to_numpy(dtype=np.float64, na_value=np.nan)
+
+
+def _iso_texts(index: Any) -> List[str]:
+    return [t if t != "NaT" else "" for t in
+            np.datetime_as_string(index.tz_localize(None).to_numpy(), unit="s").tolist()]
+
+
+def period_arguments(frame: Any) -> Dict[str, Any]:
+    """The columns of a DataFrame named as a period file's: the inputs (a
+    float array each), time (texts) and hours; "units" holds the unit each
+    input's column declares in brackets (read as the file's reader reads
+    it). An exported rows file's other columns (line, the results, warnings)
+    are passed over; a time index gives the times when no column does."""
+    pandas = _pandas()
+    exported = {c.lower() for c in _kestrix.PERIOD_ROWS_COLUMNS}
+    out: Dict[str, Any] = {"units": {}}
+    seen: Dict[str, str] = {}
+    for column in frame.columns:
+        name, unit = _split_header(column)
+        if name in seen:
+            raise ValueError(f"{column}: the column {name} appears twice "
+                             f"(as '{seen[name]}' too)")
+        if name in _INPUTS:
+            values = _numbers(frame[column])
+            if unit is not None:
+                out["units"][name] = unit
+        elif name == "hours":
+            if unit is not None and unit.lower() != "h":
+                raise ValueError(f"{column}: unknown unit '{unit}' (hours takes h)")
+            values = _numbers(frame[column])
+        elif name == "time":
+            values = ["" if pandas.isna(t) else
+                      (t.isoformat() if isinstance(t, pandas.Timestamp) else str(t))
+                      for t in frame[column]]
+        elif name in exported and unit is None:
+            continue
+        else:
+            known = ", ".join(_INPUTS + ["time", "hours"])
+            raise ValueError(f"{column}: unknown column (a period's columns are {known})")
+        seen[name] = str(column)
+        out[name] = values
+    if "time" not in out and isinstance(frame.index, pandas.DatetimeIndex):
+        out["time"] = _iso_texts(frame.index)
+    if len(out) == 1:
+        raise ValueError("frame: no column names an input, time or hours")
+    return out
+
+
+# ---- results as DataFrames --------------------------------------------------
+
+_ISO_TIME = r"^\d{4}-\d{2}-\d{2}([T ]\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?$"
+
+
+def _time_index(frame: Any, times: Sequence[Any]) -> Any:
+    """frame indexed by its times when every one is an ISO 8601 date or time."""
+    pandas = _pandas()
+    texts = pandas.Series(list(times), dtype=object)
+    if len(texts) == 0 or not texts.map(lambda t: isinstance(t, str)).all():
+        return frame
+    if not texts.str.match(_ISO_TIME).all():
+        return frame
+    try:
+        index = pandas.DatetimeIndex(pandas.to_datetime(texts.str.replace(" ", "T", regex=False)))
+    except (ValueError, OverflowError):
+        return frame
+    frame.index = index.rename("time")
+    return frame
+
+
+def _joined(messages: Any) -> str:
+    if isinstance(messages, str):
+        return messages
+    return " | ".join(messages or [])
+
+
+def _number_or_nan(value: Any) -> Any:
+    return np.nan if value is None else value
+
+
+def period_frame(result: Any) -> Any:
+    """The rows of a period as the rows CSV lays them out (line being the
+    row's index in what was given), indexed by time when the rows had ISO
+    times."""
+    pandas = _pandas()
+    rows = result.rows
+    data = {header: rows[key] for key, header in
+            zip(_kestrix.PERIOD_ROWS_COLUMNS, _kestrix.PERIOD_ROWS_HEADER)}
+    frame = pandas.DataFrame(data, columns=list(_kestrix.PERIOD_ROWS_HEADER))
+    return _time_index(frame, rows["time"])
+
+
+def rows_frame(rows: Iterable[Mapping[str, Any]], first: Sequence[tuple] = ()) -> Any:
+    """Comparison rows or sweep points as the CSV exports lay them out: the
+    columns of first ((column, key) pairs), then ModelName, the fields,
+    valid, corrected and messages (joined by " | ")."""
+    pandas = _pandas()
+    heading = list(_kestrix.ROW_CSV_HEADING)
+    columns = [c for c, _k in first] + heading
+    records = []
+    for row in rows:
+        record = [_number_or_nan(row.get(key)) for _c, key in first]
+        for key in heading:
+            value = row.get(key)
+            record.append(_joined(value) if key == "messages" else _number_or_nan(value))
+        records.append(record)
+    frame = pandas.DataFrame.from_records(records, columns=columns)
+    for flag in ("valid", "corrected"):
+        frame[flag] = frame[flag].astype(bool)
+    return frame
+
+
+def records_frame(records: Sequence[Mapping[str, Any]]) -> Any:
+    """Any list of records (a weather year's months or hours) as a frame:
+    a column per key in the order the records give them, nested members as
+    "key.member", indexed by time when the records carry ISO times."""
+    pandas = _pandas()
+    frame = pandas.json_normalize(list(records))
+    if "time" in frame.columns:
+        frame = _time_index(frame, frame["time"].tolist())
+    return frame
+
+
+class Rows(list):
+    """Comparison rows: a list of dicts, one a model, and as a DataFrame."""
+
+    def to_frame(self) -> Any:
+        """The rows as ``kestrix-cli compare --format csv`` writes them."""
+        return rows_frame(self)
+
+
+class SweepPoints(list):
+    """Sweep points: a list of dicts, one a point, and as a DataFrame."""
+
+    vary: str = "value"
+    paired: Optional[str] = None
+
+    def to_frame(self) -> Any:
+        """The points as ``kestrix-cli sweep --format csv`` writes them: the
+        varied input under its name, a varied dry bulb's moisture, then the
+        comparison row's columns."""
+        first = [(self.vary, "value")] + ([(self.paired, self.paired)] if self.paired else [])
+        return rows_frame(self, first)
+
+
+def sweep_points(points: List[Dict[str, Any]], vary: str) -> SweepPoints:
+    out = SweepPoints(points)
+    out.vary = vary
+    out.paired = {"toa": "woa", "tra": "wra"}.get(vary)
+    if points and out.paired not in points[0]:
+        out.paired = None
+    return out
+
+
+class Records(list):
+    """A list of records (dicts) and as a DataFrame."""
+
+    def to_frame(self) -> Any:
+        """A column per key; nested members as "key.member"."""
+        return records_frame(self)
+
+
+class WeatherResult(dict):
+    """A weather year: the mapping of ``kestrix-cli weather``'s JSON; its
+    lists of records (months, hours, ...) give DataFrames."""
+
+    def __init__(self, mapping: Mapping[str, Any]):
+        super().__init__(mapping)
+        for key, value in self.items():
+            if isinstance(value, list) and value and all(isinstance(v, dict) for v in value):
+                self[key] = Records(value)
+
+    def to_frame(self, part: str = "months") -> Any:
+        """One list of the year as a DataFrame: "months" by default, or any
+        other key that holds records ("hours", ...)."""
+        value = self.get(part)
+        if not isinstance(value, list):
+            tables = [k for k, v in self.items() if isinstance(v, list)]
+            raise KeyError(f"part: the year has no records under {part!r} "
+                           f"(it has {', '.join(map(repr, tables)) or 'none'})")
+        return records_frame(value)
+
+    def _repr_html_(self) -> str:
+        from . import html
+        return html.weather_html(self)

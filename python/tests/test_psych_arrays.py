@@ -1,0 +1,165 @@
+"""kestrix.psych over arrays gives, state by state, what the scalar call
+gives, bit for bit, on one thread or several; a state the scalar call
+refuses or the component cannot compute is NaN with its message."""
+
+import itertools
+
+import numpy as np
+import pytest
+
+import kestrix
+
+OUTPUTS = ["DBTempO", "WBTempO", "DPTempO", "RHO", "HumidRatio1O", "HumidRatio2O", "EnthalpyO",
+           "SpecVolO", "AirVolStandO", "AirVolActO"]
+UNITS = ["DBTempUnits", "WBTempUnits", "DPTempUnits", "HumidRatio1Units", "HumidRatio2Units",
+         "EnthalpyUnits", "SpecVolUnits", "AirVolStandUnits", "AirVolActUnits"]
+
+# (db, moisture, elev, volume) per moisture form and unit system: ordinary
+# states, the edges of the elevations, a state the component's range message
+# refuses (RH above 100 %, a wet bulb above the dry bulb), ones the scalar
+# call refuses before it calculates (not finite, elevation or volume out of
+# range), and the freezing point where the saturation pressure switches.
+STATES = {
+    (False, "rh"): [(95, 39.82, 0, 1000), (32, 50, -2000, 1000), (70, 50, 20000, 500),
+                    (80, 200, 0, 1000), (np.nan, 50, 0, 1000), (70, np.inf, 0, 1000),
+                    (70, 50, 20001, 1000), (70, 50, 0, 0), (-40, 5, 5000, 1000)],
+    (False, "wb"): [(95, 75, 0, 1000), (60, 70, 0, 1000), (32, 30, 8000, 250),
+                    (110, 60, -1500, 1000)],
+    (False, "dp"): [(95, 66.8, 0, 1000), (50, 60, 0, 1000), (75, 20, 12000, 1000)],
+    (False, "gr"): [(95, 98.46, 0, 1000), (40, 400, 0, 1000), (80, 0, 0, 1000)],
+    (False, "w"): [(95, 0.014066, 0, 1000), (70, -0.01, 0, 1000), (70, 0.02, 3000, 1000)],
+    (True, "rh"): [(35, 39.82, 0, 1700), (0, 100, 6000, 1700), (25, 120, 0, 1700),
+                   (-np.inf, 50, 0, 1700)],
+    (True, "wb"): [(30, 20, 0, 1700), (10, 15, 0, 1700)],
+    (True, "dp"): [(30, 18, 1000, 1700), (-10, -20, 0, 1700)],
+    (True, "gr"): [(25, 10, 0, 1700), (20, 50, 0, 1700)],
+    (True, "w"): [(25, 0.01, 0, 1700), (25, 0.0, -2000, 1700)],
+}
+
+
+def bits(value):
+    """A number as the scalar call's dict holds it: its exact text, None for
+    what is not finite."""
+    return None if value is None or not np.isfinite(value) else repr(float(value))
+
+
+def scalar(db, moist, m, elev, volume, si, pressure):
+    """The scalar call's outputs and its error text (or the ValueError's)."""
+    try:
+        r = kestrix.psych(float(db), **{moist: float(m)}, elev=float(elev),
+                          volume=float(volume), si=si, pressure=pressure)
+    except ValueError as error:
+        return None, str(error)
+    return r, r.get("error")
+
+
+CASES = [(si, moist, pressure, threads)
+         for (si, moist), pressure, threads in itertools.product(
+             STATES, ["fit", "standard"], [1, 2])]
+
+
+@pytest.mark.parametrize("si,moist,pressure,threads", CASES,
+                         ids=[f"{'si' if c[0] else 'ip'}-{c[1]}-{c[2]}-{c[3]}thread"
+                              for c in CASES])
+def test_each_state_is_the_scalar_call(si, moist, pressure, threads):
+    states = np.array(STATES[(si, moist)], dtype=float)
+    db, m, elev, volume = states.T
+    got = kestrix.psych(db, **{moist: m}, elev=elev, volume=volume, si=si, pressure=pressure,
+                        threads=threads)
+    messages = dict(got["messages"])
+    assert [i for i, _text in got["messages"]] == sorted(messages)
+    for i, state in enumerate(states):
+        expected, error = scalar(*state[:1], moist, *state[1:], si, pressure)
+        if error is not None:
+            assert messages.pop(i) == error, i
+            assert all(np.isnan(got[k][i]) for k in OUTPUTS), i
+            continue
+        for k in OUTPUTS:
+            assert bits(got[k][i]) == bits(expected[k]), (i, k)
+    assert not messages
+    units = kestrix.psych(20, rh=50, si=si)
+    assert {k: got[k] for k in UNITS} == {k: units[k] for k in UNITS}
+
+
+def test_refused_states_are_among_the_tested_ones():
+    """The table holds states of each kind of refusal."""
+    db, m, elev, volume = np.array(STATES[(False, "rh")], dtype=float).T
+    texts = [t for _i, t in kestrix.psych(db, rh=m, elev=elev, volume=volume)["messages"]]
+    assert kestrix.psych(80, rh=200)["error"] in texts
+    assert any(t.startswith("db:") for t in texts)
+    assert any(t.startswith("rh:") for t in texts)
+    assert any(t.startswith("elev:") for t in texts)
+    assert any(t.startswith("volume:") for t in texts)
+
+
+def test_arguments_broadcast_as_numpy_broadcasts_them():
+    db = np.arange(40.0, 101.0, 10.0)[:, None]  # 7 × 1
+    rh = [10.0, 50.0, 90.0, 130.0]  # a list of 4: the last too humid
+    grid = kestrix.psych(db, rh=rh, elev=5000)
+    assert grid["WBTempO"].shape == (7, 4)
+    assert grid["WBTempO"][2, 1] == kestrix.psych(60.0, rh=50.0, elev=5000)["WBTempO"]
+    # Every state with 130 % is refused, each under its place in the grid.
+    assert [index for index, _text in grid["messages"]] == [(i, 3) for i in range(7)]
+    assert np.isnan(grid["RHO"][:, 3]).all() and not np.isnan(grid["RHO"][:, :3]).any()
+
+
+@pytest.mark.parametrize("kw,named", [
+    (dict(db=[70, 80, 90], rh=[50, 60]), "db, rh"),
+    (dict(db=70, w=[0.01, 0.02], elev=[0, 1000, 2000]), "w, elev"),
+    (dict(db=np.zeros((2, 3)), dp=np.zeros(3), volume=np.ones(2)), "db, volume"),
+])
+def test_arguments_that_cannot_broadcast_are_named(kw, named):
+    with pytest.raises(ValueError, match=f"^{named}: shapes"):
+        kestrix.psych(**kw)
+
+
+def test_shapes_and_kinds_of_arrays():
+    # A 0-length array gives 0-length outputs; a pandas-like sequence, a
+    # tuple and an integer array are taken alike.
+    empty = kestrix.psych(np.array([]), rh=50)
+    assert empty["RHO"].shape == (0,) and empty["messages"] == []
+    assert empty["DBTempUnits"] == "°F"
+    a = kestrix.psych((70, 80), rh=np.array([50, 50], dtype=np.int32))
+    b = kestrix.psych(np.array([70.0, 80.0]), rh=50.0)
+    assert all(np.array_equal(a[k], b[k]) for k in OUTPUTS)
+    # A pandas column of a nullable kind: a missing value is a refused state.
+    import pandas as pd
+    column = pd.Series([70, None, 80], dtype="Int64")
+    from_series = kestrix.psych(column, rh=50)
+    assert np.isnan(from_series["RHO"][1]) and [i for i, _t in from_series["messages"]] == [1]
+    assert from_series["WBTempO"][2] == kestrix.psych(80, rh=50)["WBTempO"]
+    # A scalar call is what it was: numbers, no messages.
+    assert "messages" not in kestrix.psych(70, rh=50)
+    assert isinstance(kestrix.psych(70, rh=50)["RHO"], float)
+
+
+def test_many_states_split_over_threads_give_what_one_thread_gives():
+    rng = np.random.default_rng(7)
+    n = 3 * kestrix._kestrix.PSYCH_STATES_PER_THREAD + 17
+    db = rng.uniform(-20, 130, n)
+    rh = rng.uniform(-5, 105, n)  # some refused
+    one = kestrix.psych(db, rh=rh, threads=1)
+    for threads in (None, 2, 3, 10**12):
+        many = kestrix.psych(db, rh=rh, threads=threads)
+        assert many["messages"] == one["messages"]
+        for k in OUTPUTS:
+            assert np.array_equal(many[k], one[k], equal_nan=True), (threads, k)
+    assert one["messages"], "the random states include refused ones"
+
+
+@pytest.mark.parametrize("threads", [0, -1, 1.5, True, "2"])
+def test_threads_must_be_a_count(threads):
+    for db in ([70, 80], 70):
+        with pytest.raises(ValueError, match="^threads:"):
+            kestrix.psych(db, rh=50, threads=threads)
+
+
+@pytest.mark.parametrize("kw,error", [
+    (dict(db=["a", "b"], rh=50), TypeError),
+    (dict(db=[70, 80], rh=[True, False]), TypeError),
+    (dict(db=[70, 80]), ValueError),
+    (dict(db=[70, 80], rh=[50, 50], w=0.01), ValueError),
+])
+def test_bad_arguments(kw, error):
+    with pytest.raises(error):
+        kestrix.psych(**kw)
