@@ -1,7 +1,7 @@
 #include "Headings.h"
 
 #include "Controls.h"
-#include "Display.h"
+#include "DisplayTexts.h"
 #include "PeriodOutput.h"
 #include "ResultFields.h"
 #include "ResultTable.h"
