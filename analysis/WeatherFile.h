@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kestrix::analysis {
@@ -40,6 +41,7 @@ const char* MonthName(int month);
 const char* MonthShortName(int month);
 
 struct WeatherFile {
+    std::string path;      // as given to ReadWeatherFile; empty for parsed text
     std::string format;    // "EPW" or "TMY3"
     std::string name;      // the station
     double elevationM = 0; // the station's elevation, m
@@ -49,8 +51,12 @@ struct WeatherFile {
     std::size_t skippedHours = 0;
     std::vector<std::size_t> skippedLines;
     static constexpr std::size_t kSkippedListed = 10;
+    // The month and day of every skipped row, for the span.
+    std::vector<std::pair<int, int>> skippedDates;
 
     WeatherSpan Span() const;
+    // Counts a row skipped for a missing value.
+    void Skip(const WeatherHour& hour);
 };
 
 // A year of hours in a file is some hundreds of kilobytes (EPW about 1.6 MB);

@@ -86,9 +86,9 @@ private:
     std::string line_;
 };
 
-// The workbook: sheets Summary (every assumption and result), Months, Rotors
-// (when a comparison ran) and Hours (the scheduled hours, when written to
-// it), in the units in force.
+// The workbook: sheets Summary (every assumption and result), Months (by
+// name, and the year), Rotors (the comparison, or a line saying none ran)
+// and Hours (the scheduled hours), in the units in force.
 class WeatherWorkbook {
 public:
     WeatherWorkbook(const std::string& path, bool si);

@@ -69,6 +69,7 @@ enum class Setting {
     Price,           // --price
     FirstCost,       // --first-cost
     Currency,        // --currency
+    Volume,          // --vsa: the supply volume of the site (not a setting of AirHandler)
 };
 // The command's option of a setting: "--oa", "--room-db", ...
 const char* SettingOption(Setting setting);
@@ -168,13 +169,13 @@ struct AirHandlerDerived {
 };
 // The derived values, or the setting that leaves no air handler: T_d not
 // above T_r (DesignDb) or no supply moisture that holds the limit (RoomRh).
-// Problem() is checked first.
+// Problem() is checked first. si: the units the problem's numbers are in.
 struct Derivation {
     AirHandlerDerived derived;
     std::optional<SettingProblem> problem;
 };
 Derivation DeriveAirHandler(const AirHandler& settings, const WeatherSite& site,
-                            const DesignPoints& design);
+                            const DesignPoints& design, bool si = false);
 
 // The coil's leaving moisture at dry bulb t, W_c(t), gr/lb.
 double CoilMoisture(double t, double coilRh, double patm);
@@ -317,8 +318,9 @@ public:
     WeatherYear(const WeatherYear&) = delete;
     WeatherYear& operator=(const WeatherYear&) = delete;
 
-    // Why the year cannot run (a setting, or no such model); when set, the
-    // year is done at once and holds nothing.
+    // Why the year cannot run (a setting, the volume); when set, the year is
+    // done at once and holds nothing. A model the catalogue does not hold
+    // throws std::invalid_argument.
     const std::optional<SettingProblem>& Problem() const { return problem_; }
     void SetHourSink(HourSink sink) { sink_ = std::move(sink); }
 
@@ -403,6 +405,8 @@ private:
     std::atomic<std::size_t> hoursDone_{0};
     std::atomic<std::size_t> modelsDone_{0};
     std::atomic<bool> cancel_{false};
+    std::atomic<std::size_t> running_{0};
+    bool started_ = false;
 };
 
 } // namespace kestrix::analysis
