@@ -49,6 +49,7 @@ constexpr const char* kWeatherUsage =
     "\n"
     "calc options:\n";
 constexpr const char* kWeatherOwnUsage =
+    "\n"
     "weather options:\n"
     "  --model            the rotor model (default: the sizing's for the case)\n"
     "  --oa               outdoor-air fraction, above 0 and at most 1 (default 0.3)\n"
@@ -85,7 +86,7 @@ constexpr const char* kWeatherOwnUsage =
     "1 any other failure.\n";
 
 // The calc options' usage without --model, which weather lists with its own
-// meaning.
+// meaning, and --save, which it refuses.
 std::string CalcUsageWithoutModel() {
     std::string out;
     std::string usage = kCalcOptionsUsage;
@@ -95,7 +96,7 @@ std::string CalcUsageWithoutModel() {
         if (end == std::string::npos)
             end = usage.size() - 1;
         const std::string line = usage.substr(pos, end + 1 - pos);
-        if (line.rfind("  --model", 0) != 0)
+        if (line.rfind("  --model", 0) != 0 && line.rfind("  --save", 0) != 0)
             out += line;
         pos = end + 1;
     }

@@ -5,6 +5,7 @@
 #include "WeatherFile.h"
 #include "WeatherOutput.h"
 #include "WeatherYear.h"
+#include "ZipEntry.h"
 
 #include "CalcOptions.h"
 #include "MoistAir.h"
@@ -662,6 +663,66 @@ TEST_F(MadeUpYear, PartOfAYearStatesItsSpanAndGivesNoPayback) {
         designSaysMonths |= l.label.find("(January\u2013March only)") != std::string::npos;
     EXPECT_TRUE(designSaysMonths);
     EXPECT_NE(WeatherJson(s).find("\"whole_year\": false"), std::string::npos);
+}
+
+// The workbook states every assumption: the project, the file and station,
+// the airflow, the model, the price in its currency; months by name; the
+// hours with the clock hour.
+TEST_F(MadeUpYear, TheWorkbookStatesItsAssumptionsAndNamesTheMonths) {
+    AirHandler h;
+    h.price = 0.14;
+    h.currency = "CHF";
+    h.firstCost = 18000;
+    base_.Title = "Archive wing";
+    year_file_.path = "/somewhere/Harbour-Point.epw";
+    const fs::path book = fs::temp_directory_path() / "kestrix-weather-book.xlsx";
+    WeatherWorkbook workbook(book.string(), false);
+    WeatherYear year(base_, base_.ModelName, session_.Form().Component(), year_file_, h, site_);
+    year.SetHourSink([&workbook](const WeatherHourResult& r) { workbook.Write(r); });
+    year.Run();
+    RotorYear other;
+    other.model = "RW44-100";
+    ASSERT_FALSE(workbook.Finish(year.Summary(), {other}, {}));
+    const auto sheets = testing::ReadZipEntry(book.string(), "xl/workbook.xml");
+    // The texts stand in the sheets themselves (the writer streams its rows).
+    std::optional<std::string> strings = "";
+    for (int i = 1; i <= 4; ++i)
+        if (const auto sheet = testing::ReadZipEntry(book.string(), "xl/worksheets/sheet" +
+                                                                        std::to_string(i) + ".xml"))
+            *strings += *sheet;
+    fs::remove(book);
+    ASSERT_TRUE(sheets);
+    for (const char* sheet : {"Summary", "Months", "Rotors", "Hours"})
+        EXPECT_NE(sheets->find(std::string("name=\"") + sheet + "\""), std::string::npos) << sheet;
+    for (const char* text :
+         {"Archive wing", "Harbour-Point.epw (EPW)", "Harbour Point", "Supply air volume",
+          "RW60-100", "CHF per kWh", "Pressure at elevation", "quadratic fit (default)", "January",
+          "December", "Hour (0-23, start)", "DEHUM", "Reheat source",
+          "recovered heat, costs nothing", "Payback"})
+        EXPECT_NE(strings->find(text), std::string::npos) << text;
+}
+
+// The design point as the case: numbers at the site's elevation and pressure
+// model, the off-coil air at the coil's leaving state, never supersaturated.
+TEST(DesignCase, ADesignPointCarriesTheSitesElevationAndPressure) {
+    WeatherSite site;
+    site.elevationFt = 5279;
+    site.pressure = PressureModel::StandardAtmosphere;
+    site.volumeScfm = 5000;
+    const double p = PressureAtElevation(5279, PressureModel::StandardAtmosphere);
+    const DesignPoint point{62, 84, HumRatio(SatPressure(62), p) * 7000};
+    const AirHandler h;
+    const core::Inputs in = DesignCaseInputs(point, h, site);
+    EXPECT_EQ(in.Elev, 5279);
+    EXPECT_DOUBLE_EQ(in.Patm, p);
+    EXPECT_DOUBLE_EQ(in.Vsa, 5000);
+    EXPECT_DOUBLE_EQ(in.Vra, 5000);
+    EXPECT_DOUBLE_EQ(in.Tra, 0.3 * 84 + 0.7 * 75);
+    const double wLim = HumRatio(SatPressure(75) * 0.55, p) * 7000;
+    EXPECT_NEAR(in.Wra, 0.3 * point.w + 0.7 * wLim, 1e-9);
+    EXPECT_DOUBLE_EQ(in.Toa, 45);
+    EXPECT_NEAR(in.Woa, HumRatio(SatPressure(45) * 0.95, p) * 7000, 1e-9);
+    EXPECT_LT(in.Woa, SatMoist(in.Toa, p));
 }
 
 } // namespace
