@@ -582,7 +582,7 @@ TEST_F(MadeUpYear, HoursAndMonthsAddUpToTheYearAndTheYearToItsHours) {
     WeatherTotals months;
     for (const WeatherTotals& m : s.months) {
         EXPECT_EQ(m.rotorOnHours + m.rotorBypassedHours + m.rotorUnableHours, m.dehumHours);
-        for (const auto [total, part] : {std::pair{&months.offHours, m.offHours},
+        for (const auto& [total, part] : {std::pair{&months.offHours, m.offHours},
                                          {&months.ventHours, m.ventHours},
                                          {&months.coolHours, m.coolHours},
                                          {&months.dehumHours, m.dehumHours},
@@ -597,7 +597,7 @@ TEST_F(MadeUpYear, HoursAndMonthsAddUpToTheYearAndTheYearToItsHours) {
                                          {&months.rotorRuns.moistureLb, m.rotorRuns.moistureLb}})
             *total += part;
     }
-    for (const auto [a, b] : {std::pair{months.offHours, t.offHours},
+    for (const auto& [a, b] : {std::pair{months.offHours, t.offHours},
                               {months.ventHours, t.ventHours},
                               {months.coolHours, t.coolHours},
                               {months.dehumHours, t.dehumHours},
@@ -605,7 +605,7 @@ TEST_F(MadeUpYear, HoursAndMonthsAddUpToTheYearAndTheYearToItsHours) {
                               {sum.dehumHours, t.dehumHours},
                               {sum.rotorOnHours, t.rotorOnHours}})
         EXPECT_EQ(a, b);
-    for (const auto [a, b] : {std::pair{months.coilOnlyBtu, t.coilOnlyBtu},
+    for (const auto& [a, b] : {std::pair{months.coilOnlyBtu, t.coilOnlyBtu},
                               {months.coilRotorBtu, t.coilRotorBtu},
                               {months.reheatOnlyBtu, t.reheatOnlyBtu},
                               {months.reheatRotorBtu, t.reheatRotorBtu},
