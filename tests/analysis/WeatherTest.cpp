@@ -11,12 +11,14 @@
 #include "MoistAir.h"
 #include "Selection.h"
 #include "Units.h"
+#include "hygrovex/clsHygrovex.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -583,38 +585,38 @@ TEST_F(MadeUpYear, HoursAndMonthsAddUpToTheYearAndTheYearToItsHours) {
     for (const WeatherTotals& m : s.months) {
         EXPECT_EQ(m.rotorOnHours + m.rotorBypassedHours + m.rotorUnableHours, m.dehumHours);
         for (const auto& [total, part] : {std::pair{&months.offHours, m.offHours},
-                                         {&months.ventHours, m.ventHours},
-                                         {&months.coolHours, m.coolHours},
-                                         {&months.dehumHours, m.dehumHours},
-                                         {&months.rotorOnHours, m.rotorOnHours},
-                                         {&months.coilOnlyBtu, m.coilOnlyBtu},
-                                         {&months.coilRotorBtu, m.coilRotorBtu},
-                                         {&months.reheatOnlyBtu, m.reheatOnlyBtu},
-                                         {&months.reheatRotorBtu, m.reheatRotorBtu},
-                                         {&months.fanKwh, m.fanKwh},
-                                         {&months.kwhOnly, m.kwhOnly},
-                                         {&months.kwhRotor, m.kwhRotor},
-                                         {&months.rotorRuns.moistureLb, m.rotorRuns.moistureLb}})
+                                          {&months.ventHours, m.ventHours},
+                                          {&months.coolHours, m.coolHours},
+                                          {&months.dehumHours, m.dehumHours},
+                                          {&months.rotorOnHours, m.rotorOnHours},
+                                          {&months.coilOnlyBtu, m.coilOnlyBtu},
+                                          {&months.coilRotorBtu, m.coilRotorBtu},
+                                          {&months.reheatOnlyBtu, m.reheatOnlyBtu},
+                                          {&months.reheatRotorBtu, m.reheatRotorBtu},
+                                          {&months.fanKwh, m.fanKwh},
+                                          {&months.kwhOnly, m.kwhOnly},
+                                          {&months.kwhRotor, m.kwhRotor},
+                                          {&months.rotorRuns.moistureLb, m.rotorRuns.moistureLb}})
             *total += part;
     }
     for (const auto& [a, b] : {std::pair{months.offHours, t.offHours},
-                              {months.ventHours, t.ventHours},
-                              {months.coolHours, t.coolHours},
-                              {months.dehumHours, t.dehumHours},
-                              {months.rotorOnHours, t.rotorOnHours},
-                              {sum.dehumHours, t.dehumHours},
-                              {sum.rotorOnHours, t.rotorOnHours}})
+                               {months.ventHours, t.ventHours},
+                               {months.coolHours, t.coolHours},
+                               {months.dehumHours, t.dehumHours},
+                               {months.rotorOnHours, t.rotorOnHours},
+                               {sum.dehumHours, t.dehumHours},
+                               {sum.rotorOnHours, t.rotorOnHours}})
         EXPECT_EQ(a, b);
     for (const auto& [a, b] : {std::pair{months.coilOnlyBtu, t.coilOnlyBtu},
-                              {months.coilRotorBtu, t.coilRotorBtu},
-                              {months.reheatOnlyBtu, t.reheatOnlyBtu},
-                              {months.reheatRotorBtu, t.reheatRotorBtu},
-                              {months.fanKwh, t.fanKwh},
-                              {months.kwhOnly, t.kwhOnly},
-                              {months.kwhRotor, t.kwhRotor},
-                              {months.rotorRuns.moistureLb, t.rotorRuns.moistureLb},
-                              {sum.kwhOnly, t.kwhOnly},
-                              {sum.kwhRotor, t.kwhRotor}})
+                               {months.coilRotorBtu, t.coilRotorBtu},
+                               {months.reheatOnlyBtu, t.reheatOnlyBtu},
+                               {months.reheatRotorBtu, t.reheatRotorBtu},
+                               {months.fanKwh, t.fanKwh},
+                               {months.kwhOnly, t.kwhOnly},
+                               {months.kwhRotor, t.kwhRotor},
+                               {months.rotorRuns.moistureLb, t.rotorRuns.moistureLb},
+                               {sum.kwhOnly, t.kwhOnly},
+                               {sum.kwhRotor, t.kwhRotor}})
         EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::fabs(b)));
     EXPECT_EQ(s.peakCoilRotorBtuh, peak);
     // The rotor never costs more than the coil alone in an hour it runs by
@@ -663,6 +665,50 @@ TEST_F(MadeUpYear, PartOfAYearStatesItsSpanAndGivesNoPayback) {
         designSaysMonths |= l.label.find("(January\u2013March only)") != std::string::npos;
     EXPECT_TRUE(designSaysMonths);
     EXPECT_NE(WeatherJson(s).find("\"whole_year\": false"), std::string::npos);
+}
+
+// The comparison runs each model's year on threads of its own, each with its
+// own component object, and gives what the year of that model gives alone.
+TEST_F(MadeUpYear, TheComparisonOnThreadsEqualsEachModelsOwnYear) {
+    year_file_.hours.resize(24 * (31 + 30)); // May and June: humid, quick
+    for (WeatherHour& h : year_file_.hours)
+        h.month = h.month + 4;
+    AirHandler h;
+    h.designDb = 94;
+    h.reheat = ReheatSource::New;
+    h.price = 0.2;
+    const std::vector<std::string> models = {"RW48-100", "RW54-200", "RW60-100", "RW66-200",
+                                             "no such model"};
+    struct Release {
+        void operator()(hygrovex::_clsHygrovex* p) const { HygrovexReleaseObject(p); }
+    };
+    std::vector<std::unique_ptr<hygrovex::_clsHygrovex, Release>> owned;
+    std::vector<hygrovex::_clsHygrovex*> components;
+    for (int i = 0; i < 3; ++i) {
+        owned.emplace_back(HygrovexCreateObject(hygrovex::kClassId));
+        components.push_back(owned.back().get());
+    }
+    RotorYearComparison comparison(base_, models, year_file_, h, site_, components);
+    comparison.Start();
+    comparison.Wait();
+    ASSERT_TRUE(comparison.Done());
+    EXPECT_EQ(comparison.Progress(), 1.0);
+    const std::vector<RotorYear>& rows = comparison.Results();
+    ASSERT_EQ(rows.size(), models.size());
+    for (std::size_t i = 0; i + 1 < models.size(); ++i) {
+        WeatherYear alone(base_, models[i], session_.Form().Component(), year_file_, h, site_);
+        alone.Run();
+        const WeatherSummary& s = alone.Summary();
+        EXPECT_EQ(rows[i].model, models[i]);
+        ASSERT_TRUE(rows[i].ran) << models[i];
+        EXPECT_EQ(rows[i].total.rotorOnHours, s.total.rotorOnHours) << models[i];
+        EXPECT_EQ(rows[i].total.HoursGained(), s.total.HoursGained()) << models[i];
+        EXPECT_EQ(rows[i].total.NetKwhSaved(), s.total.NetKwhSaved()) << models[i];
+        EXPECT_EQ(rows[i].peakCoilRotorBtuh, s.peakCoilRotorBtuh) << models[i];
+        EXPECT_EQ(rows[i].costSaved, s.total.CostSaved(h)) << models[i];
+        EXPECT_FALSE(rows[i].paybackYears); // two months are no year
+    }
+    EXPECT_FALSE(rows.back().ran);
 }
 
 // The workbook states every assumption: the project, the file and station,
