@@ -305,10 +305,10 @@ std::string WeatherCall(const Values& values, bool si, bool acfm, std::optional<
                         bool standardAtmosphere, std::string path, double oa, double roomDb,
                         double roomRh, std::optional<double> roomSensible, double internalShare,
                         double roomShr, std::optional<double> designDb, double coilMin,
-                        double coilRh, int hoursFrom, int hoursTo, double cop,
-                        double fanEfficiency, std::string reheat, double heatEfficiency,
-                        std::optional<double> price, std::optional<double> firstCost,
-                        std::string currency, std::optional<std::string> design, bool compare) {
+                        double coilRh, int hoursFrom, int hoursTo, double cop, double fanEfficiency,
+                        std::string reheat, double heatEfficiency, std::optional<double> price,
+                        std::optional<double> firstCost, std::string currency,
+                        std::optional<std::string> design, bool compare) {
     const CaseSetup setup = Setup(values, si, acfm, std::nullopt, std::move(catalogue),
                                   std::move(catalogueDir), std::move(project), standardAtmosphere);
     WeatherRequest request;

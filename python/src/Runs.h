@@ -11,15 +11,15 @@
 #include "DesignCase.h"
 #include "Period.h"
 #include "ResultFields.h"
+#include "RotorForm.h"
 #include "Sweep.h"
 #include "Units.h"
-#include "RotorForm.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
