@@ -6,7 +6,7 @@
 // own object and its own route for the range message.
 #include "ArrayPsych.h"
 
-#include "RotorForm.h"
+#include "ComponentWetBulbs.h"
 
 #include "RangeMessage.h"
 #include "hygrovex/clsHygrovex.h"
