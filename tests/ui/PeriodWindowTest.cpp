@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
+#include <cstdlib>
 #include <fstream>
 
 namespace kestrix::ui::test {
@@ -111,6 +112,8 @@ TEST_F(PeriodWindowTest, OpensRunsShowsTheSummaryAndExports) {
     for (const analysis::SummaryLine& l : analysis::SummaryLines(expected.Summary(), {}))
         EXPECT_EQ(Cell(l.label.c_str()), QString::fromStdString(l.value)) << l.label;
     EXPECT_EQ(Cell(analysis::text::kMoistureRemoved, 2), "lb");
+    if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"))
+        period->grab().save(QString(dir) + "/period-window.png");
 
     // The main window moves on; the exports still write the case shown.
     const double vsa = c.Vsa;

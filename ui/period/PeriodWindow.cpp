@@ -2,6 +2,7 @@
 
 #include "Keyboard.h"
 #include "PeriodCsv.h"
+#include "PeriodJob.h"
 #include "PeriodOutput.h"
 #include "PeriodTexts.h"
 #include "PeriodWindowTexts.h"
@@ -36,7 +37,6 @@
 #include <QSplitter>
 #include <QSvgRenderer>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -74,13 +74,6 @@ void NiceAxis(QValueAxis* axis, double lo, double hi) {
 
 } // namespace
 
-// One pass over a file: its reader, the analysis and what to do at the end.
-struct PeriodWindow::Job {
-    std::unique_ptr<analysis::PeriodCsvReader> reader;
-    std::unique_ptr<analysis::PeriodAnalysis> analysis;
-    std::function<void(analysis::PeriodAnalysis&)> done;
-};
-
 PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     : QWidget(parent, Qt::Window), main_(main) {
     setObjectName("frmPeriod");
@@ -91,11 +84,14 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     auto* top = new QHBoxLayout;
     open_ = new QPushButton(kOpenFile, this);
     open_->setObjectName("cmdOpen");
+    frame_ = new AnalysisFrame(*this, {kWindowTitle, kCancel, kCancelled, kWritten, kCannotWrite,
+                                       kExportRows, kExportWorkbook, kExportPdf, kSummaryName});
+    frame_->AddIdleControl(*open_);
+    frame_->SetIdleFocus([this] { return open_; });
     model_ = new QLabel(this);
     model_->setObjectName("lblModel");
-    status_ = new QLabel(kNoFile, this);
-    status_->setObjectName("lblStatus");
-    status_->setWordWrap(true);
+    status_ = frame_->Status();
+    status_->setText(kNoFile);
     top->addWidget(open_);
     top->addWidget(model_);
     top->addWidget(status_, 1);
@@ -106,13 +102,8 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     layout->addWidget(units_);
 
     auto* run = new QHBoxLayout;
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName("barProgress");
-    progress_->setRange(0, 1000);
-    cancel_ = new QPushButton(kCancel, this);
-    cancel_->setObjectName("cmdCancel");
-    run->addWidget(progress_, 1);
-    run->addWidget(cancel_);
+    run->addWidget(frame_->ProgressBar(), 1);
+    run->addWidget(frame_->CancelButton());
     layout->addLayout(run);
 
     // The summary: a note on the file above the table, the warnings and the
@@ -126,7 +117,7 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     note_->setWordWrap(true);
     note_->setAccessibleName(kNoteName);
     note_->setStyleSheet("QLabel { color: #8a4b00; font-weight: bold; }");
-    table_ = MakeSummaryTable(summary, kSummaryName);
+    table_ = frame_->Table();
     // The values and units always whole; the quantities take what is left.
     table_->horizontalHeader()->setStretchLastSection(false);
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -173,37 +164,24 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     splitter->setSizes({460, 640});
     layout->addWidget(splitter, 1);
 
-    auto* exports = new QHBoxLayout;
-    exportRows_ = new QPushButton(kExportRows, this);
-    exportRows_->setObjectName("cmdExportRows");
-    exportBook_ = new QPushButton(kExportWorkbook, this);
-    exportBook_->setObjectName("cmdExportWorkbook");
-    exportPdf_ = new QPushButton(kExportPdf, this);
-    exportPdf_->setObjectName("cmdExportPdf");
-    exports->addStretch(1);
-    exports->addWidget(exportRows_);
-    exports->addWidget(exportBook_);
-    exports->addWidget(exportPdf_);
-    layout->addLayout(exports);
+    frame_->AddExportRow(*layout);
 
-    timer_ = new QTimer(this);
-    timer_->setInterval(0);
-    connect(timer_, &QTimer::timeout, this, &PeriodWindow::Step);
     connect(open_, &QPushButton::clicked, this, &PeriodWindow::OpenFile);
-    connect(cancel_, &QPushButton::clicked, this, &PeriodWindow::Cancel);
-    connect(exportRows_, &QPushButton::clicked, this, &PeriodWindow::ExportRows);
-    connect(exportBook_, &QPushButton::clicked, this, &PeriodWindow::ExportWorkbook);
-    connect(exportPdf_, &QPushButton::clicked, this, &PeriodWindow::ExportPdf);
+    connect(frame_->ExportRowsButton(), &QPushButton::clicked, this, &PeriodWindow::ExportRows);
+    connect(frame_->ExportWorkbookButton(), &QPushButton::clicked, this,
+            &PeriodWindow::ExportWorkbook);
+    connect(frame_->ExportPdfButton(), &QPushButton::clicked, this, &PeriodWindow::ExportPdf);
+    connect(frame_, &AnalysisFrame::RunEnded, this, &PeriodWindow::RunEnded);
 
     // Through the window as its parts stand: the file, the run, the summary,
     // the plots, the exports.
-    setTabOrder(open_, cancel_);
-    setTabOrder(cancel_, table_);
+    setTabOrder(open_, frame_->CancelButton());
+    setTabOrder(frame_->CancelButton(), table_);
     setTabOrder(table_, bars_);
     setTabOrder(bars_, duration_);
-    setTabOrder(duration_, exportRows_);
-    setTabOrder(exportRows_, exportBook_);
-    setTabOrder(exportBook_, exportPdf_);
+    setTabOrder(duration_, frame_->ExportRowsButton());
+    setTabOrder(frame_->ExportRowsButton(), frame_->ExportWorkbookButton());
+    setTabOrder(frame_->ExportWorkbookButton(), frame_->ExportPdfButton());
 
     ClearResults();
     ShowUnitsRead();
@@ -242,7 +220,11 @@ void PeriodWindow::ShowUnitsRead() {
 PeriodWindow::~PeriodWindow() = default;
 
 bool PeriodWindow::Busy() const {
-    return job_ != nullptr;
+    return frame_->Busy();
+}
+
+QTableWidget* PeriodWindow::SummaryTable() const {
+    return table_;
 }
 
 const analysis::PeriodSummary* PeriodWindow::Summary() const {
@@ -251,19 +233,6 @@ const analysis::PeriodSummary* PeriodWindow::Summary() const {
 
 kestrix::Separators PeriodWindow::SeparatorsInUse() const {
     return {main_.Port().DecimalPoint(), main_.Port().GroupSeparator()};
-}
-
-void PeriodWindow::SetBusy(bool busy) {
-    KeepFocusAcross(*this, busy ? *cancel_ : *open_, [this, busy] {
-        open_->setEnabled(!busy);
-        cancel_->setEnabled(busy);
-        progress_->setVisible(busy);
-        cancel_->setVisible(busy);
-        const bool results = !busy && summary_.has_value();
-        exportRows_->setEnabled(results);
-        exportBook_->setEnabled(results);
-        exportPdf_->setEnabled(results);
-    });
 }
 
 void PeriodWindow::ClearResults() {
@@ -280,17 +249,13 @@ void PeriodWindow::ClearResults() {
         view->setChart(new QChart);
         delete old;
     }
-    SetBusy(Busy());
+    frame_->SetHasResult(false);
 }
 
 void PeriodWindow::Refuse(const QString& path, const QString& why) {
     const QString file = QFileInfo(path).fileName();
     status_->setText(QString("%1%2: %3").arg(kRefused, file, why.section('\n', 0, 0)));
-    Warn(QString("%1\n\n%2: %3").arg(kCannotAnalyse, file, why));
-}
-
-void PeriodWindow::Warn(const QString& text) {
-    Messages().Show(this, kWindowTitle, text, MessageKind::Warning);
+    frame_->Warn(QString("%1\n\n%2: %3").arg(kCannotAnalyse, file, why));
 }
 
 void PeriodWindow::OpenFile() {
@@ -305,49 +270,25 @@ void PeriodWindow::StartJob(const DesignCase& c, const QString& path, RowSink si
         std::make_unique<analysis::CaseRunner>(c, main_.Form().Component(), SeparatorsInUse());
     if (!runner_->UseModel(c.ModelName) && runner_->Model().empty()) {
         status_->setText(kRefused + QString(kCannotAnalyse));
-        Warn(kCannotAnalyse);
+        frame_->Warn(kCannotAnalyse);
         return;
     }
     model_->setText(kModelLabel + Q(runner_->Model()));
 
-    auto job = std::make_unique<Job>();
-    job->reader = analysis::PeriodCsvReader::Open(path.toStdString(), runner_->BaseInputs());
-    if (job->reader->Error()) {
-        Refuse(path, Q(*job->reader->Error()));
+    auto job =
+        std::make_unique<analysis::PeriodFileJob>(*runner_, path.toStdString(), kRowsPerStep);
+    if (job->ReadError()) {
+        Refuse(path, Q(*job->ReadError()));
         return;
     }
-    job->analysis = std::make_unique<analysis::PeriodAnalysis>(*runner_, *job->reader);
-    job->analysis->SetRowSink(std::move(sink));
-    job->done = std::move(done);
-    job_ = std::move(job);
-    progress_->setValue(0);
-    SetBusy(true);
-    timer_->start();
-}
-
-void PeriodWindow::Step() {
-    if (!job_)
-        return;
-    job_->analysis->Step(kRowsPerStep);
-    progress_->setValue(static_cast<int>(std::lround(job_->analysis->Progress() * 1000)));
-    if (!job_->analysis->Done())
-        return;
-    timer_->stop();
-    const std::unique_ptr<Job> job = std::move(job_);
-    SetBusy(false);
-    job->done(*job->analysis);
-    SetBusy(false);
-    emit RunEnded();
+    job->Analysis().SetRowSink(std::move(sink));
+    frame_->Start(std::move(job), [done = std::move(done)](analysis::Job& j) {
+        done(static_cast<analysis::PeriodFileJob&>(j).Analysis());
+    });
 }
 
 void PeriodWindow::Cancel() {
-    if (!job_)
-        return;
-    timer_->stop();
-    job_.reset(); // unfinished output files are removed with it
-    status_->setText(kCancelled);
-    SetBusy(false);
-    emit RunEnded();
+    frame_->Cancel(); // unfinished output files are removed with the job
 }
 
 void PeriodWindow::Analyse(const QString& path) {
@@ -372,6 +313,7 @@ void PeriodWindow::Analyse(const QString& path) {
         // again, whatever the main window holds by then.
         base_ = c;
         summary_ = a.Summary();
+        frame_->SetHasResult(true);
         const auto count = [this](double value) {
             const Separators sep = SeparatorsInUse();
             const bool whole = value == std::floor(value);
@@ -386,7 +328,7 @@ void PeriodWindow::Analyse(const QString& path) {
         ShowSummary();
         ShowCharts();
     });
-    SetBusy(Busy());
+    frame_->Refresh();
 }
 
 void PeriodWindow::ShowSummary() {
@@ -525,37 +467,23 @@ void PeriodWindow::ShowCharts() {
     delete old;
 }
 
-QString PeriodWindow::AskExportName(const char* title, const char* filter) {
-    if (Busy() || !summary_)
-        return {};
-    return Dialogs().SaveFileName(this, title, filter);
-}
-
-void PeriodWindow::ExportDone(const QString& target, const std::optional<std::string>& error) {
-    if (error) {
-        status_->setText(kCannotWrite);
-        return Warn(QString("%1\n\n%2").arg(kCannotWrite, Q(*error)));
-    }
-    status_->setText(kWritten + target);
-}
-
 void PeriodWindow::ExportByRun(
     const QString& target, RowSink write,
     std::function<std::optional<std::string>(analysis::PeriodAnalysis&)> finish) {
     status_->setText(kWriting);
     StartJob(*base_, path_, std::move(write), [this, target, finish](analysis::PeriodAnalysis& a) {
         std::optional<std::string> error = a.Error();
-        ExportDone(target, error ? error : finish(a));
+        frame_->ExportDone(target, error ? error : finish(a));
     });
 }
 
 void PeriodWindow::ExportRows() {
-    const QString target = AskExportName(kExportRowsTitle, kCsvFilter);
+    const QString target = frame_->AskExportName(kExportRowsTitle, kCsvFilter);
     if (target.isEmpty())
         return;
     auto rows = std::make_shared<analysis::PeriodRowsCsv>(target.toStdString());
     if (rows->Error())
-        return ExportDone(target, rows->Error());
+        return frame_->ExportDone(target, rows->Error());
     ExportByRun(
         target,
         [rows](const analysis::PeriodRow& row, const DesignCase& c, const analysis::RunOutcome& o) {
@@ -565,7 +493,7 @@ void PeriodWindow::ExportRows() {
 }
 
 void PeriodWindow::ExportWorkbook() {
-    const QString target = AskExportName(kExportWorkbookTitle, kWorkbookFilter);
+    const QString target = frame_->AskExportName(kExportWorkbookTitle, kWorkbookFilter);
     if (target.isEmpty())
         return;
     auto book = std::make_shared<analysis::PeriodWorkbook>(target.toStdString(), summary_->si,
@@ -581,11 +509,11 @@ void PeriodWindow::ExportWorkbook() {
 }
 
 void PeriodWindow::ExportPdf() {
-    const QString target = AskExportName(kExportPdfTitle, kPdfFilter);
+    const QString target = frame_->AskExportName(kExportPdfTitle, kPdfFilter);
     if (target.isEmpty())
         return;
     const QString error = WritePdf(target);
-    ExportDone(target, error.isEmpty() ? std::nullopt : std::optional(error.toStdString()));
+    frame_->ExportDone(target, error.isEmpty() ? std::nullopt : std::optional(error.toStdString()));
 }
 
 // One Letter page in the printed report's style: the logo, the title in Arial

@@ -1,5 +1,6 @@
 #include "WeatherWindow.h"
 
+#include "Job.h"
 #include "Keyboard.h"
 #include "Seams.h"
 #include "Settings.h"
@@ -28,13 +29,13 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace kestrix::ui {
 
@@ -84,9 +85,10 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     auto* top = new QHBoxLayout;
     open_ = new QPushButton(kOpenFile, this);
     open_->setObjectName("cmdOpen");
-    status_ = new QLabel(kNoFile, this);
-    status_->setObjectName("lblStatus");
-    status_->setWordWrap(true);
+    frame_ = new AnalysisFrame(*this, {kWindowTitle, kCancel, kCancelled, kWritten, kCannotWrite,
+                                       kExportRows, kExportWorkbook, kExportPdf, kSummaryName});
+    status_ = frame_->Status();
+    status_->setText(kNoFile);
     top->addWidget(open_);
     top->addWidget(status_, 1);
     layout->addLayout(top);
@@ -150,18 +152,13 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     auto* run = new QHBoxLayout;
     run_ = new QPushButton(kRun, this);
     run_->setObjectName("cmdRun");
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName("barProgress");
-    progress_->setRange(0, 1000);
-    cancel_ = new QPushButton(kCancel, this);
-    cancel_->setObjectName("cmdCancel");
     run->addWidget(run_);
-    run->addWidget(progress_, 1);
-    run->addWidget(cancel_);
+    run->addWidget(frame_->ProgressBar(), 1);
+    run->addWidget(frame_->CancelButton());
     layout->addLayout(run);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
-    table_ = MakeSummaryTable(this, kSummaryName);
+    table_ = frame_->Table();
     splitter->addWidget(table_);
     auto* plots = new QWidget(this);
     auto* plotLayout = new QVBoxLayout(plots);
@@ -176,32 +173,49 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     splitter->setSizes({560, 560});
     layout->addWidget(splitter, 1);
 
-    auto* exports = new QHBoxLayout;
-    exportRows_ = new QPushButton(kExportRows, this);
-    exportRows_->setObjectName("cmdExportRows");
-    exportBook_ = new QPushButton(kExportWorkbook, this);
-    exportBook_->setObjectName("cmdExportWorkbook");
-    exportPdf_ = new QPushButton(kExportPdf, this);
-    exportPdf_->setObjectName("cmdExportPdf");
-    exports->addStretch(1);
-    exports->addWidget(exportRows_);
-    exports->addWidget(exportBook_);
-    exports->addWidget(exportPdf_);
-    layout->addLayout(exports);
+    frame_->AddExportRow(*layout);
+    frame_->AddIdleControl(*open_);
+    frame_->AddIdleControl(*run_, [this] { return file_.has_value(); });
+    frame_->AddIdleControl(*useDesign_, [this] { return file_.has_value(); });
+    frame_->SetIdleFocus([this]() -> QWidget* { return file_ ? run_ : open_; });
 
-    timer_ = new QTimer(this);
-    timer_->setInterval(0);
-    connect(timer_, &QTimer::timeout, this, &WeatherWindow::Step);
     connect(open_, &QPushButton::clicked, this, &WeatherWindow::OpenFile);
     connect(run_, &QPushButton::clicked, this, &WeatherWindow::Run);
-    connect(cancel_, &QPushButton::clicked, this, &WeatherWindow::Cancel);
     connect(useDesign_, &QPushButton::clicked, this, &WeatherWindow::UseDesignPoint);
-    connect(exportRows_, &QPushButton::clicked, this, &WeatherWindow::ExportRows);
-    connect(exportBook_, &QPushButton::clicked, this, &WeatherWindow::ExportWorkbook);
-    connect(exportPdf_, &QPushButton::clicked, this, &WeatherWindow::ExportPdf);
+    connect(frame_->ExportRowsButton(), &QPushButton::clicked, this, &WeatherWindow::ExportRows);
+    connect(frame_->ExportWorkbookButton(), &QPushButton::clicked, this,
+            &WeatherWindow::ExportWorkbook);
+    connect(frame_->ExportPdfButton(), &QPushButton::clicked, this, &WeatherWindow::ExportPdf);
+    connect(frame_, &AnalysisFrame::RunEnded, this, &WeatherWindow::RunEnded);
+
+    // Through the window as its parts stand: the file, the settings, the
+    // design point, the run, the summary, the plots, the exports.
+    const std::vector<QWidget*> order{open_,
+                                      outdoorFraction_,
+                                      roomDb_,
+                                      roomRh_,
+                                      coilDb_,
+                                      coilRh_,
+                                      from_,
+                                      to_,
+                                      fanEfficiency_,
+                                      cop_,
+                                      heatEfficiency_,
+                                      price_,
+                                      useDesign_,
+                                      run_,
+                                      frame_->CancelButton(),
+                                      table_,
+                                      months_,
+                                      dewPoints_,
+                                      frame_->ExportRowsButton(),
+                                      frame_->ExportWorkbookButton(),
+                                      frame_->ExportPdfButton()};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     ReadSettings();
-    SetBusy(false);
+    frame_->Refresh();
     resize(1120, 820);
 }
 
@@ -274,26 +288,6 @@ analysis::AirHandler WeatherWindow::Handler() const {
     return h;
 }
 
-void WeatherWindow::SetBusy(bool busy) {
-    QWidget& keys = busy ? *cancel_ : file_ ? *run_ : *open_;
-    KeepFocusAcross(*this, keys, [this, busy] {
-        open_->setEnabled(!busy);
-        run_->setEnabled(!busy && file_.has_value());
-        useDesign_->setEnabled(!busy && file_.has_value());
-        cancel_->setEnabled(busy);
-        progress_->setVisible(busy);
-        cancel_->setVisible(busy);
-        const bool results = !busy && summary_.has_value();
-        exportRows_->setEnabled(results);
-        exportBook_->setEnabled(results);
-        exportPdf_->setEnabled(results);
-    });
-}
-
-void WeatherWindow::Warn(const QString& text) {
-    Messages().Show(this, kWindowTitle, text, MessageKind::Warning);
-}
-
 void WeatherWindow::OpenFile() {
     const QString path = Dialogs().OpenFileName(this, kOpenTitle, kFileFilter);
     if (!path.isEmpty())
@@ -305,7 +299,7 @@ void WeatherWindow::Open(const QString& path) {
         return;
     analysis::WeatherReading reading = analysis::ReadWeatherFile(path.toStdString());
     if (!reading.file) {
-        Warn(QString("%1\n\n%2").arg(kCannotRead, Q(reading.error)));
+        frame_->Warn(QString("%1\n\n%2").arg(kCannotRead, Q(reading.error)));
         return;
     }
     path_ = path;
@@ -340,7 +334,7 @@ void WeatherWindow::Run() {
         return;
     handler_ = Handler();
     if (const auto problem = handler_.Problem()) {
-        Warn(QString("%1\n\n%2").arg(kCannotRun, Q(*problem)));
+        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Q(*problem)));
         return;
     }
     WriteSettings();
@@ -349,44 +343,27 @@ void WeatherWindow::Run() {
     runner_ =
         std::make_unique<analysis::CaseRunner>(c, main_.Form().Component(), SeparatorsInUse());
     if (!runner_->UseModel(c.ModelName) && runner_->Model().empty()) {
-        Warn(kCannotRun);
+        frame_->Warn(kCannotRun);
         return;
     }
     volume_ = c.Vsa;
-    year_ =
-        std::make_unique<analysis::WeatherYear>(*runner_, *file_, handler_, elevationFt_, volume_);
     status_->setText(kCalculating);
-    progress_->setValue(0);
-    SetBusy(true);
-    timer_->start();
-}
-
-void WeatherWindow::Step() {
-    if (!year_)
-        return;
-    year_->Step(kHoursPerStep);
-    progress_->setValue(static_cast<int>(std::lround(year_->Progress() * 1000)));
-    if (!year_->Done())
-        return;
-    timer_->stop();
-    summary_ = year_->Summary();
-    year_.reset();
-    SetBusy(false);
-    ShowFile();
-    status_->setText(status_->text() + " – " + kDone);
-    ShowSummary();
-    ShowCharts();
-    emit RunEnded();
+    using YearJob = analysis::SteppedJob<analysis::WeatherYear>;
+    frame_->Start(std::make_unique<YearJob>(std::make_unique<analysis::WeatherYear>(
+                                                *runner_, *file_, handler_, elevationFt_, volume_),
+                                            kHoursPerStep),
+                  [this](analysis::Job& job) {
+                      summary_ = static_cast<YearJob&>(job).Of().Summary();
+                      frame_->SetHasResult(true);
+                      ShowFile();
+                      status_->setText(status_->text() + " – " + kDone);
+                      ShowSummary();
+                      ShowCharts();
+                  });
 }
 
 void WeatherWindow::Cancel() {
-    if (!year_)
-        return;
-    timer_->stop();
-    year_.reset();
-    status_->setText(kCancelled);
-    SetBusy(false);
-    emit RunEnded();
+    frame_->Cancel();
 }
 
 void WeatherWindow::UseDesignPoint() {
@@ -493,47 +470,35 @@ void WeatherWindow::ShowCharts() {
     dewPoints_->setChart(dew);
 }
 
-QString WeatherWindow::AskExportName(const char* title, const char* filter) {
-    if (Busy() || !summary_)
-        return {};
-    return Dialogs().SaveFileName(this, title, filter);
-}
-
 void WeatherWindow::ExportRows() {
-    const QString target = AskExportName(kExportRowsTitle, kCsvFilter);
+    const QString target = frame_->AskExportName(kExportRowsTitle, kCsvFilter);
     if (target.isEmpty())
         return;
     analysis::WeatherRowsCsv rows(target.toStdString());
     if (rows.Error())
-        return Warn(QString("%1\n\n%2").arg(kCannotWrite, Q(*rows.Error())));
+        return frame_->ExportDone(target, rows.Error());
     // The shown year again, every hour to the file: a year takes some tens of
     // milliseconds.
     analysis::WeatherYear year(*runner_, *file_, handler_, elevationFt_, volume_);
     year.SetHourSink([&rows](const analysis::WeatherHourResult& r) { rows.Write(r); });
     year.Run();
-    if (const auto error = rows.Commit())
-        return Warn(QString("%1\n\n%2").arg(kCannotWrite, Q(*error)));
-    status_->setText(kWritten + target);
+    frame_->ExportDone(target, rows.Commit());
 }
 
 void WeatherWindow::ExportWorkbook() {
-    const QString target = AskExportName(kExportWorkbookTitle, kWorkbookFilter);
+    const QString target = frame_->AskExportName(kExportWorkbookTitle, kWorkbookFilter);
     if (target.isEmpty())
         return;
-    if (const auto error = analysis::SaveWeatherWorkbook(target.toStdString(), *summary_, handler_,
-                                                         SeparatorsInUse()))
-        return Warn(QString("%1\n\n%2").arg(kCannotWrite, Q(*error)));
-    status_->setText(kWritten + target);
+    frame_->ExportDone(target, analysis::SaveWeatherWorkbook(target.toStdString(), *summary_,
+                                                             handler_, SeparatorsInUse()));
 }
 
 void WeatherWindow::ExportPdf() {
-    const QString target = AskExportName(kExportPdfTitle, kPdfFilter);
+    const QString target = frame_->AskExportName(kExportPdfTitle, kPdfFilter);
     if (target.isEmpty())
         return;
     const QString error = report::WriteWeatherPdf(target, *summary_, handler_, SeparatorsInUse());
-    if (!error.isEmpty())
-        return Warn(QString("%1\n\n%2").arg(kCannotWrite, error));
-    status_->setText(kWritten + target);
+    frame_->ExportDone(target, error.isEmpty() ? std::nullopt : std::optional(error.toStdString()));
 }
 
 } // namespace kestrix::ui

@@ -7,6 +7,7 @@
 // only shows them. The air handler's settings are kept in the settings store.
 #pragma once
 
+#include "AnalysisFrame.h"
 #include "CaseRunner.h"
 #include "WeatherFile.h"
 #include "WeatherYear.h"
@@ -20,11 +21,9 @@
 class QChartView;
 class QDoubleSpinBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
-class QTimer;
 
 namespace kestrix::ui {
 
@@ -36,7 +35,7 @@ public:
     explicit WeatherWindow(frmRotor& main, QWidget* parent = nullptr);
     ~WeatherWindow() override;
 
-    bool Busy() const { return year_ != nullptr; }
+    bool Busy() const { return frame_->Busy(); }
     const analysis::WeatherSummary* Summary() const { return summary_ ? &*summary_ : nullptr; }
     // The air handler as the settings show it (inch-pound).
     analysis::AirHandler Handler() const;
@@ -58,16 +57,12 @@ signals:
     void RunEnded();
 
 private:
-    void Step();
-    void SetBusy(bool busy);
     void ShowFile();
     void ShowSummary();
     void ShowCharts();
     void ReadSettings();
     void WriteSettings() const;
     void ShowTemperatureUnits();
-    void Warn(const QString& text);
-    QString AskExportName(const char* title, const char* filter);
     kestrix::Separators SeparatorsInUse() const;
     bool SI() const;
 
@@ -75,23 +70,17 @@ private:
     QString path_;
     std::optional<analysis::WeatherFile> file_;
     std::unique_ptr<analysis::CaseRunner> runner_;
-    std::unique_ptr<analysis::WeatherYear> year_;
+    AnalysisFrame* frame_ = nullptr;
     analysis::AirHandler handler_; // of the running or shown year
     double elevationFt_ = 0;
     double volume_ = 0;
     std::optional<analysis::WeatherSummary> summary_;
 
-    QTimer* timer_ = nullptr;
-    QLabel* status_ = nullptr;
+    QLabel* status_ = nullptr; // the frame's
     QLabel* design_ = nullptr;
-    QProgressBar* progress_ = nullptr;
     QPushButton* open_ = nullptr;
     QPushButton* run_ = nullptr;
-    QPushButton* cancel_ = nullptr;
     QPushButton* useDesign_ = nullptr;
-    QPushButton* exportRows_ = nullptr;
-    QPushButton* exportBook_ = nullptr;
-    QPushButton* exportPdf_ = nullptr;
     QDoubleSpinBox* outdoorFraction_ = nullptr;
     QDoubleSpinBox* roomDb_ = nullptr;
     QDoubleSpinBox* roomRh_ = nullptr;
