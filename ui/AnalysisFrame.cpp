@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QBarCategoryAxis>
 #include <QBoxLayout>
 #include <QChartView>
 #include <QLabel>
@@ -200,6 +201,18 @@ void FitAxis(QValueAxis& axis, double lo, double hi) {
     const int decimals =
         range >= 20 ? 0 : std::clamp(static_cast<int>(std::ceil(-std::log10(range))) + 1, 1, 6);
     axis.setLabelFormat(QString("%.%1f").arg(decimals));
+}
+
+void FitCategoryLabels(QBarCategoryAxis& axis, const QChartView& view) {
+    const QFontMetrics metrics(axis.labelsFont());
+    int widest = 0;
+    for (const QString& label : axis.categories())
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    // The plot area is the view less its margins and the vertical axes.
+    const int width = std::max(view.width(), 300) - 160;
+    const auto count = static_cast<int>(axis.categories().size());
+    if (count > 0 && count * (widest + metrics.averageCharWidth()) > width)
+        axis.setLabelsAngle(-90);
 }
 
 void DescribePlot(QChartView& view, const QString& shows, const QString& largest) {

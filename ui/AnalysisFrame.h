@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class QBarCategoryAxis;
 class QBoxLayout;
 class QChart;
 class QChartView;
@@ -122,6 +123,10 @@ void LocalizePlot(QChart& chart, const Separators& separators);
 // The axis over the data's range (flat data padded), in round ticks with as
 // many decimals as the range needs.
 void FitAxis(QValueAxis& axis, double lo, double hi);
+
+// Turns a category axis's labels upright when they would not fit side by
+// side across the plot view as it stands.
+void FitCategoryLabels(QBarCategoryAxis& axis, const QChartView& view);
 
 // A plot's description for a screen reader: what it shows and its largest
 // value ("Moisture removed per month; largest 1,234 lb in July").

@@ -55,21 +55,33 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// The data's range (flat data padded), in round tick values with as many
-// decimals as the range needs.
-void NiceAxis(QValueAxis* axis, double lo, double hi) {
-    const PlotRange padded = PaddedRange(lo, hi);
-    axis->setRange(padded.min, padded.max);
-    axis->applyNiceNumbers();
-    // Enough decimals that neighbouring ticks differ, however small the range.
-    const double range = axis->max() - axis->min();
-    if (range < 1e-4) {
-        axis->setLabelFormat("%.2e");
-        return;
+// A bar's label: "2024-07" as "Jul" ("Jul 2024" when the bars span more
+// than one year), a day "2024-07-14" as "14" (the axis names the month); any
+// other label as it is.
+QString GroupLabel(const QString& label, analysis::PeriodSummary::Grouping grouping, bool years) {
+    const QLocale c = QLocale::c();
+    if (grouping == analysis::PeriodSummary::Grouping::Month) {
+        const QDate d = QDate::fromString(label.left(7) + "-01", "yyyy-MM-dd");
+        if (d.isValid())
+            return c.monthName(d.month(), QLocale::ShortFormat) +
+                   (years ? " " + QString::number(d.year()) : QString());
     }
-    const int decimals =
-        range >= 20 ? 0 : std::clamp(static_cast<int>(std::ceil(-std::log10(range))) + 1, 1, 6);
-    axis->setLabelFormat(QString("%.%1f").arg(decimals));
+    if (grouping == analysis::PeriodSummary::Grouping::Day) {
+        const QDate d = QDate::fromString(label.left(10), "yyyy-MM-dd");
+        if (d.isValid())
+            return QString::number(d.day());
+    }
+    return QString(label).replace('\n', ' ');
+}
+
+// The axis over lo to hi with zero in it, the far end off the data.
+void FitFromZero(QValueAxis& axis, double lo, double hi) {
+    if (!std::isfinite(lo) || !std::isfinite(hi))
+        return FitAxis(axis, lo, hi);
+    lo = std::min(lo, 0.0);
+    hi = std::max(hi, 0.0);
+    const double pad = 0.05 * (hi - lo);
+    FitAxis(axis, lo < 0 ? lo - pad : lo, hi > 0 ? hi + pad : hi);
 }
 
 } // namespace
@@ -377,18 +389,21 @@ void PeriodWindow::ShowCharts() {
     bars->setTitle(s.grouping == analysis::PeriodSummary::Grouping::Month ? kBarsTitleMonth
                    : s.grouping == analysis::PeriodSummary::Grouping::Day ? kBarsTitleDay
                                                                           : kBarsTitleRow);
-    auto* moisture = new QBarSet(QString("%1 (%2)").arg(kMoistureSeries, massUnit));
+    LocalizePlot(*bars, SeparatorsInUse());
+    // The axes carry the units.
+    auto* moisture = new QBarSet(kMoistureSeries);
     auto* heat = new QLineSeries;
-    heat->setName(QString("%1 (%2)").arg(kHeatSeries, energyUnit));
+    heat->setName(kHeatAxis);
     QStringList categories;
     constexpr double kNone = std::numeric_limits<double>::infinity();
     double moistureLo = 0, moistureHi = -kNone, heatLo = kNone, heatHi = -kNone;
+    const bool years = !s.groups.empty() &&
+                       s.groups.front().label.substr(0, 4) != s.groups.back().label.substr(0, 4);
+    double largest = -kNone;
+    QString largestAt;
     for (std::size_t i = 0; i < s.groups.size(); ++i) {
         const analysis::PeriodGroup& g = s.groups[i];
-        // Days within one month: the month and day are enough.
-        QString label = Q(g.label).replace('\n', ' ');
-        if (s.grouping == analysis::PeriodSummary::Grouping::Day)
-            label = label.mid(5);
+        const QString label = GroupLabel(Q(g.label), s.grouping, years);
         categories << label;
         const double mass = si ? LbToKg(g.moistureLb) : g.moistureLb;
         const double energy = si ? BtuhToW(g.heatTotalBtu) / 1000 : g.heatTotalBtu / 1000;
@@ -396,6 +411,10 @@ void PeriodWindow::ShowCharts() {
         heat->append(static_cast<double>(i), energy);
         Extend(moistureLo, moistureHi, mass);
         Extend(heatLo, heatHi, energy);
+        if (mass > largest) {
+            largest = mass;
+            largestAt = label;
+        }
     }
     auto* series = new QBarSeries;
     series->append(moisture);
@@ -403,17 +422,17 @@ void PeriodWindow::ShowCharts() {
     bars->addSeries(heat);
     auto* x = new QBarCategoryAxis;
     x->append(categories);
-    int longest = 0;
-    for (const QString& c : categories)
-        longest = std::max(longest, static_cast<int>(c.size()));
-    if (categories.size() * longest > 60)
-        x->setLabelsAngle(-90);
+    FitCategoryLabels(*x, *bars_);
+    if (s.grouping == analysis::PeriodSummary::Grouping::Day && !s.groups.empty()) {
+        const QDate first = QDate::fromString(Q(s.groups.front().label).left(10), "yyyy-MM-dd");
+        if (first.isValid())
+            x->setTitleText(QLocale::c().monthName(first.month()) + " " +
+                            QString::number(first.year()));
+    }
     auto* yMoisture = new QValueAxis;
-    yMoisture->setTitleText(massUnit);
-    yMoisture->setLabelFormat("%.0f");
+    yMoisture->setTitleText(QString("%1, %2").arg(kMoistureAxis, massUnit));
     auto* yHeat = new QValueAxis;
-    yHeat->setTitleText(energyUnit);
-    yHeat->setLabelFormat("%.0f");
+    yHeat->setTitleText(QString("%1, %2").arg(kHeatAxis, energyUnit));
     bars->addAxis(x, Qt::AlignBottom);
     bars->addAxis(yMoisture, Qt::AlignLeft);
     bars->addAxis(yHeat, Qt::AlignRight);
@@ -421,18 +440,28 @@ void PeriodWindow::ShowCharts() {
     series->attachAxis(yMoisture);
     heat->attachAxis(x);
     heat->attachAxis(yHeat);
-    // The bars stand on zero.
-    NiceAxis(yMoisture, moistureLo, moistureHi);
-    NiceAxis(yHeat, heatLo, heatHi);
+    // The bars stand on zero, and the heat is read against zero too.
+    FitAxis(*yMoisture, moistureLo, moistureHi);
+    FitFromZero(*yHeat, heatLo, heatHi);
     bars->legend()->setAlignment(Qt::AlignBottom);
     QChart* old = bars_->chart();
     bars_->setChart(bars);
     delete old;
+    const Separators separators = SeparatorsInUse();
+    const auto number = [&separators](double v) {
+        return Q(FormatNumber(v, std::fabs(v) >= 100 ? "#,##0" : "#,##0.0", separators));
+    };
+    DescribePlot(
+        *bars_, bars->title(),
+        std::isfinite(largest)
+            ? QString("%1 %2 %3 in %4").arg(kMoistureSeries, number(largest), massUnit, largestAt)
+            : QString());
 
     // The duration curve: from the highest supply moisture down, the hours
     // spent at or above each value.
     auto* curve = new QChart;
     curve->setTitle(kDurationTitle);
+    LocalizePlot(*curve, separators);
     auto* line = new QLineSeries;
     line->setName(kDurationSeries);
     double hours = 0;
@@ -451,20 +480,24 @@ void PeriodWindow::ShowCharts() {
     curve->addSeries(line);
     auto* hx = new QValueAxis;
     hx->setTitleText(QString("%1 (%2)").arg(kDurationAxis, analysis::text::kHoursUnit));
-    hx->setLabelFormat("%.0f");
     auto* wy = new QValueAxis;
-    wy->setTitleText(si ? analysis::text::kGKg : analysis::text::kGrLb);
-    wy->setLabelFormat("%.1f");
+    wy->setTitleText(
+        QString("%1, %2").arg(kDurationSeries, si ? analysis::text::kGKg : analysis::text::kGrLb));
     curve->addAxis(hx, Qt::AlignBottom);
     curve->addAxis(wy, Qt::AlignLeft);
     line->attachAxis(hx);
     line->attachAxis(wy);
-    NiceAxis(wy, wLo, wHi);
-    NiceAxis(hx, 0, hours);
+    FitAxis(*wy, wLo, wHi);
+    FitAxis(*hx, 0, hours);
     curve->legend()->hide();
     old = duration_->chart();
     duration_->setChart(curve);
     delete old;
+    DescribePlot(*duration_, kDurationTitle,
+                 std::isfinite(wHi) ? QString("%1 %2 %3")
+                                          .arg(kDurationSeries, number(wHi),
+                                               si ? analysis::text::kGKg : analysis::text::kGrLb)
+                                    : QString());
 }
 
 void PeriodWindow::ExportByRun(

@@ -48,6 +48,9 @@ inline constexpr const char* kBarsTitleDay = "Moisture removed and heat exchange
 inline constexpr const char* kBarsTitleRow = "Moisture removed and heat exchanged per bin";
 inline constexpr const char* kMoistureSeries = "Moisture removed";
 inline constexpr const char* kHeatSeries = "Total heat exchanged";
+// The vertical axes' titles, before their units.
+inline constexpr const char* kMoistureAxis = "Moisture";
+inline constexpr const char* kHeatAxis = "Total heat";
 inline constexpr const char* kDurationTitle = "Supply air moisture: duration curve";
 inline constexpr const char* kDurationAxis = "Hours at or above";
 inline constexpr const char* kDurationSeries = "Supply moisture";
