@@ -104,6 +104,22 @@ WeatherReading Fail(std::size_t line, const std::string& what) {
     return r;
 }
 
+// The missing-value codes of the dry bulb and dew point: EPW 99.9 °C; TMY3
+// -9900.
+constexpr double kEpwMissing = 99.9;
+constexpr double kTmy3Missing = -9900;
+
+// A row's date and hour, checked.
+std::optional<std::string> CheckDate(const WeatherHour& h) {
+    if (h.month < 1 || h.month > 12)
+        return "the month " + std::to_string(h.month) + " is not 1 to 12";
+    if (h.day < 1 || h.day > 31)
+        return "the day " + std::to_string(h.day) + " is not 1 to 31";
+    if (h.hour < 1 || h.hour > 24)
+        return "the hour " + std::to_string(h.hour) + " is not 1 to 24";
+    return std::nullopt;
+}
+
 // A row's date, hour and the two temperatures, checked.
 std::optional<std::string> CheckHour(const WeatherHour& h) {
     if (h.month < 1 || h.month > 12)
@@ -121,7 +137,9 @@ std::optional<std::string> CheckHour(const WeatherHour& h) {
 
 WeatherReading ParseEpw(std::string_view text) {
     constexpr int kHeaderLines = 8;
-    constexpr std::size_t kFields = 35;
+    // Older files end after field 32 (EnergyPlus reads them); only fields
+    // 1-8 are read.
+    constexpr std::size_t kMinFields = 32, kMaxFields = 35;
     Lines lines(text);
     std::string_view line;
     std::vector<std::string> storage;
@@ -147,9 +165,9 @@ WeatherReading ParseEpw(std::string_view text) {
             continue;
         const std::size_t n = lines.Number();
         const auto f = SplitFields(line, storage);
-        if (f.size() < kFields)
+        if (f.size() < kMinFields || f.size() > kMaxFields)
             return Fail(n, "the row has " + std::to_string(f.size()) +
-                               " fields where an EPW row has 35");
+                               " fields where an EPW row has 32 to 35");
         WeatherHour h;
         h.line = n;
         const std::optional<int> month = WholeNumber(f[1]), day = WholeNumber(f[2]),
@@ -164,6 +182,13 @@ WeatherReading ParseEpw(std::string_view text) {
         h.month = *month;
         h.day = *day;
         h.hour = *hour;
+        if (*dryBulb == kEpwMissing || *dewPoint == kEpwMissing) {
+            // The format's missing-value code: the hour is skipped and counted.
+            if (const auto problem = CheckDate(h))
+                return Fail(n, *problem);
+            file.Skip(h);
+            continue;
+        }
         h.dryBulbC = *dryBulb;
         h.dewPointC = *dewPoint;
         if (const auto problem = CheckHour(h))
@@ -171,7 +196,9 @@ WeatherReading ParseEpw(std::string_view text) {
         file.hours.push_back(h);
     }
     if (file.hours.empty())
-        return Fail(0, "the EPW file holds no hourly rows after its header");
+        return Fail(0, file.skippedHours
+                           ? "every hourly row of the EPW file lacks its dry bulb or dew point"
+                           : "the EPW file holds no hourly rows after its header");
     WeatherReading r;
     r.file = std::move(file);
     return r;
@@ -257,6 +284,12 @@ WeatherReading ParseTmy3(std::string_view text) {
         h.month = *month;
         h.day = *day;
         h.hour = *hour;
+        if (*dry == kTmy3Missing || *dew == kTmy3Missing) {
+            if (const auto problem = CheckDate(h))
+                return Fail(n, *problem);
+            file.Skip(h);
+            continue;
+        }
         h.dryBulbC = *dry;
         h.dewPointC = *dew;
         if (const auto problem = CheckHour(h))
@@ -264,7 +297,9 @@ WeatherReading ParseTmy3(std::string_view text) {
         file.hours.push_back(h);
     }
     if (file.hours.empty())
-        return Fail(0, "the TMY3 file holds no hourly rows after its column line");
+        return Fail(0, file.skippedHours
+                           ? "every hourly row of the TMY3 file lacks its dry bulb or dew point"
+                           : "the TMY3 file holds no hourly rows after its column line");
     WeatherReading r;
     r.file = std::move(file);
     return r;
@@ -272,7 +307,71 @@ WeatherReading ParseTmy3(std::string_view text) {
 
 } // namespace
 
+const char* MonthName(int month) {
+    static constexpr const char* kNames[] = {"January", "February", "March",     "April",
+                                             "May",     "June",     "July",      "August",
+                                             "September", "October", "November", "December"};
+    return month >= 1 && month <= 12 ? kNames[month - 1] : "";
+}
+
+const char* MonthShortName(int month) {
+    static constexpr const char* kNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return month >= 1 && month <= 12 ? kNames[month - 1] : "";
+}
+
+void WeatherFile::Skip(const WeatherHour& h) {
+    ++skippedHours;
+    if (skippedLines.size() < kSkippedListed)
+        skippedLines.push_back(h.line);
+    skippedDates.push_back({h.month, h.day});
+}
+
+WeatherSpan WeatherFile::Span() const {
+    WeatherSpan s;
+    s.rows = hours.size() + skippedHours;
+    // The file's rows run in date order; skipped rows count for the span.
+    bool any = false;
+    const auto see = [&](int month, int day) {
+        const int key = month * 100 + day;
+        if (!any || key < s.firstMonth * 100 + s.firstDay) {
+            s.firstMonth = month;
+            s.firstDay = day;
+        }
+        if (!any || key > s.lastMonth * 100 + s.lastDay) {
+            s.lastMonth = month;
+            s.lastDay = day;
+        }
+        any = true;
+    };
+    for (const WeatherHour& h : hours)
+        see(h.month, h.day);
+    for (const auto& [month, day] : skippedDates)
+        see(month, day);
+    return s;
+}
+
+bool WeatherSpan::WholeYear() const {
+    return rows >= 8760 && firstMonth == 1 && firstDay == 1 && lastMonth == 12 && lastDay == 31;
+}
+
+std::string WeatherSpan::Text() const {
+    if (WholeYear())
+        return "the whole year";
+    return std::string(MonthName(firstMonth)) + " " + std::to_string(firstDay) + " to " +
+           MonthName(lastMonth) + " " + std::to_string(lastDay);
+}
+
+std::string WeatherSpan::MonthsText() const {
+    if (firstMonth == lastMonth)
+        return MonthName(firstMonth);
+    return std::string(MonthName(firstMonth)) + "\u2013" + MonthName(lastMonth);
+}
+
 WeatherReading ParseWeather(std::string_view text) {
+    // A UTF-8 byte-order mark, as some editors write it.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text.remove_prefix(3);
     if (text.rfind("LOCATION,", 0) == 0)
         return ParseEpw(text);
     // A TMY3 file starts with the station's number: digits, then a comma.
@@ -301,6 +400,8 @@ WeatherReading ReadWeatherFile(const std::string& path) {
     r = ParseWeather(file.text);
     if (!r.error.empty())
         r.error = path + ": " + r.error;
+    if (r.file)
+        r.file->path = path;
     return r;
 }
 

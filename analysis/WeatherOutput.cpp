@@ -1,135 +1,499 @@
-// The weather year's summary lines, CSV rows and workbook.
+// The weather year's summary lines, tables, JSON, hours CSV and workbook.
 #include "WeatherOutput.h"
 
 #include "CsvText.h"
 #include "OutcomeTexts.h"
-#include "PeriodOutput.h"
 #include "ResultTable.h"
 #include "Texts.h"
 #include "Units.h"
 
-#include <common/Json.h>
+#include <common/JsonWriter.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace kestrix::analysis {
 
 namespace {
 
 constexpr double kKwhPerKbtu = 0.293071;
+constexpr double kKpaPerPsi = 6.894757;
+constexpr double kKwPerTon = 3.516853;
 
-const char* StateName(WeatherHourResult::State s) {
-    switch (s) {
-    case WeatherHourResult::State::OutsideSchedule:
-        return "outside schedule";
-    case WeatherHourResult::State::Idle:
-        return "idle";
-    case WeatherHourResult::State::Running:
-        return "running";
-    case WeatherHourResult::State::NotConverged:
-        return "not converged";
-    }
-    return "";
-}
-
-// Energy in kBtu in IP, kWh in SI.
-double Energy(double btu, bool si) {
+// Heat energy in kBtu in IP, kWh in SI.
+double HeatEnergy(double btu, bool si) {
     return si ? btu / kBtuPerKbtu * kKwhPerKbtu : btu / kBtuPerKbtu;
 }
-const char* EnergyUnit(bool si) {
+const char* HeatEnergyUnit(bool si) {
     return si ? "kWh" : "kBtu";
+}
+// A peak coil load in tons (IP) or kW (SI).
+double Peak(double btuh, bool si) {
+    const double tons = btuh / WeatherSummary::kBtuhPerTon;
+    return si ? tons * kKwPerTon : tons;
+}
+const char* PeakUnit(bool si) {
+    return si ? "kW" : "tons";
+}
+std::string Currency(const WeatherSummary& s) {
+    return s.settings.currency;
+}
+
+std::string PressureModelText(PressureModel model) {
+    return model == PressureModel::StandardAtmosphere ? text::kPressureStandardChoice
+                                                      : text::kPressureFitChoice;
+}
+
+std::string ScheduleWords(const AirHandler& h) {
+    if (h.scheduleStart == 0 && h.scheduleEnd == 24)
+        return "all day (0:00 to 24:00)";
+    std::string t =
+        std::to_string(h.scheduleStart) + ":00 to " + std::to_string(h.scheduleEnd) + ":00";
+    if (h.scheduleStart > h.scheduleEnd)
+        t += " (overnight)";
+    return t;
+}
+
+// Builds lines in the units in force.
+class Lines {
+public:
+    Lines(const WeatherSummary& s, const Separators& sep) : si_(s.si), sep_(sep) {}
+
+    void Text(const std::string& label, const std::string& value) {
+        out_.push_back({label, value, "", std::nan(""), "General"});
+    }
+    void Number(const std::string& label, double v, const char* pattern,
+                const std::string& unit) {
+        if (!std::isfinite(v)) {
+            Text(label, "none");
+            return;
+        }
+        out_.push_back({label, FormatNumber(v, pattern, sep_), unit, v, pattern});
+    }
+    void Hours(const std::string& label, double h) { Number(label, h, "#,##0", "h"); }
+    void Temperature(const std::string& label, double f) {
+        Number(label, si_ ? FToCelsius(f) : f, "##0.0", si_ ? text::kDegC : text::kDegF);
+    }
+    void Moisture(const std::string& label, double w) {
+        Number(label, si_ ? GrlbToGkg(w) : w, "##0.00", si_ ? text::kGkg : text::kGrlb);
+    }
+    void Load(const std::string& label, double btuh) {
+        Number(label, si_ ? BtuhToW(btuh) : btuh, "#,##0", si_ ? "W" : "Btu/h");
+    }
+    void Heat(const std::string& label, double btu) {
+        Number(label, HeatEnergy(btu, si_), "#,##0.0", HeatEnergyUnit(si_));
+    }
+    void Volume(const std::string& label, double scfm) {
+        Number(label, si_ ? ScfmToM3h(scfm) : scfm, "#,##0", si_ ? text::kScmh : text::kScfm);
+    }
+    std::vector<WeatherLine> Take() { return std::move(out_); }
+    bool Si() const { return si_; }
+
+private:
+    bool si_;
+    const Separators& sep_;
+    std::vector<WeatherLine> out_;
+};
+
+} // namespace
+
+std::vector<WeatherLine> WeatherAssumptionLines(const WeatherSummary& s, const Separators& sep) {
+    Lines l(s, sep);
+    const bool si = s.si;
+    const AirHandler& h = s.settings;
+    const AirHandlerDerived& d = s.derived;
+    l.Text("Project", s.title.empty() ? "(untitled)" : s.title);
+    l.Text("Weather file", s.fileName.empty() ? s.format : s.fileName + " (" + s.format + ")");
+    l.Text("Station", s.station);
+    l.Hours("Hours in the file", static_cast<double>(s.span.rows));
+    l.Text("Span of the file", s.span.Text());
+    if (s.skippedHours)
+        l.Hours("Hours skipped (missing dry bulb or dew point)",
+                static_cast<double>(s.skippedHours));
+    l.Number("Elevation", si ? FtToMetres(s.site.elevationFt) : s.site.elevationFt, "#,##0",
+             si ? text::kM : text::kFeet);
+    l.Number("Pressure", si ? s.patm * kKpaPerPsi : s.patm, si ? "##0.00" : "##0.000",
+             si ? "kPa" : "psia");
+    l.Text(text::kPressureAtElevation, PressureModelText(s.site.pressure));
+    l.Volume("Supply air volume (return/mixed the same)", s.site.volumeScfm);
+    if (s.site.requestedVolumeScfm)
+        l.Volume("Supply air volume asked for (changed by the limits)",
+                 *s.site.requestedVolumeScfm);
+    l.Text("Rotor model", s.model);
+    l.Number("Outdoor-air fraction", h.outdoorFraction, "0.00", "");
+    l.Temperature("Room dry bulb", h.roomDb);
+    l.Number("Room humidity limit", h.roomRh, "##0.0", "%");
+    l.Moisture("Room moisture at the limit (W_lim)", d.wLim);
+    l.Load(d.roomSensibleDefault ? "Design room sensible load (Q_sd; the volume sized for a "
+                                   "55 °F supply)"
+                                 : "Design room sensible load (Q_sd)",
+           d.roomSensibleBtuh);
+    l.Number("Internal share of the sensible load", h.internalShare, "0.00", "");
+    l.Number("Room sensible heat ratio", h.roomShr, "0.00", "");
+    l.Load("Room latent load (Q_l, every scheduled hour)", d.latentBtuh);
+    l.Moisture("Largest supply moisture that holds the limit (W_smax)", d.wSmax);
+    l.Temperature(d.designDbFromFile ? "Design dry bulb (T_d; the year's 0.4 % dry bulb)"
+                                     : "Design dry bulb (T_d)",
+                  d.designDb);
+    l.Temperature("Lowest coil leaving dry bulb", h.coilMinDb);
+    l.Number("Coil leaving relative humidity", h.coilRh, "##0.0", "%");
+    l.Text("Schedule", ScheduleWords(h));
+    l.Number("Cooling COP", h.cop, "0.00", "");
+    l.Number("Fan efficiency", h.fanEfficiency, "0.00", "");
+    l.Text("Reheat source", h.reheat == ReheatSource::New
+                                ? "new heat, charged at the heating efficiency"
+                                : "recovered heat, costs nothing");
+    l.Number("Heating efficiency of new reheat", h.heatEfficiency, "0.00", "");
+    const std::string currency = Currency(s);
+    if (h.price)
+        l.Number("Price of electricity", *h.price, "#,##0.000", currency + " per kWh");
+    else
+        l.Text("Price of electricity", "none");
+    if (h.firstCost)
+        l.Number("First cost of the rotor", *h.firstCost, "#,##0", currency);
+    else
+        l.Text("First cost of the rotor", "none");
+    l.Text("Currency", currency.empty() ? "none" : currency);
+    return l.Take();
+}
+
+std::vector<WeatherLine> WeatherDesignLines(const WeatherSummary& s, const Separators& sep) {
+    Lines l(s, sep);
+    const std::string from = s.WholeYear() ? "" : " (" + s.span.MonthsText() + " only)";
+    for (const auto& [name, p] : {std::pair{"0.4 %", s.design.dp04},
+                                  std::pair{"1 %", s.design.dp1}, std::pair{"2 %", s.design.dp2}}) {
+        l.Temperature(std::string("Dew point exceeded in ") + name + " of hours" + from,
+                      p.dewPoint);
+        l.Temperature("  mean coincident dry bulb", p.mcdb);
+        l.Moisture("  moisture", p.w);
+    }
+    l.Temperature("Dry bulb exceeded in 0.4 % of hours" + from, s.design.db04);
+    return l.Take();
+}
+
+std::vector<WeatherLine> WeatherResultLines(const WeatherSummary& s, const Separators& sep) {
+    Lines l(s, sep);
+    const bool si = s.si;
+    const WeatherTotals& t = s.total;
+    l.Hours("Hours off schedule", t.offHours);
+    l.Hours("VENT hours (no cooling)", t.ventHours);
+    l.Hours("COOL hours (the coil alone holds the limit)", t.coolHours);
+    l.Hours("DEHUM hours (dehumidification called for)", t.dehumHours);
+    l.Hours("  rotor on", t.rotorOnHours);
+    l.Hours("  rotor bypassed (able, not run)", t.rotorBypassedHours);
+    l.Hours("  rotor unable", t.rotorUnableHours);
+    l.Hours("Humidity unmet, coil alone", t.coilOnlyUnmetHours);
+    l.Hours("Humidity unmet, with the rotor", t.systemUnmetHours);
+    l.Hours("Humidity hours gained", t.HoursGained());
+    l.Hours("Sensible unmet hours", t.sensibleUnmetHours);
+    l.Heat("Coil, coil alone", t.coilOnlyBtu);
+    l.Heat("Coil, with the rotor", t.coilRotorBtu);
+    l.Heat("Reheat, coil alone", t.reheatOnlyBtu);
+    l.Heat("Reheat, with the rotor", t.reheatRotorBtu);
+    l.Number("Rotor fans", t.fanKwh, "#,##0.0", "kWh");
+    l.Number("Electricity, coil alone", t.kwhOnly, "#,##0.0", "kWh");
+    l.Number("Electricity, with the rotor", t.kwhRotor, "#,##0.0", "kWh");
+    l.Number("Electricity saved", t.NetKwhSaved(), "#,##0.0", "kWh");
+    if (const auto cost = t.CostSaved(s.settings))
+        l.Number("Cost saved", *cost, "#,##0.00", Currency(s));
+    else
+        l.Text("Cost saved", "none (no price)");
+    l.Number("Peak coil load, coil alone", Peak(s.peakCoilOnlyBtuh, si), "#,##0.00", PeakUnit(si));
+    l.Number("Peak coil load, with the rotor", Peak(s.peakCoilRotorBtuh, si), "#,##0.00",
+             PeakUnit(si));
+    if (const auto payback = s.PaybackYears())
+        l.Number("Payback", *payback, "#,##0.0", "years");
+    else
+        l.Text("Payback", !s.settings.firstCost || !s.settings.price
+                              ? "none (no first cost or no price)"
+                          : !s.WholeYear() ? "none (the file is not a whole year)"
+                                           : "none (nothing saved)");
+    const RotorPeriodTotals& p = t.rotorRuns;
+    l.Number("Moisture removed by the rotor", si ? LbToKg(p.moistureLb) : p.moistureLb,
+             "#,##0.0", si ? "kg" : "lb");
+    l.Heat("Rotor total heat exchanged", p.heatTotalBtu);
+    l.Number("Rotor condensate", si ? LbToKg(p.condensateLb) : p.condensateLb, "#,##0.0",
+             si ? "kg" : "lb");
+    l.Hours("Rotor hours with condensate", p.condensateHours);
+    l.Hours("Rotor hours with frost warning", p.frostHours);
+    return l.Take();
+}
+
+std::vector<WeatherLine> WeatherSummaryLines(const WeatherSummary& s, const Separators& sep) {
+    std::vector<WeatherLine> out;
+    for (const std::string& note : s.notes)
+        out.push_back({"Note", note, "", std::nan(""), "General"});
+    for (auto part : {WeatherAssumptionLines(s, sep), WeatherDesignLines(s, sep),
+                      WeatherResultLines(s, sep)})
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Tables
+
+std::vector<std::string> WeatherMonthHeadings(const WeatherSummary& s) {
+    const std::string e = HeatEnergyUnit(s.si);
+    return {"Month",
+            "Off (h)",
+            "VENT (h)",
+            "COOL (h)",
+            "DEHUM (h)",
+            "Rotor on (h)",
+            "Rotor bypassed (h)",
+            "Rotor unable (h)",
+            "Unmet, coil alone (h)",
+            "Unmet, with rotor (h)",
+            "Coil alone (" + e + ")",
+            "Coil with rotor (" + e + ")",
+            "Reheat alone (" + e + ")",
+            "Reheat with rotor (" + e + ")",
+            "Fans (kWh)",
+            "kWh alone",
+            "kWh with rotor",
+            "Saved (kWh)"};
+}
+
+std::vector<double> WeatherMonthValues(const WeatherTotals& t, const WeatherSummary& s) {
+    const bool si = s.si;
+    return {t.offHours,
+            t.ventHours,
+            t.coolHours,
+            t.dehumHours,
+            t.rotorOnHours,
+            t.rotorBypassedHours,
+            t.rotorUnableHours,
+            t.coilOnlyUnmetHours,
+            t.systemUnmetHours,
+            HeatEnergy(t.coilOnlyBtu, si),
+            HeatEnergy(t.coilRotorBtu, si),
+            HeatEnergy(t.reheatOnlyBtu, si),
+            HeatEnergy(t.reheatRotorBtu, si),
+            t.fanKwh,
+            t.kwhOnly,
+            t.kwhRotor,
+            t.NetKwhSaved()};
+}
+
+std::vector<std::string> WeatherMonthPatterns() {
+    std::vector<std::string> p(9, "#,##0");
+    p.insert(p.end(), 8, "#,##0.0");
+    return p;
+}
+
+std::vector<std::string> RotorYearHeadings(const WeatherSummary& s) {
+    const std::string currency = Currency(s);
+    return {"Model",
+            "Rotor on (h)",
+            "Humidity hours gained (h)",
+            "Net saved (kWh)",
+            currency.empty() ? std::string("Cost saved") : "Cost saved (" + currency + ")",
+            "Payback (years)",
+            std::string("Peak coil with rotor (") + PeakUnit(s.si) + ")"};
+}
+
+std::vector<std::string> RotorYearCells(const RotorYear& r, const WeatherSummary& s,
+                                        const Separators& sep) {
+    if (!r.ran)
+        return {r.model, "", "", "", "", "", ""};
+    const auto n = [&sep](double v, const char* pattern) { return FormatNumber(v, pattern, sep); };
+    return {r.model,
+            n(r.total.rotorOnHours, "#,##0"),
+            n(r.total.HoursGained(), "#,##0"),
+            n(r.total.NetKwhSaved(), "#,##0.0"),
+            r.costSaved ? n(*r.costSaved, "#,##0.00") : std::string(),
+            r.paybackYears ? n(*r.paybackYears, "#,##0.0") : std::string(),
+            n(Peak(r.peakCoilRotorBtuh, s.si), "#,##0.00")};
+}
+
+// ---------------------------------------------------------------------------
+// JSON
+
+namespace {
+
+using common::JsonWriter;
+
+void Optional(JsonWriter& j, std::string_view name, const std::optional<double>& v) {
+    if (v)
+        j.Member(name, *v);
+    else
+        j.NullMember(name);
+}
+
+void DesignMembers(JsonWriter& j, std::string_view name, const DesignPoint& p) {
+    j.Key(name).BeginObject(JsonWriter::Layout::Inline);
+    j.Member("dew_point", p.dewPoint).Member("mcdb", p.mcdb).Member("w", p.w);
+    j.EndObject();
+}
+
+void TotalsMembers(JsonWriter& j, const WeatherTotals& t, const AirHandler& h) {
+    j.Member("off_hours", t.offHours);
+    j.Member("vent_hours", t.ventHours);
+    j.Member("cool_hours", t.coolHours);
+    j.Member("dehum_hours", t.dehumHours);
+    j.Member("rotor_on_hours", t.rotorOnHours);
+    j.Member("rotor_bypassed_hours", t.rotorBypassedHours);
+    j.Member("rotor_unable_hours", t.rotorUnableHours);
+    j.Member("coil_only_unmet_hours", t.coilOnlyUnmetHours);
+    j.Member("system_unmet_hours", t.systemUnmetHours);
+    j.Member("humidity_hours_gained", t.HoursGained());
+    j.Member("sensible_unmet_hours", t.sensibleUnmetHours);
+    j.Member("coil_only_kbtu", t.coilOnlyBtu / kBtuPerKbtu);
+    j.Member("coil_rotor_kbtu", t.coilRotorBtu / kBtuPerKbtu);
+    j.Member("reheat_only_kbtu", t.reheatOnlyBtu / kBtuPerKbtu);
+    j.Member("reheat_rotor_kbtu", t.reheatRotorBtu / kBtuPerKbtu);
+    j.Member("fan_kwh", t.fanKwh);
+    j.Member("kwh_only", t.kwhOnly);
+    j.Member("kwh_rotor", t.kwhRotor);
+    j.Member("net_kwh_saved", t.NetKwhSaved());
+    Optional(j, "cost_saved", t.CostSaved(h));
+}
+
+void RotorRunMembers(JsonWriter& j, const RotorPeriodTotals& p) {
+    j.Member("rotor_run_hours", p.hours);
+    j.Member("moisture_lb", p.moistureLb);
+    j.Member("heat_sensible_btu", p.heatSensibleBtu);
+    j.Member("heat_latent_btu", p.heatLatentBtu);
+    j.Member("heat_total_btu", p.heatTotalBtu);
+    j.Member("condensate_lb", p.condensateLb);
+    j.Member("condensate_hours", p.condensateHours);
+    j.Member("frost_hours", p.frostHours);
 }
 
 } // namespace
 
-std::vector<WeatherLine> WeatherSummaryLines(const WeatherSummary& s, const AirHandler& h,
-                                             const Separators& sep) {
-    const bool si = s.period.si;
-    std::vector<WeatherLine> out;
-    const auto text = [&](const std::string& label, const std::string& value) {
-        out.push_back({label, value, "", std::nan(""), "General"});
-    };
-    const auto number = [&](const std::string& label, double v, const char* pattern,
-                            const std::string& unit) {
-        out.push_back({label, FormatNumber(v, pattern, sep), unit, v, pattern});
-    };
-    const auto temperature = [&](const std::string& label, double f) {
-        number(label, si ? FToCelsius(f) : f, "##0.0", si ? text::kDegC : text::kDegF);
-    };
-    const auto moisture = [&](const std::string& label, double w) {
-        number(label, si ? GrlbToGkg(w) : w, "##0.0", si ? text::kGkg : text::kGrlb);
-    };
-    text("Weather file", s.format + ", " + s.station);
-    number("Elevation", si ? FtToMetres(s.elevationFt) : s.elevationFt, "#,##0",
-           si ? text::kM : text::kFeet);
-    number("Pressure", si ? s.patm * 6.894757 : s.patm, si ? "##0.00" : "##0.000",
-           si ? "kPa" : "psia");
-    if (const char* p = PressureModelName(s.period.pressure))
-        text(text::kPressureAtElevation, p);
-    text("Rotor model", s.period.model);
-    number("Outdoor-air fraction", h.outdoorFraction, "0.00", "");
-    temperature("Room dry bulb", h.roomDb);
-    number("Room relative humidity", h.roomRh, "##0.0", "%");
-    temperature("Coil leaving dry bulb", h.coilDb);
-    number("Coil leaving relative humidity", h.coilRh, "##0.0", "%");
-    text("Schedule",
-         std::to_string(h.scheduleStart) + ":00 to " + std::to_string(h.scheduleEnd) + ":00");
-    number("Fan efficiency", h.fanEfficiency, "0.00", "");
-    number("Cooling COP", h.cop, "0.00", "");
-    number("Reheat efficiency", h.heatEfficiency, "0.00", "");
-    for (const auto& [name, p] : {std::pair{"0.4 %", s.design.dp04}, std::pair{"1 %", s.design.dp1},
-                                  std::pair{"2 %", s.design.dp2}}) {
-        temperature(std::string("Dew point exceeded ") + name + " of hours", p.dewPoint);
-        temperature(std::string("  mean coincident dry bulb"), p.mcdb);
-        moisture(std::string("  moisture"), p.w);
+std::string WeatherJson(const WeatherSummary& s, const std::vector<RotorYear>* rotors) {
+    const AirHandler& h = s.settings;
+    const AirHandlerDerived& d = s.derived;
+    JsonWriter j;
+    j.BeginObject();
+    j.Member("title", s.title);
+    j.Key("location").BeginObject();
+    j.Member("name", s.station);
+    j.Member("format", s.format);
+    j.Member("file", s.fileName);
+    j.Member("elevation_ft", s.site.elevationFt);
+    j.Member("pressure_psia", s.patm);
+    j.Member("pressure_model",
+             s.site.pressure == PressureModel::StandardAtmosphere ? "standard" : "fit");
+    j.Member("pressure_at_elevation", PressureModelText(s.site.pressure));
+    j.Member("hours", s.fileHours);
+    j.Member("skipped_hours", s.skippedHours);
+    j.Member("span", s.span.Text());
+    j.Member("whole_year", s.WholeYear());
+    j.EndObject();
+    j.Member("model", s.model);
+    j.Member("supply_volume_scfm", s.site.volumeScfm);
+    Optional(j, "requested_volume_scfm", s.site.requestedVolumeScfm);
+    j.Key("design").BeginObject();
+    DesignMembers(j, "dp04", s.design.dp04);
+    DesignMembers(j, "dp1", s.design.dp1);
+    DesignMembers(j, "dp2", s.design.dp2);
+    j.Key("db04").BeginObject(JsonWriter::Layout::Inline).Member("dry_bulb", s.design.db04);
+    j.EndObject();
+    j.Member("months", s.WholeYear() ? std::string("the whole year") : s.span.MonthsText());
+    j.EndObject();
+    j.Key("air_handler").BeginObject();
+    j.Member("oa", h.outdoorFraction);
+    j.Member("room_db", h.roomDb);
+    j.Member("room_rh", h.roomRh);
+    Optional(j, "room_sensible", h.roomSensibleBtuh);
+    j.Member("internal_share", h.internalShare);
+    j.Member("room_shr", h.roomShr);
+    Optional(j, "design_db", h.designDb);
+    j.Member("coil_min", h.coilMinDb);
+    j.Member("coil_rh", h.coilRh);
+    j.Member("hours", h.ScheduleText());
+    j.Member("cop", h.cop);
+    j.Member("fan_efficiency", h.fanEfficiency);
+    j.Member("reheat", ReheatSourceName(h.reheat));
+    j.Member("heat_efficiency", h.heatEfficiency);
+    Optional(j, "price", h.price);
+    Optional(j, "first_cost", h.firstCost);
+    j.Member("currency", h.currency);
+    j.Member("supply_volume_scfm", s.site.volumeScfm);
+    j.Member("mass_flow_lbh", d.massFlow);
+    j.Member("q_sd_btuh", d.roomSensibleBtuh);
+    j.Member("q_l_btuh", d.latentBtuh);
+    j.Member("design_db_used", d.designDb);
+    j.Member("w_lim", d.wLim);
+    j.Member("w_smax", d.wSmax);
+    j.EndObject();
+    j.Key("summary").BeginObject();
+    TotalsMembers(j, s.total, h);
+    j.Member("peak_coil_only_tons", s.peakCoilOnlyBtuh / WeatherSummary::kBtuhPerTon);
+    j.Member("peak_coil_rotor_tons", s.peakCoilRotorBtuh / WeatherSummary::kBtuhPerTon);
+    Optional(j, "payback_years", s.PaybackYears());
+    RotorRunMembers(j, s.total.rotorRuns);
+    j.Key("notes").BeginArray(JsonWriter::Layout::Lines);
+    for (const std::string& note : s.notes)
+        j.Value(note);
+    j.EndArray();
+    j.EndObject();
+    j.Key("months").BeginArray(JsonWriter::Layout::Lines);
+    for (int m = 1; m <= 12; ++m) {
+        const WeatherTotals& t = s.months[static_cast<std::size_t>(m - 1)];
+        j.BeginObject();
+        j.Member("month", m);
+        j.Member("name", MonthName(m));
+        TotalsMembers(j, t, h);
+        RotorRunMembers(j, t.rotorRuns);
+        j.EndObject();
     }
-    number("Hours in the file", static_cast<double>(s.fileHours), "#,##0", "h");
-    number("Running hours", s.total.runningHours, "#,##0", "h");
-    number("Idle hours", s.total.idleHours, "#,##0", "h");
-    number("Hours not settled", s.total.notConvergedHours, "#,##0", "h");
-    number("Moisture removed", si ? LbToKg(s.total.moistureLb) : s.total.moistureLb, "#,##0.0",
-           si ? "kg" : "lb");
-    number("Coil with the rotor", Energy(s.total.coilRotorBtu, si), "#,##0.0", EnergyUnit(si));
-    number("Coil alone", Energy(s.total.coilOnlyBtu, si), "#,##0.0", EnergyUnit(si));
-    number("Reheat avoided", Energy(s.total.reheatAvoidedBtu, si), "#,##0.0", EnergyUnit(si));
-    number("Rotor fans", s.total.fanKwh, "#,##0.0", "kWh");
-    number("Electricity saved", s.total.NetKwhSaved(h), "#,##0.0", "kWh");
-    if (h.price)
-        number("Cost saved", s.total.NetKwhSaved(h) * *h.price, "#,##0.00", "");
-    if (std::isfinite(s.coilOnlyMinDb))
-        temperature("Lowest coil leaving dry bulb the coil alone needs", s.coilOnlyMinDb);
+    j.EndArray();
+    if (rotors) {
+        j.Key("rotors").BeginArray(JsonWriter::Layout::Lines);
+        for (const RotorYear& r : *rotors) {
+            j.BeginObject(JsonWriter::Layout::Inline);
+            j.Member("model", r.model);
+            j.Member("ran", r.ran);
+            j.Member("rotor_on_hours", r.total.rotorOnHours);
+            j.Member("humidity_hours_gained", r.total.HoursGained());
+            j.Member("net_kwh_saved", r.total.NetKwhSaved());
+            Optional(j, "cost_saved", r.costSaved);
+            Optional(j, "payback_years", r.paybackYears);
+            j.Member("peak_coil_rotor_tons", r.peakCoilRotorBtuh / WeatherSummary::kBtuhPerTon);
+            j.EndObject();
+        }
+        j.EndArray();
+    }
+    j.EndObject();
+    return j.Take() + "\n";
+}
+
+// ---------------------------------------------------------------------------
+// Text
+
+namespace {
+
+// A table of cells as aligned text: the first column left, the rest right.
+std::string TableText(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::size_t> widths;
+    for (const auto& row : rows)
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (widths.size() <= i)
+                widths.push_back(0);
+            widths[i] = std::max(widths[i], Utf8Width(row[i]));
+        }
+    std::string out;
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const std::string pad(widths[i] - Utf8Width(row[i]), ' ');
+            line += i == 0 ? row[i] + pad : "  " + pad + row[i];
+        }
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        out += line + "\n";
+    }
     return out;
 }
 
-std::vector<std::string> WeatherMonthHeadings(bool si) {
-    const std::string e = EnergyUnit(si);
-    return {"Month",
-            "Running (h)",
-            "Idle (h)",
-            "Not settled (h)",
-            std::string("Moisture removed (") + (si ? "kg" : "lb") + ")",
-            "Coil with rotor (" + e + ")",
-            "Coil alone (" + e + ")",
-            "Reheat avoided (" + e + ")",
-            "Fans (kWh)",
-            "Saved (kWh)"};
-}
+} // namespace
 
-std::vector<double> WeatherMonthValues(const EnergyTotals& t, const AirHandler& h, bool si) {
-    return {t.runningHours,
-            t.idleHours,
-            t.notConvergedHours,
-            si ? LbToKg(t.moistureLb) : t.moistureLb,
-            Energy(t.coilRotorBtu, si),
-            Energy(t.coilOnlyBtu, si),
-            Energy(t.reheatAvoidedBtu, si),
-            t.fanKwh,
-            t.NetKwhSaved(h)};
-}
-
-std::string WeatherSummaryText(const WeatherSummary& s, const AirHandler& h,
-                               const Separators& sep) {
-    const std::vector<WeatherLine> lines = WeatherSummaryLines(s, h, sep);
+std::string WeatherSummaryText(const WeatherSummary& s, const Separators& sep,
+                               const std::vector<RotorYear>* rotors) {
+    const std::vector<WeatherLine> lines = WeatherSummaryLines(s, sep);
     std::size_t width = 0;
     for (const WeatherLine& l : lines)
         width = std::max(width, Utf8Width(l.label));
@@ -140,20 +504,86 @@ std::string WeatherSummaryText(const WeatherSummary& s, const AirHandler& h,
             out += " " + l.unit;
         out += "\n";
     }
+    // The months: hours by mode and the electricity of both systems.
+    out += "\n";
+    std::vector<std::vector<std::string>> table = {
+        {"Month", "Off", "VENT", "COOL", "DEHUM", "Rotor on", "Gained", "kWh alone",
+         "kWh with rotor", "Saved kWh"}};
+    for (int m = 1; m <= 12; ++m) {
+        const WeatherTotals& t = s.months[static_cast<std::size_t>(m - 1)];
+        const auto n = [&sep](double v, const char* p) { return FormatNumber(v, p, sep); };
+        table.push_back({MonthShortName(m), n(t.offHours, "#,##0"), n(t.ventHours, "#,##0"),
+                         n(t.coolHours, "#,##0"), n(t.dehumHours, "#,##0"),
+                         n(t.rotorOnHours, "#,##0"), n(t.HoursGained(), "#,##0"),
+                         n(t.kwhOnly, "#,##0.0"), n(t.kwhRotor, "#,##0.0"),
+                         n(t.NetKwhSaved(), "#,##0.0")});
+    }
+    out += TableText(table);
+    if (rotors) {
+        out += "\n";
+        std::vector<std::vector<std::string>> r = {RotorYearHeadings(s)};
+        for (const RotorYear& y : *rotors)
+            r.push_back(RotorYearCells(y, s, sep));
+        out += TableText(r);
+    }
     return out;
+}
+
+// ---------------------------------------------------------------------------
+// The hours CSV
+
+const std::vector<std::string>& WeatherRowsCsv::Header() {
+    static const std::vector<std::string> header = {
+        "line",
+        "month",
+        "day",
+        "Hour [0-23, start]",
+        "mode",
+        "rotor",
+        "Tout [°F]",
+        "Wout [gr/lb]",
+        "Qs [Btu/h]",
+        "Ql [Btu/h]",
+        "Ts [°F]",
+        "sensible_unmet",
+        "Tmix [°F]",
+        "Wfree [gr/lb]",
+        "coil_only_T [°F]",
+        "coil_only_W [gr/lb]",
+        "Wroom [gr/lb]",
+        "Wmix [gr/lb]",
+        "coil_only_unmet",
+        "coil_only [Btu/h]",
+        "reheat_only [Btu/h]",
+        "kwh_only [kWh]",
+        "T_W [°F]",
+        "T_T [°F]",
+        "Wmix_rotor [gr/lb]",
+        "Toa [°F]",
+        "Woa [gr/lb]",
+        "Tsa [°F]",
+        "Wsa [gr/lb]",
+        "Tea [°F]",
+        "Wea [gr/lb]",
+        "passes",
+        "fan [kW]",
+        "coil_rotor [Btu/h]",
+        "reheat_rotor [Btu/h]",
+        "kwh_rotor [kWh]",
+        "kwh_saved [kWh]",
+    };
+    return header;
 }
 
 WeatherRowsCsv::WeatherRowsCsv(const std::string& path) : file_(path) {
     if (file_.Error())
         return;
-    const std::string header =
-        "line,month,day,hour,state,Tout,Wout,Tmix,Wmix,Toa,Woa,passes,Tsa,Wsa,Tea,Wea,MoistRate,"
-        "HeatT,DPs,DPr,coil_rotor_btu,coil_only_btu,reheat_btu,coil_only_db,fan_kwh,warnings\r\n";
+    const std::string header = CsvLine(Header());
     std::fwrite(header.data(), 1, header.size(), file_.Stream());
 }
 
 void WeatherRowsCsv::Write(const WeatherHourResult& r) {
-    if (!file_.Stream() || r.state == WeatherHourResult::State::OutsideSchedule)
+    if (!file_.Stream() || r.mode == HourMode::Off)
         return;
     std::string& l = line_;
     l.clear();
@@ -161,41 +591,84 @@ void WeatherRowsCsv::Write(const WeatherHourResult& r) {
         l += text;
         l += ',';
     };
-    cell(std::to_string(r.hour->line));
-    cell(std::to_string(r.hour->month));
-    cell(std::to_string(r.hour->day));
-    cell(std::to_string(r.hour->hour));
-    cell(StateName(r.state));
-    for (const double v : {r.tOut, r.wOut, r.tMix, r.wMix})
-        cell(CsvNumber(v));
-    const bool idle = r.state == WeatherHourResult::State::Idle;
-    cell(idle ? "" : CsvNumber(r.tOa));
-    cell(idle ? "" : CsvNumber(r.wOa));
-    cell(idle ? "" : std::to_string(r.iterations));
-    if (r.c) {
-        const DesignCase& c = *r.c;
-        for (const double v : {c.Tsa, c.Wsa, c.Tea, c.Wea, c.MoistRate, c.HeatT, c.DPs, c.DPr,
-                               r.coilRotorBtu, r.coilOnlyBtu, r.reheatBtu, r.coilOnlyDb, r.fanKwh})
-            cell(CsvNumber(v));
-        l += CsvCell(JoinMessages(r.outcome->messages));
+    const auto num = [&cell](double v) { cell(CsvNumber(v)); };
+    const auto blank = [&cell]() { cell(""); };
+    cell(r.hour ? std::to_string(r.hour->line) : std::string());
+    cell(r.hour ? std::to_string(r.hour->month) : std::string());
+    cell(r.hour ? std::to_string(r.hour->day) : std::string());
+    cell(std::to_string(r.clockHour));
+    cell(HourModeName(r.mode));
+    cell(RotorActionName(r.rotor));
+    for (const double v : {r.tOut, r.wOut, r.qSensible, r.qLatent, r.tSupply})
+        num(v);
+    cell(r.sensibleUnmet ? "1" : "0");
+    for (const double v : {r.tMix, r.wFree, r.coilOnlyDb, r.coilOnlyW, r.roomW, r.wMix})
+        num(v);
+    cell(r.coilOnlyUnmet ? "1" : "0");
+    for (const double v : {r.coilOnlyBtuh, r.reheatOnlyBtuh, r.kwhOnly})
+        num(v);
+    if (r.mode == HourMode::Dehum && r.rotorState) {
+        for (const double v : {r.tW, r.tT, r.wMixRotor, r.toa, r.woa, r.tsa, r.wsa, r.tea, r.wea})
+            num(v);
+        cell(std::to_string(r.passes));
     } else {
-        l += std::string(13, ',');
+        if (r.mode == HourMode::Dehum) {
+            blank();
+            blank();
+            num(r.wMixRotor);
+        } else {
+            for (int i = 0; i < 3; ++i)
+                blank();
+        }
+        for (int i = 0; i < 7; ++i)
+            blank();
     }
+    for (const double v : {r.fanSystemKwh, r.coilSystemBtuh, r.reheatSystemBtuh, r.kwhSystem})
+        num(v);
+    l += CsvNumber(r.kwhSaved);
     l += "\r\n";
     std::fwrite(l.data(), 1, l.size(), file_.Stream());
 }
 
-std::optional<std::string> SaveWeatherWorkbook(const std::string& path, const WeatherSummary& s,
-                                               const AirHandler& h, const Separators& sep) {
-    const bool si = s.period.si;
-    Workbook book(path);
-    book.AddSheet("Summary");
-    book.AddSheet("Months");
+// ---------------------------------------------------------------------------
+// The workbook
+
+namespace {
+
+std::vector<std::string> HourSheetHeadings(bool si) {
+    const char* t = si ? "°C" : "°F";
+    const char* w = si ? "g/kg" : "gr/lb";
+    const char* q = si ? "W" : "Btu/h";
+    return {"Month",
+            "Day",
+            "Hour (0-23, start)",
+            "Mode",
+            "Rotor",
+            std::string("Outdoor dry bulb (") + t + ")",
+            std::string("Outdoor moisture (") + w + ")",
+            std::string("Supply dry bulb asked (") + t + ")",
+            std::string("Coil alone leaving (") + t + ")",
+            std::string("Coil alone supply moisture (") + w + ")",
+            std::string("Coil alone (") + q + ")",
+            std::string("Reheat alone (") + q + ")",
+            "kWh alone",
+            std::string("Rotor off-coil (") + t + ")",
+            std::string("Rotor supply (") + t + ")",
+            std::string("Rotor supply moisture (") + w + ")",
+            std::string("Coil with rotor (") + q + ")",
+            std::string("Reheat with rotor (") + q + ")",
+            "Fans (kWh)",
+            "kWh with rotor",
+            "Saved (kWh)"};
+}
+
+void SummarySheet(Workbook& book, const WeatherSummary& s, const Separators& sep) {
     book.Select("Summary");
     book.Header({"Quantity", "Value", "Unit"});
-    book.ColumnWidth(0, 48);
-    book.ColumnWidth(1, 24);
-    for (const WeatherLine& l : WeatherSummaryLines(s, h, sep)) {
+    book.ColumnWidth(0, 56);
+    book.ColumnWidth(1, 28);
+    book.ColumnWidth(2, 14);
+    for (const WeatherLine& l : WeatherSummaryLines(s, sep)) {
         book.NextRow();
         book.Text(0, l.label);
         if (std::isnan(l.number))
@@ -204,69 +677,116 @@ std::optional<std::string> SaveWeatherWorkbook(const std::string& path, const We
             book.Number(1, l.number, SpreadsheetFormat(l.pattern));
         book.Text(2, l.unit);
     }
+}
+
+void MonthsSheet(Workbook& book, const WeatherSummary& s) {
     book.Select("Months");
-    book.Header(WeatherMonthHeadings(si));
-    for (int m = 0; m < 12; ++m) {
+    const std::vector<std::string> headings = WeatherMonthHeadings(s);
+    book.Header(headings);
+    book.ColumnWidth(0, 12);
+    const std::vector<std::string> patterns = WeatherMonthPatterns();
+    const auto row = [&](const std::string& label, const WeatherTotals& t) {
         book.NextRow();
-        book.Number(0, m + 1, "0");
-        const std::vector<double> values =
-            WeatherMonthValues(s.months[static_cast<std::size_t>(m)], h, si);
+        book.Text(0, label);
+        const std::vector<double> values = WeatherMonthValues(t, s);
         for (std::size_t i = 0; i < values.size(); ++i)
-            book.Number(static_cast<int>(i + 1), values[i], i < 3 ? "#,##0" : "#,##0.0");
-    }
-    return book.Save();
-}
-
-namespace {
-
-using common::JsonNumber;
-using common::JsonString;
-
-std::string JsonDesign(const DesignPoint& p) {
-    return "{\"dew_point\": " + JsonNumber(p.dewPoint) + ", \"mcdb\": " + JsonNumber(p.mcdb) +
-           ", \"w\": " + JsonNumber(p.w) + "}";
-}
-
-void EnergyMembers(std::string& j, const EnergyTotals& t, const AirHandler& h, const char* indent) {
-    const auto member = [&](const char* name, const std::string& value) {
-        j += std::string(indent) + "\"" + name + "\": " + value + ",\n";
+            book.Number(static_cast<int>(i + 1), values[i], SpreadsheetFormat(patterns[i]));
     };
-    member("running_hours", JsonNumber(t.runningHours));
-    member("idle_hours", JsonNumber(t.idleHours));
-    member("not_converged_hours", JsonNumber(t.notConvergedHours));
-    member("coil_rotor_kbtu", JsonNumber(t.coilRotorBtu / kBtuPerKbtu));
-    member("coil_only_kbtu", JsonNumber(t.coilOnlyBtu / kBtuPerKbtu));
-    member("reheat_avoided_kbtu", JsonNumber(t.reheatAvoidedBtu / kBtuPerKbtu));
-    member("fan_kwh", JsonNumber(t.fanKwh));
-    member("net_kwh_saved", JsonNumber(t.NetKwhSaved(h)));
-    member("cost_saved", h.price ? JsonNumber(t.NetKwhSaved(h) * *h.price) : "null");
+    for (int m = 1; m <= 12; ++m)
+        row(MonthName(m), s.months[static_cast<std::size_t>(m - 1)]);
+    row("Year", s.total);
+}
+
+void RotorsSheet(Workbook& book, const WeatherSummary& s, const std::vector<RotorYear>& rotors) {
+    book.Select("Rotors");
+    book.Header(RotorYearHeadings(s));
+    book.ColumnWidth(0, 16);
+    if (rotors.empty()) {
+        book.NextRow();
+        book.Text(0, "No comparison of rotors was run (kestrix-cli weather --compare, or the "
+                     "window's Compare Rotors).");
+    }
+    for (const RotorYear& r : rotors) {
+        book.NextRow();
+        book.Text(0, r.model);
+        if (!r.ran)
+            continue;
+        book.Number(1, r.total.rotorOnHours, "#,##0");
+        book.Number(2, r.total.HoursGained(), "#,##0");
+        book.Number(3, r.total.NetKwhSaved(), "#,##0.0");
+        if (r.costSaved)
+            book.Number(4, *r.costSaved, "#,##0.00");
+        if (r.paybackYears)
+            book.Number(5, *r.paybackYears, "#,##0.0");
+        book.Number(6, Peak(r.peakCoilRotorBtuh, s.si), "#,##0.00");
+    }
 }
 
 } // namespace
 
-std::string WeatherJson(const WeatherSummary& s, const AirHandler& h) {
-    const PeriodSummary& p = s.period;
-    std::string j = "{\n  \"location\": {\"name\": " + JsonString(s.station) +
-                    ", \"elevation_ft\": " + JsonNumber(s.elevationFt) +
-                    ", \"hours\": " + std::to_string(s.fileHours) + "},\n";
-    j += "  \"model\": " + JsonString(p.model) + ",\n";
-    j += "  \"design\": {\"dp04\": " + JsonDesign(s.design.dp04) +
-         ", \"dp1\": " + JsonDesign(s.design.dp1) + ", \"dp2\": " + JsonDesign(s.design.dp2) +
-         "},\n";
-    j += "  \"summary\": {\n";
-    j += PeriodSummaryJsonMembers(p, "    ");
-    EnergyMembers(j, s.total, h, "    ");
-    j += "    \"coil_only_min_db\": " + JsonNumber(s.coilOnlyMinDb) + "\n  },\n";
-    j += "  \"months\": [";
-    for (int m = 0; m < 12; ++m) {
-        j += std::string(m ? ",\n" : "\n") + "    {\n      \"month\": " + std::to_string(m + 1) +
-             ",\n";
-        const EnergyTotals& t = s.months[static_cast<std::size_t>(m)];
-        EnergyMembers(j, t, h, "      ");
-        j += "      \"moisture_lb\": " + JsonNumber(t.moistureLb) + "\n    }";
-    }
-    j += "\n  ]\n}\n";
-    return j;
+WeatherWorkbook::WeatherWorkbook(const std::string& path, bool si) : book_(path), si_(si) {
+    // The sheets in their order; Hours is written as the hours come, the
+    // others at Finish.
+    for (const char* sheet : {"Summary", "Months", "Rotors", "Hours"})
+        book_.AddSheet(sheet);
+    book_.Header(HourSheetHeadings(si));
+    book_.ColumnWidth(3, 8);
+}
+
+void WeatherWorkbook::Write(const WeatherHourResult& r) {
+    if (r.mode == HourMode::Off || rows_ >= 1048575)
+        return;
+    ++rows_;
+    book_.Select("Hours");
+    book_.NextRow();
+    const bool si = si_;
+    const auto t = [si](double f) { return si ? FToCelsius(f) : f; };
+    const auto w = [si](double gr) { return si ? GrlbToGkg(gr) : gr; };
+    const auto q = [si](double btuh) { return si ? BtuhToW(btuh) : btuh; };
+    const double nan = std::nan("");
+    book_.Number(0, r.hour ? r.hour->month : nan, "0");
+    book_.Number(1, r.hour ? r.hour->day : nan, "0");
+    book_.Number(2, r.clockHour, "0");
+    book_.Text(3, HourModeName(r.mode));
+    book_.Text(4, RotorActionName(r.rotor));
+    book_.Number(5, t(r.tOut), "0.0");
+    book_.Number(6, w(r.wOut), "0.00");
+    book_.Number(7, t(r.tSupply), "0.0");
+    book_.Number(8, t(r.coilOnlyDb), "0.0");
+    book_.Number(9, w(r.coilOnlyW), "0.00");
+    book_.Number(10, q(r.coilOnlyBtuh), "#,##0");
+    book_.Number(11, q(r.reheatOnlyBtuh), "#,##0");
+    book_.Number(12, r.kwhOnly, "0.000");
+    const bool rotor = r.rotorState != nullptr;
+    book_.Number(13, rotor ? t(r.toa) : nan, "0.0");
+    book_.Number(14, rotor ? t(r.tsa) : nan, "0.0");
+    book_.Number(15, rotor ? w(r.wsa) : nan, "0.00");
+    book_.Number(16, q(r.coilSystemBtuh), "#,##0");
+    book_.Number(17, q(r.reheatSystemBtuh), "#,##0");
+    book_.Number(18, r.fanSystemKwh, "0.000");
+    book_.Number(19, r.kwhSystem, "0.000");
+    book_.Number(20, r.kwhSaved, "0.000");
+}
+
+std::optional<std::string> WeatherWorkbook::Finish(const WeatherSummary& s,
+                                                   const std::vector<RotorYear>& rotors,
+                                                   const Separators& sep) {
+    SummarySheet(book_, s, sep);
+    MonthsSheet(book_, s);
+    RotorsSheet(book_, s, rotors);
+    return book_.Save();
+}
+
+std::optional<std::string> SaveWeatherWorkbook(const std::string& path, const WeatherSummary& s,
+                                               const std::vector<RotorYear>& rotors,
+                                               const Separators& sep) {
+    Workbook book(path);
+    for (const char* sheet : {"Summary", "Months", "Rotors"})
+        book.AddSheet(sheet);
+    SummarySheet(book, s, sep);
+    MonthsSheet(book, s);
+    RotorsSheet(book, s, rotors);
+    return book.Save();
 }
 
 } // namespace kestrix::analysis

@@ -10,19 +10,21 @@ namespace kestrix::cli {
 
 std::optional<std::string> WriteWeatherPdf(const std::string& path,
                                            const analysis::WeatherSummary& summary,
-                                           const analysis::AirHandler& handler,
+                                           const std::vector<analysis::RotorYear>& rotors,
                                            const Separators& separators) {
 #ifdef KESTRIX_CLI_REPORT
     const auto app = StartOffscreenApplication();
+    // The page (report/WeatherPdf.h) takes the summary, which carries every
+    // setting, and the comparison's rows.
     const QString error =
-        report::WriteWeatherPdf(QString::fromLocal8Bit(path.c_str()), summary, handler, separators);
+        report::WriteWeatherPdf(QString::fromLocal8Bit(path.c_str()), summary, rotors, separators);
     if (error.isEmpty())
         return std::nullopt;
     return error.toStdString();
 #else
     (void)path;
     (void)summary;
-    (void)handler;
+    (void)rotors;
     (void)separators;
     return "this build of kestrix-cli writes no PDF (it was built without the desktop program)";
 #endif

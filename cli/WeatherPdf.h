@@ -6,12 +6,14 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrix::cli {
 
+// rotors: the comparison over models (empty when none ran).
 std::optional<std::string> WriteWeatherPdf(const std::string& path,
                                            const analysis::WeatherSummary& summary,
-                                           const analysis::AirHandler& handler,
+                                           const std::vector<analysis::RotorYear>& rotors,
                                            const Separators& separators);
 
 } // namespace kestrix::cli
