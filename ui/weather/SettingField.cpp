@@ -124,18 +124,26 @@ bool SettingField::Commit() {
         return QString::fromStdString(FormatNumber(Shown(ip), Pattern(spec_.decimals).c_str(), s));
     };
     const QString unit = Unit();
-    const QString range =
-        QString("%1 to %2%3")
-            .arg(bound(spec_.lo), bound(spec_.hi), unit.isEmpty() ? "" : " " + unit);
+    const QString low = bound(spec_.lo), high = bound(spec_.hi);
+    const QString range = (spec_.loIncluded && spec_.hiIncluded
+                               ? QString("from %1 to %2").arg(low, high)
+                               : QString("%1 %2 and %3 %4")
+                                     .arg(spec_.loIncluded ? "at least" : "above", low,
+                                          spec_.hiIncluded ? "at most" : "below", high)) +
+                          (unit.isEmpty() ? "" : " " + unit);
     if (spec_.whole && *number != std::floor(*number))
-        return refuse(QString("%1 must be a whole number from %2; \u201c%3\u201d is not taken.")
+        return refuse(QString("%1 must be a whole number %2; \u201c%3\u201d is not taken.")
                           .arg(name, range, typed));
     const double ip = Stored(*number);
-    // Bounds compared in the units shown, so a limit typed as shown is taken.
-    const double tolerance = 0.5 * std::pow(10.0, -spec_.decimals);
-    if (*number < Shown(spec_.lo) - tolerance || *number > Shown(spec_.hi) + tolerance)
+    // Bounds compared in the units shown: an included bound typed as shown
+    // (37.8 for 100 °F) is taken; an excluded one is not.
+    const double half = 0.5 * std::pow(10.0, -spec_.decimals);
+    const double lo = Shown(spec_.lo), hi = Shown(spec_.hi);
+    const bool above = spec_.loIncluded ? *number >= lo - half : *number > lo;
+    const bool below = spec_.hiIncluded ? *number <= hi + half : *number < hi;
+    if (!above || !below)
         return refuse(
-            QString("%1 must lie from %2; \u201c%3\u201d is not taken.").arg(name, range, typed));
+            QString("%1 must lie %2; \u201c%3\u201d is not taken.").arg(name, range, typed));
     value_ = std::clamp(ip, spec_.lo, spec_.hi);
     Show();
     emit ValueChanged();

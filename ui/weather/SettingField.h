@@ -30,7 +30,8 @@ struct FieldSpec {
     const char* ipUnit; // "°F", "%", "" (none)
     const char* siUnit;
     Quantity quantity = Quantity::Plain;
-    double lo = 0, hi = 0;      // the sane range, inch-pound (inclusive)
+    double lo = 0, hi = 0; // the sane range, inch-pound
+    bool loIncluded = true, hiIncluded = true;
     int decimals = 1;           // shown
     bool whole = false;         // only whole numbers
     bool optional = false;      // empty means "not given"
