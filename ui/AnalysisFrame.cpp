@@ -203,13 +203,14 @@ void FitAxis(QValueAxis& axis, double lo, double hi) {
     axis.setLabelFormat(QString("%.%1f").arg(decimals));
 }
 
-void FitCategoryLabels(QBarCategoryAxis& axis, const QChartView& view) {
+void FitCategoryLabels(QBarCategoryAxis& axis, const QChartView& view, int widthHint) {
     const QFontMetrics metrics(axis.labelsFont());
     int widest = 0;
     for (const QString& label : axis.categories())
         widest = std::max(widest, metrics.horizontalAdvance(label));
     // The plot area is the view less its margins and the vertical axes.
-    const int width = std::max(view.width(), 300) - 160;
+    const int shown = view.isVisible() ? view.width() : std::max(view.width(), widthHint);
+    const int width = std::max(shown, 300) - 160;
     const auto count = static_cast<int>(axis.categories().size());
     if (count > 0 && count * (widest + metrics.averageCharWidth()) > width)
         axis.setLabelsAngle(-90);

@@ -126,7 +126,8 @@ void FitAxis(QValueAxis& axis, double lo, double hi);
 
 // Turns a category axis's labels upright when they would not fit side by
 // side across the plot view as it stands.
-void FitCategoryLabels(QBarCategoryAxis& axis, const QChartView& view);
+// widthHint: the view's width when it is not shown yet.
+void FitCategoryLabels(QBarCategoryAxis& axis, const QChartView& view, int widthHint = 0);
 
 // A plot's description for a screen reader: what it shows and its largest
 // value ("Moisture removed per month; largest 1,234 lb in July").

@@ -118,13 +118,22 @@ TEST_F(WeatherWindowTest, OpensRunsShowsTheYearAndExports) {
     EXPECT_EQ(s->fileHours, 72u);
     EXPECT_EQ(s->total.Hours(), 72);
     EXPECT_EQ(s->model, window->Form().Case().ModelName);
-    for (const analysis::WeatherLine& l : analysis::WeatherSummaryLines(
-             *s, {window->Port().DecimalPoint(), window->Port().GroupSeparator()}))
-        EXPECT_EQ(Cell(l.label), QString::fromStdString(l.value)) << l.label;
+    const Separators sep{window->Port().DecimalPoint(), window->Port().GroupSeparator()};
+    for (const auto& lines :
+         {analysis::WeatherResultLines(*s, sep), analysis::WeatherDesignLines(*s, sep),
+          analysis::WeatherAssumptionLines(*s, sep)})
+        for (const analysis::WeatherLine& l : lines)
+            EXPECT_EQ(Cell(l.label), QString::fromStdString(l.value)) << l.label;
+    // Three days, not a year: the note above the table says so.
+    ASSERT_FALSE(s->notes.empty());
+    EXPECT_TRUE(weather->findChild<QLabel*>("lblNote")->text().contains(
+        QString::fromStdString(s->notes.front())));
     EXPECT_FALSE(weather->Stale());
     if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR")) {
         weather->findChild<QTabWidget*>("tabWeather")->setCurrentIndex(1);
         weather->grab().save(QString(dir) + "/weather-window-summary.png");
+        weather->findChild<QTabWidget*>("tabWeather")->setCurrentIndex(2);
+        weather->grab().save(QString(dir) + "/weather-window-plots.png");
         weather->findChild<QTabWidget*>("tabWeather")->setCurrentIndex(0);
         weather->grab().save(QString(dir) + "/weather-window.png");
     }

@@ -258,19 +258,29 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     QFormLayout* forms[3];
     const char* titles[3] = {kRoomGroup, kCoilGroup, kPlantGroup};
     const char* names[3] = {"fraRoom", "fraCoil", "fraPlant"};
+    // The room and the coil on the left, the plant and prices on the right.
+    auto* leftColumn = new QVBoxLayout;
     for (int g = 0; g < 3; ++g) {
         auto* box = new QGroupBox(titles[g], settings);
         box->setObjectName(names[g]);
         forms[g] = new QFormLayout(box);
-        groups->addWidget(box, g == 1 ? 0 : 1, Qt::AlignTop);
+        if (g < 2)
+            leftColumn->addWidget(box);
+        else {
+            groups->addLayout(leftColumn, 1);
+            groups->addWidget(box, 1, Qt::AlignTop);
+        }
     }
+    leftColumn->addStretch(1);
     const auto addField = [&](SettingField* field, int group) {
         auto* label = new QLabel(field->Caption() + ":", settings);
         label->setBuddy(field);
         connect(field, &SettingField::ValueChanged, label,
                 [label, field] { label->setText(field->Caption() + ":"); });
         field->setProperty("captionLabel", QVariant::fromValue(static_cast<QObject*>(label)));
-        field->setMinimumWidth(fontMetrics().horizontalAdvance("0,000,000.00"));
+        field->setMinimumWidth(std::max(fontMetrics().horizontalAdvance("0,000,000.00"),
+                                        fontMetrics().horizontalAdvance(field->placeholderText())) +
+                               12);
         forms[group]->addRow(label, field);
     };
     for (const NumberSetting& s : NumberSettings()) {
@@ -323,26 +333,34 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     scroll->setWidget(settings);
     tabs_->addTab(scroll, kSettingsTab);
 
-    // The summary beside the two monthly plots.
-    auto* splitter = new QSplitter(Qt::Horizontal, tabs_);
-    splitter->setObjectName("splSummary");
+    // The summary: what it has to say about the file above the table.
+    auto* summary = new QWidget(tabs_);
+    auto* summaryLayout = new QVBoxLayout(summary);
+    note_ = new QLabel(summary);
+    note_->setObjectName("lblNote");
+    note_->setWordWrap(true);
+    note_->setStyleSheet("QLabel { color: #8a4b00; font-weight: bold; }");
+    note_->hide();
     table_ = frame_->Table();
-    splitter->addWidget(table_);
-    auto* plots = new QWidget(splitter);
-    auto* plotLayout = new QVBoxLayout(plots);
-    plotLayout->setContentsMargins(0, 0, 0, 0);
+    // The values and units always whole; the quantities take what is left.
+    table_->horizontalHeader()->setStretchLastSection(false);
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    summaryLayout->addWidget(note_);
+    summaryLayout->addWidget(table_, 1);
+    tabs_->addTab(summary, kSummaryTab);
+
+    // The two monthly plots side by side.
+    auto* plots = new QWidget(tabs_);
+    auto* plotLayout = new QHBoxLayout(plots);
     hours_ = MakePlotView(plots, "chtHours", kHoursName);
     energy_ = MakePlotView(plots, "chtEnergy", kEnergyName);
     for (QChartView* v : {hours_, energy_}) {
         v->setFocusPolicy(Qt::StrongFocus);
-        v->setMinimumHeight(160);
         plotLayout->addWidget(v);
     }
-    splitter->addWidget(plots);
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({480, 620});
-    tabs_->addTab(splitter, kSummaryTab);
+    tabs_->addTab(plots, kPlotsTab);
 
     // The rotors compared over the same year.
     auto* rotors = new QWidget(tabs_);
@@ -547,6 +565,9 @@ void WeatherWindow::FollowMain() {
         if (file_)
             ShowFile();
         if (summary_) {
+            // The same year, its texts in the units now in force.
+            summary_->si = si;
+            summary_->acfm = main_.Form().Case().AcfmUnits;
             ShowSummary();
             ShowCharts();
             ShowRotors();
@@ -724,11 +745,18 @@ void WeatherWindow::UseDesignPoint() {
 }
 
 void WeatherWindow::ShowSummary() {
+    QStringList notes;
+    for (const std::string& n : summary_->notes)
+        notes << Q(n);
+    note_->setText(notes.join('\n'));
+    note_->setVisible(!notes.isEmpty());
     table_->setRowCount(0);
-    for (const analysis::WeatherLine& l :
-         analysis::WeatherSummaryLines(*summary_, SeparatorsInUse()))
-        AddSummaryLine(*table_, Q(l.label), Q(l.value), Q(l.unit));
-    table_->resizeColumnsToContents();
+    const Separators sep = SeparatorsInUse();
+    for (const auto& lines : {analysis::WeatherResultLines(*summary_, sep),
+                              analysis::WeatherDesignLines(*summary_, sep),
+                              analysis::WeatherAssumptionLines(*summary_, sep)})
+        for (const analysis::WeatherLine& l : lines)
+            AddSummaryLine(*table_, Q(l.label), Q(l.value), Q(l.unit));
 }
 
 void WeatherWindow::ShowCharts() {
@@ -783,7 +811,7 @@ void WeatherWindow::ShowCharts() {
     stacked->attachAxis(x);
     stacked->attachAxis(y);
     hours->legend()->setAlignment(Qt::AlignBottom);
-    FitCategoryLabels(*x, *hours_);
+    FitCategoryLabels(*x, *hours_, width() / 2);
     delete hours_->chart();
     hours_->setChart(hours);
     DescribePlot(*hours_, kHoursTitle,
@@ -826,7 +854,7 @@ void WeatherWindow::ShowCharts() {
     bars->attachAxis(ex);
     bars->attachAxis(ey);
     energy->legend()->setAlignment(Qt::AlignBottom);
-    FitCategoryLabels(*ex, *energy_);
+    FitCategoryLabels(*ex, *energy_, width() / 2);
     delete energy_->chart();
     energy_->setChart(energy);
     DescribePlot(*energy_, kEnergyTitle,
@@ -919,7 +947,7 @@ void WeatherWindow::CompareRotors() {
                       rotors_ = static_cast<ComparisonJob&>(job).Of().Results();
                       ShowRotors();
                       status_->setText(kDone);
-                      tabs_->setCurrentIndex(2);
+                      tabs_->setCurrentIndex(3);
                   });
 }
 

@@ -111,6 +111,7 @@ private:
     QLabel* status_ = nullptr; // the frame's
     QLabel* design_ = nullptr;
     QLabel* staleNote_ = nullptr;
+    QLabel* note_ = nullptr;
     QPushButton* open_ = nullptr;
     QPushButton* run_ = nullptr;
     QPushButton* useDesign_ = nullptr;

@@ -15,6 +15,7 @@ inline constexpr const char* kNoFile =
 // The settings, grouped as the model groups them.
 inline constexpr const char* kSettingsTab = "&Settings";
 inline constexpr const char* kSummaryTab = "S&ummary";
+inline constexpr const char* kPlotsTab = "P&lots";
 inline constexpr const char* kRotorsTab = "Rot&ors";
 inline constexpr const char* kRoomGroup = "Room and loads";
 inline constexpr const char* kCoilGroup = "Coil";
