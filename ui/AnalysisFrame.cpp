@@ -204,15 +204,25 @@ void FitAxis(QValueAxis& axis, double lo, double hi) {
 }
 
 void FitCategoryLabels(QBarCategoryAxis& axis, const QChartView& view, int widthHint) {
-    const QFontMetrics metrics(axis.labelsFont());
-    int widest = 0;
-    for (const QString& label : axis.categories())
-        widest = std::max(widest, metrics.horizontalAdvance(label));
-    // The plot area is the view less its margins and the vertical axes.
     const int shown = view.isVisible() ? view.width() : std::max(view.width(), widthHint);
-    const int width = std::max(shown, 300) - 160;
+    // The plot area is the view less its margins and the vertical axes.
+    const int width = std::max(shown, 200) - 110;
     const auto count = static_cast<int>(axis.categories().size());
-    if (count > 0 && count * (widest + metrics.averageCharWidth()) > width)
+    const auto fits = [&](const QFont& font) {
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString& label : axis.categories())
+            widest = std::max(widest, metrics.horizontalAdvance(label));
+        return count * (widest + metrics.averageCharWidth() / 2) <= width;
+    };
+    if (count == 0 || fits(axis.labelsFont()))
+        return;
+    // A size smaller first, then upright.
+    QFont smaller = axis.labelsFont();
+    smaller.setPointSizeF(smaller.pointSizeF() * 0.75);
+    if (fits(smaller))
+        axis.setLabelsFont(smaller);
+    else
         axis.setLabelsAngle(-90);
 }
 

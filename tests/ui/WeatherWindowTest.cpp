@@ -133,7 +133,11 @@ TEST_F(WeatherWindowTest, OpensRunsShowsTheYearAndExports) {
         weather->findChild<QTabWidget*>("tabWeather")->setCurrentIndex(1);
         weather->grab().save(QString(dir) + "/weather-window-summary.png");
         weather->findChild<QTabWidget*>("tabWeather")->setCurrentIndex(2);
-        weather->grab().save(QString(dir) + "/weather-window-plots.png");
+        weather->grab().save(QString(dir) + "/weather-window-hours.png");
+        weather->findChild<QTabWidget*>("tabWeather")->setCurrentIndex(3);
+        weather->grab().save(QString(dir) + "/weather-window-energy.png");
+        weather->findChild<QTabWidget*>("tabWeather")->setCurrentIndex(4);
+        weather->grab().save(QString(dir) + "/weather-window-rotors.png");
         weather->findChild<QTabWidget*>("tabWeather")->setCurrentIndex(0);
         weather->grab().save(QString(dir) + "/weather-window.png");
     }

@@ -114,8 +114,7 @@ const std::vector<NumberSetting>& NumberSettings() {
          SetOptional<&AirHandler::roomSensibleBtuh>,
          0},
         {Setting::InternalShare,
-         {"txtInternalShare", "Internal share of the sensible load", "", "", Q::Plain, 0, 0, true,
-          true, 2},
+         {"txtInternalShare", "Internal share of the load", "", "", Q::Plain, 0, 0, true, true, 2},
          "WeatherInternalShare",
          Get<&AirHandler::internalShare>,
          Set<&AirHandler::internalShare>,
@@ -159,8 +158,8 @@ const std::vector<NumberSetting>& NumberSettings() {
          Set<&AirHandler::fanEfficiency>,
          2},
         {Setting::HeatEfficiency,
-         {"txtHeatEfficiency", "Heating efficiency of new reheat", "", "", Q::Plain, 0, 0, true,
-          true, 2},
+         {"txtHeatEfficiency", "Heating efficiency, new reheat", "", "", Q::Plain, 0, 0, true, true,
+          2},
          "WeatherHeatEfficiency",
          Get<&AirHandler::heatEfficiency>,
          Set<&AirHandler::heatEfficiency>,
@@ -278,7 +277,7 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
         connect(field, &SettingField::ValueChanged, label,
                 [label, field] { label->setText(field->Caption() + ":"); });
         field->setProperty("captionLabel", QVariant::fromValue(static_cast<QObject*>(label)));
-        field->setMinimumWidth(std::max(fontMetrics().horizontalAdvance("0,000,000.00"),
+        field->setMinimumWidth(std::max(fontMetrics().horizontalAdvance("00,000,000"),
                                         fontMetrics().horizontalAdvance(field->placeholderText())) +
                                12);
         forms[group]->addRow(label, field);
@@ -351,16 +350,13 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     summaryLayout->addWidget(table_, 1);
     tabs_->addTab(summary, kSummaryTab);
 
-    // The two monthly plots side by side.
-    auto* plots = new QWidget(tabs_);
-    auto* plotLayout = new QHBoxLayout(plots);
-    hours_ = MakePlotView(plots, "chtHours", kHoursName);
-    energy_ = MakePlotView(plots, "chtEnergy", kEnergyName);
-    for (QChartView* v : {hours_, energy_}) {
+    // The two monthly plots, each on a tab of its own at the window's width.
+    hours_ = MakePlotView(tabs_, "chtHours", kHoursName);
+    energy_ = MakePlotView(tabs_, "chtEnergy", kEnergyName);
+    for (QChartView* v : {hours_, energy_})
         v->setFocusPolicy(Qt::StrongFocus);
-        plotLayout->addWidget(v);
-    }
-    tabs_->addTab(plots, kPlotsTab);
+    tabs_->addTab(hours_, kHoursTab);
+    tabs_->addTab(energy_, kEnergyTab);
 
     // The rotors compared over the same year.
     auto* rotors = new QWidget(tabs_);
@@ -390,7 +386,8 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     auto* run = new QHBoxLayout;
     run_ = new QPushButton(kRun, this);
     run_->setObjectName("cmdRun");
-    run->addWidget(run_);
+    run_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    run->addWidget(run_, 0, Qt::AlignLeft);
     run->addWidget(frame_->ProgressBar(), 1);
     run->addWidget(frame_->CancelButton());
     layout->addLayout(run);
@@ -797,7 +794,7 @@ void WeatherWindow::ShowCharts() {
         }
     }
     auto* stacked = new QStackedBarSeries;
-    for (QBarSet* set : {off, vent, cool, on, notOn})
+    for (QBarSet* set : {off, vent, cool, notOn, on})
         stacked->append(set);
     hours->addSeries(stacked);
     auto* x = new QBarCategoryAxis;
@@ -811,7 +808,7 @@ void WeatherWindow::ShowCharts() {
     stacked->attachAxis(x);
     stacked->attachAxis(y);
     hours->legend()->setAlignment(Qt::AlignBottom);
-    FitCategoryLabels(*x, *hours_, width() / 2);
+    FitCategoryLabels(*x, *hours_, width());
     delete hours_->chart();
     hours_->setChart(hours);
     DescribePlot(*hours_, kHoursTitle,
@@ -854,7 +851,7 @@ void WeatherWindow::ShowCharts() {
     bars->attachAxis(ex);
     bars->attachAxis(ey);
     energy->legend()->setAlignment(Qt::AlignBottom);
-    FitCategoryLabels(*ex, *energy_, width() / 2);
+    FitCategoryLabels(*ex, *energy_, width());
     delete energy_->chart();
     energy_->setChart(energy);
     DescribePlot(*energy_, kEnergyTitle,
@@ -947,7 +944,7 @@ void WeatherWindow::CompareRotors() {
                       rotors_ = static_cast<ComparisonJob&>(job).Of().Results();
                       ShowRotors();
                       status_->setText(kDone);
-                      tabs_->setCurrentIndex(3);
+                      tabs_->setCurrentIndex(4);
                   });
 }
 

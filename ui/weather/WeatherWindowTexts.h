@@ -15,18 +15,19 @@ inline constexpr const char* kNoFile =
 // The settings, grouped as the model groups them.
 inline constexpr const char* kSettingsTab = "&Settings";
 inline constexpr const char* kSummaryTab = "S&ummary";
-inline constexpr const char* kPlotsTab = "P&lots";
-inline constexpr const char* kRotorsTab = "Rot&ors";
+inline constexpr const char* kHoursTab = "&Hours";
+inline constexpr const char* kEnergyTab = "&Energy";
+inline constexpr const char* kRotorsTab = "Ro&tors";
 inline constexpr const char* kRoomGroup = "Room and loads";
 inline constexpr const char* kCoilGroup = "Coil";
 inline constexpr const char* kPlantGroup = "Plant and prices";
 inline constexpr const char* kReheat = "Reheat source";
-inline constexpr const char* kReheatRecovered = "Recovered heat (costs nothing)";
-inline constexpr const char* kReheatNew = "New heat (at the heating efficiency)";
+inline constexpr const char* kReheatRecovered = "Recovered (free)";
+inline constexpr const char* kReheatNew = "New heat";
 inline constexpr const char* kCurrency = "Currency";
 inline constexpr const char* kScheduleTo = "to";
-inline constexpr const char* kFromVolume = "from the volume";
-inline constexpr const char* kFromFile = "0.4 % of the file";
+inline constexpr const char* kFromVolume = "from volume";
+inline constexpr const char* kFromFile = "0.4 % of file";
 inline constexpr const char* kNone = "none";
 
 inline constexpr const char* kRun = "&Run the Year";
@@ -65,11 +66,13 @@ inline constexpr const char* kHoursTitle = "Hours by mode per month";
 inline constexpr const char* kEnergyTitle = "Electricity per month, coil alone and with the rotor";
 inline constexpr const char* kHoursAxis = "Hours, h";
 inline constexpr const char* kEnergyAxis = "Electricity, kWh";
+// The stacked bars: the modes of the coil alone, DEHUM split into the hours
+// the rotor runs (on top) and the others.
 inline constexpr const char* kOffSeries = "Off";
 inline constexpr const char* kVentSeries = "Vent";
 inline constexpr const char* kCoolSeries = "Cool";
-inline constexpr const char* kRotorOnSeries = "Dehum, rotor on";
-inline constexpr const char* kRotorOffSeries = "Dehum, rotor not on";
+inline constexpr const char* kRotorOnSeries = "Rotor on";
+inline constexpr const char* kRotorOffSeries = "Dehum";
 inline constexpr const char* kOnlySeries = "Coil alone";
 inline constexpr const char* kRotorSeries = "With the rotor";
 inline constexpr const char* kSummaryName = "Weather year summary";
