@@ -60,9 +60,11 @@ QString WriteWeatherPdf(const QString& path, const analysis::WeatherSummary& s,
                 return;
             if (auto* printer = dynamic_cast<QPrinter*>(p.device()))
                 printer->newPage();
+            const QFont was = p.font();
             font(9, true);
             p.drawText(QPointF(left, in(0.6)),
                        QString(kContinued).arg(QFileInfo(Q(s.fileName)).fileName()));
+            p.setFont(was);
             y = in(0.95);
         };
 

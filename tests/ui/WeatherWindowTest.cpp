@@ -24,7 +24,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 
 #include <cstdlib>
@@ -319,6 +322,46 @@ TEST_F(WeatherWindowTest, TheRotorsComparedGiveTheCaseItsModel) {
     QCoreApplication::processEvents();
     EXPECT_EQ(window->Form().Case().ModelName, rotors[static_cast<std::size_t>(other)].model);
     EXPECT_TRUE(weather->Stale());
+}
+
+// The PDF states every assumption (the project, the file and its station, the
+// airflow, the model, the reheat source, the price and its currency), the
+// months by name and the rotors compared, nothing cut at the page's edge.
+TEST_F(WeatherWindowTest, ThePdfStatesEveryAssumption) {
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
+    Type("txtPrice", "0.12");
+    Type("txtFirstCost", "25000");
+    weather->findChild<QLineEdit*>("txtCurrency")->setText("EUR");
+    weather->findChild<QComboBox*>("cboReheat")->setCurrentIndex(1);
+    Click("cmdOpen", days);
+    WaitForRun();
+    Click("cmdCompare");
+    WaitForRun();
+    ASSERT_FALSE(weather->Rotors().empty());
+    const QString pdf = files.filePath("year.pdf");
+    Click("cmdExportPdf", pdf);
+    QProcess process;
+    process.start(pdftotext, {"-layout", pdf, "-"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const analysis::WeatherSummary& s = *weather->Summary();
+    const QStringList want = {"Harbour Point",
+                              "july-3days.epw",
+                              "Supply air volume",
+                              QString::fromStdString(s.model),
+                              "Reheat source",
+                              "new heat",
+                              "0.120",
+                              "EUR",
+                              "January",
+                              "December",
+                              "Cost saved (EUR)",
+                              QString::fromStdString(weather->Rotors().back().model)};
+    for (const QString& w : want)
+        EXPECT_TRUE(text.contains(w)) << w.toStdString();
+    EXPECT_TRUE(Recorder->shown.empty());
 }
 
 // At twice the scale the window fits a 1600 x 1100 screen: its smallest size
