@@ -11,7 +11,9 @@
 #include <QBarCategoryAxis>
 #include <QBoxLayout>
 #include <QChartView>
+#include <QDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -25,19 +27,29 @@ namespace kestrix::ui {
 
 namespace {
 
-// The dynamic property that marks a window to be read as a frame.
-constexpr const char* kFrameProperty = "kestrixToolFrame";
-
+// A tool window (a plain widget that is a window of its own, neither a
+// dialog nor the main window) reads as a frame; Qt would read it as a
+// filler. A plot view reads as a chart, not as an unknown graphics view.
 QAccessibleInterface* FrameFactory(const QString& key, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
         return nullptr;
-    if (widget->isWindow() && widget->property(kFrameProperty).toBool())
+    // Asked for the widget's own class first; answered then or not at all.
+    if (key != QLatin1String(widget->metaObject()->className()))
+        return nullptr;
+    if (widget->isWindow() && widget->windowType() == Qt::Window &&
+        !qobject_cast<QDialog*>(widget) && !qobject_cast<QMainWindow*>(widget))
         return new QAccessibleWidget(widget, QAccessible::Window);
-    if (key == QLatin1String("QChartView"))
+    if (qobject_cast<QChartView*>(widget))
         return new QAccessibleWidget(widget, QAccessible::Chart);
     return nullptr;
 }
+
+// In place before the first window asks for its interface.
+const bool kFactoryInstalled = [] {
+    QAccessible::installFactory(FrameFactory);
+    return true;
+}();
 
 } // namespace
 
@@ -232,12 +244,9 @@ void DescribePlot(QChartView& view, const QString& shows, const QString& largest
 }
 
 void ExposeAsFrame(QWidget& window) {
-    static const bool installed = [] {
-        QAccessible::installFactory(FrameFactory);
-        return true;
-    }();
-    (void)installed;
-    window.setProperty(kFrameProperty, true);
+    // The factory is installed at start-up; this keeps it linked in.
+    (void)kFactoryInstalled;
+    (void)window;
 }
 
 } // namespace kestrix::ui

@@ -133,8 +133,9 @@ void FitCategoryLabels(QBarCategoryAxis& axis, const QChartView& view, int width
 // value ("Moisture removed per month; largest 1,234 lb in July").
 void DescribePlot(QChartView& view, const QString& shows, const QString& largest);
 
-// Exposes a tool window as a frame to assistive technology (a plain widget
-// window reads as a filler), and a plot view as a chart.
+// Tool windows read as frames to assistive technology (a plain widget window
+// would read as a filler), and plot views as charts; the frame calls this for
+// its window, which keeps the program's accessibility factory linked in.
 void ExposeAsFrame(QWidget& window);
 
 } // namespace kestrix::ui

@@ -19,7 +19,6 @@
 #include <QAccessible>
 #include <QAction>
 #include <QChartView>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +26,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTableWidget>
 
@@ -334,7 +334,7 @@ TEST_F(WeatherWindowTest, ThePdfStatesEveryAssumption) {
     Type("txtPrice", "0.12");
     Type("txtFirstCost", "25000");
     weather->findChild<QLineEdit*>("txtCurrency")->setText("EUR");
-    weather->findChild<QComboBox*>("cboReheat")->setCurrentIndex(1);
+    weather->findChild<QRadioButton*>("optReheatNew")->setChecked(true);
     Click("cmdOpen", days);
     WaitForRun();
     Click("cmdCompare");

@@ -19,7 +19,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -30,10 +29,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedBarSeries>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QThread>
@@ -246,6 +247,8 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("tabWeather");
+    tabs_->setAccessibleName(kPagesName);
+    tabs_->tabBar()->setAccessibleName(kPagesName);
     layout->addWidget(tabs_, 1);
 
     // The settings: three groups side by side, the design points below.
@@ -294,14 +297,21 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
         }
         addField(field, s.group);
         if (s.setting == Setting::FanEfficiency) {
-            reheat_ = new QComboBox(settings);
-            reheat_->setObjectName("cboReheat");
-            reheat_->addItem(kReheatRecovered);
-            reheat_->addItem(kReheatNew);
-            reheat_->setAccessibleName(kReheat);
+            // Two choices a screen reader reads by their words, not a list
+            // read by its current value.
+            reheatRecovered_ = new QRadioButton(kReheatRecovered, settings);
+            reheatRecovered_->setObjectName("optReheatRecovered");
+            reheatNew_ = new QRadioButton(kReheatNew, settings);
+            reheatNew_->setObjectName("optReheatNew");
+            reheatRecovered_->setAccessibleDescription(kReheat);
+            reheatNew_->setAccessibleDescription(kReheat);
+            auto* choice = new QHBoxLayout;
+            choice->addWidget(reheatRecovered_);
+            choice->addWidget(reheatNew_);
+            choice->addStretch(1);
             auto* label = new QLabel(QString(kReheat) + ":", settings);
-            label->setBuddy(reheat_);
-            forms[2]->addRow(label, reheat_);
+            label->setBuddy(reheatRecovered_);
+            forms[2]->addRow(label, choice);
         }
     }
     currency_ = new QLineEdit(settings);
@@ -329,6 +339,7 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     scroll->setObjectName("scrSettings");
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(settings);
     tabs_->addTab(scroll, kSettingsTab);
 
@@ -423,13 +434,16 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     // Through the window as its parts stand: the file, the settings, the
     // design point, the summary, the rotors, the run, the exports.
     std::vector<QWidget*> order{open_, tabs_};
-    for (QObject* child : settings->children())
-        if (auto* box = qobject_cast<QGroupBox*>(child))
-            for (int r = 0; r < qobject_cast<QFormLayout*>(box->layout())->rowCount(); ++r)
-                if (QLayoutItem* item = qobject_cast<QFormLayout*>(box->layout())
-                                            ->itemAt(r, QFormLayout::FieldRole))
-                    if (item->widget())
-                        order.push_back(item->widget());
+    for (QFormLayout* form : forms)
+        for (int r = 0; r < form->rowCount(); ++r)
+            if (QLayoutItem* item = form->itemAt(r, QFormLayout::FieldRole)) {
+                if (item->widget())
+                    order.push_back(item->widget());
+                else if (QLayout* row = item->layout())
+                    for (int i = 0; i < row->count(); ++i)
+                        if (QWidget* w = row->itemAt(i)->widget())
+                            order.push_back(w);
+            }
     for (QWidget* w : std::initializer_list<QWidget*>{
              useDesign_, table_, hours_, energy_, compare_, useModel_, rotorTable_, run_,
              frame_->CancelButton(), frame_->ExportRowsButton(), frame_->ExportWorkbookButton(),
@@ -508,7 +522,7 @@ void WeatherWindow::ReadSettings() {
     }
     from_->SetValue(h.scheduleStart);
     to_->SetValue(h.scheduleEnd);
-    reheat_->setCurrentIndex(h.reheat == analysis::ReheatSource::New ? 1 : 0);
+    (h.reheat == analysis::ReheatSource::New ? reheatNew_ : reheatRecovered_)->setChecked(true);
     currency_->setText(Q(h.currency));
 }
 
@@ -532,8 +546,8 @@ AirHandler WeatherWindow::Handler() const {
         settings[i].set(h, fields_[i]->Value());
     h.scheduleStart = static_cast<int>(from_->Value().value_or(0));
     h.scheduleEnd = static_cast<int>(to_->Value().value_or(24));
-    h.reheat = reheat_->currentIndex() == 1 ? analysis::ReheatSource::New
-                                            : analysis::ReheatSource::Recovered;
+    h.reheat =
+        reheatNew_->isChecked() ? analysis::ReheatSource::New : analysis::ReheatSource::Recovered;
     h.currency = currency_->text().trimmed().toStdString();
     return h;
 }

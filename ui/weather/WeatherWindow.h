@@ -24,10 +24,10 @@
 #include <vector>
 
 class QChartView;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 
@@ -121,7 +121,8 @@ private:
     std::vector<weather::SettingField*> fields_;
     weather::SettingField* from_ = nullptr;
     weather::SettingField* to_ = nullptr;
-    QComboBox* reheat_ = nullptr;
+    QRadioButton* reheatRecovered_ = nullptr;
+    QRadioButton* reheatNew_ = nullptr;
     QLineEdit* currency_ = nullptr;
     QTableWidget* table_ = nullptr; // the frame's
     QTableWidget* rotorTable_ = nullptr;

@@ -76,6 +76,7 @@ inline constexpr const char* kRotorOffSeries = "Dehum";
 inline constexpr const char* kOnlySeries = "Coil alone";
 inline constexpr const char* kRotorSeries = "With the rotor";
 inline constexpr const char* kSummaryName = "Weather year summary";
+inline constexpr const char* kPagesName = "Weather year pages";
 inline constexpr const char* kRotorsName = "Rotors compared over the year";
 inline constexpr const char* kHoursName = "Hours by mode per month plot";
 inline constexpr const char* kEnergyName = "Electricity per month plot";
