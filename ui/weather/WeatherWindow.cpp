@@ -417,7 +417,8 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     connect(useDesign_, &QPushButton::clicked, this, &WeatherWindow::UseDesignPoint);
     connect(compare_, &QPushButton::clicked, this, &WeatherWindow::CompareRotors);
     connect(useModel_, &QPushButton::clicked, this, &WeatherWindow::UseRowModel);
-    connect(rotorTable_, &QTableWidget::cellDoubleClicked, this, &WeatherWindow::UseRowModel);
+    // Enter on a row, or a double click, uses its model.
+    connect(rotorTable_, &QTableWidget::activated, this, &WeatherWindow::UseRowModel);
     connect(rotorTable_, &QTableWidget::currentCellChanged, frame_, &AnalysisFrame::Refresh);
     connect(frame_->ExportRowsButton(), &QPushButton::clicked, this, &WeatherWindow::ExportRows);
     connect(frame_->ExportWorkbookButton(), &QPushButton::clicked, this,
