@@ -62,8 +62,7 @@ public:
     void Text(const std::string& label, const std::string& value) {
         out_.push_back({label, value, "", std::nan(""), "General"});
     }
-    void Number(const std::string& label, double v, const char* pattern,
-                const std::string& unit) {
+    void Number(const std::string& label, double v, const char* pattern, const std::string& unit) {
         if (!std::isfinite(v)) {
             Text(label, "none");
             return;
@@ -124,9 +123,10 @@ std::vector<WeatherLine> WeatherAssumptionLines(const WeatherSummary& s, const S
     l.Temperature("Room dry bulb", h.roomDb);
     l.Number("Room humidity limit", h.roomRh, "##0.0", "%");
     l.Moisture("Room moisture at the limit (W_lim)", d.wLim);
-    l.Load(d.roomSensibleDefault ? "Design room sensible load (Q_sd; the volume sized for a "
-                                   "55 °F supply)"
-                                 : "Design room sensible load (Q_sd)",
+    l.Load(d.roomSensibleDefault
+               ? std::string("Design room sensible load (Q_sd; the volume sized for a ") +
+                     (si ? "12.8 °C" : "55 °F") + " supply)"
+               : std::string("Design room sensible load (Q_sd)"),
            d.roomSensibleBtuh);
     l.Number("Internal share of the sensible load", h.internalShare, "0.00", "");
     l.Number("Room sensible heat ratio", h.roomShr, "0.00", "");
@@ -160,8 +160,8 @@ std::vector<WeatherLine> WeatherAssumptionLines(const WeatherSummary& s, const S
 std::vector<WeatherLine> WeatherDesignLines(const WeatherSummary& s, const Separators& sep) {
     Lines l(s, sep);
     const std::string from = s.WholeYear() ? "" : " (" + s.span.MonthsText() + " only)";
-    for (const auto& [name, p] : {std::pair{"0.4 %", s.design.dp04},
-                                  std::pair{"1 %", s.design.dp1}, std::pair{"2 %", s.design.dp2}}) {
+    for (const auto& [name, p] : {std::pair{"0.4 %", s.design.dp04}, std::pair{"1 %", s.design.dp1},
+                                  std::pair{"2 %", s.design.dp2}}) {
         l.Temperature(std::string("Dew point exceeded in ") + name + " of hours" + from,
                       p.dewPoint);
         l.Temperature("  mean coincident dry bulb", p.mcdb);
@@ -209,8 +209,8 @@ std::vector<WeatherLine> WeatherResultLines(const WeatherSummary& s, const Separ
                           : !s.WholeYear() ? "none (the file is not a whole year)"
                                            : "none (nothing saved)");
     const RotorPeriodTotals& p = t.rotorRuns;
-    l.Number("Moisture removed by the rotor", si ? LbToKg(p.moistureLb) : p.moistureLb,
-             "#,##0.0", si ? "kg" : "lb");
+    l.Number("Moisture removed by the rotor", si ? LbToKg(p.moistureLb) : p.moistureLb, "#,##0.0",
+             si ? "kg" : "lb");
     l.Heat("Rotor total heat exchanged", p.heatTotalBtu);
     l.Number("Rotor condensate", si ? LbToKg(p.condensateLb) : p.condensateLb, "#,##0.0",
              si ? "kg" : "lb");
@@ -223,8 +223,8 @@ std::vector<WeatherLine> WeatherSummaryLines(const WeatherSummary& s, const Sepa
     std::vector<WeatherLine> out;
     for (const std::string& note : s.notes)
         out.push_back({"Note", note, "", std::nan(""), "General"});
-    for (auto part : {WeatherAssumptionLines(s, sep), WeatherDesignLines(s, sep),
-                      WeatherResultLines(s, sep)})
+    for (auto part :
+         {WeatherAssumptionLines(s, sep), WeatherDesignLines(s, sep), WeatherResultLines(s, sep)})
         out.insert(out.end(), part.begin(), part.end());
     return out;
 }
@@ -506,9 +506,9 @@ std::string WeatherSummaryText(const WeatherSummary& s, const Separators& sep,
     }
     // The months: hours by mode and the electricity of both systems.
     out += "\n";
-    std::vector<std::vector<std::string>> table = {
-        {"Month", "Off", "VENT", "COOL", "DEHUM", "Rotor on", "Gained", "kWh alone",
-         "kWh with rotor", "Saved kWh"}};
+    std::vector<std::vector<std::string>> table = {{"Month", "Off", "VENT", "COOL", "DEHUM",
+                                                    "Rotor on", "Gained", "kWh alone",
+                                                    "kWh with rotor", "Saved kWh"}};
     for (int m = 1; m <= 12; ++m) {
         const WeatherTotals& t = s.months[static_cast<std::size_t>(m - 1)];
         const auto n = [&sep](double v, const char* p) { return FormatNumber(v, p, sep); };
@@ -537,7 +537,7 @@ const std::vector<std::string>& WeatherRowsCsv::Header() {
         "line",
         "month",
         "day",
-        "Hour [0-23, start]",
+        "Hour start [0-23]",
         "mode",
         "rotor",
         "Tout [°F]",

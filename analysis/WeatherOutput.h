@@ -41,8 +41,7 @@ std::vector<WeatherLine> WeatherDesignLines(const WeatherSummary& s, const Separ
 // rotor's own totals over its running hours.
 std::vector<WeatherLine> WeatherResultLines(const WeatherSummary& s, const Separators& separators);
 // The three above, in order, after the summary's notes.
-std::vector<WeatherLine> WeatherSummaryLines(const WeatherSummary& s,
-                                             const Separators& separators);
+std::vector<WeatherLine> WeatherSummaryLines(const WeatherSummary& s, const Separators& separators);
 
 // The months table: its column headings with units (units in force), one
 // month's values, and each column's number pattern. The first column is the

@@ -205,9 +205,12 @@ std::string NumberText(double v) {
 // "must lie above 0 and at most 1"
 std::string RangeText(const SettingRange& r, const char* unit) {
     const std::string u = unit && *unit ? std::string(" ") + unit : std::string();
-    return std::string("must lie ") + (r.minIncluded ? "from " : "above ") + NumberText(r.min) +
-           u + (r.minIncluded ? " to " : " and ") + (r.maxIncluded ? "at most " : "below ") +
-           NumberText(r.max) + u;
+    const std::string a = NumberText(r.min) + u, b = NumberText(r.max) + u;
+    if (r.minIncluded && r.maxIncluded)
+        return "must lie from " + a + " to " + b;
+    if (r.minIncluded)
+        return "must be at least " + a + " and below " + b;
+    return "must lie above " + a + (r.maxIncluded ? " and at most " : " and below ") + b;
 }
 
 } // namespace
@@ -237,8 +240,7 @@ std::optional<SettingProblem> AirHandler::Problem() const {
              check(Setting::FanEfficiency, fanEfficiency, "the fan efficiency", ""),
              check(Setting::HeatEfficiency, heatEfficiency, "the heating efficiency", ""),
              price ? check(Setting::Price, *price, "the price per kWh", "") : std::nullopt,
-             firstCost ? check(Setting::FirstCost, *firstCost, "the first cost", "")
-                       : std::nullopt,
+             firstCost ? check(Setting::FirstCost, *firstCost, "the first cost", "") : std::nullopt,
          })
         if (p)
             return p;
@@ -328,7 +330,8 @@ Derivation DeriveAirHandler(const AirHandler& h, const WeatherSite& site,
     d.cs = kSensiblePerLb * d.massFlow;
     d.cl = kLatentPerLb * d.massFlow;
     d.roomSensibleDefault = !h.roomSensibleBtuh;
-    d.roomSensibleBtuh = h.roomSensibleBtuh ? *h.roomSensibleBtuh : d.cs * (h.roomDb - kSizingSupplyDb);
+    d.roomSensibleBtuh =
+        h.roomSensibleBtuh ? *h.roomSensibleBtuh : d.cs * (h.roomDb - kSizingSupplyDb);
     d.latentBtuh = d.roomSensibleBtuh * (1 / h.roomShr - 1);
     d.designDbFromFile = !h.designDb;
     d.designDb = h.designDb ? *h.designDb : design.db04;
@@ -340,16 +343,16 @@ Derivation DeriveAirHandler(const AirHandler& h, const WeatherSite& site,
         out.problem = SettingProblem{Setting::Volume, "the supply volume must be above 0"};
     } else if (!(d.designDb > h.roomDb)) {
         out.problem = SettingProblem{
-            Setting::DesignDb,
-            std::string("the design dry bulb (") + temperature(d.designDb) +
-                (d.designDbFromFile ? ", the year's 0.4 % dry bulb" : "") +
-                ") must lie above the room dry bulb (" + temperature(h.roomDb) + ")"};
+            Setting::DesignDb, std::string("the design dry bulb (") + temperature(d.designDb) +
+                                   (d.designDbFromFile ? ", the year's 0.4 % dry bulb" : "") +
+                                   ") must lie above the room dry bulb (" + temperature(h.roomDb) +
+                                   ")"};
     } else if (!(d.wSmax > 0)) {
         out.problem = SettingProblem{
             Setting::RoomRh,
             "the room humidity limit leaves no supply moisture: the room's latent load (" +
                 load(d.latentBtuh) + ") needs more than the limit's " + moisture(d.wLim) +
-                "; raise the limit or the room sensible heat ratio"};
+                " (raise the limit or the room sensible heat ratio)"};
     }
     return out;
 }
@@ -568,9 +571,9 @@ struct WeatherYear::Engine {
         const double f = s.outdoorFraction;
         const double m = d.massFlow;
         // 2. Loads and the supply the room asks for.
-        r.qSensible = d.roomSensibleBtuh *
-                      (s.internalShare + (1 - s.internalShare) * (tOut - s.roomDb) /
-                                             (d.designDb - s.roomDb));
+        r.qSensible =
+            d.roomSensibleBtuh *
+            (s.internalShare + (1 - s.internalShare) * (tOut - s.roomDb) / (d.designDb - s.roomDb));
         r.qLatent = d.latentBtuh;
         const double tAsked = s.roomDb - r.qSensible / d.cs;
         r.sensibleUnmet = tAsked < s.coilMinDb;
@@ -632,8 +635,7 @@ struct WeatherYear::Engine {
 
         // 6. The rotor runs when able and cheaper, or where the coil alone
         // cannot hold the limit.
-        if (r.rotor != RotorAction::Unable &&
-            (r.kwhRotorRun < r.kwhOnly || r.coilOnlyUnmet)) {
+        if (r.rotor != RotorAction::Unable && (r.kwhRotorRun < r.kwhOnly || r.coilOnlyUnmet)) {
             r.rotor = RotorAction::On;
             r.coilSystemBtuh = r.coilRotorRunBtuh;
             r.reheatSystemBtuh = r.reheatRotorRunBtuh;
@@ -722,7 +724,8 @@ WeatherYear::WeatherYear(const DesignCase& base, const std::string& model,
     WeatherSummary& s = summary_;
     s.station = file.name;
     s.format = file.format;
-    s.fileName = file.path;
+    // The file's name without its folders, as the page and the workbook show it.
+    s.fileName = file.path.substr(file.path.find_last_of('/') + 1);
     s.title = base.Title;
     s.fileHours = file.hours.size();
     s.skippedHours = file.skippedHours;
@@ -861,8 +864,8 @@ void RotorYearComparison::Work(hygrovex::_clsHygrovex* component) {
         WeatherYear year(base_, models_[i], *component, file_, settings_, site_);
         std::size_t counted = 0;
         while (!cancel_ && year.Step(256)) {
-            const auto done = static_cast<std::size_t>(
-                year.Progress() * static_cast<double>(file_.hours.size()));
+            const auto done =
+                static_cast<std::size_t>(year.Progress() * static_cast<double>(file_.hours.size()));
             hoursDone_ += done - counted;
             counted = done;
         }
@@ -903,8 +906,7 @@ void RotorYearComparison::Wait() {
 
 std::vector<RotorYear> RotorYearComparison::Run(const DesignCase& base,
                                                 std::vector<std::string> models,
-                                                const WeatherFile& file,
-                                                const AirHandler& settings,
+                                                const WeatherFile& file, const AirHandler& settings,
                                                 const WeatherSite& site,
                                                 std::vector<hygrovex::_clsHygrovex*> components) {
     RotorYearComparison c(base, std::move(models), file, settings, site, std::move(components));

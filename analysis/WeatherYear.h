@@ -156,9 +156,9 @@ DesignPoints FindDesignPoints(const WeatherFile& file, double patm);
 struct AirHandlerDerived {
     double patm = 0;
     double volumeScfm = 0;
-    double massFlow = 0;        // ṁ, lb/h
-    double cs = 0;              // Btu/h per °F
-    double cl = 0;              // Btu/h per gr/lb
+    double massFlow = 0;         // ṁ, lb/h
+    double cs = 0;               // Btu/h per °F
+    double cl = 0;               // Btu/h per gr/lb
     double roomSensibleBtuh = 0; // Q_sd
     bool roomSensibleDefault = true;
     double latentBtuh = 0; // Q_l
@@ -264,9 +264,9 @@ struct WeatherTotals {
 // The year (or the file's span), its settings, design points and totals.
 struct WeatherSummary {
     std::string station;
-    std::string format; // "EPW", "TMY3"
-    std::string fileName;
-    std::string title; // the project's title
+    std::string format;           // "EPW", "TMY3"
+    std::string fileName;         // without its folders
+    std::string title;            // the project's title
     std::size_t fileHours = 0;    // read
     std::size_t skippedHours = 0; // carrying the missing-value code
     WeatherSpan span;
@@ -308,9 +308,8 @@ class WeatherYear {
 public:
     using HourSink = std::function<void(const WeatherHourResult&)>;
 
-    WeatherYear(const DesignCase& base, const std::string& model,
-                hygrovex::_clsHygrovex& component, const WeatherFile& file,
-                const AirHandler& settings, const WeatherSite& site);
+    WeatherYear(const DesignCase& base, const std::string& model, hygrovex::_clsHygrovex& component,
+                const WeatherFile& file, const AirHandler& settings, const WeatherSite& site);
     // With the runner's base case and model fixed.
     WeatherYear(const CaseRunner& runner, hygrovex::_clsHygrovex& component,
                 const WeatherFile& file, const AirHandler& settings, const WeatherSite& site);
@@ -367,8 +366,7 @@ class RotorYearComparison {
 public:
     RotorYearComparison(const DesignCase& base, std::vector<std::string> models,
                         const WeatherFile& file, const AirHandler& settings,
-                        const WeatherSite& site,
-                        std::vector<hygrovex::_clsHygrovex*> components);
+                        const WeatherSite& site, std::vector<hygrovex::_clsHygrovex*> components);
     // Cancels and waits for the threads.
     ~RotorYearComparison();
     RotorYearComparison(const RotorYearComparison&) = delete;

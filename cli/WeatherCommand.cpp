@@ -49,6 +49,7 @@ constexpr const char* kWeatherUsage =
     "\n"
     "calc options:\n";
 constexpr const char* kWeatherOwnUsage =
+    "\n"
     "weather options:\n"
     "  --model            the rotor model (default: the sizing's for the case)\n"
     "  --oa               outdoor-air fraction, above 0 and at most 1 (default 0.3)\n"
@@ -85,7 +86,7 @@ constexpr const char* kWeatherOwnUsage =
     "1 any other failure.\n";
 
 // The calc options' usage without --model, which weather lists with its own
-// meaning.
+// meaning, and --save, which it refuses.
 std::string CalcUsageWithoutModel() {
     std::string out;
     std::string usage = kCalcOptionsUsage;
@@ -95,7 +96,7 @@ std::string CalcUsageWithoutModel() {
         if (end == std::string::npos)
             end = usage.size() - 1;
         const std::string line = usage.substr(pos, end + 1 - pos);
-        if (line.rfind("  --model", 0) != 0)
+        if (line.rfind("  --model", 0) != 0 && line.rfind("  --save", 0) != 0)
             out += line;
         pos = end + 1;
     }
@@ -121,8 +122,7 @@ int ReadNumber(const std::string& command, const std::string& option, const std:
     return 0;
 }
 
-int ReadSchedule(const std::string& command, const std::string& text,
-                 analysis::AirHandler& h) {
+int ReadSchedule(const std::string& command, const std::string& text, analysis::AirHandler& h) {
     const std::size_t dash = text.find('-', 1);
     const auto whole = [](const std::string& t, int max) -> std::optional<int> {
         // Digits only: 1.5 is no hour of the clock, and 25 none of the day.
@@ -187,9 +187,12 @@ std::string RangeWords(analysis::Setting setting, bool si) {
     if (setting == Setting::RoomSensible || setting == Setting::Price ||
         setting == Setting::FirstCost)
         return "must not be negative";
-    return std::string("must lie ") + (r.minIncluded ? "from " : "above ") + Trimmed(lo) + unit +
-           (r.minIncluded ? " to " : " and ") + (r.maxIncluded ? "at most " : "below ") +
-           Trimmed(hi) + unit;
+    const std::string a = Trimmed(lo) + unit, b = Trimmed(hi) + unit;
+    if (r.minIncluded && r.maxIncluded)
+        return "must lie from " + a + " to " + b;
+    if (r.minIncluded)
+        return "must be at least " + a + " and below " + b;
+    return "must lie above " + a + (r.maxIncluded ? " and at most " : " and below ") + b;
 }
 
 } // namespace
@@ -287,9 +290,9 @@ int RunWeather(const std::vector<std::string>& args) {
             return ReadSchedule(command, text, h);
         }
         if (arg == "--coil-db")
-            return UsageError(command, "--coil-db is gone: the coil's leaving dry bulb now follows "
-                                       "the room's load each hour; give the lowest it may reach "
-                                       "with --coil-min");
+            return UsageError(command, "--coil-db is no longer an option: the coil's leaving dry "
+                                       "bulb follows the room's load each hour, down to the "
+                                       "lowest given with --coil-min");
         if (arg == "--vra")
             return UsageError(command, "--vra is no option of weather: one air stream goes round "
                                        "the loop, and --vsa sets both volumes");
@@ -359,11 +362,12 @@ int RunWeather(const std::vector<std::string>& args) {
     for (const auto& [control, text] : options.typed)
         if (control == ctl::txtVsa) {
             const InputField* field = FindInputField(ctl::txtVsa);
-            const double ratio = calculated.AcfmUnits ? ActualVolumeRatio(calculated, calculated.Toa,
-                                                                          calculated.Woa)
-                                                      : 1.0;
+            const double ratio = calculated.AcfmUnits
+                                     ? ActualVolumeRatio(calculated, calculated.Toa, calculated.Woa)
+                                     : 1.0;
             const InputReading asked = ReadInputNumber(
-                *field, common::ParseNumberText(text, separators.decimalPoint, separators.groupSeparator),
+                *field,
+                common::ParseNumberText(text, separators.decimalPoint, separators.groupSeparator),
                 si, ratio);
             if (asked.Read() && std::fabs(asked.value - site.volumeScfm) >
                                     1e-9 * std::max(1.0, std::fabs(site.volumeScfm)))
@@ -372,8 +376,9 @@ int RunWeather(const std::vector<std::string>& args) {
     const analysis::DesignPoints points = analysis::FindDesignPoints(file, site.Patm());
     const analysis::Derivation derivation = analysis::DeriveAirHandler(h, site, points, si);
     if (derivation.problem)
-        return UsageError(command, std::string(analysis::SettingOption(derivation.problem->setting)) +
-                                       ": " + derivation.problem->message);
+        return UsageError(command,
+                          std::string(analysis::SettingOption(derivation.problem->setting)) + ": " +
+                              derivation.problem->message);
 
     // The case the year runs on: numbers, not typed text, at the site's
     // elevation and pressure; with --design, the design point's case.
@@ -428,8 +433,8 @@ int RunWeather(const std::vector<std::string>& args) {
         std::vector<std::string> models = runner.ListedModels();
         if (models.empty())
             models.push_back(runner.Model());
-        const std::size_t threads = std::clamp<std::size_t>(
-            std::thread::hardware_concurrency(), 1, models.size());
+        const std::size_t threads =
+            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, models.size());
         std::vector<std::unique_ptr<hygrovex::_clsHygrovex, decltype(&HygrovexReleaseObject)>>
             owned;
         std::vector<hygrovex::_clsHygrovex*> components;

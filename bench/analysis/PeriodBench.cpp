@@ -18,8 +18,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,22 +101,57 @@ std::string HumidEpwYear() {
     return epw;
 }
 
-// A year of weather from the EPW text to the summary (target: 60 ms of CPU).
+// A year of a humid climate from the EPW text to the summary through the air
+// handler at 5,000 scfm with the defaults (target: 150 ms of CPU).
 void WeatherYearFromEpw(benchmark::State& state) {
     Window w;
     const std::string epw = HumidEpwYear();
     analysis::CaseRunner runner(w.session->Form().Case(), w.session->Form().Component());
+    analysis::WeatherSite site;
+    site.elevationFt = 10;
+    site.volumeScfm = 5000;
     for (auto _ : state) {
         const analysis::WeatherReading reading = analysis::ParseWeather(epw);
         if (!reading.file)
             state.SkipWithError(reading.error.c_str());
-        analysis::WeatherYear year(runner, *reading.file, {}, 10, 3000);
+        analysis::WeatherYear year(runner, w.session->Form().Component(), *reading.file, {}, site);
         year.Run();
-        benchmark::DoNotOptimize(year.Summary().total.coilRotorBtu);
+        if (year.Summary().total.dehumHours < 3000)
+            state.SkipWithError("not a humid year");
+        benchmark::DoNotOptimize(year.Summary().total.kwhRotor);
     }
     state.SetItemsProcessed(state.iterations() * 8760);
 }
 BENCHMARK(WeatherYearFromEpw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The year for ten models, each thread with its own component object
+// (target: 1.5 s of wall time on two cores).
+void WeatherYearTenModels(benchmark::State& state) {
+    Window w;
+    const analysis::WeatherReading reading = analysis::ParseWeather(HumidEpwYear());
+    analysis::CaseRunner runner(w.session->Form().Case(), w.session->Form().Component());
+    std::vector<std::string> models = runner.CatalogueModels();
+    models.resize(std::min<std::size_t>(models.size(), 10));
+    analysis::WeatherSite site;
+    site.elevationFt = 10;
+    site.volumeScfm = 5000;
+    struct Release {
+        void operator()(hygrovex::_clsHygrovex* p) const { HygrovexReleaseObject(p); }
+    };
+    std::vector<std::unique_ptr<hygrovex::_clsHygrovex, Release>> owned;
+    std::vector<hygrovex::_clsHygrovex*> components;
+    for (int i = 0; i < state.range(0); ++i) {
+        owned.emplace_back(HygrovexCreateObject(hygrovex::kClassId));
+        components.push_back(owned.back().get());
+    }
+    for (auto _ : state) {
+        const std::vector<analysis::RotorYear> years = analysis::RotorYearComparison::Run(
+            runner.Base(), models, *reading.file, {}, site, components);
+        benchmark::DoNotOptimize(years.back().total.kwhRotor);
+    }
+    state.counters["models"] = static_cast<double>(models.size());
+}
+BENCHMARK(WeatherYearTenModels)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The runner made once from the window's case, as a window opening a file does.
 void RunnerSetUp(benchmark::State& state) {

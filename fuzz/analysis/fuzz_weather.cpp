@@ -1,8 +1,11 @@
 // The weather-file readers on arbitrary bytes: no crash, no hang; a file is
-// either read, with every hour inside its ranges and finite, lines rising, or
-// refused with a reason.
+// either read, with every hour inside its ranges and finite, lines rising,
+// the skipped hours counted and its span covering them all, or refused with
+// a reason. Seeds: an EPW file of each layout (35 and 32 fields, one with a
+// missing hour, one with a byte-order mark and CR LF lines) and a TMY3 file.
 #include "WeatherFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -26,5 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         lastLine = h.line;
     }
+    const WeatherFile& f = *r.file;
+    if (f.skippedLines.size() > std::min(f.skippedHours, WeatherFile::kSkippedListed) ||
+        f.skippedDates.size() != f.skippedHours ||
+        f.Span().rows != f.hours.size() + f.skippedHours || f.Span().Text().empty())
+        std::abort();
     return 0;
 }

@@ -403,20 +403,30 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
             vsa: Any = None, elev: Any = None, model: Optional[str] = None, si: bool = False,
             acfm: bool = False, catalogue: Optional[str] = None, project: Optional[str] = None,
             pressure: str = "fit",
-            oa: float = 0.3, room_db: Optional[float] = None, room_rh: float = 50,
-            coil_db: Optional[float] = None, coil_rh: float = 95,
-            hours: Tuple[int, int] = (0, 24), fan_efficiency: float = 0.6, cop: float = 3.0,
-            heat_efficiency: float = 1.0, price: Optional[float] = None,
-            design: Optional[str] = None) -> Dict[str, Any]:
-    """A year of the site's weather file (EPW or TMY3) through the rotor's
-    air handler, as ``kestrix-cli weather``: a mapping with its JSON keys
-    (location, model, design, summary, months), inch-pound.
+            oa: float = 0.3, room_db: Optional[float] = None, room_rh: float = 55,
+            room_sensible: Optional[float] = None, internal_share: float = 0.5,
+            room_shr: float = 0.85, design_db: Optional[float] = None,
+            coil_min: Optional[float] = None, coil_rh: float = 95,
+            hours: Tuple[int, int] = (0, 24), cop: float = 3.0, fan_efficiency: float = 0.6,
+            reheat: str = "recovered", heat_efficiency: float = 1.0,
+            price: Optional[float] = None, first_cost: Optional[float] = None,
+            currency: str = "", design: Optional[str] = None,
+            compare: bool = False) -> Dict[str, Any]:
+    """A year of the site's weather file (EPW or TMY3) through the air
+    handler, as ``kestrix-cli weather``: a mapping with its JSON keys
+    (title, location, model, supply_volume_scfm, design, air_handler,
+    summary, months and, with compare, rotors), inch-pound.
 
-    The inputs set up the design case as calc's options do; vsa sets both
-    volumes; the elevation is the file's unless elev is given. room_db and
-    coil_db are in the units in force (defaults 75 °F and 50 °F); hours is
-    the schedule (start, end) in hours of the day; design "dp04", "dp1" or
-    "dp2" first makes that design point the design case.
+    The inputs set up the case as calc's options do; vsa sets both volumes;
+    the elevation is the file's unless elev is given. The air handler's
+    settings are named as the command's options: room_db, design_db and
+    coil_min are in the units in force (defaults 75 °F, the year's 0.4 % dry
+    bulb, 45 °F), room_sensible in Btu/h (W with si; default: the volume
+    sized for a 55 °F supply); room_rh is the room's humidity limit, %;
+    hours the schedule (start, end) in whole hours of the day (22, 6 runs
+    overnight); reheat "recovered" or "new". design "dp04", "dp1" or "dp2"
+    makes that design point the case first; compare runs the year for every
+    model the sizing lists.
     """
     import json
 
@@ -425,19 +435,36 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
     args = _case_args(given, model, si, acfm, catalogue, project, pressure)
     si = bool(si)
 
-    def to_f(name: str, value: Optional[float], default_f: float) -> float:
+    def to_f(name: str, value: Optional[float]) -> Optional[float]:
         if value is None:
-            return default_f
+            return None
         t = _number(name, value)
         return t * 1.8 + 32 if si else t
 
+    def optional(name: str, value: Any) -> Optional[float]:
+        return None if value is None else _number(name, value)
+
     if not isinstance(hours, (tuple, list)) or len(hours) != 2:
         raise ValueError("hours: expected (start, end)")
-    start, end = (int(_number("hours", h)) for h in hours)
+    start, end = (_number("hours", h) for h in hours)
+    if start != int(start) or end != int(end):
+        raise ValueError(f"hours: whole hours of the day, not {tuple(hours)!r}")
+    load = optional("room_sensible", room_sensible)
+    if load is not None and si:
+        load = load / 0.293
+    room = to_f("room_db", room_db)
+    coil = to_f("coil_min", coil_min)
+    if not isinstance(reheat, str):
+        raise TypeError(f"reheat: expected a str, not {type(reheat).__name__}")
     text = _kestrix.weather(*args, _file("path", path), _number("oa", oa),
-                            to_f("room_db", room_db, 75), _number("room_rh", room_rh),
-                            to_f("coil_db", coil_db, 50), _number("coil_rh", coil_rh), start, end,
-                            _number("fan_efficiency", fan_efficiency), _number("cop", cop),
+                            75.0 if room is None else room, _number("room_rh", room_rh), load,
+                            _number("internal_share", internal_share),
+                            _number("room_shr", room_shr), to_f("design_db", design_db),
+                            45.0 if coil is None else coil, _number("coil_rh", coil_rh),
+                            int(start), int(end), _number("cop", cop),
+                            _number("fan_efficiency", fan_efficiency), reheat,
                             _number("heat_efficiency", heat_efficiency),
-                            None if price is None else _number("price", price), _text("design", design))
+                            optional("price", price), optional("first_cost", first_cost),
+                            _text("currency", currency) or "", _text("design", design),
+                            _flag("compare", compare))
     return json.loads(text)

@@ -116,7 +116,11 @@ def weather(path: Any, toa: Any = ..., woa: Any = ..., tra: Any = ..., wra: Any 
             acfm: bool = ..., catalogue: Optional[str] = ..., project: Optional[str] = ...,
             pressure: _Pressure = ...,
             oa: float = ..., room_db: Optional[float] = ..., room_rh: float = ...,
-            coil_db: Optional[float] = ..., coil_rh: float = ...,
-            hours: Tuple[int, int] = ..., fan_efficiency: float = ..., cop: float = ...,
-            heat_efficiency: float = ..., price: Optional[float] = ...,
-            design: Optional[str] = ...) -> Dict[str, Any]: ...
+            room_sensible: Optional[float] = ..., internal_share: float = ...,
+            room_shr: float = ..., design_db: Optional[float] = ...,
+            coil_min: Optional[float] = ..., coil_rh: float = ...,
+            hours: Tuple[int, int] = ..., cop: float = ..., fan_efficiency: float = ...,
+            reheat: Literal["recovered", "new"] = ..., heat_efficiency: float = ...,
+            price: Optional[float] = ..., first_cost: Optional[float] = ...,
+            currency: str = ..., design: Optional[str] = ...,
+            compare: bool = ...) -> Dict[str, Any]: ...

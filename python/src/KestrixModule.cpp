@@ -4,6 +4,7 @@
 // released. The package's __init__.py checks and names the arguments; this
 // layer takes them in a fixed order.
 #include "Runs.h"
+#include "WeatherRun.h"
 
 #include "Catalogue.h"
 #include "PeriodOutput.h"
@@ -297,21 +298,46 @@ py::tuple PeriodCall(const Values& values, bool si, bool acfm, std::optional<std
     return py::make_tuple(r.summary.model, Summary(r.summary), skipped, ordered);
 }
 
-// The year's JSON text; the package turns it into a dict.
+// The year's JSON text; the package turns it into a dict. Temperatures in
+// °F and loads in Btu/h (the package converts SI).
 std::string WeatherCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
                         std::string catalogue, std::string catalogueDir, std::string project,
-                        bool standardAtmosphere, std::string path, double outdoorFraction,
-                        double roomDb, double roomRh, double coilDb, double coilRh, int hoursFrom,
-                        int hoursTo, double fanEfficiency, double cop, double heatEfficiency,
-                        std::optional<double> price, std::optional<std::string> design) {
+                        bool standardAtmosphere, std::string path, double oa, double roomDb,
+                        double roomRh, std::optional<double> roomSensible, double internalShare,
+                        double roomShr, std::optional<double> designDb, double coilMin,
+                        double coilRh, int hoursFrom, int hoursTo, double cop, double fanEfficiency,
+                        std::string reheat, double heatEfficiency, std::optional<double> price,
+                        std::optional<double> firstCost, std::string currency,
+                        std::optional<std::string> design, bool compare) {
     const CaseSetup setup = Setup(values, si, acfm, std::nullopt, std::move(catalogue),
                                   std::move(catalogueDir), std::move(project), standardAtmosphere);
     WeatherRequest request;
     request.path = std::move(path);
-    request.handler = {outdoorFraction, roomDb,        roomRh, coilDb,         coilRh, hoursFrom,
-                       hoursTo,         fanEfficiency, cop,    heatEfficiency, price};
+    analysis::AirHandler& h = request.settings;
+    h.outdoorFraction = oa;
+    h.roomDb = roomDb;
+    h.roomRh = roomRh;
+    h.roomSensibleBtuh = roomSensible;
+    h.internalShare = internalShare;
+    h.roomShr = roomShr;
+    h.designDb = designDb;
+    h.coilMinDb = coilMin;
+    h.coilRh = coilRh;
+    h.scheduleStart = hoursFrom;
+    h.scheduleEnd = hoursTo;
+    h.cop = cop;
+    h.fanEfficiency = fanEfficiency;
+    const auto source = analysis::ReheatSourceFromName(reheat);
+    if (!source)
+        throw ArgumentError("reheat", "must be 'recovered' or 'new', not '" + reheat + "'");
+    h.reheat = *source;
+    h.heatEfficiency = heatEfficiency;
+    h.price = price;
+    h.firstCost = firstCost;
+    h.currency = std::move(currency);
     request.design = std::move(design);
     request.model = std::move(model);
+    request.compare = compare;
     py::gil_scoped_release unlocked;
     return Weather(setup, request);
 }

@@ -3,7 +3,6 @@
 #include "Runs.h"
 
 #include "Units.h"
-#include "WeatherOutput.h"
 
 #include "Catalogue.h"
 #include "Compare.h"
@@ -649,51 +648,9 @@ PeriodResult Period(const CaseSetup& setup, const PeriodRequest& request) {
     return out;
 }
 
-std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
-    const PressureInForce pressure(given.pressure); // the design points' too
-    const analysis::WeatherReading reading = analysis::ReadWeatherFile(request.path);
-    if (!reading.file)
-        throw FileProblem(reading.error);
-    const analysis::WeatherFile& file = *reading.file;
-    if (const auto problem = request.handler.Problem())
-        throw ArgumentError("handler", *problem);
-
-    CaseSetup setup = given;
-    const auto at = [&setup](analysis::Input input) -> std::optional<double>& {
-        return setup.values[static_cast<std::size_t>(input)];
-    };
-    if (at(analysis::Input::Vra))
-        throw ArgumentError("vra", "one air stream goes round the loop: vsa sets both volumes");
-    at(analysis::Input::Vra) = at(analysis::Input::Vsa);
-    // The site: the file's elevation in whole feet, unless one is given.
-    const bool elevGiven = at(analysis::Input::Elev).has_value();
-    const double fileElevFt = std::round(file.elevationM / 0.3048);
-    if (!elevGiven)
-        at(analysis::Input::Elev) = setup.si ? FtToMetres(fileElevFt) : fileElevFt;
-    if (request.design) {
-        const double patm = PressureAtElevation(fileElevFt);
-        const analysis::DesignPoints points = analysis::FindDesignPoints(file, patm);
-        const std::string& d = *request.design;
-        if (d != "dp04" && d != "dp1" && d != "dp2")
-            throw ArgumentError("design", "must be dp04, dp1 or dp2, not '" + d + "'");
-        const analysis::DesignInputs in = analysis::DesignCaseInputs(d == "dp04"  ? points.dp04
-                                                                     : d == "dp1" ? points.dp1
-                                                                                  : points.dp2,
-                                                                     request.handler, patm);
-        const bool si = setup.si;
-        at(analysis::Input::Toa) = si ? FToCelsius(in.toa) : in.toa;
-        at(analysis::Input::Woa) = si ? GrlbToGkg(in.woa) : in.woa;
-        at(analysis::Input::Tra) = si ? FToCelsius(in.tra) : in.tra;
-        at(analysis::Input::Wra) = si ? GrlbToGkg(in.wra) : in.wra;
-    }
+void WithCalculatedCase(const CaseSetup& setup, const std::function<void(RotorForm&)>& f) {
     const auto session = CalculatedSession(setup, false);
-    analysis::CaseRunner runner(session->Form().Case(), session->Form().Component(), kSeparators);
-    UseModel(runner, request.model, "year");
-    const DesignCase& c = session->Form().Case();
-    analysis::WeatherYear year(runner, file, request.handler, elevGiven ? c.Elev : fileElevFt,
-                               c.Vsa);
-    year.Run();
-    return analysis::WeatherJson(year.Summary(), request.handler);
+    f(session->Form());
 }
 
 } // namespace kestrix::python

@@ -11,13 +11,14 @@
 #include "DesignCase.h"
 #include "Period.h"
 #include "ResultFields.h"
+#include "RotorForm.h"
 #include "Sweep.h"
 #include "Units.h"
-#include "WeatherYear.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -137,17 +138,11 @@ struct PeriodResult {
 // is not picked from the list (setup.model is ignored: request.model).
 PeriodResult Period(const CaseSetup& setup, const PeriodRequest& request);
 
-// ---- weather --------------------------------------------------------------
+// ---- a calculated case, for the runs in other files -------------------------
 
-struct WeatherRequest {
-    std::string path;                  // an EPW or TMY3 file
-    analysis::AirHandler handler;      // inch-pound
-    std::optional<std::string> design; // "dp04", "dp1" or "dp2": the design case from the year
-    std::optional<std::string> model;  // any catalogue model; none: the sized one
-};
-// The year as kestrix-cli weather's JSON text. setup's values are typed into
-// the design case as calc options; an elevation not given is the file's,
-// and the supply volume stands for both.
-std::string Weather(const CaseSetup& setup, const WeatherRequest& request);
+// Calls f with the form of a case calculated as kestrix-cli calc runs it (the
+// model not picked from the list) on the thread's window, which lives as long
+// as the call. A refused run raises ArgumentError naming the inputs.
+void WithCalculatedCase(const CaseSetup& setup, const std::function<void(RotorForm&)>& f);
 
 } // namespace kestrix::python

@@ -201,32 +201,3 @@ def test_period_equals_the_cli(tmp_path, name, kw):
             assert list(result.rows[column]) == values
         else:
             np.testing.assert_array_equal(result.rows[column], values, err_msg=column)
-
-
-WEATHER = Path(__file__).resolve().parents[2] / "tests" / "analysis" / "weather" / "july-3days.epw"
-
-
-@pytest.mark.parametrize("name, kw, cli", [
-    ("defaults", {"vsa": 3000}, ["--vsa", "3000"]),
-    ("handler in SI", {"si": True, "vsa": 5000, "oa": 0.5, "room_db": 24, "coil_db": 11,
-                       "hours": (6, 22), "price": 0.12, "cop": 4},
-     ["--si", "--vsa", "5000", "--oa", "0.5", "--room-db", "24", "--coil-db", "11",
-      "--hours", "6-22", "--price", "0.12", "--cop", "4"]),
-    ("design point and model", {"vsa": 3000, "design": "dp1", "model": "RW48-200"},
-     ["--vsa", "3000", "--design", "dp1", "--model", "RW48-200"]),
-])
-def test_weather_equals_the_cli(name, kw, cli):
-    assert kestrix.weather(WEATHER, **kw) == cli_json("weather", WEATHER, *cli)
-
-
-def test_weather_refusals_name_the_argument(tmp_path):
-    with pytest.raises(FileNotFoundError):
-        kestrix.weather(tmp_path / "no-such.epw")
-    not_weather = tmp_path / "rows.csv"
-    not_weather.write_text("toa,woa\n50,51.8\n")
-    with pytest.raises(OSError, match="neither an EPW weather file"):
-        kestrix.weather(not_weather)
-    with pytest.raises(ValueError, match="outdoor-air fraction"):
-        kestrix.weather(WEATHER, oa=1.5)
-    with pytest.raises(ValueError, match="design"):
-        kestrix.weather(WEATHER, design="dp5")

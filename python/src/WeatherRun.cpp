@@ -1,0 +1,127 @@
+// The weather year for the module: the case calculated on the thread's
+// window, then the same site, case and year as kestrix-cli weather.
+#include "WeatherRun.h"
+
+#include "CaseRunner.h"
+#include "InputReading.h"
+#include "WeatherFile.h"
+#include "WeatherOutput.h"
+
+#include <hygrovex/clsHygrovex.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace kestrix::python {
+
+namespace {
+
+const Separators kSeparators{".", ","};
+
+std::string Listed(const std::vector<std::string>& models) {
+    std::string all;
+    for (const std::string& m : models)
+        all += (all.empty() ? "" : ", ") + m;
+    return all;
+}
+
+} // namespace
+
+std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
+    const analysis::AirHandler& h = request.settings;
+    if (const auto problem = h.Problem())
+        throw ArgumentError(analysis::SettingArgument(problem->setting), problem->message);
+    if (request.design && *request.design != "dp04" && *request.design != "dp1" &&
+        *request.design != "dp2")
+        throw ArgumentError("design", "must be dp04, dp1 or dp2, not '" + *request.design + "'");
+    const analysis::WeatherReading reading = analysis::ReadWeatherFile(request.path);
+    if (!reading.file)
+        throw FileProblem(reading.error);
+    const analysis::WeatherFile& file = *reading.file;
+
+    CaseSetup setup = given;
+    const auto at = [&setup](analysis::Input input) -> std::optional<double>& {
+        return setup.values[static_cast<std::size_t>(input)];
+    };
+    if (at(analysis::Input::Vra))
+        throw ArgumentError("vra", "one air stream goes round the loop: vsa sets both volumes");
+    at(analysis::Input::Vra) = at(analysis::Input::Vsa);
+    const bool elevGiven = at(analysis::Input::Elev).has_value();
+    const std::optional<double> vsaGiven = at(analysis::Input::Vsa);
+
+    std::string json;
+    WithCalculatedCase(setup, [&](RotorForm& form) {
+        const DesignCase& calculated = form.Case();
+        analysis::WeatherSite site;
+        site.elevationFt = elevGiven ? calculated.Elev : std::round(file.elevationM / 0.3048);
+        site.pressure = setup.pressure;
+        site.volumeScfm = calculated.Vsa;
+        if (vsaGiven) {
+            const double ratio = calculated.AcfmUnits
+                                     ? ActualVolumeRatio(calculated, calculated.Toa, calculated.Woa)
+                                     : 1.0;
+            const InputReading asked =
+                ReadInputNumber(*FindInputField(ctl::txtVsa), *vsaGiven, setup.si, ratio);
+            if (asked.Read() && std::fabs(asked.value - site.volumeScfm) >
+                                    1e-9 * std::max(1.0, std::fabs(site.volumeScfm)))
+                site.requestedVolumeScfm = asked.value;
+        }
+        const analysis::DesignPoints points = analysis::FindDesignPoints(file, site.Patm());
+        const analysis::Derivation derivation =
+            analysis::DeriveAirHandler(h, site, points, setup.si);
+        if (derivation.problem)
+            throw ArgumentError(analysis::SettingArgument(derivation.problem->setting),
+                                derivation.problem->message);
+
+        DesignCase base = calculated;
+        base.Elev = site.elevationFt;
+        base.Vsa = base.Vra = site.volumeScfm;
+        if (request.design) {
+            const std::string& d = *request.design;
+            const core::Inputs in = analysis::DesignCaseInputs(d == "dp04"  ? points.dp04
+                                                               : d == "dp1" ? points.dp1
+                                                                            : points.dp2,
+                                                               h, site);
+            base.Toa = in.Toa;
+            base.Woa = in.Woa;
+            base.Tra = in.Tra;
+            base.Wra = in.Wra;
+        }
+        analysis::CaseRunner runner(base, form.Component(), kSeparators);
+        if (request.model && !runner.UseModel(*request.model))
+            throw ArgumentError("model", "no model named '" + *request.model +
+                                             "' in the catalogue (" +
+                                             Listed(runner.CatalogueModels()) + ")");
+        if (runner.Model().empty())
+            throw std::runtime_error("no rotor model to run the year with");
+        analysis::WeatherYear year(runner, form.Component(), file, h, site);
+        year.Run();
+
+        std::vector<analysis::RotorYear> rotors;
+        if (request.compare) {
+            std::vector<std::string> models = runner.ListedModels();
+            if (models.empty())
+                models.push_back(runner.Model());
+            const std::size_t threads =
+                std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, models.size());
+            std::vector<std::unique_ptr<hygrovex::_clsHygrovex, decltype(&HygrovexReleaseObject)>>
+                owned;
+            std::vector<hygrovex::_clsHygrovex*> components;
+            for (std::size_t i = 0; i < threads; ++i) {
+                owned.emplace_back(HygrovexCreateObject(hygrovex::kClassId),
+                                   &HygrovexReleaseObject);
+                if (!owned.back())
+                    throw std::runtime_error("the psychrometric component could not be created");
+                components.push_back(owned.back().get());
+            }
+            rotors = analysis::RotorYearComparison::Run(base, models, file, h, site, components);
+        }
+        json = analysis::WeatherJson(year.Summary(), request.compare ? &rotors : nullptr);
+    });
+    return json;
+}
+
+} // namespace kestrix::python

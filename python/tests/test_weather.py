@@ -1,0 +1,71 @@
+"""kestrix.weather gives what ``kestrix-cli weather`` gives, its arguments
+named as the command's options, and refuses what the command refuses,
+naming the argument."""
+
+from pathlib import Path
+
+import pytest
+
+import kestrix
+from conftest import cli_json
+
+WEATHER = Path(__file__).resolve().parents[2] / "tests" / "analysis" / "weather" / "july-3days.epw"
+
+
+@pytest.mark.parametrize("name, kw, cli", [
+    ("defaults", {"vsa": 3000}, ["--vsa", "3000"]),
+    ("the air handler in SI",
+     {"si": True, "vsa": 5000, "oa": 0.5, "room_db": 24, "room_rh": 60, "coil_min": 11,
+      "room_sensible": 20000, "internal_share": 0.3, "room_shr": 0.8, "design_db": 34,
+      "coil_rh": 92, "hours": (22, 6), "cop": 4, "fan_efficiency": 0.5, "reheat": "new",
+      "heat_efficiency": 0.9, "price": 0.12, "first_cost": 9000, "currency": "EUR"},
+     ["--si", "--vsa", "5000", "--oa", "0.5", "--room-db", "24", "--room-rh", "60",
+      "--coil-min", "11", "--room-sensible", "20000", "--internal-share", "0.3",
+      "--room-shr", "0.8", "--design-db", "34", "--coil-rh", "92", "--hours", "22-6",
+      "--cop", "4", "--fan-efficiency", "0.5", "--reheat", "new", "--heat-efficiency", "0.9",
+      "--price", "0.12", "--first-cost", "9000", "--currency", "EUR"]),
+    ("design point and model", {"vsa": 3000, "design": "dp1", "model": "RW48-200"},
+     ["--vsa", "3000", "--design", "dp1", "--model", "RW48-200"]),
+    ("every listed model", {"vsa": 3000, "compare": True, "pressure": "standard", "elev": 3000},
+     ["--vsa", "3000", "--compare", "--pressure", "standard", "--elev", "3000"]),
+])
+def test_weather_equals_the_cli(name, kw, cli):
+    assert kestrix.weather(WEATHER, **kw) == cli_json("weather", WEATHER, *cli)
+
+
+def test_the_year_has_the_models_keys():
+    year = kestrix.weather(WEATHER, vsa=3000, reheat="new", price=0.1)
+    s = year["summary"]
+    assert s["rotor_on_hours"] + s["rotor_bypassed_hours"] + s["rotor_unable_hours"] \
+        == s["dehum_hours"]
+    assert s["off_hours"] + s["vent_hours"] + s["cool_hours"] + s["dehum_hours"] == 72
+    assert s["net_kwh_saved"] == pytest.approx(s["kwh_only"] - s["kwh_rotor"])
+    assert s["cost_saved"] == pytest.approx(0.1 * s["net_kwh_saved"])
+    assert year["air_handler"]["reheat"] == "new"
+    assert year["location"]["pressure_at_elevation"] == "quadratic fit (default)"
+    assert [m["name"] for m in year["months"]][:2] == ["January", "February"]
+
+
+@pytest.mark.parametrize("kw, error, match", [
+    ({"oa": 1.5}, ValueError, "oa: the outdoor-air fraction"),
+    ({"room_shr": 0}, ValueError, "room_shr"),
+    ({"room_sensible": -1}, ValueError, "room_sensible"),
+    ({"hours": (25, 6)}, ValueError, "hours"),
+    ({"hours": (1.5, 6)}, ValueError, "hours"),
+    ({"design_db": 70}, ValueError, "design_db: the design dry bulb"),
+    ({"reheat": "electric"}, ValueError, "reheat"),
+    ({"design": "dp5"}, ValueError, "design"),
+    ({"vsa": 3000, "model": "RW00"}, ValueError, "model"),
+])
+def test_refusals_name_the_argument(kw, error, match):
+    with pytest.raises(error, match=match):
+        kestrix.weather(WEATHER, **kw)
+
+
+def test_files_that_are_no_weather_are_refused(tmp_path):
+    with pytest.raises(FileNotFoundError):
+        kestrix.weather(tmp_path / "no-such.epw")
+    not_weather = tmp_path / "rows.csv"
+    not_weather.write_text("toa,woa\n50,51.8\n")
+    with pytest.raises(OSError, match="neither an EPW weather file"):
+        kestrix.weather(not_weather)
