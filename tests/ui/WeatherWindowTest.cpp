@@ -311,6 +311,8 @@ TEST_F(WeatherWindowTest, TheRotorsComparedGiveTheCaseItsModel) {
     ASSERT_FALSE(rotors.empty());
     auto* table = weather->findChild<QTableWidget*>("tblRotors");
     ASSERT_EQ(table->rowCount(), static_cast<int>(rotors.size()));
+    if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"))
+        weather->grab().save(QString(dir) + "/weather-window-rotors.png");
     int other = -1;
     for (std::size_t i = 0; i < rotors.size(); ++i)
         if (rotors[i].model != window->Form().Case().ModelName)

@@ -388,7 +388,7 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     rotorTable_->setSelectionMode(QAbstractItemView::SingleSelection);
     rotorTable_->setTabKeyNavigation(false);
     rotorTable_->verticalHeader()->hide();
-    rotorTable_->horizontalHeader()->setStretchLastSection(true);
+    rotorTable_->horizontalHeader()->setStretchLastSection(false);
     rotorTable_->setWordWrap(false);
     rotorLayout->addLayout(rotorButtons);
     rotorLayout->addWidget(rotorTable_, 1);
@@ -958,7 +958,8 @@ void WeatherWindow::CompareRotors() {
                   [this](analysis::Job& job) {
                       rotors_ = static_cast<ComparisonJob&>(job).Of().Results();
                       ShowRotors();
-                      status_->setText(kDone);
+                      ShowFile();
+                      status_->setText(status_->text() + " – " + kDone);
                       tabs_->setCurrentIndex(4);
                   });
 }
