@@ -153,6 +153,14 @@ void AnalysisFrame::Cancel() {
     emit RunEnded();
 }
 
+void AnalysisFrame::Stop() {
+    timer_->stop();
+    if (job_)
+        job_->Cancel();
+    job_.reset();
+    done_ = nullptr;
+}
+
 bool AnalysisFrame::RunToEnd(analysis::Job& job) {
     while (!job.Done())
         job.Step();

@@ -81,6 +81,9 @@ public:
     void Start(std::unique_ptr<analysis::Job> job, std::function<void(analysis::Job&)> done);
     // Stops the job: nothing of it is kept; the status line says so.
     void Cancel();
+    // Stops a job without a word, for a window that is going away: its job
+    // goes before the runner and file the job reads.
+    void Stop();
     // Runs the job to its end on the spot (a short one, such as an export).
     // Returns false when it was cancelled.
     static bool RunToEnd(analysis::Job& job);

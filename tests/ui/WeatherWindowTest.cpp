@@ -366,6 +366,22 @@ TEST_F(WeatherWindowTest, ThePdfStatesEveryAssumption) {
     EXPECT_TRUE(Recorder->shown.empty());
 }
 
+// A window that goes away while the rotors are compared on their threads
+// stops them first: nothing runs on after the component objects are gone.
+TEST_F(WeatherWindowTest, AWindowDestroyedDuringAComparisonStopsItsThreads) {
+    Click("cmdOpen", days);
+    WaitForRun();
+    Click("cmdCompare");
+    ASSERT_TRUE(weather->Busy());
+    delete weather;
+    weather = nullptr;
+    QCoreApplication::processEvents();
+    // The main window goes on calculating.
+    window->Port().SetText(ctl::txtVsa, "700");
+    window->CmdCalc_Click();
+    EXPECT_DOUBLE_EQ(window->Form().Case().Vsa, 700);
+}
+
 // At twice the scale the window fits a 1600 x 1100 screen: its smallest size
 // is at most 800 x 550 (less a frame) in the window's own pixels.
 TEST_F(WeatherWindowTest, FitsASmallScreen) {

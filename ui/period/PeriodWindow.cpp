@@ -229,7 +229,9 @@ void PeriodWindow::ShowUnitsRead() {
             .arg(c.SIUnits ? analysis::text::kNoteExampleIp : analysis::text::kNoteExampleSi));
 }
 
-PeriodWindow::~PeriodWindow() = default;
+PeriodWindow::~PeriodWindow() {
+    frame_->Stop();
+}
 
 bool PeriodWindow::Busy() const {
     return frame_->Busy();

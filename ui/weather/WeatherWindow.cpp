@@ -458,7 +458,9 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     resize(1120, 640);
 }
 
-WeatherWindow::~WeatherWindow() = default;
+WeatherWindow::~WeatherWindow() {
+    frame_->Stop();
+}
 
 void WeatherWindow::showEvent(QShowEvent* event) {
     FollowMain();
