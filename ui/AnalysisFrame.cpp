@@ -1,5 +1,6 @@
 #include "AnalysisFrame.h"
 
+#include "AnalysisTexts.h"
 #include "CaseRunner.h"
 #include "Keyboard.h"
 #include "PlotRange.h"
@@ -16,6 +17,7 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <QValueAxis>
@@ -61,14 +63,16 @@ AnalysisFrame::AnalysisFrame(QWidget& window, const Texts& texts)
     progress_ = new QProgressBar(&window);
     progress_->setObjectName("barProgress");
     progress_->setRange(0, 1000);
-    cancel_ = new QPushButton(texts.cancel, &window);
+    window.setWindowTitle(texts.windowTitle);
+    CloseOnEscape(window);
+    cancel_ = new QPushButton(frame::kCancel, &window);
     cancel_->setObjectName("cmdCancel");
     table_ = MakeSummaryTable(&window, texts.summaryName);
     exportRows_ = new QPushButton(texts.exportRows, &window);
     exportRows_->setObjectName("cmdExportRows");
-    exportBook_ = new QPushButton(texts.exportWorkbook, &window);
+    exportBook_ = new QPushButton(frame::kExportWorkbook, &window);
     exportBook_->setObjectName("cmdExportWorkbook");
-    exportPdf_ = new QPushButton(texts.exportPdf, &window);
+    exportPdf_ = new QPushButton(frame::kExportPdf, &window);
     exportPdf_->setObjectName("cmdExportPdf");
 
     timer_ = new QTimer(this);
@@ -87,6 +91,21 @@ void AnalysisFrame::AddExportRow(QBoxLayout& layout) {
     exports->addWidget(exportBook_);
     exports->addWidget(exportPdf_);
     layout.addLayout(exports);
+}
+
+std::optional<QSize> AnalysisFrame::FitToScreenOnce() {
+    const QScreen* s = window_.screen();
+    if (!s || fitted_)
+        return std::nullopt;
+    fitted_ = true;
+    const QRect area = s->availableGeometry();
+    const QSize frame(24, 48);
+    const QSize fit = window_.size().boundedTo(area.size() - frame);
+    if (fit == window_.size())
+        return std::nullopt;
+    window_.resize(fit);
+    window_.move(area.topLeft() + QPoint(frame.width() / 2, frame.height() / 2));
+    return fit;
 }
 
 void AnalysisFrame::AddIdleControl(QWidget& control, std::function<bool()> usable) {
@@ -175,10 +194,10 @@ QString AnalysisFrame::AskExportName(const char* title, const char* filter) cons
 
 void AnalysisFrame::ExportDone(const QString& target, const std::optional<std::string>& error) {
     if (error) {
-        status_->setText(texts_.cannotWrite);
-        return Warn(QString("%1\n\n%2").arg(texts_.cannotWrite, QString::fromStdString(*error)));
+        status_->setText(frame::kCannotWrite);
+        return Warn(QString("%1\n\n%2").arg(frame::kCannotWrite, QString::fromStdString(*error)));
     }
-    status_->setText(texts_.written + target);
+    status_->setText(frame::kWritten + target);
 }
 
 void AnalysisFrame::Warn(const QString& text) const {

@@ -9,6 +9,7 @@
 
 #include <QLocale>
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -41,13 +42,8 @@ public:
     // The window's words for what the frame shows.
     struct Texts {
         const char* windowTitle;
-        const char* cancel;
         const char* cancelled;   // the status line after Cancel
-        const char* written;     // "Written: " before the file's path
-        const char* cannotWrite; // the status line and message of a failed export
-        const char* exportRows;
-        const char* exportWorkbook;
-        const char* exportPdf;
+        const char* exportRows;  // the first export button: "Export &Rows…"
         const char* summaryName; // the table's accessible name
     };
 
@@ -72,6 +68,10 @@ public:
     void SetIdleFocus(std::function<QWidget*()> focus) { idleFocus_ = std::move(focus); }
     // Whether a result is shown, which the exports need.
     void SetHasResult(bool shown);
+    // Once, when the window is first shown: on a small screen, or at a large
+    // scale, it is made to fit the screen (its frame included) so that its
+    // buttons stay within reach. The new size, when it was made smaller.
+    std::optional<QSize> FitToScreenOnce();
     // Applies the busy state to the controls.
     void Refresh();
 
@@ -108,6 +108,7 @@ private:
     std::unique_ptr<analysis::Job> job_;
     std::function<void(analysis::Job&)> done_;
     bool hasResult_ = false;
+    bool fitted_ = false;
     std::vector<std::pair<QWidget*, std::function<bool()>>> idle_;
     std::function<QWidget*()> idleFocus_;
     QTimer* timer_ = nullptr;

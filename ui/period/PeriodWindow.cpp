@@ -89,15 +89,12 @@ void FitFromZero(QValueAxis& axis, double lo, double hi) {
 PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     : QWidget(parent, Qt::Window), main_(main) {
     setObjectName("frmPeriod");
-    setWindowTitle(kWindowTitle);
-    CloseOnEscape(*this);
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
     open_ = new QPushButton(kOpenFile, this);
     open_->setObjectName("cmdOpen");
-    frame_ = new AnalysisFrame(*this, {kWindowTitle, kCancel, kCancelled, kWritten, kCannotWrite,
-                                       kExportRows, kExportWorkbook, kExportPdf, kSummaryName});
+    frame_ = new AnalysisFrame(*this, {kWindowTitle, kCancelled, kExportRows, kSummaryName});
     frame_->AddIdleControl(*open_);
     frame_->SetIdleFocus([this] { return open_; });
     model_ = new QLabel(this);
@@ -203,20 +200,10 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
 void PeriodWindow::showEvent(QShowEvent* event) {
     if (!Busy())
         ShowUnitsRead();
-    // On a small screen, or at a large scale, the window fits the screen
-    // (its frame included) so that the exports stay within reach.
-    if (const QScreen* s = screen(); s && !fitted_) {
-        fitted_ = true;
-        const QRect area = s->availableGeometry();
-        const QSize frame(24, 48);
-        const QSize fit = size().boundedTo(area.size() - frame);
-        if (fit != size()) {
-            resize(fit);
-            move(area.topLeft() + QPoint(frame.width() / 2, frame.height() / 2));
-            // The plots keep half the width, the summary the rest.
-            const int half = fit.width() / 2;
-            splitter_->setSizes({fit.width() - half, half});
-        }
+    if (const auto fit = frame_->FitToScreenOnce()) {
+        // The plots keep half the width, the summary the rest.
+        const int half = fit->width() / 2;
+        splitter_->setSizes({fit->width() - half, half});
     }
     QWidget::showEvent(event);
 }

@@ -224,15 +224,12 @@ bool SameCase(const DesignCase& a, const DesignCase& b) {
 WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     : QWidget(parent, Qt::Window), main_(main) {
     setObjectName("frmWeather");
-    setWindowTitle(kWindowTitle);
-    CloseOnEscape(*this);
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
     open_ = new QPushButton(kOpenFile, this);
     open_->setObjectName("cmdOpen");
-    frame_ = new AnalysisFrame(*this, {kWindowTitle, kCancel, kCancelled, kWritten, kCannotWrite,
-                                       kExportRows, kExportWorkbook, kExportPdf, kSummaryName});
+    frame_ = new AnalysisFrame(*this, {kWindowTitle, kCancelled, kExportRows, kSummaryName});
     status_ = frame_->Status();
     status_->setText(kNoFile);
     top->addWidget(open_);
@@ -464,18 +461,7 @@ WeatherWindow::~WeatherWindow() {
 
 void WeatherWindow::showEvent(QShowEvent* event) {
     FollowMain();
-    // On a small screen, or at a large scale, the window fits the screen (its
-    // frame included) so that Run and the exports stay within reach.
-    if (const QScreen* s = screen(); s && !fitted_) {
-        fitted_ = true;
-        const QRect area = s->availableGeometry();
-        const QSize frame(24, 48);
-        const QSize fit = size().boundedTo(area.size() - frame);
-        if (fit != size()) {
-            resize(fit);
-            move(area.topLeft() + QPoint(frame.width() / 2, frame.height() / 2));
-        }
-    }
+    frame_->FitToScreenOnce();
     QWidget::showEvent(event);
 }
 

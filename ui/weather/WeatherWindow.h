@@ -106,7 +106,6 @@ private:
     // The component objects of the comparison's threads.
     std::vector<std::unique_ptr<ComponentLoader>> components_;
     bool stale_ = false;
-    bool fitted_ = false;
 
     QLabel* status_ = nullptr; // the frame's
     QLabel* design_ = nullptr;

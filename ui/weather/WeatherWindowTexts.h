@@ -1,7 +1,19 @@
 // The captions and messages of the weather year window.
 #pragma once
 
+#include "AnalysisTexts.h"
+
 namespace kestrix::ui::weather {
+
+// The words every analysis window shares.
+using frame::kCancel;
+using frame::kCannotWrite;
+using frame::kExportPdf;
+using frame::kExportWorkbook;
+using frame::kExportWorkbookTitle;
+using frame::kPdfFilter;
+using frame::kWorkbookFilter;
+using frame::kWritten;
 
 inline constexpr const char* kWindowTitle = "Weather Year";
 inline constexpr const char* kOpenFile = "&Open Weather File…";
@@ -31,27 +43,19 @@ inline constexpr const char* kFromFile = "0.4 % of file";
 inline constexpr const char* kNone = "none";
 
 inline constexpr const char* kRun = "&Run the Year";
-inline constexpr const char* kCancel = "Cancel";
 inline constexpr const char* kUseDesign = "Use the 0.4 % Point as the &Design Case";
 inline constexpr const char* kCompare = "&Compare the Rotors over the Year";
 inline constexpr const char* kUseModel = "Use the &Model of the Row";
 inline constexpr const char* kExportRows = "E&xport Hours…";
-inline constexpr const char* kExportWorkbook = "Export &Workbook…";
-inline constexpr const char* kExportPdf = "Export &PDF…";
 inline constexpr const char* kExportRowsTitle = "Export the Hours as CSV";
-inline constexpr const char* kExportWorkbookTitle = "Export the Workbook";
 inline constexpr const char* kExportPdfTitle = "Export the Year as PDF";
 inline constexpr const char* kCsvFilter = "CSV files (*.csv)";
-inline constexpr const char* kWorkbookFilter = "Excel workbooks (*.xlsx)";
-inline constexpr const char* kPdfFilter = "PDF files (*.pdf)";
 inline constexpr const char* kCalculating = "Calculating…";
 inline constexpr const char* kComparing = "Comparing the rotors…";
 inline constexpr const char* kCancelled = "Cancelled; nothing was changed.";
 inline constexpr const char* kDone = "Done.";
-inline constexpr const char* kWritten = "Written: ";
 inline constexpr const char* kCannotRead = "The weather file cannot be read.";
 inline constexpr const char* kCannotRun = "The year cannot be run.";
-inline constexpr const char* kCannotWrite = "The file could not be written.";
 inline constexpr const char* kNoComponent = "The psychrometric component could not be created.";
 
 // Whether the shown year is the main window's case.
