@@ -294,6 +294,10 @@ TEST_F(WeatherWindowTest, AChangedOrUncalculatedMainWindowMarksTheYearStale) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(weather->Stale());
     EXPECT_TRUE(StaleNote().contains("has changed")) << StaleNote().toStdString();
+    if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR")) {
+        weather->findChild<QTabWidget*>("tabWeather")->setCurrentIndex(1);
+        weather->grab().save(QString(dir) + "/weather-window-stale.png");
+    }
     Click("cmdRun");
     WaitForRun();
     EXPECT_FALSE(weather->Stale());

@@ -579,9 +579,11 @@ void WeatherWindow::FollowMain() {
     if (main_.Port().Enabled(ctl::CmdCalc))
         return SetStale(kRequiresCalc);
     if (!SameCase(*ran_, c)) {
-        const QString ran =
-            QString("%1 at %2 scfm")
-                .arg(Q(ran_->ModelName), Q(FormatNumber(ran_->Vsa, "#,##0", SeparatorsInUse())));
+        const QString ran = QString("%1 at %2 %3")
+                                .arg(Q(ran_->ModelName),
+                                     Q(FormatNumber(si ? ScfmToM3h(ran_->Vsa) : ran_->Vsa, "#,##0",
+                                                    SeparatorsInUse())),
+                                     si ? "scmh" : "scfm");
         return SetStale(QString(kCaseChanged).arg(ran));
     }
     SetStale({});
