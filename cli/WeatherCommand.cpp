@@ -348,8 +348,8 @@ int RunWeather(const std::vector<std::string>& args) {
     CalcSession session(options, command);
     if (const int status = session.Run())
         return status;
-    const Separators separators{session.Port().DecimalPoint(), session.Port().GroupSeparator()};
-    const DesignCase& calculated = session.Form().Case();
+    const Separators separators = session.NumberSeparators();
+    const DesignCase& calculated = session.Case();
 
     // The site: the file's elevation in whole feet unless --elev named
     // another; the pressure model in force; the volume the case runs at, and
@@ -395,7 +395,7 @@ int RunWeather(const std::vector<std::string>& args) {
         base.Tra = in.Tra;
         base.Wra = in.Wra;
     }
-    analysis::CaseRunner runner(base, session.Form().Component(), separators);
+    analysis::CaseRunner runner(base, session.Component(), separators);
     if (haveModel && !runner.UseModel(model)) {
         std::string all;
         for (const std::string& m : runner.CatalogueModels())
@@ -415,7 +415,7 @@ int RunWeather(const std::vector<std::string>& args) {
     std::optional<analysis::WeatherWorkbook> book;
     if (!w.xlsx.empty())
         book.emplace(w.xlsx, base.SIUnits);
-    analysis::WeatherYear year(runner, session.Form().Component(), file, h, site);
+    analysis::WeatherYear year(runner, session.Component(), file, h, site);
     if (rows || book)
         year.SetHourSink([&rows, &book](const analysis::WeatherHourResult& r) {
             if (rows)

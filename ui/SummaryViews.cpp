@@ -25,6 +25,9 @@ QTableWidget* MakeSummaryTable(QWidget* parent, const char* accessibleName) {
     table->horizontalHeader()->setStretchLastSection(true);
     table->setWordWrap(false);
     table->setAccessibleName(accessibleName);
+    // Tab and Shift+Tab leave the table for the next control; the arrows
+    // move within it.
+    table->setTabKeyNavigation(false);
     return table;
 }
 

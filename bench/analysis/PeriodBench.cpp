@@ -114,7 +114,7 @@ void WeatherYearFromEpw(benchmark::State& state) {
         const analysis::WeatherReading reading = analysis::ParseWeather(epw);
         if (!reading.file)
             state.SkipWithError(reading.error.c_str());
-        analysis::WeatherYear year(runner, w.session->Form().Component(), *reading.file, {}, site);
+        analysis::WeatherYear year(runner, w.session->Component(), *reading.file, {}, site);
         year.Run();
         if (year.Summary().total.dehumHours < 3000)
             state.SkipWithError("not a humid year");
@@ -129,7 +129,7 @@ BENCHMARK(WeatherYearFromEpw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUT
 void WeatherYearTenModels(benchmark::State& state) {
     Window w;
     const analysis::WeatherReading reading = analysis::ParseWeather(HumidEpwYear());
-    analysis::CaseRunner runner(w.session->Form().Case(), w.session->Form().Component());
+    analysis::CaseRunner runner(w.session->Case(), w.session->Component());
     std::vector<std::string> models = runner.CatalogueModels();
     models.resize(std::min<std::size_t>(models.size(), 10));
     analysis::WeatherSite site;

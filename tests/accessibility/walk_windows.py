@@ -81,6 +81,21 @@ CAPTIONS = {
     "si-acfm": ["acmh"],
 }
 
+# The names a tool window must read, by unit system: fields named with their
+# units.
+WINDOW_EXPECTED = {
+    "Weather Year": {
+        "ip": ["Room dry bulb, °F", "Room humidity limit, %", "Lowest coil leaving dry bulb, °F",
+               "Design room sensible load, Btu/h", "Schedule, from hour", "Schedule, to hour",
+               "Recovered (free)", "New heat", "Currency"],
+        "si": ["Room dry bulb, °C", "Lowest coil leaving dry bulb, °C",
+               "Design room sensible load, W", "Schedule, from hour", "Schedule, to hour"],
+        "si-acfm": [],
+    },
+}
+# Tool windows read as frames or dialogs, not as a filler.
+WINDOW_ROLES = (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG, pyatspi.ROLE_WINDOW)
+
 # The tool windows and dialogs: the menu path that opens each and its title.
 WINDOWS = [
     (("View", "Psychrometric Chart"), "Psychrometric Chart"),
@@ -165,6 +180,10 @@ def faults_of(found):
         if name != name.strip() or "  " in name:
             faults.append(f"{scope}: {role} named with blanks: {name!r}")
         key = (scope, name)
+        # A tab list reads as the tab it shows (Qt's way): the same name as
+        # that tab, not a second control.
+        if key in seen and {seen[key], role} == {"page tab list", "page tab"}:
+            continue
         if key in seen:
             faults.append(f"{scope}: two controls named {name!r} ({seen[key]}, {role})")
         seen[key] = role
@@ -314,6 +333,12 @@ def main():
                 found = []
                 walk(window, scope, found)
                 failures += faults_of(found)
+                if title and window.getRole() not in WINDOW_ROLES:
+                    failures.append(f"{scope}: read as {window.getRoleName()}, not a frame")
+                window_names = {n for _, _, n, _ in found}
+                for expected in WINDOW_EXPECTED.get(title, {}).get(units, []):
+                    if expected not in window_names:
+                        failures.append(f"{scope}: no control named {expected!r}")
                 if listing:
                     print(f"== {scope}")
                     for _, role, name, interactive in found:

@@ -13,7 +13,10 @@
 #include "period/PeriodWindow.h"
 #include "period/PeriodWindowTexts.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QBarCategoryAxis>
 #include <QChartView>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,8 +28,10 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTest>
 #include <QValueAxis>
 
+#include <cstdlib>
 #include <fstream>
 
 namespace kestrix::ui::test {
@@ -112,6 +117,8 @@ TEST_F(PeriodWindowTest, OpensRunsShowsTheSummaryAndExports) {
     for (const analysis::SummaryLine& l : analysis::SummaryLines(expected.Summary(), {}))
         EXPECT_EQ(Cell(l.label.c_str()), QString::fromStdString(l.value)) << l.label;
     EXPECT_EQ(Cell(analysis::text::kMoistureRemoved, 2), "lb");
+    if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"))
+        period->grab().save(QString(dir) + "/period-window.png");
 
     // The main window moves on; the exports still write the case shown.
     const double vsa = c.Vsa;
@@ -412,6 +419,56 @@ TEST_F(PeriodWindowTest, PdfListsTheInputsUsedEveryWarningAndTheSkippedRows) {
     for (const QString& w : want)
         EXPECT_TRUE(text.contains(w)) << w.toStdString();
     EXPECT_FALSE(text.contains("…"));
+}
+
+// The plots read at a glance and to a screen reader: each vertical axis
+// titled with its unit, numbers grouped, the heat axis through zero, month
+// and day labels short; a description with the largest value; the window a
+// frame; and Tab leaves the summary table instead of walking its cells.
+TEST_F(PeriodWindowTest, PlotsAreTitledDescribedAndTheTableLetsTabLeave) {
+    std::string days = "time,toa,woa,tra,wra\n";
+    for (int d = 1; d <= 3; ++d)
+        for (int h = 0; h < 24; ++h)
+            days += "2024-07-0" + std::to_string(d) + "T" + (h < 10 ? "0" : "") +
+                    std::to_string(h) + ":00,50,51.8,75," + std::to_string(60 + d) + "\n";
+    Click("cmdOpen", Write("days.csv", days));
+    WaitForRun();
+    auto* bars = period->findChild<QChartView*>("chtBars");
+    auto* curve = period->findChild<QChartView*>("chtDuration");
+    ASSERT_TRUE(bars && curve);
+    QStringList titles;
+    for (QChartView* view : {bars, curve}) {
+        EXPECT_TRUE(view->chart()->localizeNumbers());
+        EXPECT_EQ(view->chart()->locale().groupSeparator(), ",");
+        for (QAbstractAxis* axis : view->chart()->axes(Qt::Vertical))
+            titles << axis->titleText();
+        EXPECT_TRUE(view->accessibleDescription().contains("largest"))
+            << view->accessibleDescription().toStdString();
+        QAccessibleInterface* plot = QAccessible::queryAccessibleInterface(view);
+        ASSERT_NE(plot, nullptr);
+        EXPECT_EQ(plot->role(), QAccessible::Chart);
+    }
+    EXPECT_EQ(titles, QStringList({"Moisture, lb", "Total heat, kBtu", "Supply moisture, gr/lb"}));
+    // The total heat exchanged is below zero here; its axis still reaches zero.
+    auto* heat = qobject_cast<QValueAxis*>(bars->chart()->axes(Qt::Vertical).at(1));
+    ASSERT_NE(heat, nullptr);
+    EXPECT_LT(heat->min(), 0);
+    EXPECT_GE(heat->max(), 0);
+    auto* x = qobject_cast<QBarCategoryAxis*>(bars->chart()->axes(Qt::Horizontal).at(0));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->categories(), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(x->titleText(), "July 2024");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(period)->role(), QAccessible::Window);
+
+    period->activateWindow();
+    QTableWidget* table = period->SummaryTable();
+    table->setFocus();
+    table->setCurrentCell(0, 0);
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bars);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), period->findChild<QWidget*>("cmdOpen"));
 }
 
 // Rows that are all alike (a design day held constant) still plot: a flat

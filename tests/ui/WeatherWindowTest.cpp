@@ -1,32 +1,51 @@
 // Tools > Weather Year… under the offscreen platform: a weather file opened
-// through the dialog seam runs its year in chunks, the summary shows what the
-// analysis library computes, the design point becomes the design case, the
-// exports write their files, and a file that is no weather file leaves
-// everything as it was.
+// through the dialog seam runs its year in chunks on the main window's
+// calculated case; the summary shows what the analysis library computes; the
+// settings are kept in inch-pound units, follow the units in force and are
+// checked where they are typed; the design point carries the site's
+// elevation into the design case; a changed or uncalculated main window
+// marks the shown year stale; the rotors compared over the year can give the
+// case its model; the exports write their files; a file that is no weather
+// file leaves everything as it was.
 #include "ProjectTestSupport.h"
 #include "UiTestSupport.h"
 
+#include "Settings.h"
 #include "WeatherOutput.h"
+#include "weather/SettingField.h"
 #include "weather/WeatherWindow.h"
+#include "weather/WeatherWindowTexts.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QChartView>
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace kestrix::ui::test {
 namespace {
 
-class WeatherWindowTest : public ScriptedWindow {
+using weather::SettingField;
+
+class WeatherWindowTest : public ProjectWindow {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(files.isValid());
-        ScriptedWindow::SetUp();
+        ProjectWindow::SetUp();
+        Show();
+    }
+    void Show() {
         QAction* item = window->findChild<QAction*>("mnuToolsWeather");
         ASSERT_NE(item, nullptr);
         item->trigger();
@@ -48,14 +67,41 @@ protected:
         while (weather->Busy() && t.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_FALSE(weather->Busy());
+        // The main window's queued notices.
+        QCoreApplication::processEvents();
     }
-    QString Cell(const char* label) const {
+    QString Cell(const std::string& label) const {
         auto* table = weather->findChild<QTableWidget*>("tblSummary");
         for (int r = 0; r < table->rowCount(); ++r)
-            if (table->item(r, 0)->text() == label)
+            if (table->item(r, 0)->text() == QString::fromStdString(label))
                 return table->item(r, 1)->text();
         return "(no row)";
     }
+    SettingField* Field(const char* name) const {
+        auto* f = weather->findChild<SettingField*>(name);
+        EXPECT_NE(f, nullptr) << name;
+        return f;
+    }
+    // Types text into a field and leaves it, as the user does.
+    void Type(const char* name, const QString& text) {
+        SettingField* f = Field(name);
+        f->setText(text);
+        f->Commit();
+    }
+    // The file with its station lifted to elevationM.
+    QString Elevated(double elevationM) {
+        std::ifstream in(days.toStdString());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        const std::size_t end = s.find('\n');
+        const std::size_t comma = s.rfind(',', end);
+        s.replace(comma + 1, end - comma - 1, std::to_string(elevationM));
+        const QString path = files.filePath("high.epw");
+        std::ofstream(path.toStdString(), std::ios::binary) << s;
+        return path;
+    }
+    QString StaleNote() const { return weather->findChild<QLabel*>("lblStale")->text(); }
 
     QTemporaryDir files;
     WeatherWindow* weather = nullptr;
@@ -64,15 +110,48 @@ protected:
 
 TEST_F(WeatherWindowTest, OpensRunsShowsTheYearAndExports) {
     Click("cmdOpen", days);
+    ASSERT_EQ(dialogs->asked.size(), 1u);
+    // The default filter takes the files as engineers name them.
+    const QString filter = dialogs->asked[0].filter.section(";;", 0, 0);
+    for (const char* pattern : {"*.epw", "*.tmy3", "*.csv"})
+        EXPECT_TRUE(filter.contains(pattern)) << filter.toStdString();
     WaitForRun();
     const analysis::WeatherSummary* s = weather->Summary();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->fileHours, 72u);
-    EXPECT_EQ(s->total.runningHours, 72);
-    EXPECT_EQ(Cell("Running hours"), "72");
-    EXPECT_EQ(Cell("Rotor model"), QString::fromStdString(window->Form().Case().ModelName));
-    if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"))
+    EXPECT_EQ(s->total.Hours(), 72);
+    EXPECT_EQ(s->model, window->Form().Case().ModelName);
+    const Separators sep{window->Port().DecimalPoint(), window->Port().GroupSeparator()};
+    for (const auto& lines :
+         {analysis::WeatherResultLines(*s, sep), analysis::WeatherDesignLines(*s, sep),
+          analysis::WeatherAssumptionLines(*s, sep)})
+        for (const analysis::WeatherLine& l : lines)
+            EXPECT_EQ(Cell(l.label), QString::fromStdString(l.value)) << l.label;
+    // Three days, not a year: the note above the table says so.
+    ASSERT_FALSE(s->notes.empty());
+    EXPECT_TRUE(weather->findChild<QLabel*>("lblNote")->text().contains(
+        QString::fromStdString(s->notes.front())));
+    EXPECT_FALSE(weather->Stale());
+    if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR")) {
+        weather->findChild<QTabWidget*>("tabWeather")->setCurrentIndex(1);
+        weather->grab().save(QString(dir) + "/weather-window-summary.png");
+        weather->findChild<QTabWidget*>("tabWeather")->setCurrentIndex(2);
+        weather->grab().save(QString(dir) + "/weather-window-hours.png");
+        weather->findChild<QTabWidget*>("tabWeather")->setCurrentIndex(3);
+        weather->grab().save(QString(dir) + "/weather-window-energy.png");
+        weather->findChild<QTabWidget*>("tabWeather")->setCurrentIndex(4);
+        weather->grab().save(QString(dir) + "/weather-window-rotors.png");
+        weather->findChild<QTabWidget*>("tabWeather")->setCurrentIndex(0);
         weather->grab().save(QString(dir) + "/weather-window.png");
+    }
+
+    // Both plots say what they show and the largest value.
+    for (const char* name : {"chtHours", "chtEnergy"}) {
+        auto* plot = weather->findChild<QChartView*>(name);
+        ASSERT_NE(plot, nullptr);
+        EXPECT_TRUE(plot->accessibleDescription().contains("largest"))
+            << plot->accessibleDescription().toStdString();
+    }
 
     const QString rows = files.filePath("hours.csv");
     const QString book = files.filePath("year.xlsx");
@@ -86,30 +165,236 @@ TEST_F(WeatherWindowTest, OpensRunsShowsTheYearAndExports) {
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(csv.readAll().count('\n'), 73); // the heading and 72 hours
     EXPECT_TRUE(Recorder->shown.empty());
+    if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"))
+        QFile::copy(pdf, QString(dir) + "/weather-year.pdf");
 }
 
-TEST_F(WeatherWindowTest, TheSettingsChangeTheYearAndAreKept) {
+// The store holds inch-pound numbers under names that say so; the fields show
+// and read them in the units in force, and follow Main Units while open.
+TEST_F(WeatherWindowTest, TheSettingsFollowTheUnitsAndAreKeptInInchPound) {
+    Type("txtRoomDb", "77");
+    EXPECT_DOUBLE_EQ(weather->Handler().roomDb, 77);
+    EXPECT_EQ(Field("txtRoomDb")->accessibleName(), "Room dry bulb, °F");
+
+    ChooseMainUnits(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Field("txtRoomDb")->text(), "25.0");
+    EXPECT_EQ(Field("txtRoomDb")->accessibleName(), "Room dry bulb, °C");
+    EXPECT_EQ(Field("txtRoomSensible")->Unit(), "W");
+    // Unchanged by the switch.
+    EXPECT_DOUBLE_EQ(weather->Handler().roomDb, 77);
+    Type("txtCoilMin", "10");
+    EXPECT_DOUBLE_EQ(weather->Handler().coilMinDb, 50);
+
     Click("cmdOpen", days);
     WaitForRun();
-    const double coilBefore = weather->Summary()->total.coilRotorBtu;
-    weather->findChild<QDoubleSpinBox*>("txtCoilDb")->setValue(52);
-    Click("cmdRun");
-    WaitForRun();
-    EXPECT_NE(weather->Summary()->total.coilRotorBtu, coilBefore);
-    EXPECT_DOUBLE_EQ(weather->Handler().coilDb, 52);
-    EXPECT_EQ(ReadSetting("WeatherCoilDb"), std::optional<std::string>("52"));
+    EXPECT_DOUBLE_EQ(weather->Summary()->settings.roomDb, 77);
+    EXPECT_EQ(ReadSetting("WeatherRoomDbF"), std::optional<std::string>("77"));
+    EXPECT_EQ(ReadSetting("WeatherCoilMinF"), std::optional<std::string>("50"));
+
+    // The next start shows the stored numbers in the units then in force.
+    weather = nullptr;
+    WriteSetting("SIUnits", "True");
+    Restart();
+    Show();
+    EXPECT_TRUE(window->Form().Case().SIUnits);
+    EXPECT_EQ(Field("txtRoomDb")->text(), "25.0");
+    EXPECT_DOUBLE_EQ(weather->Handler().roomDb, 77);
 }
 
-TEST_F(WeatherWindowTest, TheDesignPointBecomesTheDesignCase) {
+// A typed value that is no number, not whole where hours are asked, or out
+// of its range is refused where it is typed, naming the field; the field
+// shows its value again and nothing else changes.
+TEST_F(WeatherWindowTest, AValueOutOfRangeIsRefusedWhereItIsTyped) {
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* named;
+    } cases[] = {
+        {"txtRoomDb", "23.3", "Room dry bulb"},
+        {"txtHoursFrom", "25", "Schedule, from hour"},
+        {"txtHoursTo", "1.5", "Schedule, to hour"},
+        {"txtOutdoorFraction", "0", "Outdoor-air fraction"},
+        {"txtRoomShr", "1.2", "Room sensible heat ratio"},
+        {"txtRoomRh", "abc", "Room humidity limit"},
+        {"txtRoomSensible", "-100", "Design room sensible load"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        Recorder->shown.clear();
+        const analysis::AirHandler before = weather->Handler();
+        const QString shown = Field(c.field)->text();
+        Type(c.field, c.typed);
+        ASSERT_EQ(Recorder->shown.size(), 1u);
+        EXPECT_TRUE(Recorder->shown[0].text.startsWith(c.named))
+            << Recorder->shown[0].text.toStdString();
+        EXPECT_TRUE(Recorder->shown[0].text.contains(c.typed));
+        EXPECT_EQ(Field(c.field)->text(), shown);
+        const analysis::AirHandler after = weather->Handler();
+        EXPECT_EQ(after.roomDb, before.roomDb);
+        EXPECT_EQ(after.scheduleStart, before.scheduleStart);
+        EXPECT_EQ(after.scheduleEnd, before.scheduleEnd);
+        EXPECT_EQ(after.outdoorFraction, before.outdoorFraction);
+        EXPECT_EQ(after.roomShr, before.roomShr);
+        EXPECT_EQ(after.roomSensibleBtuh, before.roomSensibleBtuh);
+    }
+}
+
+// A schedule from 22 to 6 runs the night: 8 of each day's 24 hours.
+TEST_F(WeatherWindowTest, AnOvernightScheduleIsAccepted) {
+    Type("txtHoursFrom", "22");
+    Type("txtHoursTo", "6");
+    EXPECT_TRUE(Recorder->shown.empty());
     Click("cmdOpen", days);
     WaitForRun();
+    ASSERT_NE(weather->Summary(), nullptr);
+    EXPECT_EQ(weather->Summary()->settings.scheduleStart, 22);
+    EXPECT_EQ(weather->Summary()->settings.scheduleEnd, 6);
+    EXPECT_EQ(weather->Summary()->total.offHours, 72 - 3 * 8);
+    EXPECT_TRUE(Recorder->shown.empty());
+}
+
+// The design point made the design case is at the site: the main window
+// takes the file's elevation, and its moisture reads as the point's.
+TEST_F(WeatherWindowTest, TheDesignPointBecomesTheDesignCaseAtTheSite) {
+    Click("cmdOpen", Elevated(1609.1));
+    WaitForRun();
+    Recorder->shown.clear();
     Click("cmdUseDesign");
     const DesignCase& c = window->Form().Case();
-    // Off-coil at the coil's leaving state, return/mixed 30 % outdoor air.
-    EXPECT_DOUBLE_EQ(c.Toa, 50);
-    EXPECT_NEAR(c.Woa, 50.73, 0.01);
-    EXPECT_GT(c.Wra, 65);
+    EXPECT_DOUBLE_EQ(c.Elev, 5279);
+    const analysis::WeatherSummary& s = *weather->Summary();
+    const core::Inputs in = analysis::DesignCaseInputs(s.design.dp04, s.settings, s.site);
+    EXPECT_NEAR(c.Toa, in.Toa, 0.05);
+    EXPECT_NEAR(c.Woa, in.Woa, 0.05);
+    EXPECT_NEAR(c.Wra, in.Wra, 0.05);
+    for (const auto& shown : Recorder->shown)
+        EXPECT_FALSE(shown.text.contains("saturat", Qt::CaseInsensitive))
+            << shown.text.toStdString();
     EXPECT_FALSE(window->findChild<QPushButton*>("CmdCalc")->isEnabled());
+}
+
+// The year is the main window's calculated case: typing there without Calc,
+// or a Calc that changes the case, marks the shown year stale; Run refuses
+// uncalculated typing and clears the mark once run again.
+TEST_F(WeatherWindowTest, AChangedOrUncalculatedMainWindowMarksTheYearStale) {
+    Click("cmdOpen", days);
+    WaitForRun();
+    ASSERT_FALSE(weather->Stale());
+    window->Port().SetText(ctl::txtVsa, "4000");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(weather->Stale());
+    EXPECT_TRUE(StaleNote().startsWith(weather::kRequiresCalc)) << StaleNote().toStdString();
+    Click("cmdRun");
+    ASSERT_EQ(Recorder->shown.size(), 1u);
+    EXPECT_TRUE(Recorder->shown[0].text.contains(weather::kRequiresCalc));
+    EXPECT_FALSE(weather->Busy());
+
+    window->CmdCalc_Click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(weather->Stale());
+    EXPECT_TRUE(StaleNote().contains("has changed")) << StaleNote().toStdString();
+    if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR")) {
+        weather->findChild<QTabWidget*>("tabWeather")->setCurrentIndex(1);
+        weather->grab().save(QString(dir) + "/weather-window-stale.png");
+    }
+    Click("cmdRun");
+    WaitForRun();
+    EXPECT_FALSE(weather->Stale());
+    EXPECT_DOUBLE_EQ(weather->Summary()->site.volumeScfm, window->Form().Case().Vsa);
+}
+
+// Every model the case lists, over the same hours; a row's model becomes the
+// case's.
+TEST_F(WeatherWindowTest, TheRotorsComparedGiveTheCaseItsModel) {
+    Click("cmdOpen", days);
+    WaitForRun();
+    Click("cmdCompare");
+    WaitForRun();
+    const std::vector<analysis::RotorYear>& rotors = weather->Rotors();
+    ASSERT_FALSE(rotors.empty());
+    auto* table = weather->findChild<QTableWidget*>("tblRotors");
+    ASSERT_EQ(table->rowCount(), static_cast<int>(rotors.size()));
+    if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"))
+        weather->grab().save(QString(dir) + "/weather-window-rotors.png");
+    int other = -1;
+    for (std::size_t i = 0; i < rotors.size(); ++i)
+        if (rotors[i].model != window->Form().Case().ModelName)
+            other = static_cast<int>(i);
+    if (other < 0)
+        GTEST_SKIP() << "the case lists one model";
+    table->setCurrentCell(other, 0);
+    Click("cmdUseModel");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Form().Case().ModelName, rotors[static_cast<std::size_t>(other)].model);
+    EXPECT_TRUE(weather->Stale());
+}
+
+// The PDF states every assumption (the project, the file and its station, the
+// airflow, the model, the reheat source, the price and its currency), the
+// months by name and the rotors compared, nothing cut at the page's edge.
+TEST_F(WeatherWindowTest, ThePdfStatesEveryAssumption) {
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
+    Type("txtPrice", "0.12");
+    Type("txtFirstCost", "25000");
+    weather->findChild<QLineEdit*>("txtCurrency")->setText("EUR");
+    weather->findChild<QRadioButton*>("optReheatNew")->setChecked(true);
+    Click("cmdOpen", days);
+    WaitForRun();
+    Click("cmdCompare");
+    WaitForRun();
+    ASSERT_FALSE(weather->Rotors().empty());
+    const QString pdf = files.filePath("year.pdf");
+    Click("cmdExportPdf", pdf);
+    QProcess process;
+    process.start(pdftotext, {"-layout", pdf, "-"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const analysis::WeatherSummary& s = *weather->Summary();
+    const QStringList want = {"Harbour Point",
+                              "july-3days.epw",
+                              "Supply air volume",
+                              QString::fromStdString(s.model),
+                              "Reheat source",
+                              "new heat",
+                              "0.120",
+                              "EUR",
+                              "January",
+                              "December",
+                              "Cost saved (EUR)",
+                              QString::fromStdString(weather->Rotors().back().model)};
+    for (const QString& w : want)
+        EXPECT_TRUE(text.contains(w)) << w.toStdString();
+    EXPECT_TRUE(Recorder->shown.empty());
+}
+
+// A window that goes away while the rotors are compared on their threads
+// stops them first: nothing runs on after the component objects are gone.
+TEST_F(WeatherWindowTest, AWindowDestroyedDuringAComparisonStopsItsThreads) {
+    Click("cmdOpen", days);
+    WaitForRun();
+    Click("cmdCompare");
+    ASSERT_TRUE(weather->Busy());
+    delete weather;
+    weather = nullptr;
+    QCoreApplication::processEvents();
+    // The main window goes on calculating.
+    window->Port().SetText(ctl::txtVsa, "700");
+    window->CmdCalc_Click();
+    EXPECT_DOUBLE_EQ(window->Form().Case().Vsa, 700);
+}
+
+// At twice the scale the window fits a 1600 x 1100 screen: its smallest size
+// is at most 800 x 550 (less a frame) in the window's own pixels.
+TEST_F(WeatherWindowTest, FitsASmallScreen) {
+    Click("cmdOpen", days);
+    WaitForRun();
+    const QSize least = weather->minimumSizeHint();
+    EXPECT_LE(least.width(), 800 - 24);
+    EXPECT_LE(least.height(), 550 - 48);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(weather)->role(), QAccessible::Window);
 }
 
 TEST_F(WeatherWindowTest, AFileThatIsNoWeatherFileIsRefusedAndNothingChanges) {

@@ -2,6 +2,7 @@
 
 #include "Keyboard.h"
 #include "PeriodCsv.h"
+#include "PeriodJob.h"
 #include "PeriodOutput.h"
 #include "PeriodTexts.h"
 #include "PeriodWindowTexts.h"
@@ -36,7 +37,6 @@
 #include <QSplitter>
 #include <QSvgRenderer>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -55,47 +55,52 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// The data's range (flat data padded), in round tick values with as many
-// decimals as the range needs.
-void NiceAxis(QValueAxis* axis, double lo, double hi) {
-    const PlotRange padded = PaddedRange(lo, hi);
-    axis->setRange(padded.min, padded.max);
-    axis->applyNiceNumbers();
-    // Enough decimals that neighbouring ticks differ, however small the range.
-    const double range = axis->max() - axis->min();
-    if (range < 1e-4) {
-        axis->setLabelFormat("%.2e");
-        return;
+// A bar's label: "2024-07" as "Jul" ("Jul 2024" when the bars span more
+// than one year), a day "2024-07-14" as "14" (the axis names the month); any
+// other label as it is.
+QString GroupLabel(const QString& label, analysis::PeriodSummary::Grouping grouping, bool years) {
+    const QLocale c = QLocale::c();
+    if (grouping == analysis::PeriodSummary::Grouping::Month) {
+        const QDate d = QDate::fromString(label.left(7) + "-01", "yyyy-MM-dd");
+        if (d.isValid())
+            return c.monthName(d.month(), QLocale::ShortFormat) +
+                   (years ? " " + QString::number(d.year()) : QString());
     }
-    const int decimals =
-        range >= 20 ? 0 : std::clamp(static_cast<int>(std::ceil(-std::log10(range))) + 1, 1, 6);
-    axis->setLabelFormat(QString("%.%1f").arg(decimals));
+    if (grouping == analysis::PeriodSummary::Grouping::Day) {
+        const QDate d = QDate::fromString(label.left(10), "yyyy-MM-dd");
+        if (d.isValid())
+            return QString::number(d.day());
+    }
+    return QString(label).replace('\n', ' ');
+}
+
+// The axis over lo to hi with zero in it, the far end off the data.
+void FitFromZero(QValueAxis& axis, double lo, double hi) {
+    if (!std::isfinite(lo) || !std::isfinite(hi))
+        return FitAxis(axis, lo, hi);
+    lo = std::min(lo, 0.0);
+    hi = std::max(hi, 0.0);
+    const double pad = 0.05 * (hi - lo);
+    FitAxis(axis, lo < 0 ? lo - pad : lo, hi > 0 ? hi + pad : hi);
 }
 
 } // namespace
 
-// One pass over a file: its reader, the analysis and what to do at the end.
-struct PeriodWindow::Job {
-    std::unique_ptr<analysis::PeriodCsvReader> reader;
-    std::unique_ptr<analysis::PeriodAnalysis> analysis;
-    std::function<void(analysis::PeriodAnalysis&)> done;
-};
-
 PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     : QWidget(parent, Qt::Window), main_(main) {
     setObjectName("frmPeriod");
-    setWindowTitle(kWindowTitle);
-    CloseOnEscape(*this);
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
     open_ = new QPushButton(kOpenFile, this);
     open_->setObjectName("cmdOpen");
+    frame_ = new AnalysisFrame(*this, {kWindowTitle, kCancelled, kExportRows, kSummaryName});
+    frame_->AddIdleControl(*open_);
+    frame_->SetIdleFocus([this] { return open_; });
     model_ = new QLabel(this);
     model_->setObjectName("lblModel");
-    status_ = new QLabel(kNoFile, this);
-    status_->setObjectName("lblStatus");
-    status_->setWordWrap(true);
+    status_ = frame_->Status();
+    status_->setText(kNoFile);
     top->addWidget(open_);
     top->addWidget(model_);
     top->addWidget(status_, 1);
@@ -106,13 +111,8 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     layout->addWidget(units_);
 
     auto* run = new QHBoxLayout;
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName("barProgress");
-    progress_->setRange(0, 1000);
-    cancel_ = new QPushButton(kCancel, this);
-    cancel_->setObjectName("cmdCancel");
-    run->addWidget(progress_, 1);
-    run->addWidget(cancel_);
+    run->addWidget(frame_->ProgressBar(), 1);
+    run->addWidget(frame_->CancelButton());
     layout->addLayout(run);
 
     // The summary: a note on the file above the table, the warnings and the
@@ -126,7 +126,7 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     note_->setWordWrap(true);
     note_->setAccessibleName(kNoteName);
     note_->setStyleSheet("QLabel { color: #8a4b00; font-weight: bold; }");
-    table_ = MakeSummaryTable(summary, kSummaryName);
+    table_ = frame_->Table();
     // The values and units always whole; the quantities take what is left.
     table_->horizontalHeader()->setStretchLastSection(false);
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -173,37 +173,24 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     splitter->setSizes({460, 640});
     layout->addWidget(splitter, 1);
 
-    auto* exports = new QHBoxLayout;
-    exportRows_ = new QPushButton(kExportRows, this);
-    exportRows_->setObjectName("cmdExportRows");
-    exportBook_ = new QPushButton(kExportWorkbook, this);
-    exportBook_->setObjectName("cmdExportWorkbook");
-    exportPdf_ = new QPushButton(kExportPdf, this);
-    exportPdf_->setObjectName("cmdExportPdf");
-    exports->addStretch(1);
-    exports->addWidget(exportRows_);
-    exports->addWidget(exportBook_);
-    exports->addWidget(exportPdf_);
-    layout->addLayout(exports);
+    frame_->AddExportRow(*layout);
 
-    timer_ = new QTimer(this);
-    timer_->setInterval(0);
-    connect(timer_, &QTimer::timeout, this, &PeriodWindow::Step);
     connect(open_, &QPushButton::clicked, this, &PeriodWindow::OpenFile);
-    connect(cancel_, &QPushButton::clicked, this, &PeriodWindow::Cancel);
-    connect(exportRows_, &QPushButton::clicked, this, &PeriodWindow::ExportRows);
-    connect(exportBook_, &QPushButton::clicked, this, &PeriodWindow::ExportWorkbook);
-    connect(exportPdf_, &QPushButton::clicked, this, &PeriodWindow::ExportPdf);
+    connect(frame_->ExportRowsButton(), &QPushButton::clicked, this, &PeriodWindow::ExportRows);
+    connect(frame_->ExportWorkbookButton(), &QPushButton::clicked, this,
+            &PeriodWindow::ExportWorkbook);
+    connect(frame_->ExportPdfButton(), &QPushButton::clicked, this, &PeriodWindow::ExportPdf);
+    connect(frame_, &AnalysisFrame::RunEnded, this, &PeriodWindow::RunEnded);
 
     // Through the window as its parts stand: the file, the run, the summary,
     // the plots, the exports.
-    setTabOrder(open_, cancel_);
-    setTabOrder(cancel_, table_);
+    setTabOrder(open_, frame_->CancelButton());
+    setTabOrder(frame_->CancelButton(), table_);
     setTabOrder(table_, bars_);
     setTabOrder(bars_, duration_);
-    setTabOrder(duration_, exportRows_);
-    setTabOrder(exportRows_, exportBook_);
-    setTabOrder(exportBook_, exportPdf_);
+    setTabOrder(duration_, frame_->ExportRowsButton());
+    setTabOrder(frame_->ExportRowsButton(), frame_->ExportWorkbookButton());
+    setTabOrder(frame_->ExportWorkbookButton(), frame_->ExportPdfButton());
 
     ClearResults();
     ShowUnitsRead();
@@ -213,20 +200,10 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
 void PeriodWindow::showEvent(QShowEvent* event) {
     if (!Busy())
         ShowUnitsRead();
-    // On a small screen, or at a large scale, the window fits the screen
-    // (its frame included) so that the exports stay within reach.
-    if (const QScreen* s = screen(); s && !fitted_) {
-        fitted_ = true;
-        const QRect area = s->availableGeometry();
-        const QSize frame(24, 48);
-        const QSize fit = size().boundedTo(area.size() - frame);
-        if (fit != size()) {
-            resize(fit);
-            move(area.topLeft() + QPoint(frame.width() / 2, frame.height() / 2));
-            // The plots keep half the width, the summary the rest.
-            const int half = fit.width() / 2;
-            splitter_->setSizes({fit.width() - half, half});
-        }
+    if (const auto fit = frame_->FitToScreenOnce()) {
+        // The plots keep half the width, the summary the rest.
+        const int half = fit->width() / 2;
+        splitter_->setSizes({fit->width() - half, half});
     }
     QWidget::showEvent(event);
 }
@@ -239,10 +216,16 @@ void PeriodWindow::ShowUnitsRead() {
             .arg(c.SIUnits ? analysis::text::kNoteExampleIp : analysis::text::kNoteExampleSi));
 }
 
-PeriodWindow::~PeriodWindow() = default;
+PeriodWindow::~PeriodWindow() {
+    frame_->Stop();
+}
 
 bool PeriodWindow::Busy() const {
-    return job_ != nullptr;
+    return frame_->Busy();
+}
+
+QTableWidget* PeriodWindow::SummaryTable() const {
+    return table_;
 }
 
 const analysis::PeriodSummary* PeriodWindow::Summary() const {
@@ -251,19 +234,6 @@ const analysis::PeriodSummary* PeriodWindow::Summary() const {
 
 kestrix::Separators PeriodWindow::SeparatorsInUse() const {
     return {main_.Port().DecimalPoint(), main_.Port().GroupSeparator()};
-}
-
-void PeriodWindow::SetBusy(bool busy) {
-    KeepFocusAcross(*this, busy ? *cancel_ : *open_, [this, busy] {
-        open_->setEnabled(!busy);
-        cancel_->setEnabled(busy);
-        progress_->setVisible(busy);
-        cancel_->setVisible(busy);
-        const bool results = !busy && summary_.has_value();
-        exportRows_->setEnabled(results);
-        exportBook_->setEnabled(results);
-        exportPdf_->setEnabled(results);
-    });
 }
 
 void PeriodWindow::ClearResults() {
@@ -280,17 +250,13 @@ void PeriodWindow::ClearResults() {
         view->setChart(new QChart);
         delete old;
     }
-    SetBusy(Busy());
+    frame_->SetHasResult(false);
 }
 
 void PeriodWindow::Refuse(const QString& path, const QString& why) {
     const QString file = QFileInfo(path).fileName();
     status_->setText(QString("%1%2: %3").arg(kRefused, file, why.section('\n', 0, 0)));
-    Warn(QString("%1\n\n%2: %3").arg(kCannotAnalyse, file, why));
-}
-
-void PeriodWindow::Warn(const QString& text) {
-    Messages().Show(this, kWindowTitle, text, MessageKind::Warning);
+    frame_->Warn(QString("%1\n\n%2: %3").arg(kCannotAnalyse, file, why));
 }
 
 void PeriodWindow::OpenFile() {
@@ -305,49 +271,25 @@ void PeriodWindow::StartJob(const DesignCase& c, const QString& path, RowSink si
         std::make_unique<analysis::CaseRunner>(c, main_.Form().Component(), SeparatorsInUse());
     if (!runner_->UseModel(c.ModelName) && runner_->Model().empty()) {
         status_->setText(kRefused + QString(kCannotAnalyse));
-        Warn(kCannotAnalyse);
+        frame_->Warn(kCannotAnalyse);
         return;
     }
     model_->setText(kModelLabel + Q(runner_->Model()));
 
-    auto job = std::make_unique<Job>();
-    job->reader = analysis::PeriodCsvReader::Open(path.toStdString(), runner_->BaseInputs());
-    if (job->reader->Error()) {
-        Refuse(path, Q(*job->reader->Error()));
+    auto job =
+        std::make_unique<analysis::PeriodFileJob>(*runner_, path.toStdString(), kRowsPerStep);
+    if (job->ReadError()) {
+        Refuse(path, Q(*job->ReadError()));
         return;
     }
-    job->analysis = std::make_unique<analysis::PeriodAnalysis>(*runner_, *job->reader);
-    job->analysis->SetRowSink(std::move(sink));
-    job->done = std::move(done);
-    job_ = std::move(job);
-    progress_->setValue(0);
-    SetBusy(true);
-    timer_->start();
-}
-
-void PeriodWindow::Step() {
-    if (!job_)
-        return;
-    job_->analysis->Step(kRowsPerStep);
-    progress_->setValue(static_cast<int>(std::lround(job_->analysis->Progress() * 1000)));
-    if (!job_->analysis->Done())
-        return;
-    timer_->stop();
-    const std::unique_ptr<Job> job = std::move(job_);
-    SetBusy(false);
-    job->done(*job->analysis);
-    SetBusy(false);
-    emit RunEnded();
+    job->Analysis().SetRowSink(std::move(sink));
+    frame_->Start(std::move(job), [done = std::move(done)](analysis::Job& j) {
+        done(static_cast<analysis::PeriodFileJob&>(j).Analysis());
+    });
 }
 
 void PeriodWindow::Cancel() {
-    if (!job_)
-        return;
-    timer_->stop();
-    job_.reset(); // unfinished output files are removed with it
-    status_->setText(kCancelled);
-    SetBusy(false);
-    emit RunEnded();
+    frame_->Cancel(); // unfinished output files are removed with the job
 }
 
 void PeriodWindow::Analyse(const QString& path) {
@@ -372,6 +314,7 @@ void PeriodWindow::Analyse(const QString& path) {
         // again, whatever the main window holds by then.
         base_ = c;
         summary_ = a.Summary();
+        frame_->SetHasResult(true);
         const auto count = [this](double value) {
             const Separators sep = SeparatorsInUse();
             const bool whole = value == std::floor(value);
@@ -386,7 +329,7 @@ void PeriodWindow::Analyse(const QString& path) {
         ShowSummary();
         ShowCharts();
     });
-    SetBusy(Busy());
+    frame_->Refresh();
 }
 
 void PeriodWindow::ShowSummary() {
@@ -435,18 +378,21 @@ void PeriodWindow::ShowCharts() {
     bars->setTitle(s.grouping == analysis::PeriodSummary::Grouping::Month ? kBarsTitleMonth
                    : s.grouping == analysis::PeriodSummary::Grouping::Day ? kBarsTitleDay
                                                                           : kBarsTitleRow);
-    auto* moisture = new QBarSet(QString("%1 (%2)").arg(kMoistureSeries, massUnit));
+    LocalizePlot(*bars, SeparatorsInUse());
+    // The axes carry the units.
+    auto* moisture = new QBarSet(kMoistureSeries);
     auto* heat = new QLineSeries;
-    heat->setName(QString("%1 (%2)").arg(kHeatSeries, energyUnit));
+    heat->setName(kHeatAxis);
     QStringList categories;
     constexpr double kNone = std::numeric_limits<double>::infinity();
     double moistureLo = 0, moistureHi = -kNone, heatLo = kNone, heatHi = -kNone;
+    const bool years = !s.groups.empty() &&
+                       s.groups.front().label.substr(0, 4) != s.groups.back().label.substr(0, 4);
+    double largest = -kNone;
+    QString largestAt;
     for (std::size_t i = 0; i < s.groups.size(); ++i) {
         const analysis::PeriodGroup& g = s.groups[i];
-        // Days within one month: the month and day are enough.
-        QString label = Q(g.label).replace('\n', ' ');
-        if (s.grouping == analysis::PeriodSummary::Grouping::Day)
-            label = label.mid(5);
+        const QString label = GroupLabel(Q(g.label), s.grouping, years);
         categories << label;
         const double mass = si ? LbToKg(g.moistureLb) : g.moistureLb;
         const double energy = si ? BtuhToW(g.heatTotalBtu) / 1000 : g.heatTotalBtu / 1000;
@@ -454,6 +400,10 @@ void PeriodWindow::ShowCharts() {
         heat->append(static_cast<double>(i), energy);
         Extend(moistureLo, moistureHi, mass);
         Extend(heatLo, heatHi, energy);
+        if (mass > largest) {
+            largest = mass;
+            largestAt = label;
+        }
     }
     auto* series = new QBarSeries;
     series->append(moisture);
@@ -461,17 +411,17 @@ void PeriodWindow::ShowCharts() {
     bars->addSeries(heat);
     auto* x = new QBarCategoryAxis;
     x->append(categories);
-    int longest = 0;
-    for (const QString& c : categories)
-        longest = std::max(longest, static_cast<int>(c.size()));
-    if (categories.size() * longest > 60)
-        x->setLabelsAngle(-90);
+    FitCategoryLabels(*x, *bars_);
+    if (s.grouping == analysis::PeriodSummary::Grouping::Day && !s.groups.empty()) {
+        const QDate first = QDate::fromString(Q(s.groups.front().label).left(10), "yyyy-MM-dd");
+        if (first.isValid())
+            x->setTitleText(QLocale::c().monthName(first.month()) + " " +
+                            QString::number(first.year()));
+    }
     auto* yMoisture = new QValueAxis;
-    yMoisture->setTitleText(massUnit);
-    yMoisture->setLabelFormat("%.0f");
+    yMoisture->setTitleText(QString("%1, %2").arg(kMoistureAxis, massUnit));
     auto* yHeat = new QValueAxis;
-    yHeat->setTitleText(energyUnit);
-    yHeat->setLabelFormat("%.0f");
+    yHeat->setTitleText(QString("%1, %2").arg(kHeatAxis, energyUnit));
     bars->addAxis(x, Qt::AlignBottom);
     bars->addAxis(yMoisture, Qt::AlignLeft);
     bars->addAxis(yHeat, Qt::AlignRight);
@@ -479,18 +429,28 @@ void PeriodWindow::ShowCharts() {
     series->attachAxis(yMoisture);
     heat->attachAxis(x);
     heat->attachAxis(yHeat);
-    // The bars stand on zero.
-    NiceAxis(yMoisture, moistureLo, moistureHi);
-    NiceAxis(yHeat, heatLo, heatHi);
+    // The bars stand on zero, and the heat is read against zero too.
+    FitAxis(*yMoisture, moistureLo, moistureHi);
+    FitFromZero(*yHeat, heatLo, heatHi);
     bars->legend()->setAlignment(Qt::AlignBottom);
     QChart* old = bars_->chart();
     bars_->setChart(bars);
     delete old;
+    const Separators separators = SeparatorsInUse();
+    const auto number = [&separators](double v) {
+        return Q(FormatNumber(v, std::fabs(v) >= 100 ? "#,##0" : "#,##0.0", separators));
+    };
+    DescribePlot(
+        *bars_, bars->title(),
+        std::isfinite(largest)
+            ? QString("%1 %2 %3 in %4").arg(kMoistureSeries, number(largest), massUnit, largestAt)
+            : QString());
 
     // The duration curve: from the highest supply moisture down, the hours
     // spent at or above each value.
     auto* curve = new QChart;
     curve->setTitle(kDurationTitle);
+    LocalizePlot(*curve, separators);
     auto* line = new QLineSeries;
     line->setName(kDurationSeries);
     double hours = 0;
@@ -509,34 +469,24 @@ void PeriodWindow::ShowCharts() {
     curve->addSeries(line);
     auto* hx = new QValueAxis;
     hx->setTitleText(QString("%1 (%2)").arg(kDurationAxis, analysis::text::kHoursUnit));
-    hx->setLabelFormat("%.0f");
     auto* wy = new QValueAxis;
-    wy->setTitleText(si ? analysis::text::kGKg : analysis::text::kGrLb);
-    wy->setLabelFormat("%.1f");
+    wy->setTitleText(
+        QString("%1, %2").arg(kDurationSeries, si ? analysis::text::kGKg : analysis::text::kGrLb));
     curve->addAxis(hx, Qt::AlignBottom);
     curve->addAxis(wy, Qt::AlignLeft);
     line->attachAxis(hx);
     line->attachAxis(wy);
-    NiceAxis(wy, wLo, wHi);
-    NiceAxis(hx, 0, hours);
+    FitAxis(*wy, wLo, wHi);
+    FitAxis(*hx, 0, hours);
     curve->legend()->hide();
     old = duration_->chart();
     duration_->setChart(curve);
     delete old;
-}
-
-QString PeriodWindow::AskExportName(const char* title, const char* filter) {
-    if (Busy() || !summary_)
-        return {};
-    return Dialogs().SaveFileName(this, title, filter);
-}
-
-void PeriodWindow::ExportDone(const QString& target, const std::optional<std::string>& error) {
-    if (error) {
-        status_->setText(kCannotWrite);
-        return Warn(QString("%1\n\n%2").arg(kCannotWrite, Q(*error)));
-    }
-    status_->setText(kWritten + target);
+    DescribePlot(*duration_, kDurationTitle,
+                 std::isfinite(wHi) ? QString("%1 %2 %3")
+                                          .arg(kDurationSeries, number(wHi),
+                                               si ? analysis::text::kGKg : analysis::text::kGrLb)
+                                    : QString());
 }
 
 void PeriodWindow::ExportByRun(
@@ -545,17 +495,17 @@ void PeriodWindow::ExportByRun(
     status_->setText(kWriting);
     StartJob(*base_, path_, std::move(write), [this, target, finish](analysis::PeriodAnalysis& a) {
         std::optional<std::string> error = a.Error();
-        ExportDone(target, error ? error : finish(a));
+        frame_->ExportDone(target, error ? error : finish(a));
     });
 }
 
 void PeriodWindow::ExportRows() {
-    const QString target = AskExportName(kExportRowsTitle, kCsvFilter);
+    const QString target = frame_->AskExportName(kExportRowsTitle, kCsvFilter);
     if (target.isEmpty())
         return;
     auto rows = std::make_shared<analysis::PeriodRowsCsv>(target.toStdString());
     if (rows->Error())
-        return ExportDone(target, rows->Error());
+        return frame_->ExportDone(target, rows->Error());
     ExportByRun(
         target,
         [rows](const analysis::PeriodRow& row, const DesignCase& c, const analysis::RunOutcome& o) {
@@ -565,7 +515,7 @@ void PeriodWindow::ExportRows() {
 }
 
 void PeriodWindow::ExportWorkbook() {
-    const QString target = AskExportName(kExportWorkbookTitle, kWorkbookFilter);
+    const QString target = frame_->AskExportName(kExportWorkbookTitle, kWorkbookFilter);
     if (target.isEmpty())
         return;
     auto book = std::make_shared<analysis::PeriodWorkbook>(target.toStdString(), summary_->si,
@@ -581,11 +531,11 @@ void PeriodWindow::ExportWorkbook() {
 }
 
 void PeriodWindow::ExportPdf() {
-    const QString target = AskExportName(kExportPdfTitle, kPdfFilter);
+    const QString target = frame_->AskExportName(kExportPdfTitle, kPdfFilter);
     if (target.isEmpty())
         return;
     const QString error = WritePdf(target);
-    ExportDone(target, error.isEmpty() ? std::nullopt : std::optional(error.toStdString()));
+    frame_->ExportDone(target, error.isEmpty() ? std::nullopt : std::optional(error.toStdString()));
 }
 
 // One Letter page in the printed report's style: the logo, the title in Arial

@@ -6,6 +6,7 @@
 // files come from the analysis library; this window only shows them.
 #pragma once
 
+#include "AnalysisFrame.h"
 #include "CaseRunner.h"
 #include "Period.h"
 
@@ -18,12 +19,10 @@
 
 class QChartView;
 class QLabel;
-class QProgressBar;
+class QPushButton;
 class QScrollArea;
 class QSplitter;
-class QPushButton;
 class QTableWidget;
-class QTimer;
 
 namespace kestrix::ui {
 
@@ -39,7 +38,7 @@ public:
     bool Busy() const;
     // The summary of the last complete analysis, if any.
     const analysis::PeriodSummary* Summary() const;
-    QTableWidget* SummaryTable() const { return table_; }
+    QTableWidget* SummaryTable() const;
 
     // Rows computed between two looks at the event queue.
     static constexpr std::size_t kRowsPerStep = 400;
@@ -63,22 +62,15 @@ signals:
     void RunEnded();
 
 private:
-    struct Job;
     using RowSink = analysis::PeriodAnalysis::RowSink;
     // Starts computing the file's rows over the case; done runs on completion with the
     // analysis (the error is set when the file could not be analysed).
     void StartJob(const DesignCase& base, const QString& path, RowSink sink,
                   std::function<void(analysis::PeriodAnalysis&)> done);
-    void Step();
-    // The export's file name through the dialog seam ("" when there is
-    // nothing to export, a run is under way or the user cancels).
-    QString AskExportName(const char* title, const char* filter);
     // Runs the shown analysis again, every row going to write; finish then
     // completes the file.
     void ExportByRun(const QString& target, RowSink write,
                      std::function<std::optional<std::string>(analysis::PeriodAnalysis&)> finish);
-    void ExportDone(const QString& target, const std::optional<std::string>& error);
-    void SetBusy(bool busy);
     // No result is shown: the table and plots are empty, Export is off.
     void ClearResults();
     // The status line's outcome of a refused file, and its message box.
@@ -88,30 +80,23 @@ private:
     // main window's units as they stand.
     void ShowUnitsRead();
     void ShowCharts();
-    void Warn(const QString& text);
     QString WritePdf(const QString& path);
     kestrix::Separators SeparatorsInUse() const;
 
     frmRotor& main_;
     QString path_;
-    std::unique_ptr<Job> job_;
+    AnalysisFrame* frame_ = nullptr;
     std::unique_ptr<analysis::CaseRunner> runner_;
     std::optional<DesignCase> base_; // the case of the summary shown
     std::optional<analysis::PeriodSummary> summary_;
-    QTimer* timer_ = nullptr;
     QSplitter* splitter_ = nullptr;
-    bool fitted_ = false; // sized to the screen when first shown
-    QLabel* status_ = nullptr;
+    bool fitted_ = false;      // sized to the screen when first shown
+    QLabel* status_ = nullptr; // the frame's
     QLabel* model_ = nullptr;
-    QProgressBar* progress_ = nullptr;
     QPushButton* open_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    QPushButton* exportRows_ = nullptr;
-    QPushButton* exportBook_ = nullptr;
-    QPushButton* exportPdf_ = nullptr;
     QLabel* units_ = nullptr;
     QLabel* note_ = nullptr;
-    QTableWidget* table_ = nullptr;
+    QTableWidget* table_ = nullptr; // the frame's
     QLabel* warnings_ = nullptr;
     QScrollArea* warningsPane_ = nullptr;
     QChartView* bars_ = nullptr;

@@ -1,20 +1,26 @@
 // The captions and messages of the period analysis window.
 #pragma once
 
+#include "AnalysisTexts.h"
+
 namespace kestrix::ui::period {
+
+// The words every analysis window shares.
+using frame::kCancel;
+using frame::kCannotWrite;
+using frame::kExportPdf;
+using frame::kExportWorkbook;
+using frame::kExportWorkbookTitle;
+using frame::kPdfFilter;
+using frame::kWorkbookFilter;
+using frame::kWritten;
 
 inline constexpr const char* kWindowTitle = "Period Analysis";
 inline constexpr const char* kOpenFile = "&Open File…";
 inline constexpr const char* kOpenTitle = "Open a Period File";
 inline constexpr const char* kCsvFilter = "Period files (*.csv);;All files (*)";
-inline constexpr const char* kWorkbookFilter = "Excel workbooks (*.xlsx)";
-inline constexpr const char* kPdfFilter = "PDF files (*.pdf)";
-inline constexpr const char* kCancel = "Cancel";
 inline constexpr const char* kExportRows = "Export &Rows…";
-inline constexpr const char* kExportWorkbook = "Export &Workbook…";
-inline constexpr const char* kExportPdf = "Export &PDF…";
 inline constexpr const char* kExportRowsTitle = "Export the Rows as CSV";
-inline constexpr const char* kExportWorkbookTitle = "Export the Workbook";
 inline constexpr const char* kExportPdfTitle = "Export the Summary as PDF";
 inline constexpr const char* kNoFile = "Choose a period file: a CSV file with a header row naming "
                                        "its columns (toa, woa, tra, wra, vsa, vra, elev, time, "
@@ -30,7 +36,6 @@ inline constexpr const char* kDone = "Done — %1 rows, %2 skipped, warnings on 
 // Ends the status line when the summary has a note: the file may be in the
 // other unit system.
 inline constexpr const char* kSeeNote = " — check the units: see the note";
-inline constexpr const char* kWritten = "Written: ";
 inline constexpr const char* kSummaryName = "Period summary";
 inline constexpr const char* kNoteName = "Note on the period file";
 inline constexpr const char* kWarningsName = "Warnings and skipped rows";
@@ -42,12 +47,14 @@ inline constexpr const char* kBarsName = "Moisture removed and heat exchanged pl
 inline constexpr const char* kDurationName = "Supply moisture duration curve";
 inline constexpr const char* kSkippedPrefix = "Skipped ";
 inline constexpr const char* kCannotAnalyse = "The period file cannot be analysed.";
-inline constexpr const char* kCannotWrite = "The file could not be written.";
 inline constexpr const char* kBarsTitleMonth = "Moisture removed and heat exchanged per month";
 inline constexpr const char* kBarsTitleDay = "Moisture removed and heat exchanged per day";
 inline constexpr const char* kBarsTitleRow = "Moisture removed and heat exchanged per bin";
 inline constexpr const char* kMoistureSeries = "Moisture removed";
 inline constexpr const char* kHeatSeries = "Total heat exchanged";
+// The vertical axes' titles, before their units.
+inline constexpr const char* kMoistureAxis = "Moisture";
+inline constexpr const char* kHeatAxis = "Total heat";
 inline constexpr const char* kDurationTitle = "Supply air moisture: duration curve";
 inline constexpr const char* kDurationAxis = "Hours at or above";
 inline constexpr const char* kDurationSeries = "Supply moisture";

@@ -1,5 +1,6 @@
 #include "WeatherWindow.h"
 
+#include "ComponentLoader.h"
 #include "Keyboard.h"
 #include "Seams.h"
 #include "Settings.h"
@@ -9,67 +10,213 @@
 #include "WeatherWindowTexts.h"
 #include "frmRotor.h"
 #include "report/WeatherPdf.h"
+#include "weather/SettingField.h"
+
+#include <common/NumberText.h>
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
+#include <QStackedBarSeries>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <map>
+#include <thread>
 
 namespace kestrix::ui {
 
 namespace {
 
 using namespace weather;
+using analysis::AirHandler;
+using analysis::Setting;
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// The settings' names in the store, each kept in inch-pound units.
-struct StoredSetting {
-    const char* name;
-    double analysis::AirHandler::*member;
-};
-constexpr StoredSetting kStored[] = {
-    {"WeatherOutdoorFraction", &analysis::AirHandler::outdoorFraction},
-    {"WeatherRoomDb", &analysis::AirHandler::roomDb},
-    {"WeatherRoomRh", &analysis::AirHandler::roomRh},
-    {"WeatherCoilDb", &analysis::AirHandler::coilDb},
-    {"WeatherCoilRh", &analysis::AirHandler::coilRh},
-    {"WeatherFanEfficiency", &analysis::AirHandler::fanEfficiency},
-    {"WeatherCop", &analysis::AirHandler::cop},
-    {"WeatherHeatEfficiency", &analysis::AirHandler::heatEfficiency},
+// A number setting: its field, where the store keeps it (inch-pound, the
+// unit in the name where it has one) and its member of the air handler.
+struct NumberSetting {
+    Setting setting;
+    FieldSpec spec;
+    const char* key;
+    std::optional<double> (*get)(const AirHandler&);
+    void (*set)(AirHandler&, std::optional<double>);
+    int group; // 0 room and loads, 1 coil, 2 plant and prices
 };
 
-QDoubleSpinBox* Spin(QWidget* parent, const char* name, double lo, double hi, int decimals,
-                     double step) {
-    auto* s = new QDoubleSpinBox(parent);
-    s->setObjectName(name);
-    s->setRange(lo, hi);
-    s->setDecimals(decimals);
-    s->setSingleStep(step);
-    return s;
+template <double AirHandler::*M> std::optional<double> Get(const AirHandler& h) {
+    return h.*M;
+}
+template <double AirHandler::*M> void Set(AirHandler& h, std::optional<double> v) {
+    if (v)
+        h.*M = *v;
+}
+template <std::optional<double> AirHandler::*M>
+std::optional<double> GetOptional(const AirHandler& h) {
+    return h.*M;
+}
+template <std::optional<double> AirHandler::*M>
+void SetOptional(AirHandler& h, std::optional<double> v) {
+    h.*M = v;
+}
+
+// The fields in the order of the window, each group from the top.
+const std::vector<NumberSetting>& NumberSettings() {
+    using Q = Quantity;
+    static const std::vector<NumberSetting> settings{
+        {Setting::OutdoorFraction,
+         {"txtOutdoorFraction", "Outdoor-air fraction", "", "", Q::Plain, 0, 0, true, true, 2},
+         "WeatherOutdoorFraction",
+         Get<&AirHandler::outdoorFraction>,
+         Set<&AirHandler::outdoorFraction>,
+         0},
+        {Setting::RoomDb,
+         {"txtRoomDb", "Room dry bulb", "°F", "°C", Q::Temperature, 0, 0, true, true, 1},
+         "WeatherRoomDbF",
+         Get<&AirHandler::roomDb>,
+         Set<&AirHandler::roomDb>,
+         0},
+        {Setting::RoomRh,
+         {"txtRoomRh", "Room humidity limit", "%", "%", Q::Plain, 0, 0, true, true, 1},
+         "WeatherRoomRhLimit",
+         Get<&AirHandler::roomRh>,
+         Set<&AirHandler::roomRh>,
+         0},
+        {Setting::RoomSensible,
+         {"txtRoomSensible", "Design room sensible load", "Btu/h", "W", Q::Load, 0, 0, true, true,
+          0, false, true, kFromVolume},
+         "WeatherRoomSensibleBtuh",
+         GetOptional<&AirHandler::roomSensibleBtuh>,
+         SetOptional<&AirHandler::roomSensibleBtuh>,
+         0},
+        {Setting::InternalShare,
+         {"txtInternalShare", "Internal share of the load", "", "", Q::Plain, 0, 0, true, true, 2},
+         "WeatherInternalShare",
+         Get<&AirHandler::internalShare>,
+         Set<&AirHandler::internalShare>,
+         0},
+        {Setting::RoomShr,
+         {"txtRoomShr", "Room sensible heat ratio", "", "", Q::Plain, 0, 0, true, true, 2},
+         "WeatherRoomShr",
+         Get<&AirHandler::roomShr>,
+         Set<&AirHandler::roomShr>,
+         0},
+        {Setting::DesignDb,
+         {"txtDesignDb", "Design dry bulb", "°F", "°C", Q::Temperature, 0, 0, true, true, 1, false,
+          true, kFromFile},
+         "WeatherDesignDbF",
+         GetOptional<&AirHandler::designDb>,
+         SetOptional<&AirHandler::designDb>,
+         0},
+        {Setting::CoilMin,
+         {"txtCoilMin", "Lowest coil leaving dry bulb", "°F", "°C", Q::Temperature, 0, 0, true,
+          true, 1},
+         "WeatherCoilMinF",
+         Get<&AirHandler::coilMinDb>,
+         Set<&AirHandler::coilMinDb>,
+         1},
+        {Setting::CoilRh,
+         {"txtCoilRh", "Coil leaving relative humidity", "%", "%", Q::Plain, 0, 0, true, true, 1},
+         "WeatherCoilRh",
+         Get<&AirHandler::coilRh>,
+         Set<&AirHandler::coilRh>,
+         1},
+        {Setting::Cop,
+         {"txtCop", "Cooling COP", "", "", Q::Plain, 0, 0, true, true, 2},
+         "WeatherCop",
+         Get<&AirHandler::cop>,
+         Set<&AirHandler::cop>,
+         2},
+        {Setting::FanEfficiency,
+         {"txtFanEfficiency", "Fan efficiency", "", "", Q::Plain, 0, 0, true, true, 2},
+         "WeatherFanEfficiency",
+         Get<&AirHandler::fanEfficiency>,
+         Set<&AirHandler::fanEfficiency>,
+         2},
+        {Setting::HeatEfficiency,
+         {"txtHeatEfficiency", "Heating efficiency, new reheat", "", "", Q::Plain, 0, 0, true, true,
+          2},
+         "WeatherHeatEfficiency",
+         Get<&AirHandler::heatEfficiency>,
+         Set<&AirHandler::heatEfficiency>,
+         2},
+        {Setting::Price,
+         {"txtPrice", "Price per kWh", "", "", Q::Plain, 0, 0, true, true, 3, false, true, kNone},
+         "WeatherPricePerKwh",
+         GetOptional<&AirHandler::price>,
+         SetOptional<&AirHandler::price>,
+         2},
+        {Setting::FirstCost,
+         {"txtFirstCost", "First cost of the rotor", "", "", Q::Plain, 0, 0, true, true, 0, false,
+          true, kNone},
+         "WeatherFirstCost",
+         GetOptional<&AirHandler::firstCost>,
+         SetOptional<&AirHandler::firstCost>,
+         2},
+    };
+    return settings;
+}
+
+// The schedule's two hours, kept whole.
+const FieldSpec kFromSpec{
+    "txtHoursFrom", "Schedule, from hour", "", "", Quantity::Plain, 0, 23, true, true, 0, true};
+const FieldSpec kToSpec{
+    "txtHoursTo", "Schedule, to hour", "", "", Quantity::Plain, 0, 24, true, true, 0, true};
+constexpr const char* kFromKey = "WeatherHoursFrom";
+constexpr const char* kToKey = "WeatherHoursTo";
+constexpr const char* kReheatKey = "WeatherReheat";
+constexpr const char* kCurrencyKey = "WeatherCurrency";
+
+FieldSpec WithRange(FieldSpec spec, Setting setting) {
+    const analysis::SettingRange r = analysis::RangeOf(setting);
+    spec.lo = r.min;
+    spec.hi = r.max;
+    spec.loIncluded = r.minIncluded;
+    spec.hiIncluded = r.maxIncluded;
+    return spec;
+}
+
+std::optional<double> StoredNumber(const char* key) {
+    const std::optional<std::string> text = ReadSetting(key);
+    if (!text || text->empty())
+        return std::nullopt;
+    return common::ParseNumberText(*text);
+}
+
+// A number as the store keeps it: "." and full precision.
+std::string StoreText(double v) {
+    return QString::number(v, 'g', 17).toStdString();
+}
+
+// The parts of the main window's case a year depends on.
+bool SameCase(const DesignCase& a, const DesignCase& b) {
+    return a.Toa == b.Toa && a.Woa == b.Woa && a.Tra == b.Tra && a.Wra == b.Wra && a.Vsa == b.Vsa &&
+           a.Vra == b.Vra && a.Elev == b.Elev && a.ModelName == b.ModelName;
 }
 
 } // namespace
@@ -77,135 +224,252 @@ QDoubleSpinBox* Spin(QWidget* parent, const char* name, double lo, double hi, in
 WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     : QWidget(parent, Qt::Window), main_(main) {
     setObjectName("frmWeather");
-    setWindowTitle(kWindowTitle);
-    CloseOnEscape(*this);
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
     open_ = new QPushButton(kOpenFile, this);
     open_->setObjectName("cmdOpen");
-    status_ = new QLabel(kNoFile, this);
-    status_->setObjectName("lblStatus");
-    status_->setWordWrap(true);
+    frame_ = new AnalysisFrame(*this, {kWindowTitle, kCancelled, kExportRows, kSummaryName});
+    status_ = frame_->Status();
+    status_->setText(kNoFile);
     top->addWidget(open_);
     top->addWidget(status_, 1);
     layout->addLayout(top);
+    staleNote_ = new QLabel(this);
+    staleNote_->setObjectName("lblStale");
+    staleNote_->setWordWrap(true);
+    staleNote_->setStyleSheet("QLabel { background: rgb(255, 255, 0); padding: 2px; }");
+    staleNote_->hide();
+    layout->addWidget(staleNote_);
 
-    auto* handler = new QGroupBox(kHandler, this);
-    handler->setObjectName("fraHandler");
-    auto* columns = new QHBoxLayout(handler);
-    auto* left = new QFormLayout;
-    auto* right = new QFormLayout;
-    outdoorFraction_ = Spin(handler, "txtOutdoorFraction", 0, 1, 2, 0.05);
-    roomDb_ = Spin(handler, "txtRoomDb", -40, 140, 1, 0.5);
-    roomRh_ = Spin(handler, "txtRoomRh", 1, 100, 1, 1);
-    coilDb_ = Spin(handler, "txtCoilDb", -40, 140, 1, 0.5);
-    coilRh_ = Spin(handler, "txtCoilRh", 1, 100, 1, 1);
-    fanEfficiency_ = Spin(handler, "txtFanEfficiency", 0.05, 1, 2, 0.05);
-    cop_ = Spin(handler, "txtCop", 0.1, 20, 2, 0.1);
-    heatEfficiency_ = Spin(handler, "txtHeatEfficiency", 0.1, 10, 2, 0.05);
-    price_ = Spin(handler, "txtPrice", 0, 10, 3, 0.01);
-    price_->setSpecialValueText(kNoPrice);
-    from_ = new QSpinBox(handler);
-    from_->setObjectName("txtHoursFrom");
-    from_->setRange(0, 23);
-    to_ = new QSpinBox(handler);
-    to_->setObjectName("txtHoursTo");
-    to_->setRange(1, 24);
-    to_->setAccessibleName(kScheduleToName);
-    auto* schedule = new QHBoxLayout;
-    schedule->addWidget(from_);
-    auto* toLabel = new QLabel(kScheduleTo, handler);
-    schedule->addWidget(toLabel);
-    schedule->addWidget(to_);
-    schedule->addStretch(1);
-    left->addRow(kOutdoorFraction, outdoorFraction_);
-    left->addRow(kRoomDb, roomDb_);
-    left->addRow(kRoomRh, roomRh_);
-    left->addRow(kCoilDb, coilDb_);
-    left->addRow(kCoilRh, coilRh_);
-    auto* fromLabel = new QLabel(kScheduleFrom, handler);
-    fromLabel->setBuddy(from_);
-    right->addRow(fromLabel, schedule);
-    right->addRow(kFanEfficiency, fanEfficiency_);
-    right->addRow(kCop, cop_);
-    right->addRow(kHeatEfficiency, heatEfficiency_);
-    right->addRow(kPrice, price_);
-    columns->addLayout(left);
-    columns->addSpacing(24);
-    columns->addLayout(right);
-    columns->addStretch(1);
-    layout->addWidget(handler);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("tabWeather");
+    tabs_->setAccessibleName(kPagesName);
+    tabs_->tabBar()->setAccessibleName(kPagesName);
+    layout->addWidget(tabs_, 1);
+
+    // The settings: three groups side by side, the design points below.
+    auto* settings = new QWidget;
+    auto* settingsLayout = new QVBoxLayout(settings);
+    auto* groups = new QHBoxLayout;
+    const auto refuse = [this](const QString& message) { frame_->Warn(message); };
+    const auto separators = [this] { return SeparatorsInUse(); };
+    QFormLayout* forms[3];
+    const char* titles[3] = {kRoomGroup, kCoilGroup, kPlantGroup};
+    const char* names[3] = {"fraRoom", "fraCoil", "fraPlant"};
+    // The room and the coil on the left, the plant and prices on the right.
+    auto* leftColumn = new QVBoxLayout;
+    for (int g = 0; g < 3; ++g) {
+        auto* box = new QGroupBox(titles[g], settings);
+        box->setObjectName(names[g]);
+        forms[g] = new QFormLayout(box);
+        if (g < 2)
+            leftColumn->addWidget(box);
+        else {
+            groups->addLayout(leftColumn, 1);
+            groups->addWidget(box, 1, Qt::AlignTop);
+        }
+    }
+    leftColumn->addStretch(1);
+    const auto addField = [&](SettingField* field, int group) {
+        auto* label = new QLabel(field->Caption() + ":", settings);
+        label->setBuddy(field);
+        connect(field, &SettingField::ValueChanged, label,
+                [label, field] { label->setText(field->Caption() + ":"); });
+        field->setProperty("captionLabel", QVariant::fromValue(static_cast<QObject*>(label)));
+        field->setMinimumWidth(std::max(fontMetrics().horizontalAdvance("00,000,000"),
+                                        fontMetrics().horizontalAdvance(field->placeholderText())) +
+                               12);
+        forms[group]->addRow(label, field);
+    };
+    for (const NumberSetting& s : NumberSettings()) {
+        auto* field = new SettingField(settings, WithRange(s.spec, s.setting), separators, refuse);
+        fields_.push_back(field);
+        if (s.setting == Setting::Cop) {
+            // The schedule leads the plant's group.
+            from_ = new SettingField(settings, kFromSpec, separators, refuse);
+            to_ = new SettingField(settings, kToSpec, separators, refuse);
+            addField(from_, 2);
+            addField(to_, 2);
+        }
+        addField(field, s.group);
+        if (s.setting == Setting::FanEfficiency) {
+            // Two choices a screen reader reads by their words, not a list
+            // read by its current value.
+            reheatRecovered_ = new QRadioButton(kReheatRecovered, settings);
+            reheatRecovered_->setObjectName("optReheatRecovered");
+            reheatNew_ = new QRadioButton(kReheatNew, settings);
+            reheatNew_->setObjectName("optReheatNew");
+            reheatRecovered_->setAccessibleDescription(kReheat);
+            reheatNew_->setAccessibleDescription(kReheat);
+            auto* choice = new QHBoxLayout;
+            choice->addWidget(reheatRecovered_);
+            choice->addWidget(reheatNew_);
+            choice->addStretch(1);
+            auto* label = new QLabel(QString(kReheat) + ":", settings);
+            label->setBuddy(reheatRecovered_);
+            forms[2]->addRow(label, choice);
+        }
+    }
+    currency_ = new QLineEdit(settings);
+    currency_->setObjectName("txtCurrency");
+    currency_->setPlaceholderText(kNone);
+    currency_->setMaxLength(12);
+    currency_->setAccessibleName(kCurrency);
+    auto* currencyLabel = new QLabel(QString(kCurrency) + ":", settings);
+    currencyLabel->setBuddy(currency_);
+    forms[2]->addRow(currencyLabel, currency_);
+    settingsLayout->addLayout(groups);
 
     auto* designRow = new QHBoxLayout;
-    design_ = new QLabel(this);
+    design_ = new QLabel(settings);
     design_->setObjectName("lblDesign");
     design_->setWordWrap(true);
-    useDesign_ = new QPushButton(kUseDesign, this);
+    useDesign_ = new QPushButton(kUseDesign, settings);
     useDesign_->setObjectName("cmdUseDesign");
     designRow->addWidget(design_, 1);
     designRow->addWidget(useDesign_);
-    layout->addLayout(designRow);
+    settingsLayout->addLayout(designRow);
+    settingsLayout->addStretch(1);
+    // On a small screen the settings scroll; Run and the exports stay in view.
+    auto* scroll = new QScrollArea(tabs_);
+    scroll->setObjectName("scrSettings");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(settings);
+    tabs_->addTab(scroll, kSettingsTab);
+
+    // The summary: what it has to say about the file above the table.
+    auto* summary = new QWidget(tabs_);
+    auto* summaryLayout = new QVBoxLayout(summary);
+    note_ = new QLabel(summary);
+    note_->setObjectName("lblNote");
+    note_->setWordWrap(true);
+    note_->setStyleSheet("QLabel { color: #8a4b00; font-weight: bold; }");
+    note_->hide();
+    table_ = frame_->Table();
+    // The values and units always whole; the quantities take what is left.
+    table_->horizontalHeader()->setStretchLastSection(false);
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    summaryLayout->addWidget(note_);
+    summaryLayout->addWidget(table_, 1);
+    tabs_->addTab(summary, kSummaryTab);
+
+    // The two monthly plots, each on a tab of its own at the window's width.
+    hours_ = MakePlotView(tabs_, "chtHours", kHoursName);
+    energy_ = MakePlotView(tabs_, "chtEnergy", kEnergyName);
+    for (QChartView* v : {hours_, energy_})
+        v->setFocusPolicy(Qt::StrongFocus);
+    tabs_->addTab(hours_, kHoursTab);
+    tabs_->addTab(energy_, kEnergyTab);
+
+    // The rotors compared over the same year.
+    auto* rotors = new QWidget(tabs_);
+    auto* rotorLayout = new QVBoxLayout(rotors);
+    auto* rotorButtons = new QHBoxLayout;
+    compare_ = new QPushButton(kCompare, rotors);
+    compare_->setObjectName("cmdCompare");
+    useModel_ = new QPushButton(kUseModel, rotors);
+    useModel_->setObjectName("cmdUseModel");
+    rotorButtons->addWidget(compare_);
+    rotorButtons->addWidget(useModel_);
+    rotorButtons->addStretch(1);
+    rotorTable_ = new QTableWidget(0, 0, rotors);
+    rotorTable_->setObjectName("tblRotors");
+    rotorTable_->setAccessibleName(kRotorsName);
+    rotorTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rotorTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    rotorTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    rotorTable_->setTabKeyNavigation(false);
+    rotorTable_->verticalHeader()->hide();
+    rotorTable_->horizontalHeader()->setStretchLastSection(false);
+    rotorTable_->setWordWrap(false);
+    rotorLayout->addLayout(rotorButtons);
+    rotorLayout->addWidget(rotorTable_, 1);
+    tabs_->addTab(rotors, kRotorsTab);
 
     auto* run = new QHBoxLayout;
     run_ = new QPushButton(kRun, this);
     run_->setObjectName("cmdRun");
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName("barProgress");
-    progress_->setRange(0, 1000);
-    cancel_ = new QPushButton(kCancel, this);
-    cancel_->setObjectName("cmdCancel");
-    run->addWidget(run_);
-    run->addWidget(progress_, 1);
-    run->addWidget(cancel_);
+    run_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    run->addWidget(run_, 0, Qt::AlignLeft);
+    run->addWidget(frame_->ProgressBar(), 1);
+    run->addWidget(frame_->CancelButton());
     layout->addLayout(run);
+    frame_->AddExportRow(*layout);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    table_ = MakeSummaryTable(this, kSummaryName);
-    splitter->addWidget(table_);
-    auto* plots = new QWidget(this);
-    auto* plotLayout = new QVBoxLayout(plots);
-    plotLayout->setContentsMargins(0, 0, 0, 0);
-    months_ = MakePlotView(plots, "chtMonths", kMonthsName);
-    dewPoints_ = MakePlotView(plots, "chtDewPoints", kDewPointName);
-    plotLayout->addWidget(months_);
-    plotLayout->addWidget(dewPoints_);
-    splitter->addWidget(plots);
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({560, 560});
-    layout->addWidget(splitter, 1);
+    const auto haveFile = [this] { return file_.has_value(); };
+    frame_->AddIdleControl(*open_);
+    frame_->AddIdleControl(*run_, haveFile);
+    frame_->AddIdleControl(*useDesign_, haveFile);
+    frame_->AddIdleControl(*compare_, [this] { return summary_.has_value() && !stale_; });
+    frame_->AddIdleControl(*useModel_, [this] { return rotorTable_->currentRow() >= 0; });
+    frame_->SetIdleFocus([this]() -> QWidget* { return file_ ? run_ : open_; });
 
-    auto* exports = new QHBoxLayout;
-    exportRows_ = new QPushButton(kExportRows, this);
-    exportRows_->setObjectName("cmdExportRows");
-    exportBook_ = new QPushButton(kExportWorkbook, this);
-    exportBook_->setObjectName("cmdExportWorkbook");
-    exportPdf_ = new QPushButton(kExportPdf, this);
-    exportPdf_->setObjectName("cmdExportPdf");
-    exports->addStretch(1);
-    exports->addWidget(exportRows_);
-    exports->addWidget(exportBook_);
-    exports->addWidget(exportPdf_);
-    layout->addLayout(exports);
-
-    timer_ = new QTimer(this);
-    timer_->setInterval(0);
-    connect(timer_, &QTimer::timeout, this, &WeatherWindow::Step);
     connect(open_, &QPushButton::clicked, this, &WeatherWindow::OpenFile);
     connect(run_, &QPushButton::clicked, this, &WeatherWindow::Run);
-    connect(cancel_, &QPushButton::clicked, this, &WeatherWindow::Cancel);
     connect(useDesign_, &QPushButton::clicked, this, &WeatherWindow::UseDesignPoint);
-    connect(exportRows_, &QPushButton::clicked, this, &WeatherWindow::ExportRows);
-    connect(exportBook_, &QPushButton::clicked, this, &WeatherWindow::ExportWorkbook);
-    connect(exportPdf_, &QPushButton::clicked, this, &WeatherWindow::ExportPdf);
+    connect(compare_, &QPushButton::clicked, this, &WeatherWindow::CompareRotors);
+    connect(useModel_, &QPushButton::clicked, this, &WeatherWindow::UseRowModel);
+    // Enter on a row, or a double click, uses its model.
+    connect(rotorTable_, &QTableWidget::activated, this, &WeatherWindow::UseRowModel);
+    connect(rotorTable_, &QTableWidget::currentCellChanged, frame_, &AnalysisFrame::Refresh);
+    connect(frame_->ExportRowsButton(), &QPushButton::clicked, this, &WeatherWindow::ExportRows);
+    connect(frame_->ExportWorkbookButton(), &QPushButton::clicked, this,
+            &WeatherWindow::ExportWorkbook);
+    connect(frame_->ExportPdfButton(), &QPushButton::clicked, this, &WeatherWindow::ExportPdf);
+    connect(frame_, &AnalysisFrame::RunEnded, this, &WeatherWindow::RunEnded);
+    // After the main window's Calc has finished, never inside it.
+    connect(&main_, &frmRotor::ResultsChanged, this, &WeatherWindow::FollowMain,
+            Qt::QueuedConnection);
+    // The main window's Calc button turns on when an input is typed.
+    if (auto* calc = main_.findChild<QPushButton*>("CmdCalc"))
+        calc->installEventFilter(this);
+
+    // Through the window as its parts stand: the file, the settings, the
+    // design point, the summary, the rotors, the run, the exports.
+    std::vector<QWidget*> order{open_, tabs_};
+    for (QFormLayout* form : forms)
+        for (int r = 0; r < form->rowCount(); ++r)
+            if (QLayoutItem* item = form->itemAt(r, QFormLayout::FieldRole)) {
+                if (item->widget())
+                    order.push_back(item->widget());
+                else if (QLayout* row = item->layout())
+                    for (int i = 0; i < row->count(); ++i)
+                        if (QWidget* w = row->itemAt(i)->widget())
+                            order.push_back(w);
+            }
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             useDesign_, table_, hours_, energy_, compare_, useModel_, rotorTable_, run_,
+             frame_->CancelButton(), frame_->ExportRowsButton(), frame_->ExportWorkbookButton(),
+             frame_->ExportPdfButton()})
+        order.push_back(w);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     ReadSettings();
-    SetBusy(false);
-    resize(1120, 820);
+    frame_->Refresh();
+    resize(1120, 640);
 }
 
-WeatherWindow::~WeatherWindow() = default;
+WeatherWindow::~WeatherWindow() {
+    frame_->Stop();
+}
+
+void WeatherWindow::showEvent(QShowEvent* event) {
+    FollowMain();
+    frame_->FitToScreenOnce();
+    QWidget::showEvent(event);
+}
+
+bool WeatherWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::EnabledChange)
+        FollowMain();
+    return QWidget::eventFilter(watched, event);
+}
 
 bool WeatherWindow::SI() const {
     return main_.Form().Case().SIUnits;
@@ -215,83 +479,131 @@ kestrix::Separators WeatherWindow::SeparatorsInUse() const {
     return {main_.Port().DecimalPoint(), main_.Port().GroupSeparator()};
 }
 
-void WeatherWindow::ShowTemperatureUnits() {
-    const QString unit = SI() ? " °C" : " °F";
-    roomDb_->setSuffix(unit);
-    coilDb_->setSuffix(unit);
-    roomRh_->setSuffix(" %");
-    coilRh_->setSuffix(" %");
-}
-
 void WeatherWindow::ReadSettings() {
-    analysis::AirHandler h; // the defaults
-    for (const StoredSetting& s : kStored)
-        h.*s.member = SettingNumber(ReadSetting(s.name), static_cast<float>(h.*s.member));
-    h.scheduleStart = static_cast<int>(SettingNumber(ReadSetting("WeatherHoursFrom"), 0));
-    h.scheduleEnd = static_cast<int>(SettingNumber(ReadSetting("WeatherHoursTo"), 24));
-    const double price = SettingNumber(ReadSetting("WeatherPrice"), 0);
+    const AirHandler defaults;
+    AirHandler h;
+    for (const NumberSetting& s : NumberSettings()) {
+        const std::optional<double> stored = StoredNumber(s.key);
+        // A stored value outside its range is not used.
+        const FieldSpec spec = WithRange(s.spec, s.setting);
+        const bool sane = stored && (spec.loIncluded ? *stored >= spec.lo : *stored > spec.lo) &&
+                          (spec.hiIncluded ? *stored <= spec.hi : *stored < spec.hi);
+        if (sane || (!stored && s.spec.optional && ReadSetting(s.key)))
+            s.set(h, stored);
+    }
+    const auto hour = [](const char* key, int lo, int hi, int fallback) {
+        const std::optional<double> v = StoredNumber(key);
+        return v && *v == std::floor(*v) && *v >= lo && *v <= hi ? static_cast<int>(*v) : fallback;
+    };
+    h.scheduleStart = hour(kFromKey, 0, 23, defaults.scheduleStart);
+    h.scheduleEnd = hour(kToKey, 0, 24, defaults.scheduleEnd);
+    if (const auto reheat = ReadSetting(kReheatKey))
+        h.reheat = analysis::ReheatSourceFromName(*reheat).value_or(defaults.reheat);
+    h.currency = ReadSetting(kCurrencyKey).value_or("");
     if (h.Problem())
-        h = analysis::AirHandler{};
-    ShowTemperatureUnits();
-    const auto t = [this](double f) { return SI() ? FToCelsius(f) : f; };
-    outdoorFraction_->setValue(h.outdoorFraction);
-    roomDb_->setValue(t(h.roomDb));
-    roomRh_->setValue(h.roomRh);
-    coilDb_->setValue(t(h.coilDb));
-    coilRh_->setValue(h.coilRh);
-    from_->setValue(h.scheduleStart);
-    to_->setValue(h.scheduleEnd);
-    fanEfficiency_->setValue(h.fanEfficiency);
-    cop_->setValue(h.cop);
-    heatEfficiency_->setValue(h.heatEfficiency);
-    price_->setValue(price);
+        h = defaults;
+
+    const bool si = SI();
+    const auto& settings = NumberSettings();
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        fields_[i]->SetSI(si);
+        fields_[i]->SetValue(settings[i].get(h));
+    }
+    from_->SetValue(h.scheduleStart);
+    to_->SetValue(h.scheduleEnd);
+    (h.reheat == analysis::ReheatSource::New ? reheatNew_ : reheatRecovered_)->setChecked(true);
+    currency_->setText(Q(h.currency));
 }
 
 void WeatherWindow::WriteSettings() const {
-    const analysis::AirHandler h = Handler();
-    for (const StoredSetting& s : kStored)
-        WriteSetting(s.name, SettingText(static_cast<float>(h.*s.member)));
-    WriteSetting("WeatherHoursFrom", SettingText(static_cast<float>(h.scheduleStart)));
-    WriteSetting("WeatherHoursTo", SettingText(static_cast<float>(h.scheduleEnd)));
-    WriteSetting("WeatherPrice", SettingText(static_cast<float>(h.price.value_or(0))));
+    const AirHandler h = Handler();
+    const auto& settings = NumberSettings();
+    for (const NumberSetting& s : settings) {
+        const std::optional<double> v = s.get(h);
+        WriteSetting(s.key, v ? StoreText(*v) : std::string());
+    }
+    WriteSetting(kFromKey, StoreText(h.scheduleStart));
+    WriteSetting(kToKey, StoreText(h.scheduleEnd));
+    WriteSetting(kReheatKey, analysis::ReheatSourceName(h.reheat));
+    WriteSetting(kCurrencyKey, h.currency);
 }
 
-analysis::AirHandler WeatherWindow::Handler() const {
-    analysis::AirHandler h;
-    const auto f = [this](double t) { return SI() ? CelsiusToF(t) : t; };
-    h.outdoorFraction = outdoorFraction_->value();
-    h.roomDb = f(roomDb_->value());
-    h.roomRh = roomRh_->value();
-    h.coilDb = f(coilDb_->value());
-    h.coilRh = coilRh_->value();
-    h.scheduleStart = from_->value();
-    h.scheduleEnd = to_->value();
-    h.fanEfficiency = fanEfficiency_->value();
-    h.cop = cop_->value();
-    h.heatEfficiency = heatEfficiency_->value();
-    if (price_->value() > 0)
-        h.price = price_->value();
+AirHandler WeatherWindow::Handler() const {
+    AirHandler h;
+    const auto& settings = NumberSettings();
+    for (std::size_t i = 0; i < settings.size(); ++i)
+        settings[i].set(h, fields_[i]->Value());
+    h.scheduleStart = static_cast<int>(from_->Value().value_or(0));
+    h.scheduleEnd = static_cast<int>(to_->Value().value_or(24));
+    h.reheat =
+        reheatNew_->isChecked() ? analysis::ReheatSource::New : analysis::ReheatSource::Recovered;
+    h.currency = currency_->text().trimmed().toStdString();
     return h;
 }
 
-void WeatherWindow::SetBusy(bool busy) {
-    QWidget& keys = busy ? *cancel_ : file_ ? *run_ : *open_;
-    KeepFocusAcross(*this, keys, [this, busy] {
-        open_->setEnabled(!busy);
-        run_->setEnabled(!busy && file_.has_value());
-        useDesign_->setEnabled(!busy && file_.has_value());
-        cancel_->setEnabled(busy);
-        progress_->setVisible(busy);
-        cancel_->setVisible(busy);
-        const bool results = !busy && summary_.has_value();
-        exportRows_->setEnabled(results);
-        exportBook_->setEnabled(results);
-        exportPdf_->setEnabled(results);
-    });
+analysis::WeatherSite WeatherWindow::Site(const DesignCase& c) const {
+    analysis::WeatherSite site;
+    site.elevationFt = file_ ? std::round(file_->elevationM / 0.3048) : c.Elev;
+    site.pressure = c.pressure;
+    site.volumeScfm = c.Vsa;
+    return site;
 }
 
-void WeatherWindow::Warn(const QString& text) {
-    Messages().Show(this, kWindowTitle, text, MessageKind::Warning);
+void WeatherWindow::FollowMain() {
+    const bool si = SI();
+    if (!fields_.empty() && fields_.front()->SI() != si) {
+        // Typed text not yet taken is taken in the units it was typed in.
+        for (SettingField* f : fields_)
+            f->Commit();
+        from_->Commit();
+        to_->Commit();
+        for (SettingField* f : fields_) {
+            f->SetSI(si);
+            if (auto* label = qobject_cast<QLabel*>(f->property("captionLabel").value<QObject*>()))
+                label->setText(f->Caption() + ":");
+        }
+        if (file_)
+            ShowFile();
+        if (summary_) {
+            // The same year, its texts in the units now in force.
+            summary_->si = si;
+            summary_->acfm = main_.Form().Case().AcfmUnits;
+            ShowSummary();
+            ShowCharts();
+            ShowRotors();
+        }
+    }
+    if (!ran_)
+        return SetStale({});
+    const DesignCase& c = main_.Form().Case();
+    if (main_.Port().Enabled(ctl::CmdCalc))
+        return SetStale(kRequiresCalc);
+    if (!SameCase(*ran_, c)) {
+        const QString ran = QString("%1 at %2 %3")
+                                .arg(Q(ran_->ModelName),
+                                     Q(FormatNumber(si ? ScfmToM3h(ran_->Vsa) : ran_->Vsa, "#,##0",
+                                                    SeparatorsInUse())),
+                                     si ? "scmh" : "scfm");
+        return SetStale(QString(kCaseChanged).arg(ran));
+    }
+    SetStale({});
+}
+
+void WeatherWindow::SetStale(const QString& why) {
+    const bool stale = !why.isEmpty() && summary_.has_value();
+    if (!why.isEmpty() && !summary_)
+        staleNote_->setText(why);
+    else
+        staleNote_->setText(why + (stale ? kStale : ""));
+    staleNote_->setVisible(!why.isEmpty());
+    stale_ = stale;
+    // The old results stay readable, on the stale colour.
+    for (QTableWidget* t : {table_, rotorTable_}) {
+        QPalette p = t->palette();
+        p.setColor(QPalette::Base, stale ? QColor(255, 255, 0) : palette().color(QPalette::Base));
+        t->setPalette(p);
+    }
+    frame_->Refresh();
 }
 
 void WeatherWindow::OpenFile() {
@@ -305,235 +617,380 @@ void WeatherWindow::Open(const QString& path) {
         return;
     analysis::WeatherReading reading = analysis::ReadWeatherFile(path.toStdString());
     if (!reading.file) {
-        Warn(QString("%1\n\n%2").arg(kCannotRead, Q(reading.error)));
+        frame_->Warn(QString("%1\n\n%2").arg(kCannotRead, Q(reading.error)));
         return;
     }
     path_ = path;
     file_ = std::move(*reading.file);
     summary_.reset();
-    elevationFt_ = std::round(file_->elevationM / 0.3048);
+    ran_.reset();
+    rotors_.clear();
+    frame_->SetHasResult(false);
     ShowFile();
     Run();
 }
 
 void WeatherWindow::ShowFile() {
     const bool si = SI();
-    const double patm = PressureAtElevation(elevationFt_, main_.Form().Case().pressure);
-    const analysis::DesignPoints p = analysis::FindDesignPoints(*file_, patm);
+    const analysis::WeatherSite site = Site(main_.Form().Case());
+    const analysis::DesignPoints p = analysis::FindDesignPoints(*file_, site.Patm());
+    const Separators sep = SeparatorsInUse();
     const auto t = [&](double f) {
-        return Q(FormatNumber(si ? FToCelsius(f) : f, "##0.0", SeparatorsInUse())) +
-               (si ? " °C" : " °F");
+        return Q(FormatNumber(si ? FToCelsius(f) : f, "##0.0", sep)) + (si ? " °C" : " °F");
     };
-    status_->setText(QString("%1 (%2), %3 %4, %5 hours")
-                         .arg(Q(file_->name), Q(file_->format))
-                         .arg(Q(FormatNumber(si ? FtToMetres(elevationFt_) : elevationFt_, "#,##0",
-                                             SeparatorsInUse())))
-                         .arg(si ? "m" : "ft")
-                         .arg(file_->hours.size()));
+    const analysis::WeatherSpan span = file_->Span();
+    status_->setText(
+        QString("%1 (%2), %3 %4, %5 hours")
+            .arg(Q(file_->name), Q(file_->format))
+            .arg(
+                Q(FormatNumber(si ? FtToMetres(site.elevationFt) : site.elevationFt, "#,##0", sep)))
+            .arg(si ? "m" : "ft")
+            .arg(Q(FormatNumber(static_cast<double>(file_->hours.size()), "#,##0", sep))));
     design_->setText(QString(kDesignPoints)
-                         .arg(QFileInfo(path_).fileName(), t(p.dp04.dewPoint), t(p.dp1.dewPoint),
-                              t(p.dp2.dewPoint)));
+                         .arg(QFileInfo(path_).fileName(), Q(file_->name), t(p.dp04.dewPoint),
+                              t(p.dp1.dewPoint), t(p.dp2.dewPoint), t(p.db04))
+                         .arg(span.WholeYear()
+                                  ? QString()
+                                  : QString(kDesignMonthsOnly).arg(Q(span.MonthsText()))));
 }
 
 void WeatherWindow::Run() {
     if (Busy() || !file_)
         return;
-    handler_ = Handler();
-    if (const auto problem = handler_.Problem()) {
-        Warn(QString("%1\n\n%2").arg(kCannotRun, Q(*problem)));
+    for (SettingField* f : fields_)
+        if (!f->Commit())
+            return;
+    if (!from_->Commit() || !to_->Commit())
+        return;
+    // The year runs on the main window's calculated case, never on typing
+    // that Calc has not taken.
+    if (main_.Port().Enabled(ctl::CmdCalc)) {
+        SetStale(kRequiresCalc);
+        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, kRequiresCalc));
+        return;
+    }
+    const AirHandler h = Handler();
+    if (const auto problem = h.Problem()) {
+        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Q(problem->message)));
         return;
     }
     WriteSettings();
-    // The main window's case as it stands, and the model its list shows.
     const DesignCase& c = main_.Form().Case();
-    runner_ =
-        std::make_unique<analysis::CaseRunner>(c, main_.Form().Component(), SeparatorsInUse());
-    if (!runner_->UseModel(c.ModelName) && runner_->Model().empty()) {
-        Warn(kCannotRun);
+    const analysis::WeatherSite site = Site(c);
+    const analysis::Derivation d =
+        analysis::DeriveAirHandler(h, site, analysis::FindDesignPoints(*file_, site.Patm()), SI());
+    if (d.problem) {
+        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Q(d.problem->message)));
         return;
     }
-    volume_ = c.Vsa;
-    year_ =
-        std::make_unique<analysis::WeatherYear>(*runner_, *file_, handler_, elevationFt_, volume_);
+    // The main window's case at the site's elevation, with its model.
+    DesignCase base = c;
+    base.Elev = site.elevationFt;
+    runner_ =
+        std::make_unique<analysis::CaseRunner>(base, main_.Form().Component(), SeparatorsInUse());
+    if (!runner_->UseModel(c.ModelName) && runner_->Model().empty()) {
+        frame_->Warn(kCannotRun);
+        return;
+    }
+    auto year = std::make_unique<analysis::WeatherYear>(*runner_, main_.Form().Component(), *file_,
+                                                        h, site);
+    if (const auto& problem = year->Problem()) {
+        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Q(problem->message)));
+        return;
+    }
+    handler_ = h;
     status_->setText(kCalculating);
-    progress_->setValue(0);
-    SetBusy(true);
-    timer_->start();
-}
-
-void WeatherWindow::Step() {
-    if (!year_)
-        return;
-    year_->Step(kHoursPerStep);
-    progress_->setValue(static_cast<int>(std::lround(year_->Progress() * 1000)));
-    if (!year_->Done())
-        return;
-    timer_->stop();
-    summary_ = year_->Summary();
-    year_.reset();
-    SetBusy(false);
-    ShowFile();
-    status_->setText(status_->text() + " – " + kDone);
-    ShowSummary();
-    ShowCharts();
-    emit RunEnded();
+    using YearJob = analysis::SteppedJob<analysis::WeatherYear>;
+    frame_->Start(std::make_unique<YearJob>(std::move(year), kHoursPerStep),
+                  [this, c](analysis::Job& job) {
+                      summary_ = static_cast<YearJob&>(job).Of().Summary();
+                      ran_ = c;
+                      rotors_.clear();
+                      frame_->SetHasResult(true);
+                      ShowFile();
+                      status_->setText(status_->text() + " – " + kDone);
+                      ShowSummary();
+                      ShowCharts();
+                      ShowRotors();
+                      FollowMain();
+                  });
 }
 
 void WeatherWindow::Cancel() {
-    if (!year_)
-        return;
-    timer_->stop();
-    year_.reset();
-    status_->setText(kCancelled);
-    SetBusy(false);
-    emit RunEnded();
+    frame_->Cancel();
 }
 
 void WeatherWindow::UseDesignPoint() {
     if (Busy() || !file_)
         return;
-    const analysis::AirHandler h = Handler();
-    const double patm = PressureAtElevation(elevationFt_, main_.Form().Case().pressure);
-    const analysis::DesignInputs d =
-        analysis::DesignCaseInputs(analysis::FindDesignPoints(*file_, patm).dp04, h, patm);
+    for (SettingField* f : fields_)
+        if (!f->Commit())
+            return;
+    const AirHandler h = Handler();
+    const analysis::WeatherSite site = Site(main_.Form().Case());
+    const core::Inputs in =
+        analysis::DesignCaseInputs(analysis::FindDesignPoints(*file_, site.Patm()).dp04, h, site);
+    // The fields take the numbers in the units in force, the elevation
+    // first so the moisture is read at the site's pressure.
     const bool si = SI();
     const Separators s = SeparatorsInUse();
     const auto t = [si](double f) { return si ? FToCelsius(f) : f; };
     const auto w = [si](double gr) { return si ? GrlbToGkg(gr) : gr; };
     WidgetPort& port = main_.Port();
-    port.SetText(ctl::txtToa, analysis::TypedText(t(d.toa), s));
-    port.SetText(ctl::txtWoa, analysis::TypedText(w(d.woa), s));
-    port.SetText(ctl::txtTra, analysis::TypedText(t(d.tra), s));
-    port.SetText(ctl::txtWra, analysis::TypedText(w(d.wra), s));
+    port.SetText(ctl::txtElev,
+                 analysis::TypedText(si ? FtToMetres(site.elevationFt) : site.elevationFt, s));
+    port.SetText(ctl::txtToa, analysis::TypedText(t(in.Toa), s));
+    port.SetText(ctl::txtWoa, analysis::TypedText(w(in.Woa), s));
+    port.SetText(ctl::txtTra, analysis::TypedText(t(in.Tra), s));
+    port.SetText(ctl::txtWra, analysis::TypedText(w(in.Wra), s));
     main_.Form().CmdCalc_Click();
 }
 
 void WeatherWindow::ShowSummary() {
+    QStringList notes;
+    for (const std::string& n : summary_->notes)
+        notes << Q(n);
+    note_->setText(notes.join('\n'));
+    note_->setVisible(!notes.isEmpty());
     table_->setRowCount(0);
-    for (const analysis::WeatherLine& l :
-         analysis::WeatherSummaryLines(*summary_, handler_, SeparatorsInUse())) {
-        AddSummaryLine(*table_, Q(l.label), Q(l.value), Q(l.unit));
-    }
-    table_->resizeColumnsToContents();
+    const Separators sep = SeparatorsInUse();
+    for (const auto& lines : {analysis::WeatherResultLines(*summary_, sep),
+                              analysis::WeatherDesignLines(*summary_, sep),
+                              analysis::WeatherAssumptionLines(*summary_, sep)})
+        for (const analysis::WeatherLine& l : lines)
+            AddSummaryLine(*table_, Q(l.label), Q(l.value), Q(l.unit));
 }
 
 void WeatherWindow::ShowCharts() {
     const analysis::WeatherSummary& s = *summary_;
-    const bool si = s.period.si;
-    const std::vector<std::string> headings = analysis::WeatherMonthHeadings(si);
+    const Separators sep = SeparatorsInUse();
+    QStringList months;
+    for (int m = 1; m <= 12; ++m)
+        months << analysis::MonthShortName(m);
+    const auto number = [&sep](double v) { return Q(FormatNumber(v, "#,##0", sep)); };
 
-    auto* months = new QChart;
-    months->setTitle(kMonthsTitle);
-    auto* rotor = new QBarSet(Q(headings[5]));
-    auto* alone = new QBarSet(Q(headings[6]));
-    auto* reheat = new QBarSet(Q(headings[7]));
-    QStringList names;
-    double top = 0;
+    // Hours by mode, stacked: every hour of the month in one bar.
+    auto* hours = new QChart;
+    hours->setTitle(kHoursTitle);
+    LocalizePlot(*hours, sep);
+    auto* off = new QBarSet(kOffSeries);
+    auto* vent = new QBarSet(kVentSeries);
+    auto* cool = new QBarSet(kCoolSeries);
+    auto* on = new QBarSet(kRotorOnSeries);
+    auto* notOn = new QBarSet(kRotorOffSeries);
+    off->setColor(QColor(190, 190, 190));
+    vent->setColor(QColor(120, 180, 110));
+    cool->setColor(QColor(90, 150, 210));
+    on->setColor(QColor(220, 120, 40));
+    notOn->setColor(QColor(240, 200, 90));
+    double most = 0, mostOn = 0;
+    int mostOnMonth = 0;
     for (int m = 0; m < 12; ++m) {
-        const std::vector<double> v =
-            analysis::WeatherMonthValues(s.months[static_cast<std::size_t>(m)], handler_, si);
-        *rotor << v[4];
-        *alone << v[5];
-        *reheat << v[6];
-        top = std::max({top, v[4], v[5], v[6]});
-        names << QLocale::c().monthName(m + 1, QLocale::ShortFormat);
+        const analysis::WeatherTotals& t = s.months[static_cast<std::size_t>(m)];
+        *off << t.offHours;
+        *vent << t.ventHours;
+        *cool << t.coolHours;
+        *on << t.rotorOnHours;
+        *notOn << t.rotorBypassedHours + t.rotorUnableHours;
+        most = std::max(most, t.Hours());
+        if (t.rotorOnHours > mostOn) {
+            mostOn = t.rotorOnHours;
+            mostOnMonth = m + 1;
+        }
     }
-    auto* series = new QBarSeries;
-    series->append(rotor);
-    series->append(alone);
-    series->append(reheat);
-    months->addSeries(series);
+    auto* stacked = new QStackedBarSeries;
+    for (QBarSet* set : {off, vent, cool, notOn, on})
+        stacked->append(set);
+    hours->addSeries(stacked);
     auto* x = new QBarCategoryAxis;
-    x->append(names);
+    x->append(months);
     auto* y = new QValueAxis;
-    // A flat year still shows an axis.
-    y->setRange(0, top > 0 ? top * 1.05 : 1);
-    y->applyNiceNumbers();
-    months->addAxis(x, Qt::AlignBottom);
-    months->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
-    months->legend()->setAlignment(Qt::AlignBottom);
-    delete months_->chart();
-    months_->setChart(months);
+    y->setTitleText(kHoursAxis);
+    FitAxis(*y, 0, std::max(1.0, most));
+    y->setLabelFormat("%.0f");
+    hours->addAxis(x, Qt::AlignBottom);
+    hours->addAxis(y, Qt::AlignLeft);
+    stacked->attachAxis(x);
+    stacked->attachAxis(y);
+    hours->legend()->setAlignment(Qt::AlignBottom);
+    FitCategoryLabels(*x, *hours_, width());
+    delete hours_->chart();
+    hours_->setChart(hours);
+    DescribePlot(*hours_, kHoursTitle,
+                 mostOnMonth
+                     ? QString("%1 %2 h in %3")
+                           .arg(kRotorOnSeries, number(mostOn), analysis::MonthName(mostOnMonth))
+                     : QString());
 
-    // The file's hours by outdoor dew point, in 5 °F (3 °C) bins.
-    const double width = si ? 3 : 5;
-    std::map<int, int> bins;
-    for (const analysis::WeatherHour& h : file_->hours) {
-        const double dp = si ? h.dewPointC : CelsiusToF(h.dewPointC);
-        ++bins[static_cast<int>(std::floor(dp / width))];
+    // Electricity of both systems, side by side.
+    auto* energy = new QChart;
+    energy->setTitle(kEnergyTitle);
+    LocalizePlot(*energy, sep);
+    auto* only = new QBarSet(kOnlySeries);
+    auto* rotor = new QBarSet(kRotorSeries);
+    only->setColor(QColor(90, 150, 210));
+    rotor->setColor(QColor(220, 120, 40));
+    double top = 0;
+    int topMonth = 0;
+    for (int m = 0; m < 12; ++m) {
+        const analysis::WeatherTotals& t = s.months[static_cast<std::size_t>(m)];
+        *only << t.kwhOnly;
+        *rotor << t.kwhRotor;
+        if (std::max(t.kwhOnly, t.kwhRotor) > top) {
+            top = std::max(t.kwhOnly, t.kwhRotor);
+            topMonth = m + 1;
+        }
     }
-    auto* dew = new QChart;
-    dew->setTitle(kDewPointTitle);
-    auto* hours = new QBarSet(kHoursAxis);
-    QStringList labels;
-    int most = 0;
-    for (const auto& [bin, count] : bins) {
-        *hours << count;
-        most = std::max(most, count);
-        labels << QString::number(bin * width) + "–" + QString::number((bin + 1) * width);
-    }
-    auto* dewSeries = new QBarSeries;
-    dewSeries->append(hours);
-    dew->addSeries(dewSeries);
-    auto* dx = new QBarCategoryAxis;
-    dx->append(labels);
-    dx->setTitleText(si ? "°C" : "°F");
-    auto* dy = new QValueAxis;
-    dy->setRange(0, std::max(1, most) * 1.05);
-    dy->applyNiceNumbers();
-    dy->setLabelFormat("%.0f");
-    dew->addAxis(dx, Qt::AlignBottom);
-    dew->addAxis(dy, Qt::AlignLeft);
-    dewSeries->attachAxis(dx);
-    dewSeries->attachAxis(dy);
-    dew->legend()->hide();
-    delete dewPoints_->chart();
-    dewPoints_->setChart(dew);
+    auto* bars = new QBarSeries;
+    bars->append(only);
+    bars->append(rotor);
+    energy->addSeries(bars);
+    auto* ex = new QBarCategoryAxis;
+    ex->append(months);
+    auto* ey = new QValueAxis;
+    ey->setTitleText(kEnergyAxis);
+    FitAxis(*ey, 0, std::max(1.0, top * 1.05));
+    ey->setLabelFormat("%.0f");
+    energy->addAxis(ex, Qt::AlignBottom);
+    energy->addAxis(ey, Qt::AlignLeft);
+    bars->attachAxis(ex);
+    bars->attachAxis(ey);
+    energy->legend()->setAlignment(Qt::AlignBottom);
+    FitCategoryLabels(*ex, *energy_, width());
+    delete energy_->chart();
+    energy_->setChart(energy);
+    DescribePlot(*energy_, kEnergyTitle,
+                 topMonth ? QString("%1 kWh in %2").arg(number(top), analysis::MonthName(topMonth))
+                          : QString());
 }
 
-QString WeatherWindow::AskExportName(const char* title, const char* filter) {
-    if (Busy() || !summary_)
-        return {};
-    return Dialogs().SaveFileName(this, title, filter);
+void WeatherWindow::ShowRotors() {
+    rotorTable_->clear();
+    rotorTable_->setRowCount(0);
+    if (!summary_)
+        return;
+    QStringList headings;
+    for (const std::string& h : analysis::RotorYearHeadings(*summary_))
+        headings << Q(h);
+    rotorTable_->setColumnCount(static_cast<int>(headings.size()));
+    rotorTable_->setHorizontalHeaderLabels(headings);
+    for (const analysis::RotorYear& r : rotors_) {
+        const int row = rotorTable_->rowCount();
+        rotorTable_->insertRow(row);
+        const std::vector<std::string> cells =
+            analysis::RotorYearCells(r, *summary_, SeparatorsInUse());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            auto* item = new QTableWidgetItem(Q(cells[i]));
+            if (i > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            rotorTable_->setItem(row, static_cast<int>(i), item);
+        }
+        if (r.model == summary_->model)
+            rotorTable_->setCurrentCell(row, 0);
+    }
+    rotorTable_->resizeColumnsToContents();
+    frame_->Refresh();
+}
+
+namespace {
+
+// The rotors compared on threads of their own, polled between events.
+class ComparisonJob final : public analysis::Job {
+public:
+    explicit ComparisonJob(std::unique_ptr<analysis::RotorYearComparison> c)
+        : comparison_(std::move(c)) {
+        comparison_->Start();
+    }
+    ~ComparisonJob() override {
+        if (Cancelled())
+            comparison_->Cancel();
+    }
+    double Progress() const override { return comparison_->Progress(); }
+    analysis::RotorYearComparison& Of() { return *comparison_; }
+
+protected:
+    // A short wait, so the window's events keep coming while the threads work.
+    void DoStep() override { std::this_thread::sleep_for(std::chrono::milliseconds(15)); }
+    bool Finished() const override { return comparison_->Done(); }
+
+private:
+    std::unique_ptr<analysis::RotorYearComparison> comparison_;
+};
+
+} // namespace
+
+void WeatherWindow::CompareRotors() {
+    if (Busy() || !summary_ || !runner_ || stale_ || !ran_)
+        return;
+    std::vector<std::string> models = runner_->ListedModels();
+    if (models.empty())
+        models.push_back(runner_->Model());
+    // Each thread its own component object.
+    const std::size_t threads = std::clamp<std::size_t>(
+        static_cast<std::size_t>(QThread::idealThreadCount()), 1, models.size());
+    while (components_.size() < threads) {
+        auto loader = std::make_unique<ComponentLoader>();
+        QString error;
+        if (!loader->Load(&error)) {
+            frame_->Warn(QString("%1\n\n%2").arg(kNoComponent, error));
+            return;
+        }
+        components_.push_back(std::move(loader));
+    }
+    std::vector<hygrovex::_clsHygrovex*> objects;
+    for (std::size_t i = 0; i < threads; ++i)
+        objects.push_back(components_[i]->Object());
+    DesignCase base = *ran_;
+    base.Elev = summary_->site.elevationFt;
+    status_->setText(kComparing);
+    frame_->Start(std::make_unique<ComparisonJob>(std::make_unique<analysis::RotorYearComparison>(
+                      base, models, *file_, handler_, summary_->site, objects)),
+                  [this](analysis::Job& job) {
+                      rotors_ = static_cast<ComparisonJob&>(job).Of().Results();
+                      ShowRotors();
+                      ShowFile();
+                      status_->setText(status_->text() + " – " + kDone);
+                      tabs_->setCurrentIndex(4);
+                  });
+}
+
+void WeatherWindow::UseRowModel() {
+    const int row = rotorTable_->currentRow();
+    if (Busy() || row < 0 || row >= static_cast<int>(rotors_.size()))
+        return;
+    main_.PickModel(Q(rotors_[static_cast<std::size_t>(row)].model));
 }
 
 void WeatherWindow::ExportRows() {
-    const QString target = AskExportName(kExportRowsTitle, kCsvFilter);
+    const QString target = frame_->AskExportName(kExportRowsTitle, kCsvFilter);
     if (target.isEmpty())
         return;
     analysis::WeatherRowsCsv rows(target.toStdString());
     if (rows.Error())
-        return Warn(QString("%1\n\n%2").arg(kCannotWrite, Q(*rows.Error())));
+        return frame_->ExportDone(target, rows.Error());
     // The shown year again, every hour to the file: a year takes some tens of
     // milliseconds.
-    analysis::WeatherYear year(*runner_, *file_, handler_, elevationFt_, volume_);
+    analysis::WeatherYear year(*runner_, main_.Form().Component(), *file_, handler_,
+                               summary_->site);
     year.SetHourSink([&rows](const analysis::WeatherHourResult& r) { rows.Write(r); });
     year.Run();
-    if (const auto error = rows.Commit())
-        return Warn(QString("%1\n\n%2").arg(kCannotWrite, Q(*error)));
-    status_->setText(kWritten + target);
+    frame_->ExportDone(target, rows.Commit());
 }
 
 void WeatherWindow::ExportWorkbook() {
-    const QString target = AskExportName(kExportWorkbookTitle, kWorkbookFilter);
+    const QString target = frame_->AskExportName(kExportWorkbookTitle, kWorkbookFilter);
     if (target.isEmpty())
         return;
-    if (const auto error = analysis::SaveWeatherWorkbook(target.toStdString(), *summary_, handler_,
-                                                         SeparatorsInUse()))
-        return Warn(QString("%1\n\n%2").arg(kCannotWrite, Q(*error)));
-    status_->setText(kWritten + target);
+    frame_->ExportDone(target, analysis::SaveWeatherWorkbook(target.toStdString(), *summary_,
+                                                             rotors_, SeparatorsInUse()));
 }
 
 void WeatherWindow::ExportPdf() {
-    const QString target = AskExportName(kExportPdfTitle, kPdfFilter);
+    const QString target = frame_->AskExportName(kExportPdfTitle, kPdfFilter);
     if (target.isEmpty())
         return;
-    const QString error = report::WriteWeatherPdf(target, *summary_, handler_, SeparatorsInUse());
-    if (!error.isEmpty())
-        return Warn(QString("%1\n\n%2").arg(kCannotWrite, error));
-    status_->setText(kWritten + target);
+    const QString error = report::WriteWeatherPdf(target, *summary_, rotors_, SeparatorsInUse());
+    frame_->ExportDone(target, error.isEmpty() ? std::nullopt : std::optional(error.toStdString()));
 }
 
 } // namespace kestrix::ui

@@ -1,13 +1,18 @@
-// Tools > Weather Year…: the main window's design case and selected model run
-// over a year of the site's weather in its air handler. The hours are computed
-// on this thread in chunks between events (the psychrometric component is
-// per-thread state), with a progress bar and Cancel; then the summary and two
-// plots show, and the hours, a workbook and a one-page PDF can be exported.
-// The numbers, texts and files come from the analysis library; this window
-// only shows them. The air handler's settings are kept in the settings store.
+// Tools > Weather Year…: the main window's calculated case and model run over
+// a year of the site's weather in its air handler. The settings are grouped
+// as the model groups them (room and loads, coil, plant and prices), kept in
+// the settings store in inch-pound units and shown in the units in force.
+// The year is stepped between events by the analysis frame, with a progress
+// bar and Cancel; then the summary with the hours by mode, two monthly plots,
+// and the hours, a workbook and a PDF can be exported. The rotors the case
+// lists can be compared over the same year, and a row's model made the
+// case's. The numbers, texts and files come from the analysis library; this
+// window only shows them.
 #pragma once
 
+#include "AnalysisFrame.h"
 #include "CaseRunner.h"
+#include "DesignCase.h"
 #include "WeatherFile.h"
 #include "WeatherYear.h"
 
@@ -16,19 +21,24 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QChartView;
-class QDoubleSpinBox;
 class QLabel;
-class QProgressBar;
+class QLineEdit;
 class QPushButton;
-class QSpinBox;
+class QRadioButton;
+class QTabWidget;
 class QTableWidget;
-class QTimer;
 
 namespace kestrix::ui {
 
+class ComponentLoader;
 class frmRotor;
+
+namespace weather {
+class SettingField;
+}
 
 class WeatherWindow : public QWidget {
     Q_OBJECT
@@ -36,10 +46,13 @@ public:
     explicit WeatherWindow(frmRotor& main, QWidget* parent = nullptr);
     ~WeatherWindow() override;
 
-    bool Busy() const { return year_ != nullptr; }
+    bool Busy() const { return frame_->Busy(); }
     const analysis::WeatherSummary* Summary() const { return summary_ ? &*summary_ : nullptr; }
+    const std::vector<analysis::RotorYear>& Rotors() const { return rotors_; }
     // The air handler as the settings show it (inch-pound).
     analysis::AirHandler Handler() const;
+    // Whether the shown year is no longer the main window's case.
+    bool Stale() const { return stale_; }
 
     static constexpr std::size_t kHoursPerStep = 500;
 
@@ -50,6 +63,9 @@ public slots:
     void Run();
     void Cancel();
     void UseDesignPoint();
+    void CompareRotors();
+    // Makes the model of the rotor table's current row the main window's.
+    void UseRowModel();
     void ExportRows();
     void ExportWorkbook();
     void ExportPdf();
@@ -57,55 +73,60 @@ public slots:
 signals:
     void RunEnded();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void Step();
-    void SetBusy(bool busy);
     void ShowFile();
     void ShowSummary();
     void ShowCharts();
+    void ShowRotors();
     void ReadSettings();
     void WriteSettings() const;
-    void ShowTemperatureUnits();
-    void Warn(const QString& text);
-    QString AskExportName(const char* title, const char* filter);
+    // The main window calculated, or its Calc button changed: the fields
+    // follow its units, and the shown year is marked when it is no longer
+    // the main window's case.
+    void FollowMain();
+    void SetStale(const QString& why);
+    analysis::WeatherSite Site(const DesignCase& c) const;
     kestrix::Separators SeparatorsInUse() const;
     bool SI() const;
 
     frmRotor& main_;
+    AnalysisFrame* frame_ = nullptr;
     QString path_;
     std::optional<analysis::WeatherFile> file_;
     std::unique_ptr<analysis::CaseRunner> runner_;
-    std::unique_ptr<analysis::WeatherYear> year_;
-    analysis::AirHandler handler_; // of the running or shown year
-    double elevationFt_ = 0;
-    double volume_ = 0;
+    // The case the shown year ran on, and its settings.
+    std::optional<DesignCase> ran_;
+    analysis::AirHandler handler_;
     std::optional<analysis::WeatherSummary> summary_;
+    std::vector<analysis::RotorYear> rotors_;
+    // The component objects of the comparison's threads.
+    std::vector<std::unique_ptr<ComponentLoader>> components_;
+    bool stale_ = false;
 
-    QTimer* timer_ = nullptr;
-    QLabel* status_ = nullptr;
+    QLabel* status_ = nullptr; // the frame's
     QLabel* design_ = nullptr;
-    QProgressBar* progress_ = nullptr;
+    QLabel* staleNote_ = nullptr;
+    QLabel* note_ = nullptr;
     QPushButton* open_ = nullptr;
     QPushButton* run_ = nullptr;
-    QPushButton* cancel_ = nullptr;
     QPushButton* useDesign_ = nullptr;
-    QPushButton* exportRows_ = nullptr;
-    QPushButton* exportBook_ = nullptr;
-    QPushButton* exportPdf_ = nullptr;
-    QDoubleSpinBox* outdoorFraction_ = nullptr;
-    QDoubleSpinBox* roomDb_ = nullptr;
-    QDoubleSpinBox* roomRh_ = nullptr;
-    QDoubleSpinBox* coilDb_ = nullptr;
-    QDoubleSpinBox* coilRh_ = nullptr;
-    QSpinBox* from_ = nullptr;
-    QSpinBox* to_ = nullptr;
-    QDoubleSpinBox* fanEfficiency_ = nullptr;
-    QDoubleSpinBox* cop_ = nullptr;
-    QDoubleSpinBox* heatEfficiency_ = nullptr;
-    QDoubleSpinBox* price_ = nullptr;
-    QTableWidget* table_ = nullptr;
-    QChartView* months_ = nullptr;
-    QChartView* dewPoints_ = nullptr;
+    QPushButton* compare_ = nullptr;
+    QPushButton* useModel_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    std::vector<weather::SettingField*> fields_;
+    weather::SettingField* from_ = nullptr;
+    weather::SettingField* to_ = nullptr;
+    QRadioButton* reheatRecovered_ = nullptr;
+    QRadioButton* reheatNew_ = nullptr;
+    QLineEdit* currency_ = nullptr;
+    QTableWidget* table_ = nullptr; // the frame's
+    QTableWidget* rotorTable_ = nullptr;
+    QChartView* hours_ = nullptr;
+    QChartView* energy_ = nullptr;
 };
 
 } // namespace kestrix::ui

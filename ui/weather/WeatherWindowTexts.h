@@ -1,58 +1,91 @@
 // The captions and messages of the weather year window.
 #pragma once
 
+#include "AnalysisTexts.h"
+
 namespace kestrix::ui::weather {
+
+// The words every analysis window shares.
+using frame::kCancel;
+using frame::kCannotWrite;
+using frame::kExportPdf;
+using frame::kExportWorkbook;
+using frame::kExportWorkbookTitle;
+using frame::kPdfFilter;
+using frame::kWorkbookFilter;
+using frame::kWritten;
 
 inline constexpr const char* kWindowTitle = "Weather Year";
 inline constexpr const char* kOpenFile = "&Open Weather File…";
 inline constexpr const char* kOpenTitle = "Open a Weather File";
 inline constexpr const char* kFileFilter =
-    "Weather files (*.epw *.csv);;EnergyPlus weather files (*.epw);;TMY3 files (*.csv);;All "
-    "files (*)";
+    "Weather files (*.epw *.tmy3 *.csv);;EnergyPlus weather files (*.epw);;TMY3 files (*.tmy3 "
+    "*.csv);;All files (*)";
 inline constexpr const char* kNoFile =
     "Choose the site's hourly weather: an EnergyPlus weather file (EPW) or a TMY3 file.";
-inline constexpr const char* kHandler = "Air handler";
-inline constexpr const char* kOutdoorFraction = "Outdoor-&air fraction:";
-inline constexpr const char* kRoomDb = "Room dry &bulb:";
-inline constexpr const char* kRoomRh = "Room relative &humidity:";
-inline constexpr const char* kCoilDb = "Coil &leaving dry bulb:";
-inline constexpr const char* kCoilRh = "Coil leaving relative h&umidity:";
-inline constexpr const char* kScheduleFrom = "&Schedule, from hour:";
-inline constexpr const char* kScheduleTo = "to hour:";
-inline constexpr const char* kFanEfficiency = "&Fan efficiency:";
-inline constexpr const char* kCop = "Cooling &COP:";
-inline constexpr const char* kHeatEfficiency = "Reheat effic&iency:";
-inline constexpr const char* kPrice = "Price per &kWh:";
-inline constexpr const char* kNoPrice = "none";
+
+// The settings, grouped as the model groups them.
+inline constexpr const char* kSettingsTab = "&Settings";
+inline constexpr const char* kSummaryTab = "S&ummary";
+inline constexpr const char* kHoursTab = "&Hours";
+inline constexpr const char* kEnergyTab = "&Energy";
+inline constexpr const char* kRotorsTab = "Ro&tors";
+inline constexpr const char* kRoomGroup = "Room and loads";
+inline constexpr const char* kCoilGroup = "Coil";
+inline constexpr const char* kPlantGroup = "Plant and prices";
+inline constexpr const char* kReheat = "Reheat source";
+inline constexpr const char* kReheatRecovered = "Recovered (free)";
+inline constexpr const char* kReheatNew = "New heat";
+inline constexpr const char* kCurrency = "Currency";
+inline constexpr const char* kScheduleTo = "to";
+inline constexpr const char* kFromVolume = "from volume";
+inline constexpr const char* kFromFile = "0.4 % of file";
+inline constexpr const char* kNone = "none";
+
 inline constexpr const char* kRun = "&Run the Year";
-inline constexpr const char* kCancel = "Cancel";
 inline constexpr const char* kUseDesign = "Use the 0.4 % Point as the &Design Case";
+inline constexpr const char* kCompare = "&Compare the Rotors over the Year";
+inline constexpr const char* kUseModel = "Use the &Model of the Row";
 inline constexpr const char* kExportRows = "E&xport Hours…";
-inline constexpr const char* kExportWorkbook = "Export &Workbook…";
-inline constexpr const char* kExportPdf = "Export &PDF…";
 inline constexpr const char* kExportRowsTitle = "Export the Hours as CSV";
-inline constexpr const char* kExportWorkbookTitle = "Export the Workbook";
 inline constexpr const char* kExportPdfTitle = "Export the Year as PDF";
 inline constexpr const char* kCsvFilter = "CSV files (*.csv)";
-inline constexpr const char* kWorkbookFilter = "Excel workbooks (*.xlsx)";
-inline constexpr const char* kPdfFilter = "PDF files (*.pdf)";
 inline constexpr const char* kCalculating = "Calculating…";
+inline constexpr const char* kComparing = "Comparing the rotors…";
 inline constexpr const char* kCancelled = "Cancelled; nothing was changed.";
 inline constexpr const char* kDone = "Done.";
-inline constexpr const char* kWritten = "Written: ";
 inline constexpr const char* kCannotRead = "The weather file cannot be read.";
 inline constexpr const char* kCannotRun = "The year cannot be run.";
-inline constexpr const char* kCannotWrite = "The file could not be written.";
-inline constexpr const char* kMonthsTitle = "Coil energy per month, with and without the rotor";
-inline constexpr const char* kCoilRotorSeries = "Coil with the rotor";
-inline constexpr const char* kCoilOnlySeries = "Coil alone";
-inline constexpr const char* kReheatSeries = "Reheat avoided";
-inline constexpr const char* kDewPointTitle = "Hours by outdoor dew point";
-inline constexpr const char* kHoursAxis = "Hours";
+inline constexpr const char* kNoComponent = "The psychrometric component could not be created.";
+
+// Whether the shown year is the main window's case.
+inline constexpr const char* kRequiresCalc =
+    "The main window's inputs are not calculated: press Calc there, then run the year again.";
+// %1 the model and volume the shown year ran with.
+inline constexpr const char* kCaseChanged =
+    "The main window's case has changed since this year was run (it ran %1): run it again.";
+inline constexpr const char* kStale = " The results below are out of date.";
+
+inline constexpr const char* kHoursTitle = "Hours by mode per month";
+inline constexpr const char* kEnergyTitle = "Electricity per month, coil alone and with the rotor";
+inline constexpr const char* kHoursAxis = "Hours, h";
+inline constexpr const char* kEnergyAxis = "Electricity, kWh";
+// The stacked bars: the modes of the coil alone, DEHUM split into the hours
+// the rotor runs (on top) and the others.
+inline constexpr const char* kOffSeries = "Off";
+inline constexpr const char* kVentSeries = "Vent";
+inline constexpr const char* kCoolSeries = "Cool";
+inline constexpr const char* kRotorOnSeries = "Rotor on";
+inline constexpr const char* kRotorOffSeries = "Dehum";
+inline constexpr const char* kOnlySeries = "Coil alone";
+inline constexpr const char* kRotorSeries = "With the rotor";
 inline constexpr const char* kSummaryName = "Weather year summary";
-inline constexpr const char* kMonthsName = "Coil energy per month plot";
-inline constexpr const char* kDewPointName = "Hours by outdoor dew point plot";
-inline constexpr const char* kScheduleToName = "Schedule, to hour";
-inline constexpr const char* kDesignPoints = "Design dew points (%1): 0.4 % %2, 1 % %3, 2 % %4";
+inline constexpr const char* kPagesName = "Weather year pages";
+inline constexpr const char* kRotorsName = "Rotors compared over the year";
+inline constexpr const char* kHoursName = "Hours by mode per month plot";
+inline constexpr const char* kEnergyName = "Electricity per month plot";
+inline constexpr const char* kDesignPoints =
+    "%1, %2: design dew points 0.4 % %3, 1 % %4, 2 % %5; 0.4 % dry bulb %6%7";
+inline constexpr const char* kDesignMonthsOnly = " (from %1 only)";
 
 } // namespace kestrix::ui::weather

@@ -1,0 +1,16 @@
+// The words the analysis windows (period, weather year) share around a run
+// and its exports.
+#pragma once
+
+namespace kestrix::ui::frame {
+
+inline constexpr const char* kCancel = "Cancel";
+inline constexpr const char* kWritten = "Written: ";
+inline constexpr const char* kCannotWrite = "The file could not be written.";
+inline constexpr const char* kExportWorkbook = "Export &Workbook…";
+inline constexpr const char* kExportPdf = "Export &PDF…";
+inline constexpr const char* kExportWorkbookTitle = "Export the Workbook";
+inline constexpr const char* kWorkbookFilter = "Excel workbooks (*.xlsx)";
+inline constexpr const char* kPdfFilter = "PDF files (*.pdf)";
+
+} // namespace kestrix::ui::frame
