@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -533,7 +535,12 @@ class MadeUpYear : public AirHandlerHours {
 protected:
     void SetUp() override {
         AirHandlerHours::SetUp();
-        const fs::path dir = fs::temp_directory_path() / "kestrix-weather-year";
+        // A folder of this test's own: CTest runs the year's tests side by side.
+        const fs::path dir =
+            fs::temp_directory_path() /
+            ("kestrix-weather-year-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(::getpid()));
         fs::create_directories(dir);
         const fs::path epw = dir / "year.epw";
         const std::string command =
