@@ -12,7 +12,7 @@
 
 #include "Controls.h"
 #include "DesignCase.h"
-#include "DisplayTexts.h"
+#include "NumberFormat.h"
 
 #include <common/NumberPattern.h>
 

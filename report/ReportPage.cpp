@@ -1,5 +1,6 @@
 // Lays out the one-page report: where every text and picture goes, in the
 // order the printer service draws them.
+#include "DisplayTexts.h"
 #include "report/ReportPage.h"
 
 #include "OutcomeTexts.h"
