@@ -814,6 +814,7 @@ void WeatherWindow::ShowCharts() {
     stacked->attachAxis(y);
     hours->legend()->setAlignment(Qt::AlignBottom);
     FitCategoryLabels(*x, *hours_, width());
+    CompactPlot(*hours, *hours_);
     delete hours_->chart();
     hours_->setChart(hours);
     DescribePlot(*hours_, kHoursTitle,
@@ -857,6 +858,7 @@ void WeatherWindow::ShowCharts() {
     bars->attachAxis(ey);
     energy->legend()->setAlignment(Qt::AlignBottom);
     FitCategoryLabels(*ex, *energy_, width());
+    CompactPlot(*energy, *energy_);
     delete energy_->chart();
     energy_->setChart(energy);
     DescribePlot(*energy_, kEnergyTitle,
