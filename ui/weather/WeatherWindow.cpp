@@ -58,6 +58,14 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// A message of the model ("the room humidity limit leaves ...") as a sentence.
+QString Sentence(const std::string& message) {
+    QString s = Q(message);
+    if (!s.isEmpty())
+        s[0] = s[0].toUpper();
+    return s.endsWith('.') ? s : s + ".";
+}
+
 // A number setting: its field, where the store keeps it (inch-pound, the
 // unit in the name where it has one) and its member of the air handler.
 struct NumberSetting {
@@ -671,7 +679,7 @@ void WeatherWindow::Run() {
     }
     const AirHandler h = Handler();
     if (const auto problem = h.Problem()) {
-        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Q(problem->message)));
+        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Sentence(problem->message)));
         return;
     }
     WriteSettings();
@@ -680,7 +688,7 @@ void WeatherWindow::Run() {
     const analysis::Derivation d =
         analysis::DeriveAirHandler(h, site, analysis::FindDesignPoints(*file_, site.Patm()), SI());
     if (d.problem) {
-        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Q(d.problem->message)));
+        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Sentence(d.problem->message)));
         return;
     }
     // The main window's case at the site's elevation, with its model.
@@ -695,7 +703,7 @@ void WeatherWindow::Run() {
     auto year = std::make_unique<analysis::WeatherYear>(*runner_, main_.Form().Component(), *file_,
                                                         h, site);
     if (const auto& problem = year->Problem()) {
-        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Q(problem->message)));
+        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Sentence(problem->message)));
         return;
     }
     handler_ = h;
