@@ -694,24 +694,26 @@ void WeatherWindow::Run() {
     // The main window's case at the site's elevation, with its model.
     DesignCase base = c;
     base.Elev = site.elevationFt;
-    runner_ =
-        std::make_unique<analysis::CaseRunner>(base, main_.Form().Component(), SeparatorsInUse());
-    if (!runner_->UseModel(c.ModelName) && runner_->Model().empty()) {
+    // The shown year keeps its runner (its exports and comparison use it)
+    // until this one has run.
+    auto runner =
+        std::make_shared<analysis::CaseRunner>(base, main_.Form().Component(), SeparatorsInUse());
+    if (!runner->UseModel(c.ModelName) && runner->Model().empty()) {
         frame_->Warn(kCannotRun);
         return;
     }
-    auto year = std::make_unique<analysis::WeatherYear>(*runner_, main_.Form().Component(), *file_,
-                                                        h, site);
+    auto year =
+        std::make_unique<analysis::WeatherYear>(*runner, main_.Form().Component(), *file_, h, site);
     if (const auto& problem = year->Problem()) {
         frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Sentence(problem->message)));
         return;
     }
-    handler_ = h;
     status_->setText(kCalculating);
     using YearJob = analysis::SteppedJob<analysis::WeatherYear>;
     frame_->Start(std::make_unique<YearJob>(std::move(year), kHoursPerStep),
-                  [this, c](analysis::Job& job) {
+                  [this, c, runner](analysis::Job& job) {
                       summary_ = static_cast<YearJob&>(job).Of().Summary();
+                      runner_ = runner;
                       ran_ = c;
                       rotors_.clear();
                       frame_->SetHasResult(true);
@@ -954,7 +956,7 @@ void WeatherWindow::CompareRotors() {
     base.Elev = summary_->site.elevationFt;
     status_->setText(kComparing);
     frame_->Start(std::make_unique<ComparisonJob>(std::make_unique<analysis::RotorYearComparison>(
-                      base, models, *file_, handler_, summary_->site, objects)),
+                      base, models, *file_, summary_->settings, summary_->site, objects)),
                   [this](analysis::Job& job) {
                       rotors_ = static_cast<ComparisonJob&>(job).Of().Results();
                       ShowRotors();
@@ -980,7 +982,7 @@ void WeatherWindow::ExportRows() {
         return frame_->ExportDone(target, rows.Error());
     // The shown year again, every hour to the file: a year takes some tens of
     // milliseconds.
-    analysis::WeatherYear year(*runner_, main_.Form().Component(), *file_, handler_,
+    analysis::WeatherYear year(*runner_, main_.Form().Component(), *file_, summary_->settings,
                                summary_->site);
     year.SetHourSink([&rows](const analysis::WeatherHourResult& r) { rows.Write(r); });
     year.Run();
