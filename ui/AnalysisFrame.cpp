@@ -7,12 +7,15 @@
 #include "Seams.h"
 #include "SummaryViews.h"
 
+#include <QAbstractAxis>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QBarCategoryAxis>
 #include <QBoxLayout>
+#include <QChart>
 #include <QChartView>
 #include <QDialog>
+#include <QGraphicsLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -225,6 +228,23 @@ QLocale PlotLocale(const Separators& separators) {
 void LocalizePlot(QChart& chart, const Separators& separators) {
     chart.setLocale(PlotLocale(separators));
     chart.setLocalizeNumbers(true);
+}
+
+void CompactPlot(QChart& chart, const QChartView& view) {
+    if (view.height() >= 260)
+        return;
+    chart.setBackgroundRoundness(0);
+    chart.setMargins(QMargins(2, 2, 2, 2));
+    chart.layout()->setContentsMargins(0, 0, 0, 0);
+    QFont small = chart.titleFont();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    chart.setTitleFont(small);
+    chart.legend()->setFont(small);
+    for (QAbstractAxis* axis : chart.axes()) {
+        QFont title = axis->titleFont();
+        title.setPointSizeF(title.pointSizeF() * 0.85);
+        axis->setTitleFont(title);
+    }
 }
 
 void FitAxis(QValueAxis& axis, double lo, double hi) {

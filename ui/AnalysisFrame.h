@@ -124,6 +124,10 @@ private:
 // The plots' numbers with the separators in use, grouped ("300,000").
 QLocale PlotLocale(const Separators& separators);
 void LocalizePlot(QChart& chart, const Separators& separators);
+// A plot in a short view (a small screen, a large scale) gives its margins,
+// titles and legend less room so that the axes keep theirs. After the axes
+// are added.
+void CompactPlot(QChart& chart, const QChartView& view);
 // The axis over the data's range (flat data padded), in round ticks with as
 // many decimals as the range needs.
 void FitAxis(QValueAxis& axis, double lo, double hi);

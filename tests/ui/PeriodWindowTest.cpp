@@ -148,6 +148,10 @@ TEST_F(PeriodWindowTest, OpensRunsShowsTheSummaryAndExports) {
     ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(pdfFile.read(5), "%PDF-");
     EXPECT_GT(pdfFile.size(), 10000);
+    if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR")) {
+        QFile::remove(QString(dir) + "/period.pdf");
+        QFile::copy(pdf, QString(dir) + "/period.pdf");
+    }
     EXPECT_TRUE(Recorder->shown.empty());
     // Only the three files: no temporary left beside them.
     EXPECT_EQ(QDir(files.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);

@@ -240,6 +240,18 @@ TEST_F(WeatherWindowTest, AValueOutOfRangeIsRefusedWhereItIsTyped) {
     }
 }
 
+// Settings that each lie in range but leave no air handler together are
+// refused at Run with the model's words naming the setting; nothing runs.
+TEST_F(WeatherWindowTest, SettingsThatLeaveNoAirHandlerAreRefusedAtRun) {
+    Type("txtDesignDb", "70"); // not above the room's 75 °F
+    Click("cmdOpen", days);
+    ASSERT_EQ(Recorder->shown.size(), 1u);
+    EXPECT_TRUE(Recorder->shown[0].text.contains("The design dry bulb"))
+        << Recorder->shown[0].text.toStdString();
+    EXPECT_EQ(weather->Summary(), nullptr);
+    EXPECT_FALSE(weather->Busy());
+}
+
 // A schedule from 22 to 6 runs the night: 8 of each day's 24 hours.
 TEST_F(WeatherWindowTest, AnOvernightScheduleIsAccepted) {
     Type("txtHoursFrom", "22");

@@ -433,6 +433,7 @@ void PeriodWindow::ShowCharts() {
     FitAxis(*yMoisture, moistureLo, moistureHi);
     FitFromZero(*yHeat, heatLo, heatHi);
     bars->legend()->setAlignment(Qt::AlignBottom);
+    CompactPlot(*bars, *bars_);
     QChart* old = bars_->chart();
     bars_->setChart(bars);
     delete old;
@@ -479,6 +480,7 @@ void PeriodWindow::ShowCharts() {
     FitAxis(*wy, wLo, wHi);
     FitAxis(*hx, 0, hours);
     curve->legend()->hide();
+    CompactPlot(*curve, *duration_);
     old = duration_->chart();
     duration_->setChart(curve);
     delete old;

@@ -58,6 +58,14 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// A message of the model ("the room humidity limit leaves ...") as a sentence.
+QString Sentence(const std::string& message) {
+    QString s = Q(message);
+    if (!s.isEmpty())
+        s[0] = s[0].toUpper();
+    return s.endsWith('.') ? s : s + ".";
+}
+
 // A number setting: its field, where the store keeps it (inch-pound, the
 // unit in the name where it has one) and its member of the air handler.
 struct NumberSetting {
@@ -671,7 +679,7 @@ void WeatherWindow::Run() {
     }
     const AirHandler h = Handler();
     if (const auto problem = h.Problem()) {
-        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Q(problem->message)));
+        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Sentence(problem->message)));
         return;
     }
     WriteSettings();
@@ -680,30 +688,32 @@ void WeatherWindow::Run() {
     const analysis::Derivation d =
         analysis::DeriveAirHandler(h, site, analysis::FindDesignPoints(*file_, site.Patm()), SI());
     if (d.problem) {
-        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Q(d.problem->message)));
+        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Sentence(d.problem->message)));
         return;
     }
     // The main window's case at the site's elevation, with its model.
     DesignCase base = c;
     base.Elev = site.elevationFt;
-    runner_ =
-        std::make_unique<analysis::CaseRunner>(base, main_.Form().Component(), SeparatorsInUse());
-    if (!runner_->UseModel(c.ModelName) && runner_->Model().empty()) {
+    // The shown year keeps its runner (its exports and comparison use it)
+    // until this one has run.
+    auto runner =
+        std::make_shared<analysis::CaseRunner>(base, main_.Form().Component(), SeparatorsInUse());
+    if (!runner->UseModel(c.ModelName) && runner->Model().empty()) {
         frame_->Warn(kCannotRun);
         return;
     }
-    auto year = std::make_unique<analysis::WeatherYear>(*runner_, main_.Form().Component(), *file_,
-                                                        h, site);
+    auto year =
+        std::make_unique<analysis::WeatherYear>(*runner, main_.Form().Component(), *file_, h, site);
     if (const auto& problem = year->Problem()) {
-        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Q(problem->message)));
+        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Sentence(problem->message)));
         return;
     }
-    handler_ = h;
     status_->setText(kCalculating);
     using YearJob = analysis::SteppedJob<analysis::WeatherYear>;
     frame_->Start(std::make_unique<YearJob>(std::move(year), kHoursPerStep),
-                  [this, c](analysis::Job& job) {
+                  [this, c, runner](analysis::Job& job) {
                       summary_ = static_cast<YearJob&>(job).Of().Summary();
+                      runner_ = runner;
                       ran_ = c;
                       rotors_.clear();
                       frame_->SetHasResult(true);
@@ -814,6 +824,7 @@ void WeatherWindow::ShowCharts() {
     stacked->attachAxis(y);
     hours->legend()->setAlignment(Qt::AlignBottom);
     FitCategoryLabels(*x, *hours_, width());
+    CompactPlot(*hours, *hours_);
     delete hours_->chart();
     hours_->setChart(hours);
     DescribePlot(*hours_, kHoursTitle,
@@ -857,6 +868,7 @@ void WeatherWindow::ShowCharts() {
     bars->attachAxis(ey);
     energy->legend()->setAlignment(Qt::AlignBottom);
     FitCategoryLabels(*ex, *energy_, width());
+    CompactPlot(*energy, *energy_);
     delete energy_->chart();
     energy_->setChart(energy);
     DescribePlot(*energy_, kEnergyTitle,
@@ -944,7 +956,7 @@ void WeatherWindow::CompareRotors() {
     base.Elev = summary_->site.elevationFt;
     status_->setText(kComparing);
     frame_->Start(std::make_unique<ComparisonJob>(std::make_unique<analysis::RotorYearComparison>(
-                      base, models, *file_, handler_, summary_->site, objects)),
+                      base, models, *file_, summary_->settings, summary_->site, objects)),
                   [this](analysis::Job& job) {
                       rotors_ = static_cast<ComparisonJob&>(job).Of().Results();
                       ShowRotors();
@@ -970,7 +982,7 @@ void WeatherWindow::ExportRows() {
         return frame_->ExportDone(target, rows.Error());
     // The shown year again, every hour to the file: a year takes some tens of
     // milliseconds.
-    analysis::WeatherYear year(*runner_, main_.Form().Component(), *file_, handler_,
+    analysis::WeatherYear year(*runner_, main_.Form().Component(), *file_, summary_->settings,
                                summary_->site);
     year.SetHourSink([&rows](const analysis::WeatherHourResult& r) { rows.Write(r); });
     year.Run();

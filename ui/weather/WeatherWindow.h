@@ -97,10 +97,10 @@ private:
     AnalysisFrame* frame_ = nullptr;
     QString path_;
     std::optional<analysis::WeatherFile> file_;
-    std::unique_ptr<analysis::CaseRunner> runner_;
-    // The case the shown year ran on, and its settings.
+    // The runner of the shown year.
+    std::shared_ptr<analysis::CaseRunner> runner_;
+    // The case the shown year ran on.
     std::optional<DesignCase> ran_;
-    analysis::AirHandler handler_;
     std::optional<analysis::WeatherSummary> summary_;
     std::vector<analysis::RotorYear> rotors_;
     // The component objects of the comparison's threads.
