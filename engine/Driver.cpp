@@ -91,6 +91,24 @@ InputReader RotorForm::FieldReader() {
     return [this] { return ReadInputs(); };
 }
 
+void RotorForm::EnterInputs(const std::vector<std::pair<const InputField*, double>>& values) {
+    const Separators separators{port_.DecimalPoint(), port_.GroupSeparator()};
+    const bool si = Case().SIUnits;
+    for (const auto& [field, value] : values) {
+        DesignCase shown = Case();
+        shown.*field->value = value;
+        const std::size_t index = InputIndex(*field);
+        port_.SetText(field->control, InputFieldText(shown, *field, separators, si));
+        if (field->kind == InputKind::Volume)
+            WriteVolumeField(field->control, volumesShown_[index], value,
+                             shown.AcfmUnits ? ActualVolumeRatio(shown, shown.*field->streamT,
+                                                                 shown.*field->streamW)
+                                             : 1.0);
+        else
+            fieldsShown_[index] = {port_.Text(field->control), value, si, true};
+    }
+}
+
 bool RotorForm::RunCalc() {
     ++runDepth_;
     const Design::RunResult result = design_.Run(FieldReader());

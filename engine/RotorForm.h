@@ -75,6 +75,11 @@ public:
 
     // Commands.
     void CmdCalc_Click();
+    // Numbers (inch-pound) entered into input fields as a user would type
+    // them, shown in the field's pattern and read back by the next run as
+    // exactly these values; a new elevation asks for the elevation warning
+    // as a typed one does. The caller then runs the Calc command.
+    void EnterInputs(const std::vector<std::pair<const InputField*, double>>& values);
     // One calculation from the fields to the display. Returns false when the
     // fields could not be read or the run could not complete (a warning has
     // been shown, the previous results stay and stay marked stale).

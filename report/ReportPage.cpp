@@ -1,7 +1,7 @@
 // Lays out the one-page report: where every text and picture goes, in the
 // order the printer service draws them.
-#include "DisplayTexts.h"
 #include "report/ReportPage.h"
+#include "DisplayTexts.h"
 
 #include "OutcomeTexts.h"
 #include "ResultTable.h"

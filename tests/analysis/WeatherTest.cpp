@@ -312,8 +312,8 @@ protected:
         settings_.designDb = 94;
     }
     WeatherHourResult Hour(double dry, double dew, const AirHandler& h) {
-        year_ = std::make_unique<WeatherYear>(base_, base_.ModelName, session_.Component(),
-                                              file_, h, site_);
+        year_ = std::make_unique<WeatherYear>(base_, base_.ModelName, session_.Component(), file_,
+                                              h, site_);
         EXPECT_FALSE(year_->Problem());
         return year_->ComputeHour(dry, dew);
     }

@@ -740,19 +740,13 @@ void WeatherWindow::UseDesignPoint() {
     const analysis::WeatherSite site = Site(main_.Form().Case());
     const core::Inputs in =
         analysis::DesignCaseInputs(analysis::FindDesignPoints(*file_, site.Patm()).dp04, h, site);
-    // The fields take the numbers in the units in force, the elevation
-    // first so the moisture is read at the site's pressure.
-    const bool si = SI();
-    const Separators s = SeparatorsInUse();
-    const auto t = [si](double f) { return si ? FToCelsius(f) : f; };
-    const auto w = [si](double gr) { return si ? GrlbToGkg(gr) : gr; };
-    WidgetPort& port = main_.Port();
-    port.SetText(ctl::txtElev,
-                 analysis::TypedText(si ? FtToMetres(site.elevationFt) : site.elevationFt, s));
-    port.SetText(ctl::txtToa, analysis::TypedText(t(in.Toa), s));
-    port.SetText(ctl::txtWoa, analysis::TypedText(w(in.Woa), s));
-    port.SetText(ctl::txtTra, analysis::TypedText(t(in.Tra), s));
-    port.SetText(ctl::txtWra, analysis::TypedText(w(in.Wra), s));
+    // The main window's fields take the numbers themselves (the site's
+    // elevation with them), and its Calc reads them back exactly.
+    main_.Form().EnterInputs({{FindInputField(ctl::txtElev), site.elevationFt},
+                              {FindInputField(ctl::txtToa), in.Toa},
+                              {FindInputField(ctl::txtWoa), in.Woa},
+                              {FindInputField(ctl::txtTra), in.Tra},
+                              {FindInputField(ctl::txtWra), in.Wra}});
     main_.Form().CmdCalc_Click();
 }
 
