@@ -80,13 +80,16 @@ struct CaseRunner::State {
     // The values as the fields would read them, in inch-pound units, or the
     // warning of the first field (in the window's reading order) that would
     // refuse its value.
-    std::optional<core::Inputs> Read(const InputValues& values, std::string& warning) const {
+    std::optional<core::Inputs> Read(const InputValues& values,
+                                     const std::array<bool, kInputFieldCount>& inchPound,
+                                     std::string& warning) const {
         core::Inputs in;
         for (const InputField* field : InputsInOrder(&InputField::readPosition)) {
             const std::size_t i = InputIndex(*field);
             const InputReading reading =
-                ReadInputNumber(*field, values[i], base.SIUnits, actualRatio[i]);
-            const bool asShown = shownNumber[i] && values[i] == *shownNumber[i];
+                inchPound[i] ? ReadInputNumber(*field, values[i], false)
+                             : ReadInputNumber(*field, values[i], base.SIUnits, actualRatio[i]);
+            const bool asShown = !inchPound[i] && shownNumber[i] && values[i] == *shownNumber[i];
             // An elevation's range is checked even when it is the one shown.
             if (asShown && field->kind != InputKind::Elevation) {
                 in.*field->value = base.*field->value;
@@ -246,10 +249,16 @@ RunOutcome CaseRunner::RunAgain(const InputValues& values) {
     return RunRead(values, true);
 }
 
-RunOutcome CaseRunner::RunRead(const InputValues& values, bool temperaturesAsShown) {
+RunOutcome CaseRunner::Run(const InputValues& values,
+                           const std::array<bool, kInputFieldCount>& inchPound) {
+    return RunRead(values, false, inchPound);
+}
+
+RunOutcome CaseRunner::RunRead(const InputValues& values, bool temperaturesAsShown,
+                               const std::array<bool, kInputFieldCount>& inchPound) {
     State& s = *state_;
     std::string warning;
-    std::optional<core::Inputs> inputs = s.Read(values, warning);
+    std::optional<core::Inputs> inputs = s.Read(values, inchPound, warning);
     if (!inputs) {
         RunOutcome outcome;
         outcome.fieldError = std::move(warning);

@@ -119,6 +119,10 @@ public:
 
     // One Calc with these values (units in force).
     RunOutcome Run(const InputValues& values);
+    // The same with some values already in inch-pound units (a period's
+    // column that declared another unit): the fields' checks apply to them
+    // in inch-pound units.
+    RunOutcome Run(const InputValues& values, const std::array<bool, kInputFieldCount>& inchPound);
     // The Calc a pick in the model list makes after a valid run: the fields
     // show that run's temperatures and moistures and read back as exactly
     // its (corrected) values; the volumes and the elevation are the values
@@ -138,7 +142,8 @@ public:
 private:
     // A run of values read as the fields read them; with temperaturesAsShown
     // the temperatures and moistures are the last valid run's own.
-    RunOutcome RunRead(const InputValues& values, bool temperaturesAsShown);
+    RunOutcome RunRead(const InputValues& values, bool temperaturesAsShown,
+                       const std::array<bool, kInputFieldCount>& inchPound = {});
 
     struct State;
     std::unique_ptr<State> state_;

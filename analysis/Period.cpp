@@ -65,7 +65,7 @@ double PeriodStat::Mean() const {
     return weight > 0 ? weightedSum / weight : std::nan("");
 }
 
-PeriodAnalysis::PeriodAnalysis(CaseRunner& runner, PeriodCsvReader& reader)
+PeriodAnalysis::PeriodAnalysis(CaseRunner& runner, PeriodRows& reader)
     : runner_(runner), reader_(reader) {
     summary_.model = runner.Model();
     summary_.pressure = runner.Base().pressure;
@@ -185,8 +185,11 @@ void AddRun(PeriodSummary& s, double h, const DesignCase& c, const RunOutcome& o
 
 void PeriodAnalysis::Add(const PeriodRow& row, const DesignCase& c, const RunOutcome& outcome) {
     AddRun(summary_, row.hours, c, outcome);
+    // The inputs used, in the units in force.
     for (std::size_t i = 0; i < row.values.size(); ++i)
-        summary_.inputUsed[i].Add(row.values[i], row.hours);
+        summary_.inputUsed[i].Add(row.inchPound[i] ? ShownInputValue(c, kInputFields[i], c.SIUnits)
+                                                   : row.values[i],
+                                  row.hours);
     // Each limit once per row.
     for (std::size_t i = 0; i < outcome.limits.size(); ++i)
         if (std::find(outcome.limits.begin(), outcome.limits.begin() + static_cast<long>(i),
@@ -220,14 +223,14 @@ void PeriodAnalysis::Skip(const PeriodRow& row, const std::string& reason) {
 bool PeriodAnalysis::Step(std::size_t maxRows) {
     for (std::size_t n = 0; n < maxRows && !done_; ++n) {
         switch (reader_.Next(row_, reason_)) {
-        case PeriodCsvReader::Result::End:
+        case PeriodRows::Result::End:
             Finish();
             break;
-        case PeriodCsvReader::Result::BadRow:
+        case PeriodRows::Result::BadRow:
             Skip(row_, reason_);
             break;
-        case PeriodCsvReader::Result::Row: {
-            const RunOutcome outcome = runner_.Run(row_.values);
+        case PeriodRows::Result::Row: {
+            const RunOutcome outcome = runner_.Run(row_.values, row_.inchPound);
             if (outcome.valid)
                 Add(row_, runner_.Case(), outcome);
             else {
@@ -287,10 +290,7 @@ std::optional<std::string> PeriodAnalysis::Error() const {
 double PeriodAnalysis::Progress() const {
     if (done_)
         return 1;
-    const auto total = reader_.TotalBytes();
-    return total ? std::min(1.0,
-                            static_cast<double>(reader_.BytesRead()) / static_cast<double>(total))
-                 : 0;
+    return std::min(1.0, reader_.Progress());
 }
 
 std::vector<SummaryLine> SummaryLines(const PeriodSummary& s, const Separators& sep) {

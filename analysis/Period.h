@@ -106,8 +106,9 @@ public:
     using RowSink =
         std::function<void(const PeriodRow& row, const DesignCase& c, const RunOutcome& outcome)>;
 
-    // The runner with its model fixed, and a reader whose Error() is empty.
-    PeriodAnalysis(CaseRunner& runner, PeriodCsvReader& reader);
+    // The runner with its model fixed, and rows (a period file's reader, or
+    // columns of numbers) whose Error() is empty.
+    PeriodAnalysis(CaseRunner& runner, PeriodRows& reader);
     void SetRowSink(RowSink sink) { sink_ = std::move(sink); }
 
     // Reads and computes up to maxRows rows (skipped ones included). Returns
@@ -133,7 +134,7 @@ private:
     PeriodGroup& RowGroup(const PeriodRow& row);
 
     CaseRunner& runner_;
-    PeriodCsvReader& reader_;
+    PeriodRows& reader_;
     RowSink sink_;
     PeriodSummary summary_;
     PeriodRow row_;

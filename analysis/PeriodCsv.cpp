@@ -2,6 +2,8 @@
 // the stream, the header matched by name, each row's numbers read strictly.
 #include "PeriodCsv.h"
 
+#include "PeriodTexts.h"
+
 #include "PeriodOutput.h"
 #include "Units.h"
 
@@ -103,6 +105,29 @@ constexpr UnitName kUnitNames[] = {
 // The unit an hours column may declare.
 constexpr const char* kHoursUnitName = "h";
 
+} // namespace
+
+HeaderUnit UnitOf(Input input, std::string_view unitText) {
+    for (const UnitName& u : kUnitNames)
+        if (u.kind == FieldOf(input).kind && Lower(u.text) == Lower(std::string(unitText)))
+            return u.unit;
+    return HeaderUnit::None;
+}
+
+namespace {
+
+std::string UnitsOfKind(InputKind kind);
+
+} // namespace
+
+std::string UnknownUnitProblem(Input input, std::string_view unitText) {
+    const std::string column = std::string(InputName(input)) + " [" + std::string(unitText) + "]";
+    return "the column " + Quoted(column) + " names an unknown unit " + Quoted(unitText) + " (" +
+           std::string(InputName(input)) + " takes " + UnitsOfKind(FieldOf(input).kind) + ").";
+}
+
+namespace {
+
 // "°F, F, °C or C": the units a column of that kind takes.
 std::string UnitsOfKind(InputKind kind) {
     std::vector<std::string> names;
@@ -179,6 +204,44 @@ double ToUnitsInForce(double value, HeaderUnit from, InputKind kind, const Units
     }
     }
     return value;
+}
+
+bool IsUnitInForce(HeaderUnit unit, InputKind kind, const UnitsInForce& units) {
+    const bool si = units.si;
+    switch (kind) {
+    case InputKind::Temperature:
+        return unit == (si ? HeaderUnit::DegC : HeaderUnit::DegF);
+    case InputKind::Moisture:
+        return unit == (si ? HeaderUnit::GKg : HeaderUnit::GrLb);
+    case InputKind::Elevation:
+        return unit == (si ? HeaderUnit::M : HeaderUnit::Ft);
+    case InputKind::Volume:
+        return unit == (si ? (units.acfm ? HeaderUnit::Acmh : HeaderUnit::Scmh)
+                           : (units.acfm ? HeaderUnit::Acfm : HeaderUnit::Scfm));
+    }
+    return false;
+}
+
+double ToInchPound(double value, HeaderUnit from, InputKind kind, double actualRatio) {
+    switch (kind) {
+    case InputKind::Temperature:
+        return from == HeaderUnit::DegC ? CelsiusToF(value) : value;
+    case InputKind::Moisture:
+        return from == HeaderUnit::GKg ? GkgToGrlb(value) : value;
+    case InputKind::Elevation:
+        return from == HeaderUnit::M ? MetresToFt(value) : value;
+    case InputKind::Volume: {
+        const bool metric = from == HeaderUnit::Scmh || from == HeaderUnit::Acmh;
+        const bool actual = from == HeaderUnit::Acfm || from == HeaderUnit::Acmh;
+        const double cfm = metric ? M3hToScfm(value) : value;
+        return actual ? cfm / actualRatio : cfm;
+    }
+    }
+    return value;
+}
+
+double PeriodCsvReader::Progress() const {
+    return total_ > 0 ? static_cast<double>(bytes_) / static_cast<double>(total_) : 0.0;
 }
 
 PeriodCsvReader::PeriodCsvReader(std::istream& in, const InputValues& defaults)
@@ -331,11 +394,7 @@ void PeriodCsvReader::ReadHeader() {
             slot = &hoursColumn_;
         if (header.hasUnit) {
             // The unit must be one the column's input is measured in.
-            HeaderUnit unit = HeaderUnit::None;
-            if (input)
-                for (const UnitName& u : kUnitNames)
-                    if (u.kind == FieldOf(*input).kind && Lower(u.text) == Lower(header.unit))
-                        unit = u.unit;
+            const HeaderUnit unit = input ? UnitOf(*input, header.unit) : HeaderUnit::None;
             const bool hoursUnit = name == "hours" && Lower(header.unit) == kHoursUnitName;
             if (slot && unit == HeaderUnit::None && !hoursUnit) {
                 const std::string takes = input             ? UnitsOfKind(FieldOf(*input).kind)
@@ -382,7 +441,7 @@ PeriodCsvReader::Result PeriodCsvReader::Next(PeriodRow& row, std::string& reaso
     for (;;) {
         if (!ReadRecord()) {
             if (!error_ && goodRows_ == 0)
-                error_ = sawDataRow_ ? "The file has no readable row (see the skipped rows)."
+                error_ = sawDataRow_ ? std::string(text::kNoReadableRow)
                                      : "Line " + std::to_string(line_ + (line_ == 0)) +
                                            ": no rows follow the header.";
             return Result::End;
@@ -395,6 +454,7 @@ PeriodCsvReader::Result PeriodCsvReader::Next(PeriodRow& row, std::string& reaso
     row.hours = 1;
     row.time.clear();
     row.values = defaults_;
+    row.inchPound = {};
     if (fields_.size() != columns_) {
         reason = std::to_string(fields_.size()) + (fields_.size() == 1 ? " value" : " values") +
                  " where the header names " + std::to_string(columns_) + " columns";
@@ -443,8 +503,13 @@ PeriodCsvReader::Result PeriodCsvReader::Next(PeriodRow& row, std::string& reaso
             continue;
         if (!read(col, InputName(input), row.values[i]))
             return Result::BadRow;
-        row.values[i] = ToUnitsInForce(row.values[i], declared_[i], FieldOf(input).kind, units_,
-                                       units_.actualRatio[i]);
+        // A declared unit other than the one in force goes straight to
+        // inch-pound, the calculation's own units.
+        const InputKind kind = FieldOf(input).kind;
+        if (declared_[i] != HeaderUnit::None && !IsUnitInForce(declared_[i], kind, units_)) {
+            row.values[i] = ToInchPound(row.values[i], declared_[i], kind, units_.actualRatio[i]);
+            row.inchPound[i] = true;
+        }
     }
     ++goodRows_;
     return Result::Row;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrix::analysis {
@@ -44,15 +45,56 @@ struct UnitsInForce {
 double ToUnitsInForce(double value, HeaderUnit from, InputKind kind, const UnitsInForce& units,
                       double actualRatio);
 
-// One data row: its values in the units in force.
+// The unit an input's column declares by its text between the brackets
+// ("°C", "acfm"; any case), or None when the input is not measured in it.
+HeaderUnit UnitOf(Input input, std::string_view unitText);
+// Why a column cannot declare that unit, as the reader says it of a header
+// ("the column \"toa [K]\" names an unknown unit \"K\" (toa takes ...).").
+std::string UnknownUnitProblem(Input input, std::string_view unitText);
+
+// Whether a declared unit is the unit in force for an input of that kind.
+bool IsUnitInForce(HeaderUnit unit, InputKind kind, const UnitsInForce& units);
+
+// A value given in a declared unit in inch-pound units (°F, gr/lb, scfm,
+// ft): an actual volume at the ratio of actual over standard given.
+double ToInchPound(double value, HeaderUnit from, InputKind kind, double actualRatio);
+
+// One data row: each value in the units in force, or in inch-pound units
+// where its column declared another unit (converted once, straight to the
+// units the calculation takes).
 struct PeriodRow {
-    std::size_t line = 0; // the file's line number where the row starts (1-based)
+    std::size_t line = 0; // where the row starts: the file's line (1-based), or its index
     std::string time;
     double hours = 1;
     InputValues values{};
+    std::array<bool, kInputFieldCount> inchPound{};
 };
 
-class PeriodCsvReader {
+// Where a period's rows come from: a period file, or columns of numbers.
+class PeriodRows {
+public:
+    virtual ~PeriodRows() = default;
+
+    // Why the rows cannot be used, or none.
+    virtual const std::optional<std::string>& Error() const = 0;
+
+    enum class Result { Row, BadRow, End };
+    // The next data row. BadRow: the row is skipped; row.line, row.hours (when
+    // readable, else 1) and reason say which and why. End: the rows are done,
+    // or Error() is set.
+    virtual Result Next(PeriodRow& row, std::string& reason) = 0;
+
+    // The units the values of undeclared columns are taken to be in.
+    virtual void UseUnits(const UnitsInForce& units) = 0;
+    // Whether there is a column for the input.
+    virtual bool HasColumn(Input input) const = 0;
+    // Whether any input column declares its unit.
+    virtual bool DeclaresUnits() const = 0;
+    // Share of the rows read, 0 to 1 (0 when unknown).
+    virtual double Progress() const = 0;
+};
+
+class PeriodCsvReader final : public PeriodRows {
 public:
     // A longer row ends the reading: no period file has one, a binary file may.
     static constexpr std::size_t kMaxRowBytes = 64 * 1024;
@@ -70,25 +112,19 @@ public:
     // Why the file cannot be used ("Line 1: ..."), or none. Set by the header,
     // by a row the reader cannot go past (too long, not text), or by a file
     // that ended without any readable row.
-    const std::optional<std::string>& Error() const { return error_; }
+    const std::optional<std::string>& Error() const override { return error_; }
 
-    enum class Result { Row, BadRow, End };
-    // The next data row. BadRow: the row is skipped; row.line, row.hours (when
-    // readable, else 1) and reason say which and why. End: the file is done,
-    // or Error() is set. Blank lines are passed over.
-    Result Next(PeriodRow& row, std::string& reason);
+    // Blank lines are passed over.
+    Result Next(PeriodRow& row, std::string& reason) override;
 
-    // The units the values of undeclared columns are taken to be in and the
-    // declared ones are converted to (inch-pound, standard volumes until set).
-    void UseUnits(const UnitsInForce& units) { units_ = units; }
-    // The unit an input's column declares; None without a column or a unit.
-    HeaderUnit DeclaredUnit(Input input) const {
-        return declared_[static_cast<std::size_t>(input)];
+    // The units the values of undeclared columns are taken to be in
+    // (inch-pound, standard volumes until set).
+    void UseUnits(const UnitsInForce& units) override { units_ = units; }
+    bool HasColumn(Input input) const override {
+        return inputColumn_[static_cast<std::size_t>(input)] >= 0;
     }
-    // Whether the file has a column for the input.
-    bool HasColumn(Input input) const { return inputColumn_[static_cast<std::size_t>(input)] >= 0; }
-    // Whether any input column declares its unit.
-    bool DeclaresUnits() const;
+    bool DeclaresUnits() const override;
+    double Progress() const override;
 
     // The most hours a row may stand for: a leap year.
     static constexpr double kMaxRowHours = 8784;

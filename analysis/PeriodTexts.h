@@ -67,6 +67,10 @@ inline constexpr const char* kNotesHeading = "Note";
 // The window's statement of the units it reads the file in.
 inline constexpr const char* kUnitsRead = "Columns without a unit in brackets are read in ";
 
+// Why rows cannot be analysed at all.
+inline constexpr const char* kNoReadableRow =
+    "The file has no readable row (see the skipped rows).";
+inline constexpr const char* kNoRowsGiven = "no rows were given";
 inline constexpr const char* kNoComputedRow =
     "The file has no row that could be calculated; the first skipped rows say why.";
 

@@ -14,6 +14,7 @@
 #include "InputReading.h"
 #include "OutcomeTexts.h"
 #include "Period.h"
+#include "PeriodColumns.h"
 #include "PeriodCsv.h"
 #include "PeriodOutput.h"
 #include "ProjectFile.h"
@@ -417,49 +418,6 @@ std::vector<analysis::SweepPoint> Sweep(const CaseSetup& setup, const SweepReque
 
 namespace {
 
-// The rows as a period file: a header naming the given columns, then a line
-// per row. The reader then checks every value as it checks a file's.
-std::string PeriodCsvText(const PeriodRequest& r) {
-    std::vector<std::pair<std::string, const double*>> columns;
-    for (analysis::Input input : analysis::kInputs) {
-        const std::size_t i = static_cast<std::size_t>(input);
-        if (const double* c = r.columns[i])
-            columns.emplace_back(
-                analysis::CsvCell(std::string(analysis::InputName(input)) +
-                                  (r.units[i].empty() ? "" : " [" + r.units[i] + "]")),
-                c);
-    }
-    // The hours are always written, so that a row is never a blank line
-    // (which a file passes over) even when its only value is missing.
-    const std::vector<double> oneHourEach(r.hours ? 0 : r.rows, 1.0);
-    columns.emplace_back("hours", r.hours ? r.hours : oneHourEach.data());
-    std::string text;
-    text.reserve((columns.size() + 1) * 12 * (r.rows + 1));
-    for (const auto& [name, values] : columns)
-        text += (text.empty() ? "" : ",") + name;
-    if (r.times)
-        text += std::string(text.empty() ? "" : ",") + "time";
-    text += '\n';
-    for (std::size_t i = 0; i < r.rows; ++i) {
-        bool first = true;
-        for (const auto& [name, values] : columns) {
-            if (!first)
-                text += ',';
-            first = false;
-            // NaN, numpy's and pandas' missing value, is an empty cell.
-            if (!std::isnan(values[i]))
-                text += common::PlainNumberText(values[i]);
-        }
-        if (r.times) {
-            if (!first)
-                text += ',';
-            text += analysis::CsvCell((*r.times)[i]);
-        }
-        text += '\n';
-    }
-    return text;
-}
-
 // Where each numeric column of the rows CSV comes from.
 struct RowColumn {
     enum class From { Line, Hours, Input, Result } from;
@@ -519,10 +477,21 @@ PeriodResult Period(const CaseSetup& setup, const PeriodRequest& request) {
     analysis::CaseRunner runner(session->Case(), session->Component(), kSeparators);
     UseModel(runner, request.model, "rows");
 
-    std::istringstream csv(PeriodCsvText(request));
-    analysis::PeriodCsvReader reader(csv, runner.BaseInputs());
-    if (reader.Error())
-        throw ArgumentError("rows", *reader.Error());
+    // The numbers go to the runs as they are: no text in between.
+    analysis::PeriodColumns::Columns given;
+    given.rows = request.rows;
+    given.hours = request.hours;
+    given.times = request.times;
+    for (const analysis::Input input : analysis::kInputs) {
+        const std::size_t i = static_cast<std::size_t>(input);
+        given.values[i] = request.columns[i];
+        if (!request.columns[i] || request.units[i].empty())
+            continue;
+        given.units[i] = analysis::UnitOf(input, request.units[i]);
+        if (given.units[i] == analysis::HeaderUnit::None)
+            throw ArgumentError("rows", analysis::UnknownUnitProblem(input, request.units[i]));
+    }
+    analysis::PeriodColumns reader(given, runner.BaseInputs());
 
     PeriodResult out;
     const std::vector<RowColumn> columns = NumberColumns(out.numberColumns);
@@ -537,7 +506,7 @@ PeriodResult Period(const CaseSetup& setup, const PeriodRequest& request) {
             double v = 0;
             switch (col.from) {
             case RowColumn::From::Line:
-                v = static_cast<double>(row.line - 2); // the header is line 1
+                v = static_cast<double>(row.line);
                 break;
             case RowColumn::From::Hours:
                 v = row.hours;
@@ -558,18 +527,15 @@ PeriodResult Period(const CaseSetup& setup, const PeriodRequest& request) {
     if (const auto error = analysis.Error()) {
         std::string why = *error;
         for (const analysis::SkippedRow& r : analysis.Summary().skipped)
-            why += "\n  row " + std::to_string(r.line - 2) + ": " + r.reason;
+            why += "\n  row " + std::to_string(r.line) + ": " + r.reason;
         throw ArgumentError("rows", why);
     }
     out.summary = analysis.Summary();
-    for (analysis::SkippedRow& r : out.summary.skipped)
-        r.line -= 2;
     return out;
 }
 
-void WithCalculatedCase(
-    const CaseSetup& setup,
-    const std::function<void(const DesignCase&, hygrovex::_clsHygrovex&)>& f) {
+void WithCalculatedCase(const CaseSetup& setup,
+                        const std::function<void(const DesignCase&, hygrovex::_clsHygrovex&)>& f) {
     const auto session = CalculatedSession(setup, false);
     f(session->Case(), session->Component());
 }
