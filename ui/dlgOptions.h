@@ -27,10 +27,6 @@ public:
     // Sets the volume flag from the options: actual exactly when "Standard
     // (scfm)" is not selected.
     void Options();
-
-public slots:
-    // OK: Options, the main calculation, then hides the dialog.
-    void OKButton_Click() { Accept(); }
 };
 
 } // namespace kestrix::ui

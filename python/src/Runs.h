@@ -33,12 +33,8 @@ namespace kestrix::python {
 // glue raises ValueError with "argument: message".
 class ArgumentError : public std::runtime_error {
 public:
-    ArgumentError(std::string argument, const std::string& message)
-        : std::runtime_error(argument + ": " + message), argument_(std::move(argument)) {}
-    const std::string& Argument() const { return argument_; }
-
-private:
-    std::string argument_;
+    ArgumentError(const std::string& argument, const std::string& message)
+        : std::runtime_error(argument + ": " + message) {}
 };
 
 // A catalogue or project file that cannot be used (not readable, not in the
