@@ -25,38 +25,38 @@ std::variant<TypedInputs, std::string> ReadTyped(const Design& design,
                                                  const std::vector<TypedValue>& typed) {
     const DesignCase& c = design.Case();
     const Separators& s = design.NumberSeparators();
+    // What each field shows after the last display, and what it holds now:
+    // the last typing of a field counts.
+    std::array<std::string, kInputFieldCount> display;
+    for (const InputField& field : kInputFields)
+        display[InputIndex(field)] = FieldText(design, field);
+    std::array<const std::string*, kInputFieldCount> texts{};
     TypedInputs out;
-    // The fields as they hold their texts now: the display's, then each value
-    // typed (the last typing of a field counts).
-    std::array<std::optional<std::string>, kInputFieldCount> texts;
     for (const TypedValue& t : typed) {
         const std::size_t i = InputIndex(*t.field);
-        const std::string before = texts[i] ? *texts[i] : FieldText(design, *t.field);
+        const std::string& before = texts[i] ? *texts[i] : display[i];
         if (t.text != before) {
             if (t.field->kind == InputKind::Elevation)
                 out.elevationChanged = true;
             else if (t.field->kind == InputKind::Volume)
                 out.volumesChanged.emplace_back(t.field, t.text);
         }
-        texts[i] = t.text;
+        texts[i] = &t.text;
     }
-    std::string warning;
-    const std::optional<core::Inputs> shown = design.ShownInputs(&warning);
     core::Inputs& in = out.inputs;
     in = c;
     for (const InputField* field : InputsInOrder(&InputField::readPosition)) {
         const std::size_t i = InputIndex(*field);
-        const std::string display = FieldText(design, *field);
-        const std::string& text = texts[i] ? *texts[i] : display;
+        const std::string& text = texts[i] ? *texts[i] : display[i];
         // A field still holding what the display wrote reads back as the
-        // value it showed; an elevation's range is checked on the text.
-        const bool asShown = text == display;
-        if (asShown && field->kind != InputKind::Elevation) {
-            if (!shown)
-                return warning;
-            in.*field->value = (*shown).*field->value;
-            continue;
-        }
+        // value it showed: a temperature or moisture exactly, an actual
+        // volume as the standard volume it showed; a standard volume reads
+        // its rounded text, and an elevation's range is checked on the text.
+        const bool asShown = text == display[i];
+        const bool exact =
+            field->kind == InputKind::Volume ? c.AcfmUnits : field->kind != InputKind::Elevation;
+        if (asShown && exact)
+            continue; // the case's own value
         const double ratio = field->kind == InputKind::Volume && c.AcfmUnits
                                  ? ActualVolumeRatio(c, c.*field->streamT, c.*field->streamW)
                                  : 1.0;
@@ -65,7 +65,8 @@ std::variant<TypedInputs, std::string> ReadTyped(const Design& design,
                             c.SIUnits, ratio);
         if (!reading.Read())
             return reading.error;
-        in.*field->value = asShown ? c.*field->value : reading.value;
+        if (!asShown || field->kind == InputKind::Volume)
+            in.*field->value = reading.value;
     }
     in.Patm = in.PressureAtSite();
     return out;

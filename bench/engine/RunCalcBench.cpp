@@ -1,6 +1,7 @@
 // RunCalc over a headless form with the real Hygrovex object and the shipped
 // catalogue: the start-up inputs sized automatically, a list pick, and the
 // parts of a run measured on their own to show where the time goes.
+#include "DesignSession.h"
 #include "MoistAir.h"
 #include "RotorForm.h"
 #include "StartedWindow.h"
@@ -61,6 +62,29 @@ void DesignRunWithSizing(benchmark::State& state) {
     }
 }
 BENCHMARK(DesignRunWithSizing);
+
+// What kestrix-cli calc and kestrix.calc do after start-up: a copy of the
+// started design, a value typed into its field, the Calc command.
+void SessionCalc(benchmark::State& state) {
+    Window w;
+    ComponentWetBulbs wetBulbs(*w.component);
+    Design started = w.form.Calculation();
+    started.Rebind(wetBulbs);
+    started.SetEvents(nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        Design design = started;
+        NoticeRecorder recorder;
+        design.SetEvents(&recorder);
+        SessionOutcome out;
+        const std::string toa = std::to_string(50 + (i++ % 20) / 2);
+        TypeAndCalc(design,
+                    {{FindInputField(ctl::txtToa), toa}, {FindInputField(ctl::txtWoa), "52"}},
+                    std::nullopt, out);
+        benchmark::DoNotOptimize(design.Case().Tsa);
+    }
+}
+BENCHMARK(SessionCalc);
 
 // The parts of a run: the exchange model alone for the selected rotor.
 void ModelOnly(benchmark::State& state) {

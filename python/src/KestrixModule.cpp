@@ -154,7 +154,11 @@ py::dict CalcCall(const Values& values, bool si, bool acfm, std::optional<std::s
         py::gil_scoped_release unlocked;
         r = Calc(setup);
     }
-    py::dict c;
+    // Sized for the members at once: no growing while eighty keys go in.
+    const auto c = py::reinterpret_steal<py::dict>(
+        _PyDict_NewPresized(static_cast<Py_ssize_t>(r.caseMembers.size())));
+    if (!c)
+        throw py::error_already_set();
     for (const auto& [name, v] : r.caseMembers) {
         const py::object value = std::visit(
             []<class T>(const T& value) -> py::object {

@@ -347,6 +347,7 @@ CalcResult Calc(const CaseSetup& setup) {
     session.Start();
     session.Calculate(true);
     CalcResult out;
+    out.caseMembers.reserve(96);
     ForEachCaseMember(
         [&out]<class T>(const char* name, const T& v) { out.caseMembers.emplace_back(name, v); },
         session.Case());
