@@ -627,8 +627,16 @@ struct MenuCommand {
 };
 
 const MenuCommand kMenuCommands[] = {
-    {.name = "mnuFileNew", .caption = "&New", .hook = &Commands::FileNew, .what = "New"},
-    {.name = "mnuFileOpen", .caption = "&Open", .hook = &Commands::FileOpen, .what = "Open"},
+    {.name = "mnuFileNew",
+     .caption = "&New",
+     .shortcut = "Ctrl+N",
+     .hook = &Commands::FileNew,
+     .what = "New"},
+    {.name = "mnuFileOpen",
+     .caption = "&Open",
+     .shortcut = "Ctrl+O",
+     .hook = &Commands::FileOpen,
+     .what = "Open"},
     {.name = "mnuFileClose", .caption = "&Close", .hook = &Commands::FileClose, .what = "Close"},
     {.name = "mnuFileSave",
      .caption = "&Save",

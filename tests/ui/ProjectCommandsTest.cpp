@@ -226,12 +226,22 @@ TEST_F(ProjectFiles, CancelInTheSaveDialogWritesNothing) {
     EXPECT_TRUE(Recorder->shown.empty());
 }
 
-TEST_F(ProjectFiles, SaveAppendsTheExtensionToANameWithout) {
-    SaveAs(Path("office"));
-    EXPECT_TRUE(QFileInfo::exists(Path("office.pjt")));
-    EXPECT_FALSE(QFileInfo::exists(Path("office")));
-    SaveAs(Path("office.backup"));
-    EXPECT_TRUE(QFileInfo::exists(Path("office.backup")));
+// Any name that does not end in ".pjt" gets it, so that Open lists the file:
+// a dot inside the name ("1.5", a version) is no extension of its own.
+TEST_F(ProjectFiles, SaveAddsTheExtensionUnlessTheNameEndsInIt) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"office", "office.pjt"}, {"1.5", "1.5.pjt"},       {"office.backup", "office.backup.pjt"},
+        {"hall.", "hall.pjt"},    {"hall.pjt", "hall.pjt"}, {"lobby.PJT", "lobby.PJT"},
+    };
+    for (const auto& [typed, written] : rows) {
+        SaveAs(Path(typed));
+        EXPECT_TRUE(QFileInfo::exists(Path(written))) << typed;
+        if (QString(typed) != written) {
+            EXPECT_FALSE(QFileInfo::exists(Path(typed))) << typed;
+        }
+        EXPECT_EQ(window->windowFilePath(), Path(written)) << typed;
+    }
+    EXPECT_TRUE(Recorder->shown.empty());
 }
 
 TEST_F(ProjectFiles, ASaveIntoAMissingFolderSaysWhy) {
