@@ -9,7 +9,7 @@
 //   kestrix --splash-screenshot FILE   the same for the splash window
 //
 // A picture needs no screen: without a display the two picture options draw
-// on the offscreen platform.
+// on the offscreen platform, and --version and --help answer there too.
 #include "ComponentLoader.h"
 #include "HelpViewer.h"
 #include "ProductInfo.h"
@@ -40,11 +40,13 @@ public:
     }
 };
 
-// Whether the command line asks for a picture (--screenshot FILE,
-// --screenshot=FILE, the splash's likewise) rather than a window.
-bool AsksForPicture(int argc, char* argv[]) {
+// Whether the command line asks for something no window shows: a picture
+// (--screenshot FILE, --screenshot=FILE, the splash's likewise), the version
+// or the help text.
+bool NeedsNoScreen(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i)
-        for (const char* option : {"--screenshot", "--splash-screenshot"}) {
+        for (const char* option : {"--screenshot", "--splash-screenshot", "--version", "-v",
+                                   "--help", "-h", "--help-all"}) {
             const std::size_t n = std::strlen(option);
             if (std::strncmp(argv[i], option, n) == 0 && (argv[i][n] == '\0' || argv[i][n] == '='))
                 return true;
@@ -60,8 +62,8 @@ bool Set(const char* variable) {
 // A picture on a machine without a display: the offscreen platform draws it,
 // where the display plugin would abort with "could not connect to display".
 // A platform the caller chose stays.
-void DrawPicturesOffscreenWithoutDisplay(int argc, char* argv[]) {
-    if (AsksForPicture(argc, argv) && !Set("QT_QPA_PLATFORM") && !Set("DISPLAY") &&
+void GoOffscreenWithoutDisplay(int argc, char* argv[]) {
+    if (NeedsNoScreen(argc, argv) && !Set("QT_QPA_PLATFORM") && !Set("DISPLAY") &&
         !Set("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
@@ -70,7 +72,7 @@ void DrawPicturesOffscreenWithoutDisplay(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     kestrix::QuietHarmlessQtNotices();
-    DrawPicturesOffscreenWithoutDisplay(argc, argv);
+    GoOffscreenWithoutDisplay(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kestrix");
     QApplication::setOrganizationName("Kestrix");
