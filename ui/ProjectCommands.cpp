@@ -181,7 +181,7 @@ void ProjectCommands::mnuFileNew_Click() {
     if (!MaySetProjectAside())
         return;
     newPending_ = true;
-    titleDialog_->ShowWithCaption("New Project");
+    titleDialog_->ShowWithCaption("New Project", &window_);
 }
 
 void ProjectCommands::mnuFileClose_Click() {
@@ -194,7 +194,7 @@ void ProjectCommands::mnuFileClose_Click() {
 
 void ProjectCommands::mnuEditTitle_Click() {
     newPending_ = false;
-    titleDialog_->ShowWithCaption("Edit Title");
+    titleDialog_->ShowWithCaption("Edit Title", &window_);
 }
 
 bool ProjectCommands::CalculateTypedValues() {
@@ -340,12 +340,12 @@ bool ProjectCommands::LoadProject(const ProjectRecord& record) {
 void ProjectCommands::mnuUnits_Click() {
     // The pressure options show the model in force, not one cancelled earlier.
     mainUnits_->SetPressureChoice(PressureModelInForce());
-    mainUnits_->ShowModeless();
+    mainUnits_->ShowModeless(&window_);
 }
 
 void ProjectCommands::mnuVol_Click() {
     airFlow_->ShowUnits(window_.Form().Case().SIUnits);
-    airFlow_->ShowModeless();
+    airFlow_->ShowModeless(&window_);
 }
 
 ProjectCommands* InstallProjectCommands(frmRotor& window, CalculatorUnitSteps calculator) {

@@ -158,6 +158,29 @@ TEST_F(WindowLooks, StaleResultsPaintCalcPlainYellow) {
     }
 }
 
+// Every caption of the main window shows its whole text in its own place
+// ("Sensible" was cut off at twice the scale), and every unit beside a field
+// or a result is in the font of the others (the elevation's was a serif).
+TEST_F(WindowLooks, EveryCaptionIsWholeAndEveryUnitInOneFont) {
+    for (const bool si : {false, true}) {
+        SCOPED_TRACE(si ? "SI" : "IP");
+        ChooseMainUnits(si);
+        window->show();
+        for (QLabel* label : Find("client")->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->wordWrap() || label->text().isEmpty() ||
+                label->text().contains('\n') || label->textFormat() == Qt::RichText)
+                continue;
+            const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            EXPECT_LE(needed, label->contentsRect().width())
+                << label->objectName().toStdString() << " \"" << label->text().toStdString()
+                << "\"";
+        }
+        const QString unitFamily = QFontInfo(Find<QLabel>("lblscfm(0)")->font()).family();
+        for (const char* unit : {"lblElev", "lblFDB(0)", "lblGrlb(0)", "lblscfm(1)"})
+            EXPECT_EQ(QFontInfo(Find<QLabel>(unit)->font()).family(), unitFamily) << unit;
+    }
+}
+
 TEST_F(WindowLooks, TheModelListShowsWholeRows) {
     window->show();
     auto* list = Find<QListWidget>("lstRotor");

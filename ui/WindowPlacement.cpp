@@ -1,0 +1,36 @@
+// Where a window of the program opens; see WindowPlacement.h.
+#include "WindowPlacement.h"
+
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace kestrix::ui {
+
+QRect OverPlacement(const QRect& ownerFrame, const QSize& outer, const QRect& screen) {
+    const int width = std::min(outer.width(), screen.width());
+    const int height = std::min(outer.height(), screen.height());
+    const QPoint centre = ownerFrame.center();
+    const int x = std::clamp(centre.x() - width / 2, screen.x(), screen.right() + 1 - width);
+    const int y = std::clamp(centre.y() - height / 2, screen.y(), screen.bottom() + 1 - height);
+    return QRect(x, y, width, height);
+}
+
+void PlaceOver(QWidget& window, const QWidget& owner) {
+    if (window.isVisible())
+        return;
+    // The window has no frame of its own yet; it will get one like its owner's.
+    const QRect ownerFrame = owner.frameGeometry();
+    const QRect ownerClient = owner.geometry();
+    const QMargins frame(
+        ownerClient.left() - ownerFrame.left(), ownerClient.top() - ownerFrame.top(),
+        ownerFrame.right() - ownerClient.right(), ownerFrame.bottom() - ownerClient.bottom());
+    const QSize outer = window.size().grownBy(frame);
+    const QRect area = owner.screen() ? owner.screen()->availableGeometry() : ownerFrame;
+    const QRect placed = OverPlacement(ownerFrame, outer, area).marginsRemoved(frame);
+    // A dialog of fixed size keeps it; only its place changes.
+    window.move(placed.topLeft());
+}
+
+} // namespace kestrix::ui
