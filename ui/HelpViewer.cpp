@@ -1,6 +1,9 @@
 // The help viewer and the mapping from help file names to installed pages.
 #include "HelpViewer.h"
 
+#include "WindowPlacement.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -124,6 +127,11 @@ void ShowHelp(const QString& helpFile, int topic) {
     if (!viewer) {
         viewer = new HelpViewer;
         viewer->setAttribute(Qt::WA_DeleteOnClose);
+        // Wholly on the screen of the window it was asked from.
+        const QWidget* from = QApplication::activeWindow();
+        FitOnScreen(*viewer, from ? from->screen() : QGuiApplication::primaryScreen());
+        if (from)
+            PlaceOver(*viewer, *from);
     }
     viewer->Open(helpFile, topic);
     viewer->show();

@@ -33,4 +33,14 @@ void PlaceOver(QWidget& window, const QWidget& owner) {
     window.move(placed.topLeft());
 }
 
+void FitOnScreen(QWidget& window, const QScreen* screen) {
+    if (!screen || window.isVisible())
+        return;
+    // Room for a window manager's frame and title bar.
+    const QSize frame(24, 48);
+    const QSize fit = window.size().boundedTo(screen->availableGeometry().size() - frame);
+    if (fit != window.size())
+        window.resize(fit);
+}
+
 } // namespace kestrix::ui

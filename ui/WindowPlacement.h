@@ -5,6 +5,7 @@
 
 #include <QRect>
 
+class QScreen;
 class QWidget;
 
 namespace kestrix::ui {
@@ -16,5 +17,10 @@ QRect OverPlacement(const QRect& ownerFrame, const QSize& outer, const QRect& sc
 // Places window, not shown yet, centred over owner by OverPlacement. A window
 // that is shown already stays where the user left it.
 void PlaceOver(QWidget& window, const QWidget& owner);
+
+// Makes window, not shown yet, no larger than screen's free area leaves room
+// for, its frame included, so that all of it (its buttons at the bottom)
+// can be seen when it opens. A larger screen leaves its size as it is.
+void FitOnScreen(QWidget& window, const QScreen* screen);
 
 } // namespace kestrix::ui

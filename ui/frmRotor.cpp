@@ -13,6 +13,7 @@
 #include "Seams.h"
 #include "Style.h"
 #include "Twips.h"
+#include "WindowPlacement.h"
 #include "compare/CompareWindow.h"
 #include "compare/SweepWindow.h"
 #include "frmChart.h"
@@ -1022,6 +1023,7 @@ void frmRotor::PlaceToolWindow(QWidget& tool,
                          geometry().top() - frameGeometry().top(),
                          frameGeometry().right() - geometry().right(),
                          frameGeometry().bottom() - geometry().bottom());
+    FitOnScreen(tool, screen());
     const QSize outer = tool.size().grownBy(frame);
     const QRect area = screen() ? screen()->availableGeometry() : frameGeometry();
     tool.setGeometry(placement(frameGeometry(), outer, area).marginsRemoved(frame));
