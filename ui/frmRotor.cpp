@@ -4,6 +4,7 @@
 
 #include "AccessibleNames.h"
 #include "AccessibleNamesWidgets.h"
+#include "AccessibleRoles.h"
 #include "Artwork.h"
 #include "Catalogue.h"
 #include "ChartModel.h"
@@ -333,6 +334,8 @@ frmRotor::frmRotor(hygrovex::_clsHygrovex& component, std::function<void()> rele
       component_(component), releaseComponent_(std::move(releaseComponent)),
       catalogueDir_(DefaultCatalogueDir()) {
     setObjectName("frmRotor");
+    // The program's windows and boxes as a screen reader should know them.
+    InstallAccessibleRoles();
     InitArtwork();
     BuildControls();
     BuildMenus();
