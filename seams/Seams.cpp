@@ -63,6 +63,10 @@ public:
         box.setTextFormat(Qt::PlainText);
         box.setIcon(QMessageBox::Warning);
         box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        // Each answer has its access key, Alt+S, Alt+D and Alt+C.
+        box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
         if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))

@@ -7,9 +7,12 @@
 #include "ProjectFile.h"
 #include "ProjectState.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <functional>
 
@@ -258,6 +261,52 @@ TEST_F(UnsavedChanges, SaveWritesNothingWhenTheValuesTypedAreRefused) {
     EXPECT_EQ(Contents(Path("hall.pjt")), saved);
     EXPECT_EQ(Recorder->shown.size(), 2u);
     EXPECT_EQ(releases, 0);
+}
+
+// The real question box: each answer has an access key, and the key gives
+// that answer.
+TEST(SaveQuestion, EachAnswerHasItsAccessKey) {
+    struct Row {
+        Qt::Key key;
+        SaveAnswer answer;
+    };
+    const Row rows[] = {{Qt::Key_S, SaveAnswer::Save},
+                        {Qt::Key_D, SaveAnswer::Discard},
+                        {Qt::Key_C, SaveAnswer::Cancel}};
+    SetMessageSeam(nullptr); // the program's own boxes, in place of the recorder
+    struct PutRecorderBack {
+        ~PutRecorderBack() {
+            auto recorder = std::make_unique<MessageRecorder>();
+            Recorder = recorder.get();
+            SetMessageSeam(std::move(recorder));
+        }
+    } putBack;
+    for (const Row& row : rows) {
+        QStringList captions;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton* button : box->buttons())
+                captions << button->text();
+            QApplication::setActiveWindow(box);
+            if (!QTest::qWaitForWindowActive(box))
+                return;
+            QTest::keyClick(box, row.key, Qt::AltModifier);
+        });
+        QTimer failSafe;
+        failSafe.setSingleShot(true);
+        QObject::connect(&failSafe, &QTimer::timeout, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        failSafe.start(5000);
+        const SaveAnswer answer =
+            Messages().AskSave(nullptr, "Kestrix", "Save changes to hall.pjt?");
+        captions.sort();
+        EXPECT_EQ(captions, (QStringList{"&Cancel", "&Discard", "&Save"}));
+        EXPECT_EQ(answer, row.answer) << captions.join(" ").toStdString();
+    }
 }
 
 TEST_F(UnsavedChanges, TheTitleBarShowsTheProjectAndItsModifiedMark) {
