@@ -1169,6 +1169,21 @@ void frmRotor::UpdateAccessibleNames() {
         if (widget && widget->accessibleName() != name)
             widget->setAccessibleName(name);
     }
+    // The calculator's moisture field carries the temperature field's tooltip;
+    // what a screen reader describes it as is the moisture in the form the
+    // options choose.
+    if (QWidget* moisture = port_->Widget(ctl::txtM)) {
+        QString form;
+        for (int i = 0; i < 5; ++i)
+            if (const auto* option = qobject_cast<QRadioButton*>(port_->Widget(ctl::optUnits(i)));
+                option && option->isChecked())
+                form = option->text().remove('&');
+        const QString description =
+            form.isEmpty() ? QStringLiteral("Enter the moisture of the air")
+                           : QStringLiteral("Enter the moisture of the air as %1").arg(form);
+        if (moisture->accessibleDescription() != description)
+            moisture->setAccessibleDescription(description);
+    }
 }
 
 void frmRotor::mnuViewDetails_Click(int index) {

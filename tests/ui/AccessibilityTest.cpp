@@ -202,6 +202,24 @@ TEST_F(Accessibility, EveryWindowIsAFrameOrADialog) {
     CloseHelp();
 }
 
+// The calculator's moisture field is described as what it takes, in the
+// form the options choose, not as the temperature beside it.
+TEST_F(Accessibility, TheCalculatorsMoistureFieldIsDescribedAsItsForm) {
+    const auto description = [this] {
+        return QAccessible::queryAccessibleInterface(Find("txtM"))->text(QAccessible::Description);
+    };
+    EXPECT_EQ(description(), "Enter the moisture of the air as °F Wet Bulb");
+    QTest::mouseClick(Find<QRadioButton>("optUnits(2)"), Qt::LeftButton);
+    QApplication::processEvents(); // the names follow once the texts are written
+    EXPECT_EQ(description(), "Enter the moisture of the air as %RH");
+    ChooseMainUnits(true);
+    QTest::mouseClick(Find<QRadioButton>("optUnits(1)"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(description(), "Enter the moisture of the air as " +
+                                 Find<QRadioButton>("optUnits(1)")->text().remove('&'));
+    EXPECT_TRUE(description().contains("Dew Point"));
+}
+
 TEST_F(Accessibility, EscapeClosesEveryToolWindow) {
     const struct {
         const char* menuItem;
