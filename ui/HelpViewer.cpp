@@ -68,6 +68,13 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), browser_(
     setWindowTitle(tr("Kestrix Help"));
     browser_->setObjectName("helpBrowser");
     browser_->setOpenExternalLinks(true);
+    // A screen reader calls the page by its title.
+    browser_->setAccessibleName(tr("Help page"));
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = browser_->documentTitle();
+        browser_->setAccessibleName(title.isEmpty() ? tr("Help page")
+                                                    : tr("Help page: %1").arg(title));
+    });
 
     auto* contents = new QPushButton(tr("&Contents"));
     auto* back = new QPushButton(tr("&Back"));

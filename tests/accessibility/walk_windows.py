@@ -91,7 +91,20 @@ WINDOWS = [
     (("Edit", "Title"), None),
     (("Edit", "Preferences", "Main Units"), None),
     (("Edit", "Preferences", "Air Flow Units"), None),
+    (("Help", "Help Contents"), "Kestrix Help"),
 ]
+
+# What a screen reader must find in a tool window, by the window's title: the
+# sweep's boxes named by their labels, its range fields with their unit.
+EXPECTED_IN_WINDOW = {
+    "ip": {"Sweep": ["Vary", "Hold", "Plot", "From, °F", "To, °F", "Step, °F"]},
+    "si": {"Sweep": ["Vary", "Hold", "Plot", "From, °C", "To, °C", "Step, °C"]},
+    "si-acfm": {},
+}
+
+# A window is a frame or a dialog, never a "filler" a screen reader cannot
+# tell from a panel.
+WINDOW_ROLES = (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG)
 
 
 def state(acc, which):
@@ -311,9 +324,15 @@ def main():
                     continue
                 time.sleep(0.3)
                 scope = name_of(window) or " > ".join(path)
+                if window.getRole() not in WINDOW_ROLES:
+                    failures.append(f"{scope}: a window whose role is {window.getRoleName()!r}")
                 found = []
                 walk(window, scope, found)
                 failures += faults_of(found)
+                window_names = [n for _, _, n, _ in found]
+                for expected in EXPECTED_IN_WINDOW[units].get(title or "", []):
+                    if expected not in window_names:
+                        failures.append(f"{scope}: no control named {expected!r}")
                 if listing:
                     print(f"== {scope}")
                     for _, role, name, interactive in found:
