@@ -28,9 +28,9 @@ void PlaceOver(QWidget& window, const QWidget& owner) {
         ownerFrame.right() - ownerClient.right(), ownerFrame.bottom() - ownerClient.bottom());
     const QSize outer = window.size().grownBy(frame);
     const QRect area = owner.screen() ? owner.screen()->availableGeometry() : ownerFrame;
-    const QRect placed = OverPlacement(ownerFrame, outer, area).marginsRemoved(frame);
-    // A dialog of fixed size keeps it; only its place changes.
-    window.move(placed.topLeft());
+    // The client area, as the window's geometry is set (its frame goes
+    // around it); move() would place the frame's corner there instead.
+    window.setGeometry(OverPlacement(ownerFrame, outer, area).marginsRemoved(frame));
 }
 
 void FitOnScreen(QWidget& window, const QScreen* screen) {
