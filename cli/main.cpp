@@ -1,5 +1,6 @@
 // kestrix-cli: the Kestrix engine without a display, for scripts and checks.
 #include "Commands.h"
+#include "common/ProductVersion.h"
 
 #include <cerrno>
 #include <csignal>
@@ -16,7 +17,8 @@ namespace {
 void PrintUsage(std::FILE* out) {
     std::fputs(
         "usage: kestrix-cli psych [--si] --db T (--wb V | --dp V | --rh V | --gr V | --w V)\n"
-        "                         [--elev FT] [--volume V] [--format json|text]\n"
+        "                         [--elev FT] [--volume V] [--pressure fit|standard]\n"
+        "                         [--format json|text]\n"
         "       kestrix-cli calc [PROJECT.pjt] [options] [--format json|text|excel|word]\n"
         "       kestrix-cli report [PROJECT.pjt] [calc options] --pdf FILE\n"
         "       kestrix-cli chart [PROJECT.pjt] [calc options] (--png FILE | --svg FILE)\n"
@@ -24,9 +26,15 @@ void PrintUsage(std::FILE* out) {
         "                          [--xlsx OUT.xlsx] [--format json|text]\n"
         "       kestrix-cli compare [PROJECT.pjt] [calc options] [--all] [--format json|text|csv]\n"
         "       kestrix-cli sweep [PROJECT.pjt] [calc options] --vary NAME=START:END:STEP\n"
-        "                         [--model NAME | --all-listed] [--format json|csv]\n"
+        "                         [--hold w|rh|dp] [--model NAME | --all-listed]\n"
+        "                         [--format json|csv]\n"
         "       kestrix-cli weather FILE.epw|FILE.csv [PROJECT.pjt] [calc options]\n"
-        "                           [air-handler options] [--format json|text]\n",
+        "                           [air-handler options] [--rows OUT.csv] [--xlsx OUT.xlsx]\n"
+        "                           [--pdf OUT.pdf] [--format json|text]\n"
+        "       kestrix-cli --version\n"
+        "The calc options include --pressure fit|standard (how the elevation sets the\n"
+        "barometric pressure; fit by default). kestrix-cli COMMAND --help describes one\n"
+        "command.\n",
         out);
 }
 
@@ -71,6 +79,11 @@ int Dispatch(int argc, char** argv) {
         return kestrix::cli::RunSweep(args);
     if (command == "weather")
         return kestrix::cli::RunWeather(args);
+    if (command == "--version") {
+        std::printf("kestrix-cli %d.%d.%d\n", kestrix::kVersionMajor, kestrix::kVersionMinor,
+                    kestrix::kVersionRevision);
+        return 0;
+    }
     if (command == "--help" || command == "-h" || command == "help") {
         PrintUsage(stdout);
         return 0;

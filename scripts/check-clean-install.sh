@@ -10,13 +10,15 @@
 #
 # TREE (default /var/tmp/kestrix-clean-bookworm) is made with debootstrap
 # when it does not exist yet, and kept for the next run. The plot the script
-# draws is copied to ./clean-install-supply-moisture.png.
+# draws is copied to build/clean-install-supply-moisture.png in the checkout
+# (OUT=FOLDER names another folder), never into the current folder.
 set -eu
 
 deb=${1:?usage: $0 PACKAGE.deb [TREE]}
 tree=${2:-/var/tmp/kestrix-clean-bookworm}
 mirror=http://deb.debian.org/debian
 here=$(cd "$(dirname "$0")/.." && pwd)
+out=${OUT:-$here/build}
 
 [ -f "$deb" ] || { echo "$0: no package at $deb" >&2; exit 2; }
 command -v debootstrap >/dev/null || { echo "$0: needs debootstrap (apt-get install debootstrap)" >&2; exit 2; }
@@ -58,5 +60,7 @@ echo "== the help page's script"
 python3 /tmp/study.py
 test -s /tmp/supply-moisture.png
 EOF
-cp "$tree/tmp/supply-moisture.png" ./clean-install-supply-moisture.png
-echo "$0: the package installs and works on a clean Debian 12 tree ($tree)"
+mkdir -p "$out"
+cp "$tree/tmp/supply-moisture.png" "$out/clean-install-supply-moisture.png"
+echo "$0: the package installs and works on a clean Debian 12 tree ($tree);" \
+     "the script's plot is $out/clean-install-supply-moisture.png"

@@ -11,6 +11,9 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# The tests leave nothing in the checkout: no Python bytecode beside the
+# Python tests and walks.
+export PYTHONDONTWRITEBYTECODE=1
 # Sanitizer reports name the functions of their stacks through LLVM's
 # symbolizer (package llvm-14), which is not on the PATH under its plain name.
 if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
@@ -48,7 +51,9 @@ expect_programs() {
   done
 }
 
-cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# A warning fails the build, so the build stays free of them.
+cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$here/build-test" --parallel "$jobs"
 expect_programs "$here/build-test/bin" test_ "${test_programs[@]}"
 # The Python module's pytest suite is one of CTest's tests (python_kestrix);
@@ -63,7 +68,8 @@ if [ "${KESTRIX_SKIP_SANITIZE:-0}" != 1 ]; then
   # Without the Python module: a sanitized shared object cannot be loaded
   # into Debian's plain python3, so its tests run in the normal stage only.
   cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DKESTRIX_SANITIZE=ON -DKESTRIX_BUILD_BENCH=OFF -DKESTRIX_BUILD_PYTHON=OFF
+        -DKESTRIX_SANITIZE=ON -DKESTRIX_BUILD_BENCH=OFF -DKESTRIX_BUILD_PYTHON=OFF \
+        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
   cmake --build "$here/build-asan" --parallel "$jobs"
   expect_programs "$here/build-asan/bin" test_ "${test_programs[@]}"
   # Leaks are reported; the suppressions name only the toolkit's own.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -63,6 +64,10 @@ public:
         box.setTextFormat(Qt::PlainText);
         box.setIcon(QMessageBox::Warning);
         box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        // Each answer has its access key, Alt+S, Alt+D and Alt+C.
+        box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
         if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
@@ -96,6 +101,25 @@ void GiveKeysBack(QWidget* parent) {
         window->activateWindow();
 }
 
+// For a filter of one pattern ("Project Files (*.pjt)"), the name with that
+// extension after it unless it already ends in it; any other name as it is.
+QString WithTheOnlyExtension(const QString& name, const QString& filter) {
+    const QRegularExpressionMatch only =
+        QRegularExpression(QStringLiteral("^[^;]*\\(\\*(\\.\\w+)\\)$")).match(filter);
+    if (!only.hasMatch() || name.isEmpty() || name.endsWith('/') ||
+        name.endsWith(only.captured(1), Qt::CaseInsensitive))
+        return name;
+    return name.endsWith('.') ? name + only.captured(1).mid(1) : name + only.captured(1);
+}
+
+bool MayReplace(QWidget* parent, const QString& title, const QString& path) {
+    return QMessageBox::question(parent, title,
+                                 QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                     .arg(QFileInfo(path).fileName()),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 class QtDialogSeam : public DialogSeam {
 public:
     QString OpenFileName(QWidget* parent, const QString& title, const QString& filter) override {
@@ -113,11 +137,20 @@ public:
             QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
         if (suffix.hasMatch())
             dialog.setDefaultSuffix(suffix.captured(1));
-        const bool accepted = dialog.exec() == QDialog::Accepted;
-        GiveKeysBack(parent);
-        if (!accepted || dialog.selectedFiles().isEmpty())
-            return {};
-        return dialog.selectedFiles().constFirst();
+        for (;;) {
+            const bool accepted = dialog.exec() == QDialog::Accepted;
+            GiveKeysBack(parent);
+            if (!accepted || dialog.selectedFiles().isEmpty())
+                return {};
+            const QString chosen = dialog.selectedFiles().constFirst();
+            // The dialog asked about the name as typed; the file written
+            // may be that name with the extension after it ("1.5" is saved
+            // as "1.5.pjt"): a file there is replaced only when the user says so.
+            const QString written = WithTheOnlyExtension(chosen, filter);
+            if (written == chosen || !QFileInfo::exists(written) ||
+                MayReplace(&dialog, title, written))
+                return written;
+        }
     }
     bool Print(QWidget* parent, QPrinter& printer) override {
         QPrintDialog dialog(&printer, parent);

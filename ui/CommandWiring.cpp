@@ -5,6 +5,7 @@
 
 #include "ProjectCommands.h"
 #include "Twips.h"
+#include "WindowPlacement.h"
 #include "frmRotor.h"
 #include "period/PeriodWindow.h"
 #include "weather/WeatherWindow.h"
@@ -72,8 +73,12 @@ void InstallReportCommands(frmRotor& window) {
 void InstallPeriodCommands(frmRotor& window) {
     window.Cmds().ToolsPeriod = [&window] {
         auto* period = window.findChild<PeriodWindow*>("frmPeriod");
-        if (!period)
+        if (!period) {
             period = new PeriodWindow(window, &window);
+            // Wholly on the main window's screen, over the main window.
+            FitOnScreen(*period, window.screen());
+            PlaceOver(*period, window);
+        }
         period->show();
         period->raise();
         period->activateWindow();

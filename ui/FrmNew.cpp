@@ -5,6 +5,7 @@
 #include "Seams.h"
 #include "Style.h"
 #include "Twips.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -54,9 +55,11 @@ FrmNew::FrmNew(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     connect(cmdCancel_, &QPushButton::clicked, this, &FrmNew::CmdCancel_Click);
 }
 
-void FrmNew::ShowWithCaption(const QString& caption) {
+void FrmNew::ShowWithCaption(const QString& caption, const QWidget* over) {
     if (!isVisible())
         shownText_ = txtTitle_->text();
+    if (over)
+        PlaceOver(*this, *over);
     show();
     setWindowTitle(caption);
     raise();

@@ -20,8 +20,9 @@ public:
     QLineEdit* txtTitle() const { return txtTitle_; }
 
     // Shows the dialog without blocking the main window, with the caption the
-    // command gives ("New Project" or "Edit Title").
-    void ShowWithCaption(const QString& caption);
+    // command gives ("New Project" or "Edit Title"), over the window it was
+    // asked from (over), when one is given.
+    void ShowWithCaption(const QString& caption, const QWidget* over = nullptr);
 
 public slots:
     // Takes the title, unless the project file could not carry it: then the

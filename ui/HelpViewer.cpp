@@ -1,6 +1,9 @@
 // The help viewer and the mapping from help file names to installed pages.
 #include "HelpViewer.h"
 
+#include "WindowPlacement.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -65,6 +68,13 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), browser_(
     setWindowTitle(tr("Kestrix Help"));
     browser_->setObjectName("helpBrowser");
     browser_->setOpenExternalLinks(true);
+    // A screen reader calls the page by its title.
+    browser_->setAccessibleName(tr("Help page"));
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = browser_->documentTitle();
+        browser_->setAccessibleName(title.isEmpty() ? tr("Help page")
+                                                    : tr("Help page: %1").arg(title));
+    });
 
     auto* contents = new QPushButton(tr("&Contents"));
     auto* back = new QPushButton(tr("&Back"));
@@ -124,6 +134,11 @@ void ShowHelp(const QString& helpFile, int topic) {
     if (!viewer) {
         viewer = new HelpViewer;
         viewer->setAttribute(Qt::WA_DeleteOnClose);
+        // Wholly on the screen of the window it was asked from.
+        const QWidget* from = QApplication::activeWindow();
+        FitOnScreen(*viewer, from ? from->screen() : QGuiApplication::primaryScreen());
+        if (from)
+            PlaceOver(*viewer, *from);
     }
     viewer->Open(helpFile, topic);
     viewer->show();

@@ -2,13 +2,15 @@
 // window's title and the About box.
 #pragma once
 
+#include "common/ProductVersion.h"
+
 #include <QString>
 
 namespace kestrix::ui {
 
-inline constexpr int kVersionMajor = 1;
-inline constexpr int kVersionMinor = 2;
-inline constexpr int kVersionRevision = 3;
+using kestrix::kVersionMajor;
+using kestrix::kVersionMinor;
+using kestrix::kVersionRevision;
 
 // "Version 1.2.3".
 inline QString VersionText() {

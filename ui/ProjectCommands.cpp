@@ -16,7 +16,9 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
+#include <string_view>
 
 namespace kestrix::ui {
 
@@ -24,6 +26,29 @@ namespace {
 
 QString ProjectFilter() {
     return QString::fromUtf8(text::kProjectFilterDescription);
+}
+
+bool EndsWithNoCase(const std::string& text, std::string_view tail) {
+    if (text.size() < tail.size())
+        return false;
+    return std::equal(tail.begin(), tail.end(), text.end() - static_cast<long>(tail.size()),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      });
+}
+
+// The file a chosen name is written to: ".pjt" is added unless the name
+// already ends in it, so that "1.5" or "office.v2" become files Open lists
+// rather than files with an extension of their own. A name ending in a dot
+// takes the extension after it.
+std::string ProjectFileName(const std::string& chosen) {
+    const std::string_view extension = kProjectExtension; // ".pjt"
+    if (chosen.empty() || chosen.back() == '/' || EndsWithNoCase(chosen, extension))
+        return chosen; // no file name: left to the save to refuse
+    if (chosen.back() == '.')
+        return chosen + std::string(extension.substr(1));
+    return chosen + std::string(extension);
 }
 
 } // namespace
@@ -123,9 +148,7 @@ void ProjectCommands::InstallHooks() {
 }
 
 bool ProjectCommands::Modified() const {
-    const auto* calc = window_.findChild<QPushButton*>("CmdCalc");
-    const bool fieldsEdited = calc && calc->isEnabled();
-    return project_.Modified(RecordToSave(window_.Form().Case()), fieldsEdited);
+    return project_.Modified(RecordToSave(window_.Form().Case()), FieldsEdited());
 }
 
 void ProjectCommands::ShowProjectState() {
@@ -158,7 +181,7 @@ void ProjectCommands::mnuFileNew_Click() {
     if (!MaySetProjectAside())
         return;
     newPending_ = true;
-    titleDialog_->ShowWithCaption("New Project");
+    titleDialog_->ShowWithCaption("New Project", &window_);
 }
 
 void ProjectCommands::mnuFileClose_Click() {
@@ -171,16 +194,41 @@ void ProjectCommands::mnuFileClose_Click() {
 
 void ProjectCommands::mnuEditTitle_Click() {
     newPending_ = false;
-    titleDialog_->ShowWithCaption("Edit Title");
+    titleDialog_->ShowWithCaption("Edit Title", &window_);
+}
+
+bool ProjectCommands::CalculateTypedValues() {
+    if (!FieldsEdited())
+        return true;
+    // As Calc does it: the elevation warning and second run included.
+    window_.CmdCalc_Click();
+    if (!FieldsEdited())
+        return true;
+    const std::string& why = window_.Form().FieldError;
+    Messages().Show(&window_, "Warning",
+                    QString::fromUtf8(text::kNotSavedUncalculated)
+                        .arg(why.empty() ? QString() : ": " + QString::fromStdString(why)),
+                    MessageKind::Warning);
+    return false;
+}
+
+bool ProjectCommands::FieldsEdited() const {
+    const auto* calc = window_.findChild<QPushButton*>("CmdCalc");
+    return calc && calc->isEnabled();
 }
 
 bool ProjectCommands::mnuFileSave_Click() {
+    // A value typed and not calculated goes into the file, or nothing does.
+    if (!CalculateTypedValues())
+        return false;
     if (project_.Path().empty())
         return mnuFileSaveAs_Click();
     return SaveTo(project_.Path());
 }
 
 bool ProjectCommands::mnuFileSaveAs_Click() {
+    if (!CalculateTypedValues())
+        return false;
     const QString chosen = Dialogs().SaveFileName(&window_,
                                                   QString::fromUtf8(project_.Path().empty()
                                                                         ? text::kSaveDialogTitle
@@ -188,7 +236,7 @@ bool ProjectCommands::mnuFileSaveAs_Click() {
                                                   ProjectFilter());
     if (chosen.isEmpty())
         return false;
-    return SaveTo(WithProjectExtension(chosen.toStdString()));
+    return SaveTo(ProjectFileName(chosen.toStdString()));
 }
 
 bool ProjectCommands::SaveTo(const std::string& path) {
@@ -199,7 +247,6 @@ bool ProjectCommands::SaveTo(const std::string& path) {
         return false;
     }
     RememberRecentProject(path);
-    // Fields edited since the last Calc are not in the file: the mark stays.
     Settle(path);
     return true;
 }
@@ -293,12 +340,12 @@ bool ProjectCommands::LoadProject(const ProjectRecord& record) {
 void ProjectCommands::mnuUnits_Click() {
     // The pressure options show the model in force, not one cancelled earlier.
     mainUnits_->SetPressureChoice(window_.Form().Calculation().Pressure());
-    mainUnits_->ShowModeless();
+    mainUnits_->ShowModeless(&window_);
 }
 
 void ProjectCommands::mnuVol_Click() {
     airFlow_->ShowUnits(window_.Form().Case().SIUnits);
-    airFlow_->ShowModeless();
+    airFlow_->ShowModeless(&window_);
 }
 
 ProjectCommands* InstallProjectCommands(frmRotor& window, CalculatorUnitSteps calculator) {

@@ -35,7 +35,9 @@ public:
     void mnuFileNew_Click();
     void mnuEditTitle_Click();
     // Saves to the project's file, or asks for a name (as Save As…) when the
-    // project has none. True when the project was written.
+    // project has none. Values typed and not yet calculated are calculated
+    // first, as Calc does; when that run is refused nothing is written. True
+    // when the project was written.
     bool mnuFileSave_Click();
     bool mnuFileSaveAs_Click();
     void mnuFileOpen_Click();
@@ -65,6 +67,11 @@ public:
 
 private:
     void InstallHooks();
+    // An input typed since the last calculation (Calc is enabled).
+    bool FieldsEdited() const;
+    // Runs Calc when an input was typed and not calculated. False, after a
+    // message saying why nothing is saved, when the run was refused.
+    bool CalculateTypedValues();
     // Writes the case to path; false, after a message, when it could not.
     bool SaveTo(const std::string& path);
     // The case as it stands is the project now (saved, opened or begun).

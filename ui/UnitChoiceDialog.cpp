@@ -3,6 +3,7 @@
 
 #include "Style.h"
 #include "Twips.h"
+#include "WindowPlacement.h"
 #include "WindowTitle.h"
 
 #include <QGroupBox>
@@ -81,7 +82,9 @@ void UnitChoiceDialog::SetCaptions(const QString& first, const QString& second) 
     controls_.options[1]->setText(second);
 }
 
-void UnitChoiceDialog::ShowModeless() {
+void UnitChoiceDialog::ShowModeless(const QWidget* over) {
+    if (over)
+        PlaceOver(*this, *over);
     show();
     raise();
     activateWindow();

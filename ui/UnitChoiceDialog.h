@@ -54,8 +54,9 @@ public:
     // New captions of the two option buttons.
     void SetCaptions(const QString& first, const QString& second);
 
-    // Shows the dialog without an owner and without blocking.
-    void ShowModeless();
+    // Shows the dialog without an owner and without blocking; it opens over
+    // the window it was asked from (over), when one is given.
+    void ShowModeless(const QWidget* over = nullptr);
 
 public slots:
     // OK: applies the choice the options show, then hides the dialog.

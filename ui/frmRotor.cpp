@@ -4,6 +4,7 @@
 
 #include "AccessibleNames.h"
 #include "AccessibleNamesWidgets.h"
+#include "AccessibleRoles.h"
 #include "Artwork.h"
 #include "Catalogue.h"
 #include "ChartModel.h"
@@ -13,6 +14,7 @@
 #include "Seams.h"
 #include "Style.h"
 #include "Twips.h"
+#include "WindowPlacement.h"
 #include "compare/CompareWindow.h"
 #include "compare/SweepWindow.h"
 #include "frmChart.h"
@@ -240,6 +242,8 @@ struct StreamUnit {
 const StreamUnit kStreamUnits[] = {{"lblscfm", "scfm"}, {"lblFDB", "°F DB"}, {"lblGrlb", "gr/lb"}};
 
 // The four air streams' frames (Frame1 by index) and their air-state pictures.
+// The unit labels reach 45 twips further right than designed, to the frame's
+// inner edge, so that " °C DB" is never cut off.
 struct StreamFrame {
     int index;
     const char* caption;
@@ -255,9 +259,9 @@ const StreamFrame kStreamFrames[] = {
     {3,
      "Exit Air",
      {240, 1080, 1815, 1095},
-     {{{ctl::lblVea, false, {120, 240, 975, 255}, {1200, 240, 495, 255}},
-       {ctl::lblTea, false, {480, 480, 615, 255}, {1200, 480, 495, 255}},
-       {ctl::lblWea, false, {480, 720, 615, 255}, {1200, 720, 495, 255}}}},
+     {{{ctl::lblVea, false, {120, 240, 975, 255}, {1200, 240, 540, 255}},
+       {ctl::lblTea, false, {480, 480, 615, 255}, {1200, 480, 540, 255}},
+       {ctl::lblWea, false, {480, 720, 615, 255}, {1200, 720, 540, 255}}}},
      3,
      {120, 600, 300, 300},
      "air-exhaust",
@@ -265,9 +269,9 @@ const StreamFrame kStreamFrames[] = {
     {1,
      "Return/Mixed Air",
      {6240, 960, 1815, 1440},
-     {{{ctl::txtVra, true, {120, 240, 975, 315}, {1200, 240, 495, 255}},
-       {ctl::txtTra, true, {480, 600, 615, 315}, {1215, 630, 495, 255}},
-       {ctl::txtWra, true, {480, 960, 615, 315}, {1215, 960, 495, 255}}}},
+     {{{ctl::txtVra, true, {120, 240, 975, 315}, {1200, 240, 540, 255}},
+       {ctl::txtTra, true, {480, 600, 615, 315}, {1215, 630, 540, 255}},
+       {ctl::txtWra, true, {480, 960, 615, 315}, {1215, 960, 540, 255}}}},
      2,
      {120, 840, 300, 300},
      "air-return",
@@ -275,9 +279,9 @@ const StreamFrame kStreamFrames[] = {
     {0,
      "Off Coil Air",
      {240, 2520, 1815, 1320},
-     {{{ctl::lblVoa, false, {120, 240, 975, 255}, {1200, 240, 495, 255}},
-       {ctl::txtToa, true, {600, 540, 495, 285}, {1185, 600, 495, 255}},
-       {ctl::txtWoa, true, {600, 900, 495, 285}, {1200, 960, 495, 255}}}},
+     {{{ctl::lblVoa, false, {120, 240, 975, 255}, {1200, 240, 540, 255}},
+       {ctl::txtToa, true, {600, 540, 495, 285}, {1185, 600, 540, 255}},
+       {ctl::txtWoa, true, {600, 900, 495, 285}, {1200, 960, 540, 255}}}},
      0,
      {120, 720, 300, 300},
      "air-offcoil",
@@ -285,9 +289,9 @@ const StreamFrame kStreamFrames[] = {
     {2,
      "Supply Air",
      {6240, 4320, 1815, 1215},
-     {{{ctl::txtVsa, true, {120, 240, 975, 315}, {1200, 270, 495, 255}},
-       {ctl::lblTsa, false, {480, 600, 615, 255}, {1200, 585, 495, 255}},
-       {ctl::lblWsa, false, {480, 840, 615, 255}, {1200, 840, 495, 255}}}},
+     {{{ctl::txtVsa, true, {120, 240, 975, 315}, {1200, 270, 540, 255}},
+       {ctl::lblTsa, false, {480, 600, 615, 255}, {1200, 585, 540, 255}},
+       {ctl::lblWsa, false, {480, 840, 615, 255}, {1200, 840, 540, 255}}}},
      1,
      {120, 720, 300, 300},
      "air-supply",
@@ -330,6 +334,8 @@ frmRotor::frmRotor(hygrovex::_clsHygrovex& component, std::function<void()> rele
       component_(component), releaseComponent_(std::move(releaseComponent)),
       catalogueDir_(DefaultCatalogueDir()) {
     setObjectName("frmRotor");
+    // The program's windows and boxes as a screen reader should know them.
+    InstallAccessibleRoles();
     InitArtwork();
     BuildControls();
     BuildMenus();
@@ -466,12 +472,13 @@ void frmRotor::BuildControls() {
         MakeFrame(w, "fmeElev", TwipRect(6240, 2400, 1785, 615), QString(), frameFont);
     MakeCaption(elev, "Label3", TwipRect(120, 240, 735, 255), "Elevation", ArialFont(8.25));
     MakeField(elev, "txtElev", TwipRect(840, 195, 720, 315), InputToolTip(ctl::txtElev));
-    MakeCaption(elev, "lblElev", TwipRect(1560, 240, 195, 255), "ft.", SerifFont(8.25));
+    MakeCaption(elev, "lblElev", TwipRect(1560, 240, 195, 255), "ft.", ArialFont(8.25));
 
     // Heat transfer.
     QGroupBox* heat =
         MakeFrame(w, "fmeHeat", TwipRect(6240, 3120, 1815, 1095), "Heat Transfer BTU/h", frameFont);
-    MakeCaption(heat, "Label4", TwipRect(120, 240, 615, 255), "Sensible", ArialFont(8.25));
+    // As wide as "Latent" and "Total": the designed 615 twips cut "Sensible" off.
+    MakeCaption(heat, "Label4", TwipRect(120, 240, 735, 255), "Sensible", ArialFont(8.25));
     MakeValueLabel(heat, "lblHeatS", TwipRect(840, 240, 855, 255));
     MakeCaption(heat, "Label5", TwipRect(120, 480, 735, 255), "Latent", ArialFont(8.25));
     MakeValueLabel(heat, "lblHeatL", TwipRect(840, 480, 855, 255));
@@ -627,8 +634,16 @@ struct MenuCommand {
 };
 
 const MenuCommand kMenuCommands[] = {
-    {.name = "mnuFileNew", .caption = "&New", .hook = &Commands::FileNew, .what = "New"},
-    {.name = "mnuFileOpen", .caption = "&Open", .hook = &Commands::FileOpen, .what = "Open"},
+    {.name = "mnuFileNew",
+     .caption = "&New",
+     .shortcut = "Ctrl+N",
+     .hook = &Commands::FileNew,
+     .what = "New"},
+    {.name = "mnuFileOpen",
+     .caption = "&Open",
+     .shortcut = "Ctrl+O",
+     .hook = &Commands::FileOpen,
+     .what = "Open"},
     {.name = "mnuFileClose", .caption = "&Close", .hook = &Commands::FileClose, .what = "Close"},
     {.name = "mnuFileSave",
      .caption = "&Save",
@@ -1011,6 +1026,7 @@ void frmRotor::PlaceToolWindow(QWidget& tool,
                          geometry().top() - frameGeometry().top(),
                          frameGeometry().right() - geometry().right(),
                          frameGeometry().bottom() - geometry().bottom());
+    FitOnScreen(tool, screen());
     const QSize outer = tool.size().grownBy(frame);
     const QRect area = screen() ? screen()->availableGeometry() : frameGeometry();
     tool.setGeometry(placement(frameGeometry(), outer, area).marginsRemoved(frame));
@@ -1152,6 +1168,21 @@ void frmRotor::UpdateAccessibleNames() {
         // Each change is an event a screen reader hears: only real ones.
         if (widget && widget->accessibleName() != name)
             widget->setAccessibleName(name);
+    }
+    // The calculator's moisture field carries the temperature field's tooltip;
+    // what a screen reader describes it as is the moisture in the form the
+    // options choose.
+    if (QWidget* moisture = port_->Widget(ctl::txtM)) {
+        QString form;
+        for (int i = 0; i < 5; ++i)
+            if (const auto* option = qobject_cast<QRadioButton*>(port_->Widget(ctl::optUnits(i)));
+                option && option->isChecked())
+                form = option->text().remove('&');
+        const QString description =
+            form.isEmpty() ? QStringLiteral("Enter the moisture of the air")
+                           : QStringLiteral("Enter the moisture of the air as %1").arg(form);
+        if (moisture->accessibleDescription() != description)
+            moisture->setAccessibleDescription(description);
     }
 }
 

@@ -7,6 +7,9 @@
 //                               window to FILE (PNG) and end; messages go to
 //                               stderr instead of message boxes
 //   kestrix --splash-screenshot FILE   the same for the splash window
+//
+// A picture needs no screen: without a display the two picture options draw
+// on the offscreen platform, and --version and --help answer there too.
 #include "ComponentLoader.h"
 #include "HelpViewer.h"
 #include "ProductInfo.h"
@@ -20,6 +23,8 @@
 #include <QCommandLineParser>
 #include <QPixmap>
 
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 using namespace kestrix::ui;
@@ -35,10 +40,39 @@ public:
     }
 };
 
+// Whether the command line asks for something no window shows: a picture
+// (--screenshot FILE, --screenshot=FILE, the splash's likewise), the version
+// or the help text.
+bool NeedsNoScreen(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"--screenshot", "--splash-screenshot", "--version", "-v",
+                                   "--help", "-h", "--help-all"}) {
+            const std::size_t n = std::strlen(option);
+            if (std::strncmp(argv[i], option, n) == 0 && (argv[i][n] == '\0' || argv[i][n] == '='))
+                return true;
+        }
+    return false;
+}
+
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// A picture on a machine without a display: the offscreen platform draws it,
+// where the display plugin would abort with "could not connect to display".
+// A platform the caller chose stays.
+void GoOffscreenWithoutDisplay(int argc, char* argv[]) {
+    if (NeedsNoScreen(argc, argv) && !Set("QT_QPA_PLATFORM") && !Set("DISPLAY") &&
+        !Set("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     kestrix::QuietHarmlessQtNotices();
+    GoOffscreenWithoutDisplay(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kestrix");
     QApplication::setOrganizationName("Kestrix");

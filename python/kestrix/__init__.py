@@ -9,6 +9,7 @@ The functions run what ``kestrix-cli`` runs and give what its JSON gives:
 - ``sweep``    one input stepped over a range
 - ``period``   many rows (sequences or numpy arrays) with the model fixed, summed
                by the hours each row stands for
+- ``weather``  a year of an EPW or TMY3 weather file through the air handler
 
 Inputs are keyword arguments named as the CLI's options (``toa``, ``woa``,
 ``tra``, ``wra``, ``vsa``, ``vra``, ``elev``) in the units in force: inch-pound

@@ -19,7 +19,8 @@ if [ "${1:-}" = "--inside" ]; then
     [ $tries -lt 100 ] || break
     sleep 0.1
   done
-  "$python" "$here/keyboard_walk.py" "$@"
+  # -B: the walk imports its neighbours; no bytecode is left beside them.
+  "$python" -B "$here/keyboard_walk.py" "$@"
   status=$?
   kill "$wm" 2>/dev/null
   exit $status

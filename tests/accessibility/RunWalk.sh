@@ -21,4 +21,4 @@ if [ ! -x /usr/libexec/at-spi-bus-launcher ]; then
   exit 77
 fi
 exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$python" "$here/walk_windows.py" "$@"
+  "$python" -B "$here/walk_windows.py" "$@"

@@ -93,9 +93,6 @@ WINDOW_EXPECTED = {
         "si-acfm": [],
     },
 }
-# Tool windows read as frames or dialogs, not as a filler.
-WINDOW_ROLES = (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG, pyatspi.ROLE_WINDOW)
-
 # The tool windows and dialogs: the menu path that opens each and its title.
 WINDOWS = [
     (("View", "Psychrometric Chart"), "Psychrometric Chart"),
@@ -106,7 +103,20 @@ WINDOWS = [
     (("Edit", "Title"), None),
     (("Edit", "Preferences", "Main Units"), None),
     (("Edit", "Preferences", "Air Flow Units"), None),
+    (("Help", "Help Contents"), "Kestrix Help"),
 ]
+
+# What a screen reader must find in a tool window, by the window's title: the
+# sweep's boxes named by their labels, its range fields with their unit.
+EXPECTED_IN_WINDOW = {
+    "ip": {"Sweep": ["Vary", "Hold", "Plot", "From, °F", "To, °F", "Step, °F"]},
+    "si": {"Sweep": ["Vary", "Hold", "Plot", "From, °C", "To, °C", "Step, °C"]},
+    "si-acfm": {},
+}
+
+# A window is a frame or a dialog, never a "filler" a screen reader cannot
+# tell from a panel.
+WINDOW_ROLES = (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG)
 
 
 def state(acc, which):
@@ -330,13 +340,15 @@ def main():
                     continue
                 time.sleep(0.3)
                 scope = name_of(window) or " > ".join(path)
+                if window.getRole() not in WINDOW_ROLES:
+                    failures.append(f"{scope}: a window whose role is {window.getRoleName()!r}")
                 found = []
                 walk(window, scope, found)
                 failures += faults_of(found)
-                if title and window.getRole() not in WINDOW_ROLES:
-                    failures.append(f"{scope}: read as {window.getRoleName()}, not a frame")
                 window_names = {n for _, _, n, _ in found}
-                for expected in WINDOW_EXPECTED.get(title, {}).get(units, []):
+                expected_names = (WINDOW_EXPECTED.get(title, {}).get(units, []) +
+                                  EXPECTED_IN_WINDOW[units].get(title or "", []))
+                for expected in expected_names:
                     if expected not in window_names:
                         failures.append(f"{scope}: no control named {expected!r}")
                 if listing:

@@ -81,6 +81,24 @@ void Check(const std::vector<Row>& rows, Stdout stdoutKind = Stdout::File) {
     }
 }
 
+// What a newcomer types first: the version, and the overview whose psych
+// lines name every option psych takes.
+TEST(CliContract, VersionAndTheOverview) {
+    const CliRun version = RunCli({"--version"});
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out, "kestrix-cli 1.2.3\n");
+    EXPECT_EQ(version.err, "");
+
+    const CliRun help = RunCli({"--help"});
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_EQ(help.out.substr(0, help.out.find("       kestrix-cli calc")),
+              "usage: kestrix-cli psych [--si] --db T (--wb V | --dp V | --rh V | --gr V | --w V)\n"
+              "                         [--elev FT] [--volume V] [--pressure fit|standard]\n"
+              "                         [--format json|text]\n");
+    for (const char* line : {"[--hold w|rh|dp]", "[--pdf OUT.pdf]", "kestrix-cli --version\n"})
+        EXPECT_NE(help.out.find(line), std::string::npos) << line;
+}
+
 TEST(CliContract, ARunWithoutCurrentResultsFailsAndSavesNothing) {
     HostileFolder folder;
     const std::string project = folder.Path("refused.pjt");
@@ -205,8 +223,9 @@ TEST(CliContract, PressureOptionChoosesTheModel) {
         EXPECT_EQ(fit.out, byDefault.out);
         EXPECT_NE(standard.out, byDefault.out);
         EXPECT_EQ(byDefault.out.find("standard atmosphere"), std::string::npos);
-        if (c.standardSays)
+        if (c.standardSays) {
             EXPECT_NE(standard.out.find(c.standardSays), std::string::npos) << standard.out;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // for the mouse: the accessible names follow the unit system and the results
 // shown, no two controls share one, the air-state popups open from the
 // keyboard, and the chart and the comparison table answer their keys.
+#include "HelpViewer.h"
 #include "ProjectTestSupport.h"
 #include "compare/CompareWindow.h"
 #include "frmChart.h"
@@ -173,6 +174,52 @@ TEST_F(Accessibility, TheChartsArrowKeysSelectEachAirStateInTurn) {
 
 // Escape closes every tool window, wherever the focus is inside it, as it
 // cancels a dialog.
+// Every window of the program is a frame or a dialog with a name, never a
+// nameless "filler": the title dialog, the tool windows and the help.
+TEST_F(Accessibility, EveryWindowIsAFrameOrADialog) {
+    window->show();
+    Choose(*window, "mnuEditTitle");
+    Choose(*window, "mnuUnits");
+    window->mnuViewChart_Click();
+    window->mnuViewCompare_Click();
+    window->mnuToolsSweep_Click();
+    Choose(*window, "mnuToolsPeriod");
+    Choose(*window, "mnuHelpContents");
+    int seen = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || top->windowTitle().isEmpty())
+            continue;
+        SCOPED_TRACE(top->objectName().toStdString());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(top);
+        ASSERT_NE(face, nullptr);
+        const QAccessible::Role role = face->role();
+        EXPECT_TRUE(role == QAccessible::Window || role == QAccessible::Dialog) << role;
+        EXPECT_FALSE(face->text(QAccessible::Name).isEmpty());
+        ++seen;
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&TitleDialog())->role(), QAccessible::Dialog);
+    EXPECT_GE(seen, 8);
+    CloseHelp();
+}
+
+// The calculator's moisture field is described as what it takes, in the
+// form the options choose, not as the temperature beside it.
+TEST_F(Accessibility, TheCalculatorsMoistureFieldIsDescribedAsItsForm) {
+    const auto description = [this] {
+        return QAccessible::queryAccessibleInterface(Find("txtM"))->text(QAccessible::Description);
+    };
+    EXPECT_EQ(description(), "Enter the moisture of the air as °F Wet Bulb");
+    QTest::mouseClick(Find<QRadioButton>("optUnits(2)"), Qt::LeftButton);
+    QApplication::processEvents(); // the names follow once the texts are written
+    EXPECT_EQ(description(), "Enter the moisture of the air as %RH");
+    ChooseMainUnits(true);
+    QTest::mouseClick(Find<QRadioButton>("optUnits(1)"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(description(), "Enter the moisture of the air as " +
+                                 Find<QRadioButton>("optUnits(1)")->text().remove('&'));
+    EXPECT_TRUE(description().contains("Dew Point"));
+}
+
 TEST_F(Accessibility, EscapeClosesEveryToolWindow) {
     const struct {
         const char* menuItem;

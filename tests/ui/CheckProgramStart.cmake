@@ -1,8 +1,9 @@
 # Starts the kestrix program as a user's script would (offscreen, --screenshot)
 # in three set-ups: complete (a picture is written, exit 0), without the
 # component library, and without the rotor catalogue (a message naming what is
-# missing, no picture, a non-zero exit). Called with -DKESTRIX=<program>
-# -DWORK=<scratch folder>.
+# missing, no picture, a non-zero exit). Then once as a newcomer on a machine
+# without a display would: no DISPLAY, no WAYLAND_DISPLAY, no platform chosen.
+# Called with -DKESTRIX=<program> -DWORK=<scratch folder>.
 set(ENV{QT_QPA_PLATFORM} offscreen)
 get_filename_component(bin ${KESTRIX} DIRECTORY)
 file(REMOVE_RECURSE ${WORK})
@@ -38,3 +39,10 @@ start_program(${WORK}/nolib/kestrix ${WORK}/nolib.png FALSE "libhygrovex.so")
 file(MAKE_DIRECTORY ${WORK}/nocat)
 file(COPY ${KESTRIX} ${bin}/libhygrovex.so DESTINATION ${WORK}/nocat)
 start_program(${WORK}/nocat/kestrix ${WORK}/nocat.png FALSE "qvdcmd121.dta")
+
+# No display and no platform named: the picture is still drawn (offscreen),
+# where the display plugin would abort.
+unset(ENV{QT_QPA_PLATFORM})
+unset(ENV{DISPLAY})
+unset(ENV{WAYLAND_DISPLAY})
+start_program(${KESTRIX} ${WORK}/nodisplay.png TRUE "")

@@ -77,7 +77,7 @@ TEST_F(Commands, MenuItemsHaveTheirCaptionsAndRunTheirHooks) {
     EXPECT_EQ(Find<QMenu>("Help")->title(), "&Help");
 }
 
-TEST_F(Commands, CtrlSAndCtrlPWorkFromAnywhereInTheWindow) {
+TEST_F(Commands, TheFileShortcutsWorkFromAnywhereInTheWindow) {
     RecordAll();
     window->show();
     QApplication::setActiveWindow(window.get());
@@ -86,9 +86,9 @@ TEST_F(Commands, CtrlSAndCtrlPWorkFromAnywhereInTheWindow) {
         ran.clear();
         QWidget* widget = Find(focus);
         widget->setFocus();
-        QTest::keyClick(widget, Qt::Key_S, Qt::ControlModifier);
-        QTest::keyClick(widget, Qt::Key_P, Qt::ControlModifier);
-        EXPECT_EQ(ran, (std::vector<std::string>{"Save", "Print"})) << focus;
+        for (const Qt::Key key : {Qt::Key_N, Qt::Key_O, Qt::Key_S, Qt::Key_P})
+            QTest::keyClick(widget, key, Qt::ControlModifier);
+        EXPECT_EQ(ran, (std::vector<std::string>{"New", "Open", "Save", "Print"})) << focus;
     }
 }
 

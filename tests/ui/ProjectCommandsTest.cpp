@@ -6,9 +6,14 @@
 
 #include "ProjectFile.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <functional>
 
@@ -226,12 +231,73 @@ TEST_F(ProjectFiles, CancelInTheSaveDialogWritesNothing) {
     EXPECT_TRUE(Recorder->shown.empty());
 }
 
-TEST_F(ProjectFiles, SaveAppendsTheExtensionToANameWithout) {
-    SaveAs(Path("office"));
-    EXPECT_TRUE(QFileInfo::exists(Path("office.pjt")));
-    EXPECT_FALSE(QFileInfo::exists(Path("office")));
-    SaveAs(Path("office.backup"));
-    EXPECT_TRUE(QFileInfo::exists(Path("office.backup")));
+// Any name that does not end in ".pjt" gets it, so that Open lists the file:
+// a dot inside the name ("1.5", a version) is no extension of its own.
+TEST_F(ProjectFiles, SaveAddsTheExtensionUnlessTheNameEndsInIt) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"office", "office.pjt"}, {"1.5", "1.5.pjt"},       {"office.backup", "office.backup.pjt"},
+        {"hall.", "hall.pjt"},    {"hall.pjt", "hall.pjt"}, {"lobby.PJT", "lobby.PJT"},
+    };
+    for (const auto& [typed, written] : rows) {
+        SaveAs(Path(typed));
+        EXPECT_TRUE(QFileInfo::exists(Path(written))) << typed;
+        if (QString(typed) != written) {
+            EXPECT_FALSE(QFileInfo::exists(Path(typed))) << typed;
+        }
+        EXPECT_EQ(window->windowFilePath(), Path(written)) << typed;
+    }
+    EXPECT_TRUE(Recorder->shown.empty());
+}
+
+// The real save dialog: the name typed is "1.5", the file written 1.5.pjt;
+// one already there is replaced only when the user says so.
+TEST(SaveDialog, AsksBeforeReplacingTheFileTheExtensionLeadsTo) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString existing = dir.filePath("1.5.pjt");
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    SetDialogSeam(nullptr); // the program's own dialogs
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Yes" : "No");
+        // What the user does, step by step, in whichever box is open.
+        int step = 0, ticks = 0;
+        QStringList asked;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            // A step that never came: every box is closed, the test fails.
+            if (++ticks > 200) {
+                if (auto* open = qobject_cast<QDialog*>(modal))
+                    open->reject();
+                return;
+            }
+            if (auto* files = qobject_cast<QFileDialog*>(modal); files && step == 0) {
+                ++step;
+                // The name typed, then Save.
+                files->findChild<QLineEdit*>("fileNameEdit")->setText(dir.filePath("1.5"));
+                files->findChild<QDialogButtonBox*>("buttonBox")
+                    ->button(QDialogButtonBox::Save)
+                    ->click();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal); box && step == 1) {
+                ++step;
+                asked << box->text();
+                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            } else if (files && step == 2) {
+                ++step;
+                files->reject(); // after No, the dialog again: Cancel
+            }
+        });
+        user.start(50);
+        const QString chosen = Dialogs().SaveFileName(
+            nullptr, "Save", QString::fromUtf8(text::kProjectFilterDescription));
+        user.stop();
+        EXPECT_EQ(asked, QStringList{"1.5.pjt already exists.\nDo you want to replace it?"});
+        EXPECT_EQ(chosen, replace ? existing : QString());
+    }
 }
 
 TEST_F(ProjectFiles, ASaveIntoAMissingFolderSaysWhy) {

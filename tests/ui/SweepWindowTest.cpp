@@ -6,6 +6,7 @@
 
 #include "compare/SweepWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
@@ -116,6 +117,41 @@ TEST_F(SweepWindowTest, AccessKeysChooseTheirControl) {
     EXPECT_TRUE(In<QRadioButton>("optModel")->isChecked());
     QTest::keyClick(sweep, Qt::Key_O, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), In<QComboBox>("cboResult"));
+}
+
+// A screen reader hears each box by its label, whatever it shows, and each
+// range field with the unit of the input varied.
+TEST_F(SweepWindowTest, ControlsAreNamedByTheirLabelsAndTheRangeByItsUnit) {
+    const auto name = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    auto* input = In<QComboBox>("cboInput");
+    const std::pair<const char*, const char*> boxes[] = {
+        {"cboInput", "Vary"}, {"cboHold", "Hold"}, {"cboResult", "Plot"}};
+    const auto range = [&] {
+        return QStringList{name(In<QLineEdit>("txtStart")), name(In<QLineEdit>("txtEnd")),
+                           name(In<QLineEdit>("txtStep"))};
+    };
+    for (const auto& [box, label] : boxes)
+        EXPECT_EQ(name(In<QComboBox>(box)), QString(label)) << box;
+    EXPECT_EQ(range(), (QStringList{"From, °F", "To, °F", "Step, °F"}));
+
+    input->setCurrentIndex(input->findText("Supply air volume (scfm)"));
+    EXPECT_EQ(range(), (QStringList{"From, scfm", "To, scfm", "Step, scfm"}));
+    EXPECT_EQ(name(input), QString("Vary"));
+
+    // In SI units the names follow.
+    input->setCurrentIndex(0);
+    Choose(*window, "mnuUnits");
+    auto* commands = window->findChild<ProjectCommands*>("ProjectCommands");
+    ASSERT_NE(commands, nullptr);
+    QTest::mouseClick(commands->MainUnitsDialog().findChild<QRadioButton*>("optUnits(1)"),
+                      Qt::LeftButton);
+    QTest::mouseClick(commands->MainUnitsDialog().findChild<QPushButton*>("OKButton"),
+                      Qt::LeftButton);
+    QApplication::processEvents(); // the window hears of the new case queued
+    EXPECT_EQ(input->currentText(), "Off-coil dry bulb (°C)");
+    EXPECT_EQ(range(), (QStringList{"From, °C", "To, °C", "Step, °C"}));
 }
 
 // The hold is offered for the two dry bulbs only; a sweep at constant RH runs

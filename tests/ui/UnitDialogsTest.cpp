@@ -4,6 +4,8 @@
 #include "../ControlNamed.h"
 #include "ProjectTestSupport.h"
 
+#include <QScreen>
+
 namespace kestrix::ui::test {
 namespace {
 
@@ -45,6 +47,42 @@ TEST_F(UnitDialogs, AreModelessWithTheirDesignedControls) {
     // The main window stays usable while both are open.
     window->CmdCalc_Click();
     EXPECT_TRUE(Current());
+}
+
+// The dialogs open over the main window, wherever it stands, not at the
+// screen's centre; they stay wholly on the screen.
+TEST_F(UnitDialogs, TheDialogsOpenOverTheMainWindow) {
+    window->show();
+    const QRect screen = window->screen()->availableGeometry();
+    for (const QPoint corner :
+         {screen.topLeft(), QPoint(screen.right() - 200, screen.top() + 40)}) {
+        window->move(corner);
+        const QRect main = window->frameGeometry();
+        const std::pair<const char*, QWidget*> rows[] = {
+            {"mnuUnits", &MainUnits()}, {"mnuVol", &AirFlow()}, {"mnuEditTitle", &TitleDialog()}};
+        for (const auto& [item, dialog] : rows) {
+            SCOPED_TRACE(item);
+            dialog->hide();
+            Choose(*window, item);
+            ASSERT_TRUE(dialog->isVisible());
+            const QRect placed = dialog->frameGeometry();
+            // A window gets its frame only when shown: a few pixels either way.
+            constexpr int kFrame = 4;
+            EXPECT_TRUE(screen.adjusted(-kFrame, -kFrame, kFrame, kFrame).contains(placed))
+                << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                << placed.height() << " in " << screen.width() << "x" << screen.height() << " main "
+                << main.x() << "," << main.y() << " " << main.width();
+            // Over the main window: centred on it unless the screen's edge
+            // moved it.
+            EXPECT_TRUE(main.intersects(placed));
+            if (screen.contains(
+                    QRect(QPoint(), placed.size())
+                        .translated(main.center() - QRect(QPoint(), placed.size()).center()))) {
+                EXPECT_LE((placed.center() - main.center()).manhattanLength(), kFrame);
+            }
+            dialog->hide();
+        }
+    }
 }
 
 TEST_F(UnitDialogs, SwitchingToMetricChangesCaptionsAndResetsTheCalculator) {

@@ -7,8 +7,12 @@
 #include "ProjectFile.h"
 #include "ProjectState.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <functional>
 
@@ -195,6 +199,114 @@ TEST_F(UnsavedChanges, SaveWritesToTheProjectsFileAndSaveAsAsks) {
     EXPECT_EQ(dialogs->asked.size(), 2u);
     EXPECT_TRUE(Contents(Path("copy.pjt")).contains(",47.5,"));
     EXPECT_TRUE(Contents(Path("hall.pjt")).contains(",52.5,"));
+}
+
+// A value typed and not calculated is never lost: Save calculates it first,
+// as Calc does, whether Ctrl+S or Save in the question started it.
+TEST_F(UnsavedChanges, SaveCalculatesTheValuesTypedFirst) {
+    const std::pair<const char*, std::function<void()>> rows[] = {
+        {"Ctrl+S", [&] { QTest::keyClick(Find("txtVsa"), Qt::Key_S, Qt::ControlModifier); }},
+        {"Save in the question",
+         [&] {
+             Recorder->saveAnswers = {SaveAnswer::Save};
+             Choose(*window, "mnuFileExit");
+         }},
+    };
+    for (const auto& [what, save] : rows) {
+        SCOPED_TRACE(what);
+        Restart();
+        SaveAs(Path("hall.pjt"));
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        Find("txtVsa")->setFocus();
+        Type("txtVsa", "4000");
+        ASSERT_TRUE(Calc()->isEnabled());
+
+        save();
+
+        EXPECT_TRUE(Contents(Path("hall.pjt")).startsWith("\"\",4000,"))
+            << Contents(Path("hall.pjt")).toStdString();
+        EXPECT_FALSE(Calc()->isEnabled()); // the results are those of 4000 scfm
+        EXPECT_EQ(window->Form().Case().Vsa, 4000);
+        EXPECT_FALSE(window->isWindowModified());
+        EXPECT_TRUE(Recorder->shown.empty());
+    }
+}
+
+// A value the calculation refuses is not saved either: the file keeps what
+// it held, the user is told why, and the title keeps its mark.
+TEST_F(UnsavedChanges, SaveWritesNothingWhenTheValuesTypedAreRefused) {
+    SaveAs(Path("hall.pjt"));
+    const QByteArray saved = Contents(Path("hall.pjt"));
+    window->show();
+    Type("txtVsa", "abc");
+
+    Choose(*window, "mnuFileSave");
+
+    EXPECT_EQ(Contents(Path("hall.pjt")), saved);
+    EXPECT_TRUE(window->isWindowModified());
+    ASSERT_EQ(Recorder->shown.size(), 2u);
+    EXPECT_EQ(Recorder->shown[0].text, QString::fromStdString(window->Form().FieldError));
+    EXPECT_TRUE(Recorder->shown[1].text.startsWith(
+        "The project was not saved: the values typed could not be calculated: " +
+        Recorder->shown[0].text))
+        << Recorder->shown[1].text.toStdString();
+
+    // Save in the question: the window stays open, nothing is written.
+    Recorder->shown.clear();
+    Recorder->saveAnswers = {SaveAnswer::Save};
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Contents(Path("hall.pjt")), saved);
+    EXPECT_EQ(Recorder->shown.size(), 2u);
+    EXPECT_EQ(releases, 0);
+}
+
+// The real question box: each answer has an access key, and the key gives
+// that answer.
+TEST(SaveQuestion, EachAnswerHasItsAccessKey) {
+    struct Row {
+        Qt::Key key;
+        SaveAnswer answer;
+    };
+    const Row rows[] = {{Qt::Key_S, SaveAnswer::Save},
+                        {Qt::Key_D, SaveAnswer::Discard},
+                        {Qt::Key_C, SaveAnswer::Cancel}};
+    SetMessageSeam(nullptr); // the program's own boxes, in place of the recorder
+    struct PutRecorderBack {
+        ~PutRecorderBack() {
+            auto recorder = std::make_unique<MessageRecorder>();
+            Recorder = recorder.get();
+            SetMessageSeam(std::move(recorder));
+        }
+    } putBack;
+    for (const Row& row : rows) {
+        QStringList captions;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton* button : box->buttons())
+                captions << button->text();
+            QApplication::setActiveWindow(box);
+            if (!QTest::qWaitForWindowActive(box))
+                return;
+            QTest::keyClick(box, row.key, Qt::AltModifier);
+        });
+        QTimer failSafe;
+        failSafe.setSingleShot(true);
+        QObject::connect(&failSafe, &QTimer::timeout, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        failSafe.start(5000);
+        const SaveAnswer answer =
+            Messages().AskSave(nullptr, "Kestrix", "Save changes to hall.pjt?");
+        captions.sort();
+        EXPECT_EQ(captions, (QStringList{"&Cancel", "&Discard", "&Save"}));
+        EXPECT_EQ(answer, row.answer) << captions.join(" ").toStdString();
+    }
 }
 
 TEST_F(UnsavedChanges, TheTitleBarShowsTheProjectAndItsModifiedMark) {

@@ -24,6 +24,8 @@
 #include <QTextBrowser>
 #include <QToolBar>
 
+#include <functional>
+
 namespace kestrix::ui::test {
 namespace {
 
@@ -156,6 +158,71 @@ TEST_F(WindowLooks, StaleResultsPaintCalcPlainYellow) {
         SCOPED_TRACE(corner.x() * 1000 + corner.y());
         EXPECT_EQ(shot.pixelColor(QPointF(corner * ratio).toPoint()).name(), "#ffff00");
     }
+}
+
+// Every caption of the main window shows its whole text in its own place
+// ("Sensible" was cut off at twice the scale), and every unit beside a field
+// or a result is in the font of the others (the elevation's was a serif).
+TEST_F(WindowLooks, EveryCaptionIsWholeAndEveryUnitInOneFont) {
+    for (const bool si : {false, true}) {
+        SCOPED_TRACE(si ? "SI" : "IP");
+        ChooseMainUnits(si);
+        window->show();
+        for (QLabel* label : Find("client")->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->wordWrap() || label->text().isEmpty() ||
+                label->text().contains('\n') || label->textFormat() == Qt::RichText)
+                continue;
+            const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            EXPECT_LE(needed, label->contentsRect().width())
+                << label->objectName().toStdString() << " \"" << label->text().toStdString()
+                << "\"";
+        }
+        const QString unitFamily = QFontInfo(Find<QLabel>("lblscfm(0)")->font()).family();
+        for (const char* unit : {"lblElev", "lblFDB(0)", "lblGrlb(0)", "lblscfm(1)"})
+            EXPECT_EQ(QFontInfo(Find<QLabel>(unit)->font()).family(), unitFamily) << unit;
+    }
+}
+
+// The tool windows and the help open wholly on a 1600 by 1100 screen (or a
+// larger one), frame and title bar included, also at twice the scale: their
+// buttons at the bottom stay within reach. CTest runs this once more on such
+// a screen at twice the scale.
+TEST_F(WindowLooks, ToolWindowsAndTheHelpOpenWhollyOnTheScreen) {
+    window->show();
+    const QRect area = window->screen()->availableGeometry();
+    // 1600 by 1100 pixels at twice the scale.
+    if (area.width() < 800 || area.height() < 550)
+        GTEST_SKIP() << "a screen smaller than the windows are made for";
+    struct Row {
+        const char* what;
+        std::function<void()> open;
+        const char* name;
+    };
+    const Row rows[] = {
+        {"Compare Rotors", [&] { window->mnuViewCompare_Click(); }, "frmCompare"},
+        {"Sweep", [&] { window->mnuToolsSweep_Click(); }, "frmSweep"},
+        {"Period Analysis", [&] { Choose(*window, "mnuToolsPeriod"); }, "frmPeriod"},
+        {"Help", [&] { Choose(*window, "mnuHelpContents"); }, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QApplication::setActiveWindow(window.get());
+        row.open();
+        QWidget* tool = row.name ? nullptr : OpenHelpViewer();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (row.name && top->objectName() == QLatin1String(row.name) && top->isVisible())
+                tool = top;
+        ASSERT_NE(tool, nullptr);
+        // The frame a window manager adds: 24 by 48 pixels at most.
+        const QSize outer = tool->size() + QSize(24, 48);
+        EXPECT_LE(outer.width(), area.width()) << tool->width();
+        EXPECT_LE(outer.height(), area.height()) << tool->height();
+        EXPECT_TRUE(area.contains(tool->geometry()))
+            << tool->x() << "," << tool->y() << " " << tool->width() << "x" << tool->height()
+            << " in " << area.width() << "x" << area.height();
+        tool->close();
+    }
+    CloseHelp();
 }
 
 TEST_F(WindowLooks, TheModelListShowsWholeRows) {

@@ -2,6 +2,7 @@
 #include "SweepWindow.h"
 #include "Keyboard.h"
 
+#include "AccessibleRoles.h"
 #include "CsvText.h"
 #include "Seams.h"
 #include "Units.h"
@@ -66,13 +67,19 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     cboInput_ = new QComboBox(this);
     cboInput_->setObjectName("cboInput");
+    // A screen reader names the boxes by their labels, as a sighted user
+    // reads them; their choice is their value. Named before they hold
+    // anything: the interface is made at the first item.
+    NameByLabel(*cboInput_, "Vary");
     connect(cboInput_, &QComboBox::activated, this, [this] { FillRange(); });
     connect(cboInput_, &QComboBox::currentIndexChanged, this, [this] { InputChosen(); });
     cboHold_ = new QComboBox(this);
     cboHold_->setObjectName("cboHold");
+    NameByLabel(*cboHold_, "Hold");
     for (const analysis::Hold hold : analysis::kHolds)
         cboHold_->addItem(analysis::HoldCaption(hold));
     cboHold_->setToolTip("What stays as in the case while a dry bulb is varied");
+
     txtStart_ = new QLineEdit(this);
     txtStart_->setObjectName("txtStart");
     txtEnd_ = new QLineEdit(this);
@@ -93,6 +100,7 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     cboResult_ = new QComboBox(this);
     cboResult_->setObjectName("cboResult");
+    NameByLabel(*cboResult_, "Plot");
     for (const analysis::Column& r : analysis::PlotResults())
         cboResult_->addItem(r.heading);
     connect(cboResult_, &QComboBox::currentIndexChanged, this, [this] { Plot(); });
@@ -190,6 +198,23 @@ void SweepWindow::InputChosen() {
     cboHold_->setEnabled(dryBulb);
     if (!dryBulb)
         cboHold_->setCurrentIndex(0);
+    NameRangeFields();
+}
+
+// From, To and Step are in the unit of the input varied, which the box's
+// caption gives in brackets ("Off-coil dry bulb (°F)"): a screen reader
+// hears it with each field's name ("From, °F").
+void SweepWindow::NameRangeFields() {
+    const QString caption = cboInput_->currentText();
+    const qsizetype open = caption.lastIndexOf(" (");
+    const QString unit = open >= 0 && caption.endsWith(')')
+                             ? caption.mid(open + 2, caption.size() - open - 3)
+                             : QString();
+    const std::pair<QLineEdit*, const char*> fields[] = {
+        {txtStart_, "From"}, {txtEnd_, "To"}, {txtStep_, "Step"}};
+    for (const auto& [field, name] : fields)
+        field->setAccessibleName(unit.isEmpty() ? QString(name)
+                                                : QStringLiteral("%1, %2").arg(name, unit));
 }
 
 void SweepWindow::SetCase(const DesignCase& base, hygrovex::_clsHygrovex& component,
@@ -205,6 +230,7 @@ void SweepWindow::SetCase(const DesignCase& base, hygrovex::_clsHygrovex& compon
     for (const analysis::Input i : analysis::kInputs)
         cboInput_->addItem(Q(analysis::InputCaption(i, base.SIUnits, base.AcfmUnits)));
     cboInput_->setCurrentIndex(input);
+    NameRangeFields();
     if (first || unitsChanged)
         FillRange();
 }

@@ -48,6 +48,8 @@ public slots:
 private:
     void FillRange();
     void InputChosen();
+    // The range fields' accessible names, with the unit of the input varied.
+    void NameRangeFields();
     void Plot();
     std::optional<double> Number(QLineEdit* field, const char* what);
 

@@ -1,0 +1,26 @@
+// Where a window of the program opens: a dialog over the window it was asked
+// from, never at the screen's centre far from it; always wholly on that
+// window's screen.
+#pragma once
+
+#include <QRect>
+
+class QScreen;
+class QWidget;
+
+namespace kestrix::ui {
+
+// The outer rectangle of a window of outer size centred over ownerFrame,
+// moved (and, for a window larger than the screen, cut) to lie on screen.
+QRect OverPlacement(const QRect& ownerFrame, const QSize& outer, const QRect& screen);
+
+// Places window, not shown yet, centred over owner by OverPlacement. A window
+// that is shown already stays where the user left it.
+void PlaceOver(QWidget& window, const QWidget& owner);
+
+// Makes window, not shown yet, no larger than screen's free area leaves room
+// for, its frame included, so that all of it (its buttons at the bottom)
+// can be seen when it opens. A larger screen leaves its size as it is.
+void FitOnScreen(QWidget& window, const QScreen* screen);
+
+} // namespace kestrix::ui
