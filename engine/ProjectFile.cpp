@@ -47,17 +47,24 @@ std::optional<std::string> SaveProjectFile(const std::string& path, const Projec
 }
 
 std::string WithProjectExtension(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    if (nameStart >= path.size())
-        return path; // a folder, not a file name: left to the save to refuse
-    const std::size_t dot = path.find_last_of('.');
-    const bool hasDot = dot != std::string::npos && dot > nameStart;
-    if (!hasDot)
-        return path + kProjectExtension;
-    if (dot + 1 == path.size())
-        return path + (kProjectExtension + 1); // "office." -> "office.pjt"
-    return path;
+    // ".pjt" is added unless the name already ends in it (in any case), so
+    // that "1.5" or "office.v2" become files Open lists rather than files
+    // with an extension of their own; a name ending in a dot takes the
+    // extension after it. A folder is left to the save to refuse.
+    const std::string_view extension = kProjectExtension;
+    if (path.empty() || path.back() == '/')
+        return path;
+    const auto lower = [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
+    if (path.size() >= extension.size() &&
+        std::equal(extension.begin(), extension.end(),
+                   path.end() - static_cast<long>(extension.size()),
+                   [&](char a, char b) { return lower(a) == lower(b); }))
+        return path;
+    if (path.back() == '.')
+        return path + std::string(extension.substr(1));
+    return path + std::string(extension);
 }
 
 } // namespace kestrix

@@ -22,9 +22,9 @@ std::variant<ProjectRecord, std::string> OpenProjectFile(const std::string& path
 // at path is then left as it was.
 std::optional<std::string> SaveProjectFile(const std::string& path, const ProjectRecord& record);
 
-// The name a save dialog returned, with ".pjt" appended when the file name
-// has no extension of its own ("office" -> "office.pjt", "office." ->
-// "office.pjt"); a name with an extension is kept as it is.
+// The file a name a save dialog returned is written to: ".pjt" appended
+// unless the name already ends in it ("1.5" -> "1.5.pjt", "office." ->
+// "office.pjt", "office.PJT" kept).
 std::string WithProjectExtension(const std::string& path);
 
 } // namespace kestrix

@@ -28,29 +28,6 @@ QString ProjectFilter() {
     return QString::fromUtf8(text::kProjectFilterDescription);
 }
 
-bool EndsWithNoCase(const std::string& text, std::string_view tail) {
-    if (text.size() < tail.size())
-        return false;
-    return std::equal(tail.begin(), tail.end(), text.end() - static_cast<long>(tail.size()),
-                      [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) ==
-                                 std::tolower(static_cast<unsigned char>(b));
-                      });
-}
-
-// The file a chosen name is written to: ".pjt" is added unless the name
-// already ends in it, so that "1.5" or "office.v2" become files Open lists
-// rather than files with an extension of their own. A name ending in a dot
-// takes the extension after it.
-std::string ProjectFileName(const std::string& chosen) {
-    const std::string_view extension = kProjectExtension; // ".pjt"
-    if (chosen.empty() || chosen.back() == '/' || EndsWithNoCase(chosen, extension))
-        return chosen; // no file name: left to the save to refuse
-    if (chosen.back() == '.')
-        return chosen + std::string(extension.substr(1));
-    return chosen + std::string(extension);
-}
-
 } // namespace
 
 ProjectCommands::ProjectCommands(frmRotor& window, CalculatorUnitSteps calculator)
@@ -236,7 +213,7 @@ bool ProjectCommands::mnuFileSaveAs_Click() {
                                                   ProjectFilter());
     if (chosen.isEmpty())
         return false;
-    return SaveTo(ProjectFileName(chosen.toStdString()));
+    return SaveTo(WithProjectExtension(chosen.toStdString()));
 }
 
 bool ProjectCommands::SaveTo(const std::string& path) {

@@ -275,10 +275,12 @@ TEST(ProjectFileName, AppendsTheExtensionOnlyWhenThereIsNone) {
         {"/home/ann/office.", "/home/ann/office.pjt"},
         {"/home/ann/office.pjt", "/home/ann/office.pjt"},
         {"/home/ann/office.PJT", "/home/ann/office.PJT"},
-        {"/home/ann/office.txt", "/home/ann/office.txt"},
+        {"/home/ann/office.txt", "/home/ann/office.txt.pjt"},
         {"/home/ann.v2/office", "/home/ann.v2/office.pjt"},
         {"office", "office.pjt"},
+        {"1.5", "1.5.pjt"},
         {"/home/ann/.hidden", "/home/ann/.hidden.pjt"},
+        {"/home/ann/", "/home/ann/"},
     };
     for (const auto& [given, expected] : rows)
         EXPECT_EQ(WithProjectExtension(given), expected) << given;

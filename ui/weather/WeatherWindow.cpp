@@ -819,8 +819,10 @@ void WeatherWindow::ShowCharts() {
     hours->legend()->setAlignment(Qt::AlignBottom);
     FitCategoryLabels(*x, *hours_, width());
     CompactPlot(*hours, *hours_);
-    delete hours_->chart();
+    // The view lets go of its chart before the chart goes.
+    QChart* oldHours = hours_->chart();
     hours_->setChart(hours);
+    delete oldHours;
     DescribePlot(*hours_, kHoursTitle,
                  mostOnMonth
                      ? QString("%1 %2 h in %3")
@@ -863,8 +865,9 @@ void WeatherWindow::ShowCharts() {
     energy->legend()->setAlignment(Qt::AlignBottom);
     FitCategoryLabels(*ex, *energy_, width());
     CompactPlot(*energy, *energy_);
-    delete energy_->chart();
+    QChart* oldEnergy = energy_->chart();
     energy_->setChart(energy);
+    delete oldEnergy;
     DescribePlot(*energy_, kEnergyTitle,
                  topMonth ? QString("%1 kWh in %2").arg(number(top), analysis::MonthName(topMonth))
                           : QString());
