@@ -303,8 +303,8 @@ std::vector<SummaryLine> SummaryLines(const PeriodSummary& s, const Separators& 
             {label, std::isfinite(v) ? FormatNumber(v, pattern, sep) : "–", unit, v, pattern});
     };
     out.push_back({text::kModel, s.model, "", std::nan(""), ""});
-    if (const char* p = PressureModelName(s.pressure))
-        out.push_back({kestrix::text::kPressureAtElevation, p, "", std::nan(""), ""});
+    out.push_back(
+        {kestrix::text::kPressureAtElevation, PressureModelName(s.pressure), "", std::nan(""), ""});
     number(text::kHoursAnalysed, s.hours, hoursPattern(s.hours), text::kHoursUnit);
     number(text::kRowsAnalysed, static_cast<double>(s.rows), "#,##0", "");
     number(text::kHoursSkipped, s.skippedHours, hoursPattern(s.skippedHours), text::kHoursUnit);

@@ -264,8 +264,7 @@ void WriteStat(common::JsonWriter& w, const char* name, const PeriodStat& s) {
 } // namespace
 
 void WritePeriodSummaryMembers(common::JsonWriter& w, const PeriodSummary& s) {
-    if (const char* p = PressureModelStatement(s.pressure))
-        w.Member("pressure_at_elevation", p);
+    w.Member("pressure_at_elevation", PressureModelStatement(s.pressure));
     w.Member("rows", s.rows);
     w.Member("hours", s.hours);
     w.Member("skipped_rows", s.skippedRows);

@@ -70,24 +70,63 @@ const HoldRow& RowOf(Hold hold) {
 }
 
 // The moisture (units in force) a held value gives at dry bulb t (units in
-// force), at pressure psia.
+// force). The relative humidity and the dew point held are the base case's
+// own, from its exact inch-pound state, not from the fields' rounded texts.
 struct HeldState {
     Hold hold = Hold::Moisture;
     bool si = false;
-    double pressure = 0;
-    double dryBulb = 0;  // the base case's, units in force
-    double moisture = 0; // the base case's, units in force
+    double pressure = 0; // psia
+    double dryBulbF = 0; // the base case's, exact
+    double grlb = 0;     // the base case's moisture, exact
+    double shown = 0;    // the base case's moisture as its field shows it, units in force
     double rh = 0;       // the base case's, %
 
+    double Exact() const { return si ? GrlbToGkg(grlb) : grlb; }
+
     double MoistureAt(double t) const {
+        switch (hold) {
+        case Hold::Moisture:
+            return shown;
+        case Hold::DewPoint:
+            // At one pressure the dew point follows from the moisture alone.
+            return Exact();
+        case Hold::RelHumidity:
+            break;
+        }
+        const double tF = si ? CelsiusToF(t) : t;
         // At the base case's own dry bulb, its own moisture: no rounding
         // noise from the way through the relative humidity.
-        if (hold != Hold::RelHumidity || t == dryBulb)
-            return moisture;
-        const double grlb = MoistAtRelHumidity(rh, si ? CelsiusToF(t) : t, pressure);
-        return si ? GrlbToGkg(grlb) : grlb;
+        if (tF == dryBulbF)
+            return Exact();
+        const double w = MoistAtRelHumidity(rh, tF, pressure);
+        return si ? GrlbToGkg(w) : w;
     }
 };
+
+// The value of an input in the units in force as an inch-pound value (an
+// actual volume stays actual).
+double InchPound(InputKind kind, double value, bool si) {
+    if (!si)
+        return value;
+    switch (kind) {
+    case InputKind::Temperature:
+        return CelsiusToF(value);
+    case InputKind::Moisture:
+        return GkgToGrlb(value);
+    case InputKind::Volume:
+        return M3hToScfm(value);
+    case InputKind::Elevation:
+        return MetresToFt(value);
+    }
+    return value;
+}
+
+// "toa [°F]": a column's name with its inch-pound unit, if it has one.
+std::string WithUnit(std::string name, const char* unit) {
+    if (unit && *unit)
+        name += std::string(" [") + unit + "]";
+    return name;
+}
 
 // Why a point of a sweep at constant relative humidity has no moisture: at
 // its dry bulb the vapour pressure would reach the barometric pressure.
@@ -201,17 +240,18 @@ SweepResult RunSweep(CaseRunner& runner, const SweepRange& range,
     const std::optional<Input> paired = PairedMoisture(range.input);
     HeldState held;
     if (paired) {
-        // The base case's state as its fields show it.
-        const double t = inputs[varied];
-        const double w = inputs[static_cast<std::size_t>(*paired)];
-        const double tF = sweep.si ? CelsiusToF(t) : t;
-        const double wGrlb = sweep.si ? GkgToGrlb(w) : w;
-        held = {range.hold, sweep.si, runner.BasePressure(), t, w, 0};
-        held.rh = RelHumidity(held.pressure, wGrlb, tF);
-        const double dewF = DewPoint(wGrlb, held.pressure);
+        const DesignCase& base = runner.Base();
+        held.hold = range.hold;
+        held.si = sweep.si;
+        held.pressure = runner.BasePressure();
+        held.dryBulbF = base.*FieldOf(range.input).value;
+        held.grlb = base.*FieldOf(*paired).value;
+        held.shown = inputs[static_cast<std::size_t>(*paired)];
+        held.rh = RelHumidity(held.pressure, held.grlb, held.dryBulbF);
+        const double dewF = DewPoint(held.grlb, held.pressure);
         sweep.held = range.hold == Hold::RelHumidity ? held.rh
                      : range.hold == Hold::DewPoint  ? (sweep.si ? FToCelsius(dewF) : dewF)
-                                                     : w;
+                                                     : held.shown;
     }
     for (const std::string& model : models.empty() ? std::vector<std::string>{kept} : models) {
         if (!runner.UseModel(model))
@@ -235,17 +275,23 @@ SweepResult RunSweep(CaseRunner& runner, const SweepRange& range,
 }
 
 std::string SweepCsv(const SweepResult& sweep) {
-    std::vector<std::string> heading = {std::string(InputName(sweep.range.input))};
+    const InputField& varied = FieldOf(sweep.range.input);
     const std::optional<Input> paired = PairedMoisture(sweep.range.input);
+    std::vector<std::string> heading = {WithUnit(std::string(InputName(sweep.range.input)),
+                                                 InputUnit(varied.kind, false, sweep.acfm))};
     if (paired)
-        heading.emplace_back(InputName(*paired));
-    const std::vector<std::string> fields = RowCsvHeading();
-    heading.insert(heading.end(), fields.begin(), fields.end());
+        heading.push_back(WithUnit(std::string(InputName(*paired)),
+                                   InputUnit(InputKind::Moisture, false, false)));
+    // The row's columns (RowCsvHeading's), the results with their units.
+    heading.emplace_back("ModelName");
+    for (const Result result : kRowResults)
+        heading.push_back(WithUnit(Info(result).key, UnitText(Info(result).quantity, false)));
+    heading.insert(heading.end(), {"valid", "corrected", "messages"});
     std::string text = CsvLine(heading);
     for (const SweepPoint& p : sweep.points) {
-        std::vector<std::string> line = {CsvNumber(p.value)};
+        std::vector<std::string> line = {CsvNumber(InchPound(varied.kind, p.value, sweep.si))};
         if (paired)
-            line.push_back(CsvNumber(p.moisture));
+            line.push_back(CsvNumber(InchPound(InputKind::Moisture, p.moisture, sweep.si)));
         const std::vector<std::string> cells = RowCsvCells(p.row);
         line.insert(line.end(), cells.begin(), cells.end());
         text += CsvLine(line);

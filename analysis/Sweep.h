@@ -19,10 +19,10 @@ namespace kestrix::analysis {
 inline constexpr std::size_t kMaxSweepPoints = 10000;
 
 // What a sweep of a dry bulb (toa, tra) keeps constant of the air beside it:
-// its moisture, its relative humidity or its dew point, each at the value of
-// the base case's state. At one elevation the dew point follows from the
-// moisture alone, so holding it runs the same moistures as holding the
-// moisture; the sweep then names the dew point it held.
+// its moisture (as its field shows it), its relative humidity or its dew
+// point (of the base case's exact state). At one elevation the dew point
+// follows from the moisture alone, so holding it runs the case's exact
+// moisture at every point; the sweep then names the dew point it held.
 enum class Hold { Moisture, RelHumidity, DewPoint };
 // "w", "rh", "dp".
 std::string_view HoldName(Hold hold);
@@ -123,10 +123,10 @@ struct PlotLine {
 };
 std::vector<PlotLine> PlotLines(const SweepResult& sweep, Result result);
 
-// The points as CSV: the varied input's name, for a dry bulb the moisture's
-// name beside it (woa, wra; the moisture the point ran with, units in force),
-// "ModelName", the design-case fields (inch-pound, full precision), "valid",
-// "corrected", "messages".
+// The points as CSV, inch-pound throughout: the varied input ("toa [°F]"; an
+// actual volume in acfm), for a dry bulb the moisture the point ran with
+// beside it ("woa [gr/lb]"), "ModelName", the design-case fields at full
+// precision with their units ("Tsa [°F]"), "valid", "corrected", "messages".
 std::string SweepCsv(const SweepResult& sweep);
 
 } // namespace kestrix::analysis

@@ -119,9 +119,7 @@ int PrintText(CalcSession& s, std::FILE* out) {
                  u("lblscfm(3)").c_str(), r(Result::Tea).c_str(), u("lblFDB(3)").c_str(),
                  r(Result::Wea).c_str(), u("lblGrlb(3)").c_str());
     std::fprintf(out, "Elevation %s %s\n", t("txtElev").c_str(), u("lblElev").c_str());
-    // The standard atmosphere is said, as the report says it; the fit is not.
-    if (const char* pressure = PressureModelStatement(c.pressure))
-        std::fprintf(out, "%s\n", pressure);
+    std::fprintf(out, "%s: %s\n", text::kPressureAtElevation, PressureModelStatement(c.pressure));
     std::fprintf(out, "Face velocity    supply %s %s, exhaust %s %s\n", r(Result::VelSa).c_str(),
                  u("lblFPM(0)").c_str(), r(Result::VelEa).c_str(), u("lblFPM(1)").c_str());
     std::fprintf(out, "Pressure drop    supply %s %s, exhaust %s %s\n", r(Result::DPs).c_str(),

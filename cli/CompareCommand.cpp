@@ -29,10 +29,16 @@ constexpr const char* kCompareFormatUsage =
     "(named on stderr); 1 any other failure.\n";
 
 void PrintJson(const analysis::Comparison& comparison) {
-    std::fputs("{\"models\": [", stdout);
-    for (std::size_t i = 0; i < comparison.rows.size(); ++i)
-        std::printf("%s\n  {%s}", i ? "," : "", ResultRowMembers(comparison.rows[i]).c_str());
-    std::fputs(comparison.rows.empty() ? "]}\n" : "\n]}\n", stdout);
+    using Layout = common::JsonWriter::Layout;
+    common::JsonWriter w;
+    w.BeginObject(Layout::Inline).Key("models").BeginArray(Layout::Lines);
+    for (const analysis::ResultRow& row : comparison.rows) {
+        w.BeginObject(Layout::Inline);
+        WriteResultRowMembers(w, row);
+        w.EndObject();
+    }
+    w.EndArray().EndObject();
+    std::fputs((w.Text() + "\n").c_str(), stdout);
 }
 
 } // namespace

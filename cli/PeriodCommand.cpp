@@ -13,6 +13,7 @@
 #include "analysis/PeriodCsv.h"
 #include "analysis/PeriodOutput.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -32,8 +33,12 @@ constexpr const char* kPeriodUsage =
     "the results by the hours each row stands for. The calc options set up the\n"
     "design case; an input the file has no column for takes its value. Values\n"
     "are in the units in force (--si) unless the column's name gives its unit in\n"
-    "brackets: \"toa [°C]\", \"woa [gr/lb]\", \"vsa [m³/h]\", \"elev [ft]\".\n";
+    "brackets: \"toa [°C]\", \"woa [gr/lb]\", \"vsa [m³/h]\", \"elev [ft]\".\n"
+    "\n"
+    "calc options:\n";
 constexpr const char* kPeriodOwnUsage =
+    "\n"
+    "period options:\n"
     "  --model       the rotor model for every row (any catalogue model; default:\n"
     "                the model the automatic sizing picks for the design case)\n"
     "  --rows        write one line per computed row to this CSV file\n"
@@ -42,6 +47,21 @@ constexpr const char* kPeriodOwnUsage =
     "\n"
     "Exit status: 0 success; 2 a usage error, a value the fields cannot take or a\n"
     "file that cannot be analysed (named on stderr); 1 any other failure.\n";
+
+// The calc options' usage without --model, which period lists with its own
+// meaning, and --save, which it refuses.
+std::string CalcUsageForPeriod() {
+    const std::string usage = kCalcOptionsUsage;
+    std::string out;
+    for (std::size_t pos = 0; pos < usage.size();) {
+        const std::size_t end = std::min(usage.find('\n', pos), usage.size() - 1);
+        const std::string line = usage.substr(pos, end + 1 - pos);
+        if (line.rfind("  --model", 0) != 0 && line.rfind("  --save", 0) != 0)
+            out += line;
+        pos = end + 1;
+    }
+    return out;
+}
 
 struct PeriodOptions {
     std::string csv;
@@ -76,7 +96,7 @@ int RunPeriod(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(kPeriodUsage, stdout);
-            std::fputs(kCalcOptionsUsage, stdout);
+            std::fputs(CalcUsageForPeriod().c_str(), stdout);
             std::fputs(kPeriodOwnUsage, stdout);
             return 0;
         }

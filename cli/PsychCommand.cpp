@@ -4,7 +4,9 @@
 #include "Commands.h"
 #include "ComponentWetBulbs.h"
 #include "Json.h"
+
 #include "Texts.h"
+#include "common/JsonWriter.h"
 
 #include "common/NumberText.h"
 #include "hygrovex/OutputText.h"
@@ -200,16 +202,16 @@ int RunPsych(const std::vector<std::string>& args) {
             {"AirVolStandUnits", psych->AirVolStandUnits()},
             {"AirVolActUnits", psych->AirVolActUnits()},
         };
-        std::string out = "{\n";
+        common::JsonWriter w;
+        w.BeginObject();
         for (const auto& [name, value] : numbers)
-            out += "  " + JsonString(name) + ": " + JsonNumber(value) + ",\n";
+            w.Member(name, value);
         for (const auto& [name, value] : texts)
-            out += "  " + JsonString(name) + ": " + JsonString(value) + ",\n";
+            w.Member(name, value);
         if (error)
-            out += "  \"error\": " + JsonString(*error) + ",\n";
-        out.erase(out.size() - 2, 1); // the comma after the last member
-        out += "}\n";
-        std::fputs(out.c_str(), stdout);
+            w.Member("error", *error);
+        w.EndObject();
+        std::fputs((w.Text() + "\n").c_str(), stdout);
     } else {
         for (const hygrovex::OutputRowText& row : hygrovex::LastOutputRows())
             std::printf("%-17s %s\n", row.caption.c_str(), row.value.c_str());

@@ -3,27 +3,25 @@
 // flags and messages.
 #pragma once
 
-#include "Json.h"
-
 #include "analysis/ResultFields.h"
 
+#include "common/JsonWriter.h"
+
 #include <cstddef>
-#include <string>
 
 namespace kestrix::cli {
 
 // `"ModelName": ..., "Depth": ..., ..., "valid": ..., "corrected": ...,
-// "messages": [...]` without the braces.
-inline std::string ResultRowMembers(const analysis::ResultRow& row) {
-    std::string out = "\"ModelName\": " + JsonString(row.model);
+// "messages": [...]` into the object open in w.
+inline void WriteResultRowMembers(common::JsonWriter& w, const analysis::ResultRow& row) {
+    w.Member("ModelName", row.model);
     for (std::size_t i = 0; i < analysis::kRowResultCount; ++i)
-        out += ", " + JsonString(Info(analysis::kRowResults[i]).key) + ": " +
-               JsonNumber(row.values[i]);
-    out += ", \"valid\": " + JsonBool(row.valid) + ", \"corrected\": " + JsonBool(row.corrected) +
-           ", \"messages\": [";
-    for (std::size_t i = 0; i < row.messages.size(); ++i)
-        out += (i ? ", " : "") + JsonString(row.messages[i]);
-    return out + "]";
+        w.Member(Info(analysis::kRowResults[i]).key, row.values[i]);
+    w.Member("valid", row.valid).Member("corrected", row.corrected);
+    w.Key("messages").BeginArray();
+    for (const std::string& message : row.messages)
+        w.Value(message);
+    w.EndArray();
 }
 
 } // namespace kestrix::cli

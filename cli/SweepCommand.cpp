@@ -42,24 +42,22 @@ constexpr const char* kSweepFormatUsage =
 // A sweep of a dry bulb names its hold and the value held, and each point
 // the moisture it ran with.
 void PrintJson(const analysis::SweepResult& sweep) {
+    using Layout = common::JsonWriter::Layout;
     const std::optional<analysis::Input> paired = analysis::PairedMoisture(sweep.range.input);
-    std::printf("{\"vary\": %s, ",
-                JsonString(std::string(analysis::InputName(sweep.range.input))).c_str());
+    common::JsonWriter w;
+    w.BeginObject(Layout::Inline).Member("vary", analysis::InputName(sweep.range.input));
     if (paired)
-        std::printf("\"hold\": %s, \"held\": %s, ",
-                    JsonString(std::string(analysis::HoldName(sweep.range.hold))).c_str(),
-                    JsonNumber(sweep.held).c_str());
-    std::fputs("\"points\": [", stdout);
-    for (std::size_t i = 0; i < sweep.points.size(); ++i) {
-        const analysis::SweepPoint& p = sweep.points[i];
-        const std::string moisture = paired
-                                         ? JsonString(std::string(analysis::InputName(*paired))) +
-                                               ": " + JsonNumber(p.moisture) + ", "
-                                         : std::string();
-        std::printf("%s\n  {\"value\": %s, %s%s}", i ? "," : "", JsonNumber(p.value).c_str(),
-                    moisture.c_str(), ResultRowMembers(p.row).c_str());
+        w.Member("hold", analysis::HoldName(sweep.range.hold)).Member("held", sweep.held);
+    w.Key("points").BeginArray(Layout::Lines);
+    for (const analysis::SweepPoint& p : sweep.points) {
+        w.BeginObject(Layout::Inline).Member("value", p.value);
+        if (paired)
+            w.Member(analysis::InputName(*paired), p.moisture);
+        WriteResultRowMembers(w, p.row);
+        w.EndObject();
     }
-    std::fputs(sweep.points.empty() ? "]}\n" : "\n]}\n", stdout);
+    w.EndArray().EndObject();
+    std::fputs((w.Text() + "\n").c_str(), stdout);
 }
 
 } // namespace

@@ -90,11 +90,13 @@ NoticeWords NoticeMessage(const Notice& notice, const Separators& separators) {
 }
 
 const char* PressureModelStatement(PressureModel model) {
-    return model == PressureModel::StandardAtmosphere ? text::kPressureStandardChoice : nullptr;
+    return model == PressureModel::StandardAtmosphere ? text::kPressureStandardChoice
+                                                      : text::kPressureFitChoice;
 }
 
 const char* PressureModelName(PressureModel model) {
-    return model == PressureModel::StandardAtmosphere ? text::kPressureStandardName : nullptr;
+    return model == PressureModel::StandardAtmosphere ? text::kPressureStandardName
+                                                      : text::kPressureFitName;
 }
 
 } // namespace kestrix

@@ -31,9 +31,9 @@ struct NoticeWords {
 };
 NoticeWords NoticeMessage(const Notice& notice, const Separators& separators);
 
-// What the report and the exports say of the pressure model under the label
-// text::kPressureAtElevation: the standard atmosphere's formula, or null for
-// the default fit, which they leave unsaid.
+// What the summaries and the exports say of the pressure model under the
+// label text::kPressureAtElevation: the standard atmosphere with its formula,
+// or the default fit.
 const char* PressureModelStatement(PressureModel model);
 // The same in a summary table's value column: the model's name only.
 const char* PressureModelName(PressureModel model);

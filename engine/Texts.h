@@ -8,13 +8,14 @@ namespace kestrix::text {
 
 inline constexpr const char* kWarningTitle = "Warning";
 
-// The pressure model: the preference's frame and choices; the report and the
-// exports state the standard atmosphere with the frame's words as the label.
+// The pressure model: the preference's frame and choices; the summaries and
+// the exports state the model in force with the frame's words as the label.
 inline constexpr const char* kPressureAtElevation = "Pressure at elevation";
 inline constexpr const char* kPressureFitChoice = "quadratic fit (default)";
 inline constexpr const char* kPressureStandardChoice =
     "ASHRAE standard atmosphere, p = 14.696 (1 − 6.8754·10⁻⁶ Z)^5.2559 psia";
-// The same model in a summary table's value column.
+// The same models in a summary table's value column.
+inline constexpr const char* kPressureFitName = "quadratic fit (default)";
 inline constexpr const char* kPressureStandardName = "ASHRAE standard atmosphere";
 inline constexpr const char* kErrorTitle = "Error";
 

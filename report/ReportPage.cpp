@@ -279,8 +279,10 @@ ReportPage BuildReportPage(const DesignCase& dc, const FormPort& port,
     // broken and hyphenated exactly as written.
     constexpr int kParagraphColumn = 15;
     // A pressure model other than the default fit is stated between the heat
-    // block and the paragraphs, in their size.
-    if (const char* pressure = PressureModelStatement(dc.pressure)) {
+    // block and the paragraphs, in their size; with the fit the page is the
+    // printed report as it has always been.
+    if (dc.pressure != PressureModel::Fit) {
+        const char* pressure = PressureModelStatement(dc.pressure);
         page.Bold(false);
         page.FontSize(9);
         page.MoveTo(0, 7.25);

@@ -350,7 +350,7 @@ def sweep(vary: str, start: float, end: float, step: float, toa: Optional[float]
     return _frames.sweep_points(
         _kestrix.sweep(*args, vary, _number("start", start), _number("end", end),
                        _number("step", step), _flag("all_listed", all_listed),
-                       _text("hold", hold) or ""), vary)
+                       _text("hold", hold) or ""), vary, si=bool(si), acfm=bool(acfm))
 
 
 # ---- period -----------------------------------------------------------------

@@ -178,23 +178,65 @@ class Rows(list):
         return rows_frame(self)
 
 
+# The inch-pound units of a sweep's CSV columns: the inputs (volumes in scfm,
+# or acfm as actual volumes) and the result fields; a field not named has none.
+_SWEEP_INPUT_UNITS = {"toa": "°F", "woa": "gr/lb", "tra": "°F", "wra": "gr/lb",
+                      "vsa": "scfm", "vra": "scfm", "elev": "ft"}
+_SWEEP_RESULT_UNITS = {
+    "Depth": "mm", "Area": "ft²", "VelS": "afpm", "VelE": "afpm", "VelSa": "afpm",
+    "VelEa": "afpm", "DPs": "in.WC", "DPr": "in.WC", "Tsa": "°F", "Wsa": "gr/lb",
+    "Tea": "°F", "Wea": "gr/lb", "MoistRate": "lb H2O/h", "HeatS": "BTU/h",
+    "HeatL": "BTU/h", "HeatT": "BTU/h", "CondS": "lb/h", "CondE": "lb/h"}
+# An input given in SI as its inch-pound value.
+_SI_TO_INCH_POUND = {"toa": lambda c: c * 1.8 + 32, "tra": lambda c: c * 1.8 + 32,
+                     "woa": lambda g: g * 7.0, "wra": lambda g: g * 7.0,
+                     "vsa": lambda m3h: m3h / 1.699, "vra": lambda m3h: m3h / 1.699,
+                     "elev": lambda m: m / 0.3048}
+
+
+def _with_unit(name: str, unit: Optional[str]) -> str:
+    return f"{name} [{unit}]" if unit else name
+
+
 class SweepPoints(list):
     """Sweep points: a list of dicts, one a point, and as a DataFrame."""
 
     vary: str = "value"
     paired: Optional[str] = None
+    si: bool = False
+    acfm: bool = False
+
+    def _input_column(self, name: str) -> str:
+        unit = _SWEEP_INPUT_UNITS.get(name)
+        if self.acfm and unit == "scfm":
+            unit = "acfm"
+        return _with_unit(name, unit)
 
     def to_frame(self) -> Any:
-        """The points as ``kestrix-cli sweep --format csv`` writes them: the
-        varied input under its name, a varied dry bulb's moisture, then the
-        comparison row's columns."""
+        """The points as ``kestrix-cli sweep --format csv`` writes them: in
+        inch-pound units with each column's unit in its name, the varied
+        input first ("toa [°F]"), a varied dry bulb's moisture, then the
+        comparison row's columns ("Tsa [°F]")."""
         first = [(self.vary, "value")] + ([(self.paired, self.paired)] if self.paired else [])
-        return rows_frame(self, first)
+        frame = rows_frame(self, first)
+        if self.si:
+            for name, _key in first:
+                convert = _SI_TO_INCH_POUND.get(name)
+                if convert:
+                    frame[name] = convert(frame[name])
+        names = {name: self._input_column(name) for name, _key in first}
+        names.update({key: _with_unit(key, unit) for key, unit in _SWEEP_RESULT_UNITS.items()})
+        return frame.rename(columns=names)
 
 
-def sweep_points(points: List[Dict[str, Any]], vary: str) -> SweepPoints:
+def sweep_points(points: List[Dict[str, Any]], vary: str, si: bool = False,
+                 acfm: bool = False) -> SweepPoints:
+    """The points of a sweep run in SI (si) or with actual volumes (acfm)
+    give their frame in inch-pound units, as the CSV does."""
     out = SweepPoints(points)
     out.vary = vary
+    out.si = si
+    out.acfm = acfm
     out.paired = {"toa": "woa", "tra": "wra"}.get(vary)
     if points and out.paired not in points[0]:
         out.paired = None

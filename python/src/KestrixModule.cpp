@@ -89,6 +89,7 @@ py::dict Stat(const analysis::PeriodStat& s) {
 
 py::dict Summary(const analysis::PeriodSummary& s) {
     py::dict d;
+    d["pressure_at_elevation"] = PressureModelStatement(s.pressure);
     d["rows"] = s.rows;
     d["hours"] = Number(s.hours);
     d["skipped_rows"] = s.skippedRows;

@@ -146,9 +146,29 @@ def test_comparison_and_sweep_frames_are_the_csv_exports():
                                woa=50, hold="rh" if vary == "toa" else "w",
                                all_listed=vary == "vsa")
         frame = points.to_frame()
-        assert frame.columns[0] == vary
+        assert frame.columns[0] == {"toa": "toa [°F]", "vsa": "vsa [scfm]"}[vary]
         exported["messages"] = exported["messages"].fillna("")
         pd.testing.assert_frame_equal(frame, exported, check_dtype=False)
+
+
+@pytest.mark.parametrize("vary, rng, flags, first", [
+    ("tra", "20:30:5", dict(si=True), ["tra [°F]", "wra [gr/lb]"]),
+    ("vsa", "1699:3398:1699", dict(si=True, acfm=True), ["vsa [acfm]"]),
+    ("elev", "0:500:250", dict(si=True), ["elev [ft]"]),
+])
+def test_a_sweep_frame_is_inch_pound_as_the_csv(vary, rng, flags, first):
+    """Points run in SI give the CSV's frame: inch-pound values, units named."""
+    cli_flags = [f"--{name}" for name in flags] + (["--hold", "rh"] if vary == "tra" else [])
+    exported = pd.read_csv(io.StringIO(run_cli(
+        "sweep", *cli_flags, "--vary", f"{vary}={rng}", "--format", "csv").stdout),
+        float_precision="round_trip")
+    exported["messages"] = exported["messages"].fillna("")
+    points = kestrix.sweep(vary, *map(float, rng.split(":")), hold="rh" if vary == "tra" else "w",
+                           **flags)
+    frame = kestrix.frames.sweep_points(list(points), vary, **flags).to_frame()
+    assert list(frame.columns[:len(first)]) == first
+    assert "Tsa [°F]" in frame.columns and "Area [ft²]" in frame.columns
+    pd.testing.assert_frame_equal(frame, exported, check_dtype=False)
 
 
 def test_weather_records_become_frames_whatever_their_keys():

@@ -648,16 +648,15 @@ TEST_F(PeriodTest, WorkbookListsTheInputsUsedTheWarningsAndTheSkippedRows) {
     EXPECT_EQ(sheet->find("…"), std::string::npos) << "nothing is cut";
 }
 
-// Under the standard atmosphere every row runs at its pressure, and the
-// summary (window, PDF, workbook, text) and the JSON say so; they keep saying
-// it for these results when the model changes afterwards. The fit says nothing.
-TEST_F(PeriodTest, TheStandardAtmosphereIsUsedAndStated) {
+// Under the standard atmosphere every row runs at its pressure. Every summary
+// (window, PDF, workbook, text) and the JSON name the model the rows ran
+// with, the default fit included, each once.
+TEST_F(PeriodTest, ThePressureModelIsUsedAndStated) {
     const std::string csv = "toa,woa,tra,wra,elev\n50,51.8,75,65,8000\n52,55,76,70,0\n";
     // The tables (window, PDF, workbook, text) name the model; the JSON gives
-    // its formula.
-    const std::string name = "ASHRAE standard atmosphere";
-    const std::string statement = kestrix::text::kPressureStandardChoice;
-    const auto stated = [&name, &statement](const PeriodSummary& s) {
+    // the statement (the standard atmosphere's with its formula).
+    const auto stated = [](const PeriodSummary& s, const std::string& name,
+                           const std::string& statement) {
         int lines = 0;
         for (const SummaryLine& l : SummaryLines(s, {}))
             lines += l.label == "Pressure at elevation" && l.value == name;
@@ -665,12 +664,14 @@ TEST_F(PeriodTest, TheStandardAtmosphereIsUsedAndStated) {
         w.BeginObject();
         WritePeriodSummaryMembers(w, s);
         w.EndObject();
-        const bool json =
-            w.Text().find("\"pressure_at_elevation\": \"" + statement + "\"") != std::string::npos;
-        const bool text =
-            PeriodSummaryText(s, {}).find("Pressure at elevation:") != std::string::npos;
-        EXPECT_EQ(json, lines == 1);
-        EXPECT_EQ(text, lines == 1);
+        EXPECT_NE(w.Text().find("\"pressure_at_elevation\": \"" + statement + "\""),
+                  std::string::npos)
+            << w.Text();
+        const std::string text = PeriodSummaryText(s, {});
+        const std::size_t at = text.find("Pressure at elevation:");
+        EXPECT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(text.find("Pressure at elevation:", at + 1), std::string::npos) << text;
+        EXPECT_NE(text.find(name, at), std::string::npos) << text;
         return lines;
     };
     const Result fit = Analyse(csv);
@@ -681,8 +682,11 @@ TEST_F(PeriodTest, TheStandardAtmosphereIsUsedAndStated) {
     EXPECT_NEAR(standard.cases[0].Patm, 10.91600, 5e-6);
     EXPECT_NE(standard.cases[0].Tsa, fit.cases[0].Tsa);
     EXPECT_EQ(standard.cases[1].Patm, 14.696);
-    EXPECT_EQ(stated(fit.summary), 0);
-    EXPECT_EQ(stated(standard.summary), 1) << "the runs' model";
+    EXPECT_EQ(stated(fit.summary, "quadratic fit (default)", "quadratic fit (default)"), 1);
+    EXPECT_EQ(stated(standard.summary, "ASHRAE standard atmosphere",
+                     kestrix::text::kPressureStandardChoice),
+              1)
+        << "the runs' model";
 }
 
 TEST_F(PeriodTest, SummaryTextsFollowTheUnitsInForce) {

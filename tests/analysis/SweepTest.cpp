@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -275,6 +276,83 @@ TEST(SweepHold, ConstantRelativeHumidityKeepsColderPointsUncorrected) {
     EXPECT_EQ(sweep.points[0].moisture, 51.8);
 }
 
+// The CSV is in one unit system, inch-pound, whatever the units in force:
+// the varied value and the moisture beside it converted from SI, every
+// column with a unit naming it ("toa [°F]", "Tsa [°F]", "Area [ft²]"), the
+// results the design case's values at full precision.
+TEST(SweepCsv, InchPoundWithTheUnitsInTheHeading) {
+    const struct {
+        const char* name;
+        const TypedCase& base;
+        SweepRange range;
+        std::vector<std::string> leading; // the heading's first columns
+        double firstValue;                // the first point's, inch-pound
+    } kRows[] = {
+        {"ip_dry_bulb",
+         kCases[0],
+         {Input::Toa, 40, 50, 10, Hold::RelHumidity},
+         {"toa [°F]", "woa [gr/lb]", "ModelName", "Depth [mm]", "Area [ft²]"},
+         40},
+        {"si_dry_bulb",
+         kCases[1],
+         {Input::Tra, 20, 25, 5, Hold::RelHumidity},
+         {"tra [°F]", "wra [gr/lb]", "ModelName"},
+         68},
+        {"si_actual_volume",
+         kCases[1],
+         {Input::Vsa, 1699, 3398, 1699},
+         {"vsa [acfm]", "ModelName"},
+         1000},
+        {"si_elevation", kCases[1], {Input::Elev, 0, 304.8, 304.8}, {"elev [ft]", "ModelName"}, 0},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.name);
+        Session base(Options(row.base));
+        ASSERT_EQ(base.status, 0);
+        CaseRunner runner(base.calc.Case(), base.calc.Component());
+        const SweepResult sweep = RunSweep(runner, row.range, {});
+        ASSERT_EQ(sweep.points.size(), 2u);
+        // The cells before the messages (the last column) hold no comma.
+        std::vector<std::vector<std::string>> lines;
+        std::istringstream csv(SweepCsv(sweep));
+        for (std::string line; std::getline(csv, line);) {
+            std::vector<std::string> cells;
+            std::istringstream in(line);
+            for (std::string cell; std::getline(in, cell, ',');)
+                cells.push_back(cell);
+            lines.push_back(cells);
+        }
+        ASSERT_EQ(lines.size(), 3u);
+        const std::vector<std::string>& heading = lines[0];
+        ASSERT_GE(heading.size(), row.leading.size());
+        EXPECT_EQ(std::vector<std::string>(heading.begin(),
+                                           heading.begin() + static_cast<long>(row.leading.size())),
+                  row.leading);
+        const auto column = [&heading](const std::string& name) {
+            return static_cast<std::size_t>(std::find(heading.begin(), heading.end(), name) -
+                                            heading.begin());
+        };
+        ASSERT_LT(column("Tsa [°F]"), heading.size());
+        ASSERT_LT(column("HeatT [BTU/h]"), heading.size());
+        ASSERT_LT(column("Frost"), heading.size());
+        EXPECT_EQ(heading.back(), "messages");
+        EXPECT_EQ(
+            std::count_if(heading.begin(), heading.end(),
+                          [](const std::string& h) { return h.find('[') != std::string::npos; }),
+            static_cast<long>(heading.size()) - 5)
+            << "every column but ModelName, Frost, valid, corrected and messages has a unit";
+        EXPECT_NEAR(std::stod(lines[1][0]), row.firstValue, 1e-9);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const SweepPoint& p = sweep.points[i];
+            EXPECT_EQ(lines[i + 1][column("Tsa [°F]")], CsvNumber(p.row.Value(Result::Tsa)));
+            if (PairedMoisture(row.range.input)) {
+                EXPECT_EQ(lines[i + 1][1],
+                          CsvNumber(sweep.si ? GkgToGrlb(p.moisture) : p.moisture));
+            }
+        }
+    }
+}
+
 TEST(SweepHold, OnlyADryBulbTakesAHoldOtherThanTheMoisture) {
     const struct {
         const char* name;
@@ -412,7 +490,8 @@ double Member(const std::string& line, const std::string& name) {
 
 // At a constant RH each point's moisture is the moisture at its dry bulb and
 // the design RH, exactly as the psychrometric functions give it; at a
-// constant dew point it is the design moisture.
+// constant dew point it is the design moisture. The design state is the
+// case's exact one, whatever its fields show.
 TEST(SweepCli, HoldGivesEachPointTheMoistureAtItsDryBulb) {
     const struct {
         const char* name;
@@ -439,11 +518,14 @@ TEST(SweepCli, HoldGivesEachPointTheMoistureAtItsDryBulb) {
          false,
          5000,
          "rh"},
+        // The start-up return air (75 °F, 65 gr/lb) shows as 23.9 °C and
+        // 9.3 g/kg; the RH held is the case's own (50.26 %), not that of the
+        // rounded texts (50.31 %).
         {"return_rh_si",
          {"--si", "--toa", "10", "--woa", "7", "--vary", "tra=20:30:2.5", "--hold", "rh"},
          "wra",
-         23.9,
-         9.3,
+         FToCelsius(75),
+         GrlbToGkg(65),
          true,
          0,
          "rh"},

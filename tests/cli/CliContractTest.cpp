@@ -165,10 +165,34 @@ TEST(CliContract, UsageErrorsExitTwo) {
     });
 }
 
+// period and weather fix the model for their runs: their help lists --model
+// once, among their own options, and leaves out --save, which they refuse.
+TEST(CliContract, HelpListsAnOptionOnceWithTheCommandsMeaning) {
+    const struct {
+        const char* command;
+        const char* modelSays;
+    } rows[] = {
+        {"period", "  --model       the rotor model for every row"},
+        {"weather", "  --model            the rotor model (default: the sizing's"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.command);
+        const CliRun run = RunCli({row.command, "--help"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::size_t model = run.out.find("\n  --model");
+        ASSERT_NE(model, std::string::npos);
+        EXPECT_EQ(run.out.find("\n  --model", model + 1), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find(row.modelSays), model + 1) << run.out;
+        EXPECT_GT(model, run.out.find(std::string("\n") + row.command + " options:\n"));
+        EXPECT_EQ(run.out.find("\n  --save"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("pick this model"), std::string::npos);
+    }
+}
+
 // --pressure: every command that calculates takes fit or standard and refuses
 // anything else by the option's name; fit is the default, byte for byte; the
-// standard atmosphere changes a calculation at 8,000 ft and the period JSON
-// states it.
+// standard atmosphere changes a calculation at 8,000 ft; the summaries (calc
+// and period text, period JSON) name the model in force, the fit included.
 TEST(CliContract, PressureOptionChoosesTheModel) {
     Check({
         {"calc", {"calc", "--pressure", "standrad"}, 2, "--pressure must be fit or standard"},
@@ -194,17 +218,28 @@ TEST(CliContract, PressureOptionChoosesTheModel) {
         const char* name;
         std::vector<std::string> args;
         const char* standardSays; // only with --pressure standard
+        const char* fitSays;      // with the fit, given or by default
     };
     const Case cases[] = {
-        {"calc", {"calc", "--elev", "8000", "--format", "text"}, nullptr},
+        {"calc",
+         {"calc", "--elev", "8000", "--format", "text"},
+         "\nPressure at elevation: ASHRAE standard atmosphere, p = 14.696 (1 − 6.8754·10⁻⁶ "
+         "Z)^5.2559 psia\n",
+         "\nPressure at elevation: quadratic fit (default)\n"},
         {"psych",
          {"psych", "--db", "95", "--wb", "75", "--elev", "8000"},
-         "\"HumidRatio1O\": 145.3827959"},
+         "\"HumidRatio1O\": 145.3827959",
+         nullptr},
         {"period",
          {"period", examples + "/period-bins.csv", "--elev", "8000", "--format", "json"},
          "\"pressure_at_elevation\": \"ASHRAE standard atmosphere, p = 14.696 (1 − "
-         "6.8754·10⁻⁶ Z)^5.2559 psia\""},
-        {"compare", {"compare", "--elev", "8000", "--format", "csv"}, nullptr},
+         "6.8754·10⁻⁶ Z)^5.2559 psia\"",
+         "\"pressure_at_elevation\": \"quadratic fit (default)\""},
+        {"period text",
+         {"period", examples + "/period-bins.csv", "--elev", "8000", "--format", "text"},
+         "\nPressure at elevation:     ASHRAE standard atmosphere\n",
+         "\nPressure at elevation:     quadratic fit (default)\n"},
+        {"compare", {"compare", "--elev", "8000", "--format", "csv"}, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,6 +260,9 @@ TEST(CliContract, PressureOptionChoosesTheModel) {
         EXPECT_EQ(byDefault.out.find("standard atmosphere"), std::string::npos);
         if (c.standardSays) {
             EXPECT_NE(standard.out.find(c.standardSays), std::string::npos) << standard.out;
+        }
+        if (c.fitSays) {
+            EXPECT_NE(byDefault.out.find(c.fitSays), std::string::npos) << byDefault.out;
         }
     }
 }

@@ -261,7 +261,7 @@ TEST_F(SweepWindowTest, ExportsThePlotAsPngAndSvgAndTheDataAsCsv) {
     QFile csv(folder.filePath("points.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = csv.readAll().split('\n');
-    EXPECT_TRUE(lines[0].startsWith("toa,woa,ModelName,Depth,"));
+    EXPECT_TRUE(lines[0].startsWith("toa [°F],woa [gr/lb],ModelName,Depth [mm],"));
     EXPECT_TRUE(lines[1].startsWith("45,51.8,"));
     EXPECT_EQ(lines.size(), 5); // the heading, three points, the last LF
 }
