@@ -13,16 +13,11 @@
 
 namespace kestrix::cli {
 
-namespace {
-
-// The folder of the running program, from /proc/self/exe.
-std::filesystem::path ProgramDir() {
+std::string ProgramDir() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path(ec) : exe.parent_path();
+    return (ec ? std::filesystem::current_path(ec) : exe.parent_path()).string();
 }
-
-} // namespace
 
 const char* const kCalcOptionsUsage =
     "  --si          SI units (°C, g/kg, m³/h, m); IP units without it\n"
@@ -190,8 +185,7 @@ int CalcSession::Run() {
     RouteComponentNotices(recorder_);
 
     // A catalogue it cannot read is an input.
-    const std::string path =
-        CataloguePath(options_.catalogue, DefaultCatalogueDir(ProgramDir().string()));
+    const std::string path = CataloguePath(options_.catalogue, DefaultCatalogueDir(ProgramDir()));
     CatalogueReading catalogue = ReadCatalogueFile(path);
     if (!catalogue.error.empty())
         return UsageError(command_, "Rotor catalogue " + path + ": " + catalogue.error);

@@ -36,6 +36,9 @@ struct CalcOptions {
     PressureModel pressure = PressureModel::Fit;
 };
 
+// The folder of the running program, from /proc/self/exe.
+std::string ProgramDir();
+
 // The values of --pressure: "fit" or "standard"; nullopt for anything else.
 std::optional<PressureModel> PressureModelFromOption(const std::string& value);
 // What the usage texts and the refusal say of --pressure's values.

@@ -23,12 +23,6 @@ namespace kestrix::cli {
 
 namespace {
 
-std::filesystem::path ProgramDir() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path(ec) : exe.parent_path();
-}
-
 std::string JsonList(const std::vector<std::string>& items) {
     std::string out = "[";
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -74,8 +68,7 @@ struct ShownWindow::Window {
         calculator = AttachCalculator(*form);
         form->CatalogueFile = options.catalogue;
         form->Calculation().SetPressure(options.pressure);
-        if (!form->Form_Load({options.si, options.acfm},
-                             DefaultCatalogueDir(ProgramDir().string()))) {
+        if (!form->Form_Load({options.si, options.acfm}, DefaultCatalogueDir(ProgramDir()))) {
             const std::string why =
                 port.Messages().empty() ? "start-up failed" : port.Messages().back().text;
             return UsageError(command, why);

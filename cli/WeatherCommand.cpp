@@ -6,6 +6,7 @@
 #include "CalcOptions.h"
 #include "Commands.h"
 #include "WeatherPdf.h"
+#include "analysis/RotorYearThreads.h"
 
 #include "InputReading.h"
 #include "analysis/CaseRunner.h"
@@ -430,21 +431,11 @@ int RunWeather(const std::vector<std::string>& args) {
     // component object.
     std::vector<analysis::RotorYear> rotors;
     if (w.compare) {
-        std::vector<std::string> models = runner.ListedModels();
-        if (models.empty())
-            models.push_back(runner.Model());
-        const std::size_t threads =
-            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, models.size());
-        std::vector<std::unique_ptr<hygrovex::_clsHygrovex, decltype(&HygrovexReleaseObject)>>
-            owned;
-        std::vector<hygrovex::_clsHygrovex*> components;
-        for (std::size_t i = 0; i < threads; ++i) {
-            owned.emplace_back(HygrovexCreateObject(hygrovex::kClassId), &HygrovexReleaseObject);
-            if (!owned.back())
-                return Failure(command, "the psychrometric component could not be created");
-            components.push_back(owned.back().get());
-        }
-        rotors = analysis::RotorYearComparison::Run(base, models, file, h, site, components);
+        analysis::RotorYearThreads threads;
+        if (!threads.Prepare(runner))
+            return Failure(command, "the psychrometric component could not be created");
+        rotors = analysis::RotorYearComparison::Run(base, threads.models, file, h, site,
+                                                    threads.components);
     }
 
     if (rows)

@@ -4,6 +4,7 @@
 
 #include "CaseRunner.h"
 #include "InputReading.h"
+#include "RotorYearThreads.h"
 #include "WeatherFile.h"
 #include "WeatherOutput.h"
 
@@ -53,8 +54,7 @@ std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
     const std::optional<double> vsaGiven = at(analysis::Input::Vsa);
 
     std::string json;
-    WithCalculatedCase(setup, [&](const DesignCase& calculated,
-                                  hygrovex::_clsHygrovex& component) {
+    WithCalculatedCase(setup, [&](const DesignCase& calculated, hygrovex::_clsHygrovex& component) {
         analysis::WeatherSite site;
         site.elevationFt = elevGiven ? calculated.Elev : std::round(file.elevationM / 0.3048);
         site.pressure = setup.pressure;
@@ -102,22 +102,11 @@ std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
 
         std::vector<analysis::RotorYear> rotors;
         if (request.compare) {
-            std::vector<std::string> models = runner.ListedModels();
-            if (models.empty())
-                models.push_back(runner.Model());
-            const std::size_t threads =
-                std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, models.size());
-            std::vector<std::unique_ptr<hygrovex::_clsHygrovex, decltype(&HygrovexReleaseObject)>>
-                owned;
-            std::vector<hygrovex::_clsHygrovex*> components;
-            for (std::size_t i = 0; i < threads; ++i) {
-                owned.emplace_back(HygrovexCreateObject(hygrovex::kClassId),
-                                   &HygrovexReleaseObject);
-                if (!owned.back())
-                    throw std::runtime_error("the psychrometric component could not be created");
-                components.push_back(owned.back().get());
-            }
-            rotors = analysis::RotorYearComparison::Run(base, models, file, h, site, components);
+            analysis::RotorYearThreads threads;
+            if (!threads.Prepare(runner))
+                throw std::runtime_error("the psychrometric component could not be created");
+            rotors = analysis::RotorYearComparison::Run(base, threads.models, file, h, site,
+                                                        threads.components);
         }
         json = analysis::WeatherJson(year.Summary(), request.compare ? &rotors : nullptr);
     });
