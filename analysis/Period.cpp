@@ -30,8 +30,8 @@ bool DateKeys(const std::string& time, std::string& month, std::string& day) {
         return false;
     if (time.size() > 10 && time[10] != 'T' && time[10] != ' ')
         return false;
-    month = time.substr(0, 7);
-    day = time.substr(0, 10);
+    month.assign(time, 0, 7);
+    day.assign(time, 0, 10);
     return true;
 }
 
@@ -196,14 +196,19 @@ void PeriodAnalysis::Add(const PeriodRow& row, const DesignCase& c, const RunOut
                       outcome.limits[i]) == outcome.limits.begin() + static_cast<long>(i))
             ++limitRows_[outcome.limits[i]];
     const double h = row.hours;
-    std::string month, day;
-    if (DateKeys(row.time, month, day)) {
-        PeriodGroup& m = months_[month];
-        m.label = month;
-        AddTo(m, h, c);
-        PeriodGroup& d = days_[day];
-        d.label = day;
-        AddTo(d, h, c);
+    if (DateKeys(row.time, month_, day_)) {
+        // Rows come in time order: the month and day of the row before are
+        // this row's most of the time, and the map's groups stay where they are.
+        if (!monthGroup_ || month_ != monthGroup_->label) {
+            monthGroup_ = &months_[month_];
+            monthGroup_->label = month_;
+        }
+        if (!dayGroup_ || day_ != dayGroup_->label) {
+            dayGroup_ = &days_[day_];
+            dayGroup_->label = day_;
+        }
+        AddTo(*monthGroup_, h, c);
+        AddTo(*dayGroup_, h, c);
     } else {
         ++undatedRows_;
         AddTo(RowGroup(row), h, c);

@@ -109,6 +109,9 @@ public:
     // The runner with its model fixed, and rows (a period file's reader, or
     // columns of numbers) whose Error() is empty.
     PeriodAnalysis(CaseRunner& runner, PeriodRows& reader);
+    // It points into its own groups.
+    PeriodAnalysis(const PeriodAnalysis&) = delete;
+    PeriodAnalysis& operator=(const PeriodAnalysis&) = delete;
     void SetRowSink(RowSink sink) { sink_ = std::move(sink); }
 
     // Reads and computes up to maxRows rows (skipped ones included). Returns
@@ -153,6 +156,10 @@ private:
     // The rows each input limit corrected.
     std::map<core::Code, std::size_t> limitRows_;
     std::size_t undatedRows_ = 0;
+    // The month and day keys of the last dated row, and their groups.
+    std::string month_, day_;
+    PeriodGroup* monthGroup_ = nullptr;
+    PeriodGroup* dayGroup_ = nullptr;
 };
 
 // The summary as the window, the text output, the workbook and the printed
