@@ -311,11 +311,13 @@ protected:
         site_.volumeScfm = 5000;
         settings_.designDb = 94;
     }
+    // An hour's result points into its year (the rotor's state), so every
+    // year made stays alive for the whole test.
     WeatherHourResult Hour(double dry, double dew, const AirHandler& h) {
-        year_ = std::make_unique<WeatherYear>(base_, base_.ModelName, session_.Component(), file_,
-                                              h, site_);
-        EXPECT_FALSE(year_->Problem());
-        return year_->ComputeHour(dry, dew);
+        years_.push_back(std::make_unique<WeatherYear>(base_, base_.ModelName, session_.Component(),
+                                                       file_, h, site_));
+        EXPECT_FALSE(years_.back()->Problem());
+        return years_.back()->ComputeHour(dry, dew);
     }
 
     // The model's constants at 5,000 scfm.
@@ -333,7 +335,7 @@ protected:
     WeatherFile file_;
     WeatherSite site_;
     AirHandler settings_;
-    std::unique_ptr<WeatherYear> year_;
+    std::vector<std::unique_ptr<WeatherYear>> years_;
 };
 
 TEST_F(AirHandlerHours, AWinterHourVentsWithNoEnergy) {
