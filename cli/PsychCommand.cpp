@@ -9,6 +9,7 @@
 #include "common/JsonWriter.h"
 
 #include "common/NumberText.h"
+#include "hygrovex/OutputProperties.h"
 #include "hygrovex/OutputText.h"
 #include "hygrovex/clsHygrovex.h"
 
@@ -184,30 +185,11 @@ int RunPsych(const std::vector<std::string>& args) {
     HygrovexSetMessageHandler(nullptr, nullptr);
 
     if (options.json) {
-        const std::pair<const char*, double> numbers[] = {
-            {"DBTempO", psych->DBTempO()},           {"WBTempO", psych->WBTempO()},
-            {"DPTempO", psych->DPTempO()},           {"RHO", psych->RHO()},
-            {"HumidRatio1O", psych->HumidRatio1O()}, {"HumidRatio2O", psych->HumidRatio2O()},
-            {"EnthalpyO", psych->EnthalpyO()},       {"SpecVolO", psych->SpecVolO()},
-            {"AirVolStandO", psych->AirVolStandO()}, {"AirVolActO", psych->AirVolActO()},
-        };
-        const std::pair<const char*, std::string> texts[] = {
-            {"DBTempUnits", psych->DBTempUnits()},
-            {"WBTempUnits", psych->WBTempUnits()},
-            {"DPTempUnits", psych->DPTempUnits()},
-            {"HumidRatio1Units", psych->HumidRatio1Units()},
-            {"HumidRatio2Units", psych->HumidRatio2Units()},
-            {"EnthalpyUnits", psych->EnthalpyUnits()},
-            {"SpecVolUnits", psych->SpecVolUnits()},
-            {"AirVolStandUnits", psych->AirVolStandUnits()},
-            {"AirVolActUnits", psych->AirVolActUnits()},
-        };
         common::JsonWriter w;
         w.BeginObject();
-        for (const auto& [name, value] : numbers)
-            w.Member(name, value);
-        for (const auto& [name, value] : texts)
-            w.Member(name, value);
+        const auto member = [&w](const char* name, const auto& value) { w.Member(name, value); };
+        hygrovex::ForEachOutputNumber(*psych, member);
+        hygrovex::ForEachOutputUnits(*psych, member);
         if (error)
             w.Member("error", *error);
         w.EndObject();

@@ -9,6 +9,7 @@
 #include "ComponentWetBulbs.h"
 
 #include "RangeMessage.h"
+#include "hygrovex/OutputProperties.h"
 #include "hygrovex/clsHygrovex.h"
 #include "modPsych.h"
 
@@ -218,17 +219,10 @@ std::vector<std::pair<const char*, std::string>> PsychUnitTexts(bool si) {
     psych->StandardUnitsI(true);
     psych->VolumeI(1000);
     psych->Calculate();
-    return {
-        {"DBTempUnits", psych->DBTempUnits()},
-        {"WBTempUnits", psych->WBTempUnits()},
-        {"DPTempUnits", psych->DPTempUnits()},
-        {"HumidRatio1Units", psych->HumidRatio1Units()},
-        {"HumidRatio2Units", psych->HumidRatio2Units()},
-        {"EnthalpyUnits", psych->EnthalpyUnits()},
-        {"SpecVolUnits", psych->SpecVolUnits()},
-        {"AirVolStandUnits", psych->AirVolStandUnits()},
-        {"AirVolActUnits", psych->AirVolActUnits()},
-    };
+    std::vector<std::pair<const char*, std::string>> texts;
+    hygrovex::ForEachOutputUnits(
+        *psych, [&texts](const char* name, const auto& text) { texts.emplace_back(name, text); });
+    return texts;
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include "Sweep.h"
 
 #include "common/NumberText.h"
+#include "hygrovex/OutputProperties.h"
 #include "hygrovex/clsHygrovex.h"
 #include "modPsych.h"
 
@@ -319,24 +320,10 @@ PsychResult Psych(const PsychRequest& r) {
     psych->VolumeI(r.volume);
     psych->Calculate();
     HygrovexSetMessageHandler(nullptr, nullptr);
-    out.numbers = {
-        {"DBTempO", psych->DBTempO()},           {"WBTempO", psych->WBTempO()},
-        {"DPTempO", psych->DPTempO()},           {"RHO", psych->RHO()},
-        {"HumidRatio1O", psych->HumidRatio1O()}, {"HumidRatio2O", psych->HumidRatio2O()},
-        {"EnthalpyO", psych->EnthalpyO()},       {"SpecVolO", psych->SpecVolO()},
-        {"AirVolStandO", psych->AirVolStandO()}, {"AirVolActO", psych->AirVolActO()},
-    };
-    out.texts = {
-        {"DBTempUnits", psych->DBTempUnits()},
-        {"WBTempUnits", psych->WBTempUnits()},
-        {"DPTempUnits", psych->DPTempUnits()},
-        {"HumidRatio1Units", psych->HumidRatio1Units()},
-        {"HumidRatio2Units", psych->HumidRatio2Units()},
-        {"EnthalpyUnits", psych->EnthalpyUnits()},
-        {"SpecVolUnits", psych->SpecVolUnits()},
-        {"AirVolStandUnits", psych->AirVolStandUnits()},
-        {"AirVolActUnits", psych->AirVolActUnits()},
-    };
+    hygrovex::ForEachOutputNumber(
+        *psych, [&out](const char* name, double v) { out.numbers.emplace_back(name, v); });
+    hygrovex::ForEachOutputUnits(
+        *psych, [&out](const char* name, const auto& text) { out.texts.emplace_back(name, text); });
     return out;
 }
 
