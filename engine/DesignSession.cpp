@@ -49,23 +49,22 @@ std::variant<TypedInputs, std::string> ReadTyped(const Design& design,
         const std::size_t i = InputIndex(*field);
         const std::string& text = texts[i] ? *texts[i] : display[i];
         // A field still holding what the display wrote reads back as the
-        // value it showed: a temperature or moisture exactly, an actual
-        // volume as the standard volume it showed; a standard volume reads
-        // its rounded text, and an elevation's range is checked on the text.
+        // exact value behind its text; only the elevation's range is checked,
+        // on the number it shows. A typed text is read as typed.
         const bool asShown = text == display[i];
-        const bool exact =
-            field->kind == InputKind::Volume ? c.AcfmUnits : field->kind != InputKind::Elevation;
-        if (asShown && exact)
+        if (asShown && field->kind != InputKind::Elevation)
             continue; // the case's own value
         const double ratio = field->kind == InputKind::Volume && c.AcfmUnits
                                  ? ActualVolumeRatio(c, c.*field->streamT, c.*field->streamW)
                                  : 1.0;
         const InputReading reading =
-            ReadInputNumber(*field, common::ParseNumberText(text, s.decimalPoint, s.groupSeparator),
-                            c.SIUnits, ratio);
+            asShown ? ReadInputNumber(*field, ShownInputNumber(c, *field, c.SIUnits), c.SIUnits)
+                    : ReadInputNumber(
+                          *field, common::ParseNumberText(text, s.decimalPoint, s.groupSeparator),
+                          c.SIUnits, ratio);
         if (!reading.Read())
             return reading.error;
-        if (!asShown || field->kind == InputKind::Volume)
+        if (!asShown)
             in.*field->value = reading.value;
     }
     in.Patm = in.PressureAtSite();
