@@ -527,36 +527,27 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
     args = _case_args(given, model, si, acfm, catalogue, project, pressure)
     si = bool(si)
 
-    def to_f(name: str, value: Optional[float]) -> Optional[float]:
+    # Each setting of the table of settings, checked here and converted to
+    # inch-pound by the engine (the units in force are si's).
+    given_settings = locals()
+    settings: Dict[str, Any] = {}
+    for name, *_ in _kestrix.weather_settings():
+        value = given_settings[name]
         if value is None:
-            return None
-        t = _number(name, value)
-        return t * 1.8 + 32 if si else t
-
-    def optional(name: str, value: Any) -> Optional[float]:
-        return None if value is None else _number(name, value)
-
-    if not isinstance(hours, (tuple, list)) or len(hours) != 2:
-        raise ValueError("hours: expected (start, end)")
-    start, end = (_number("hours", h) for h in hours)
-    if start != int(start) or end != int(end):
-        raise ValueError(f"hours: whole hours of the day, not {tuple(hours)!r}")
-    load = optional("room_sensible", room_sensible)
-    if load is not None and si:
-        load = load / 0.293
-    room = to_f("room_db", room_db)
-    coil = to_f("coil_min", coil_min)
-    if not isinstance(reheat, str):
-        raise TypeError(f"reheat: expected a str, not {type(reheat).__name__}")
-    text = _kestrix.weather(*args, _file("path", path), _number("oa", oa),
-                            75.0 if room is None else room, _number("room_rh", room_rh), load,
-                            _number("internal_share", internal_share),
-                            _number("room_shr", room_shr), to_f("design_db", design_db),
-                            45.0 if coil is None else coil, _number("coil_rh", coil_rh),
-                            int(start), int(end), _number("cop", cop),
-                            _number("fan_efficiency", fan_efficiency), reheat,
-                            _number("heat_efficiency", heat_efficiency),
-                            optional("price", price), optional("first_cost", first_cost),
-                            _text("currency", currency) or "", _text("design", design),
+            continue
+        if name == "hours":
+            if not isinstance(value, (tuple, list)) or len(value) != 2:
+                raise ValueError("hours: expected (start, end)")
+            start, end = (_number("hours", h) for h in value)
+            if start != int(start) or end != int(end):
+                raise ValueError(f"hours: whole hours of the day, not {tuple(value)!r}")
+            settings[name] = (int(start), int(end))
+        elif name in ("reheat", "currency"):
+            if not isinstance(value, str):
+                raise TypeError(f"{name}: expected a str, not {type(value).__name__}")
+            settings[name] = _text(name, value) or ""
+        else:
+            settings[name] = _number(name, value)
+    text = _kestrix.weather(*args, _file("path", path), settings, _text("design", design),
                             _flag("compare", compare))
     return _frames.WeatherResult(json.loads(text))
