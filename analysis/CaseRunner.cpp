@@ -54,14 +54,6 @@ bool SameWarning(const core::Warning& a, const core::Warning& b) {
     return a.code != core::Code::RhOrder || (a.rhOa == b.rhOa && a.rhRa == b.rhRa);
 }
 
-std::string TypedText(double value, const Separators& separators) {
-    std::string t = common::PlainNumberText(value);
-    if (separators.decimalPoint != ".")
-        if (const std::size_t dot = t.find('.'); dot != std::string::npos)
-            t.replace(dot, 1, separators.decimalPoint);
-    return t;
-}
-
 std::string_view InputName(Input input) {
     return kInputFields[static_cast<std::size_t>(input)].name;
 }
@@ -91,8 +83,8 @@ struct CaseRunner::State {
                              : ReadInputNumber(*field, values[i], base.SIUnits, actualRatio[i]);
             // The value the field shows, rounded as it shows it or exact, is
             // the base case's own value: nothing was typed over it.
-            const bool asShown = !inchPound[i] && (values[i] == shownNumber[i] ||
-                                                   values[i] == exactNumber[i]);
+            const bool asShown =
+                !inchPound[i] && (values[i] == shownNumber[i] || values[i] == exactNumber[i]);
             // An elevation's range is checked even when it is the one shown.
             if (asShown && field->kind != InputKind::Elevation) {
                 in.*field->value = base.*field->value;

@@ -53,6 +53,10 @@ void Design::FieldTextChanged(const InputField& field, const std::string& text) 
     volumeTexts_[InputIndex(field)] = text;
 }
 
+void Design::VolumeGiven(const InputField& field) {
+    FieldTextChanged(field, std::string());
+}
+
 void Design::WriteFields() {
     for (const InputField& field : kInputFields) {
         if (field.kind != InputKind::Volume)

@@ -109,7 +109,8 @@ private:
     bool Number() {
         const std::size_t start = i_;
         Take('-');
-        while (i_ < t_.size() && std::string_view("0123456789.eE+-").find(t_[i_]) != std::string_view::npos)
+        while (i_ < t_.size() &&
+               std::string_view("0123456789.eE+-").find(t_[i_]) != std::string_view::npos)
             ++i_;
         return i_ > start && std::isdigit(static_cast<unsigned char>(t_[i_ - 1]));
     }
@@ -164,7 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t a = bytes.find('\0');
     const std::size_t b = a == std::string_view::npos ? a : bytes.find('\0', a + 1);
     const std::string_view station = bytes.substr(0, a);
-    const std::string_view title = a == std::string_view::npos ? bytes : bytes.substr(a + 1, b - a - 1);
+    const std::string_view title =
+        a == std::string_view::npos ? bytes : bytes.substr(a + 1, b - a - 1);
     const std::string_view heading = b == std::string_view::npos ? bytes : bytes.substr(b + 1);
 
     // The year's JSON with the station and the title as a file gave them.

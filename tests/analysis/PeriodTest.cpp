@@ -410,7 +410,9 @@ TEST_F(PeriodTest, DeclaredUnitsWinOverTheUnitsInForce) {
              m3h1000 + ",1000,1640.4199475065616\n62,9.285714285714286,26.666666666666668,75," +
              m3h900 + ",1100,0\n"},
         {"°F in a file saved as Windows-1252", true,
-         "toa [\xb0" "F],woa [gr/lb],tra [\xb0" "F],wra [gr/lb],vsa [scfm],vra [scfm],elev [ft]\n"
+         "toa [\xb0"
+         "F],woa [gr/lb],tra [\xb0"
+         "F],wra [gr/lb],vsa [scfm],vra [scfm],elev [ft]\n"
          "52,55,76,70,1000,1000,1640.4199475065616\n62,65,80,75,900,1100,0\n",
          true},
     };

@@ -47,7 +47,8 @@ void RandomWalk(Rig& rig, const DesignCase& want) {
     for (int i = 0; i < 100; ++i) {
         const bool mainUnits = random() % 2 == 0;
         const bool on = random() % 2 == 0;
-        const std::string step = std::to_string(i + 1) + (mainUnits ? ": Main Units " : ": Air Flow Units ") +
+        const std::string step = std::to_string(i + 1) +
+                                 (mainUnits ? ": Main Units " : ": Air Flow Units ") +
                                  (on ? "on" : "off");
         if (mainUnits)
             ChooseMainUnits(rig, on);
