@@ -106,9 +106,13 @@ std::vector<WeatherLine> WeatherAssumptionLines(const WeatherSummary& s, const S
     l.Text("Station", s.station);
     l.Hours("Hours in the file", static_cast<double>(s.span.rows));
     l.Text("Span of the file", s.span.Text());
-    if (s.skippedHours)
+    if (s.skippedHours > s.impossibleHours)
         l.Hours("Hours skipped (missing dry bulb or dew point)",
-                static_cast<double>(s.skippedHours));
+                static_cast<double>(s.skippedHours - s.impossibleHours));
+    if (s.impossibleHours)
+        l.Hours("Hours skipped (air that cannot be)", static_cast<double>(s.impossibleHours));
+    if (s.gapHours)
+        l.Hours("Hours missing between rows", static_cast<double>(s.gapHours));
     l.Number("Elevation", si ? FtToMetres(s.site.elevationFt) : s.site.elevationFt, "#,##0",
              si ? text::kM : text::kFeet);
     l.Number("Pressure", si ? s.patm * kKpaPerPsi : s.patm, si ? "##0.00" : "##0.000",
@@ -367,6 +371,8 @@ std::string WeatherJson(const WeatherSummary& s, const std::vector<RotorYear>* r
     const AirHandlerDerived& d = s.derived;
     JsonWriter j;
     j.BeginObject();
+    if (!s.warning.empty())
+        j.Member("warning", s.warning);
     j.Member("title", s.title);
     j.Key("location").BeginObject();
     j.Member("name", s.station);
@@ -379,6 +385,10 @@ std::string WeatherJson(const WeatherSummary& s, const std::vector<RotorYear>* r
     j.Member("pressure_at_elevation", PressureModelText(s.site.pressure));
     j.Member("hours", s.fileHours);
     j.Member("skipped_hours", s.skippedHours);
+    if (s.impossibleHours)
+        j.Member("impossible_hours", s.impossibleHours);
+    if (s.gapHours)
+        j.Member("gap_hours", s.gapHours);
     j.Member("span", s.span.Text());
     j.Member("whole_year", s.WholeYear());
     j.EndObject();
@@ -757,7 +767,7 @@ void WeatherWorkbook::Write(const WeatherHourResult& r) {
     book_.Number(10, q(r.coilOnlyBtuh), "#,##0");
     book_.Number(11, q(r.reheatOnlyBtuh), "#,##0");
     book_.Number(12, r.kwhOnly, "0.000");
-    const bool rotor = r.rotorState != nullptr;
+    const bool rotor = r.rotorState.has_value();
     book_.Number(13, rotor ? t(r.toa) : nan, "0.0");
     book_.Number(14, rotor ? t(r.tsa) : nan, "0.0");
     book_.Number(15, rotor ? w(r.wsa) : nan, "0.00");

@@ -4,8 +4,8 @@
 #include "WeatherYear.h"
 
 #include "CaseRunner.h"
-#include "MoistAir.h"
 #include "ComponentWetBulbs.h"
+#include "MoistAir.h"
 #include "Selection.h"
 
 #include <hygrovex/clsHygrovex.h>
@@ -274,12 +274,28 @@ DesignPoints FindDesignPoints(const WeatherFile& file, double patm) {
         p.w = MoistureAtDewPoint(p.dewPoint, patm);
         return p;
     };
-    DesignPoints out{point(0.004), point(0.01), point(0.02), 0};
+    DesignPoints out{point(0.004), point(0.01), point(0.02), 0, {}, 12};
     if (!dryBulbs.empty()) {
         std::sort(dryBulbs.begin(), dryBulbs.end(), std::greater<>());
         out.db04 = dryBulbs[rankOf(0.004, dryBulbs.size())];
     }
+    const WeatherSpan span = file.Span();
+    out.monthsHeld = span.monthsHeld;
+    if (!span.WholeYear())
+        out.months = span.MonthsText();
     return out;
+}
+
+std::optional<SettingProblem> PartYearProblem(const AirHandler& settings,
+                                              const DesignPoints& design) {
+    if (settings.designDb || design.monthsHeld >= 12)
+        return std::nullopt;
+    return SettingProblem{
+        Setting::DesignDb,
+        "the file's hours cover " + (design.months.empty() ? "" : design.months + ", ") +
+            std::to_string(design.monthsHeld) +
+            " of the twelve months, not a year: its 0.4 % dry bulb is not the year's; give the "
+            "design dry bulb"};
 }
 
 Derivation DeriveAirHandler(const AirHandler& h, const WeatherSite& site,
@@ -452,8 +468,7 @@ std::optional<double> WeatherSummary::PaybackYears() const {
 struct WeatherYear::Engine {
     Engine(const DesignCase& base, const core::Rotor& r, hygrovex::_clsHygrovex& component,
            const AirHandler& s, const WeatherSite& site, const AirHandlerDerived& d)
-        : rotor(r), kept{base.DPs, base.DPr}, wetBulbs(component), settings(s),
-          site(site), d(d) {
+        : rotor(r), kept{base.DPs, base.DPr}, wetBulbs(component), settings(s), site(site), d(d) {
         tLo = std::max(s.coilMinDb, kOffCoilLow);
         k = s.reheat == ReheatSource::New ? 1 / s.heatEfficiency : 0;
     }
@@ -655,7 +670,7 @@ struct WeatherYear::Engine {
             return;
         const core::State& c = fresh.state;
         const double m = d.massFlow;
-        r.rotorState = &fresh.state;
+        r.rotorState = c;
         r.passes = settled.passes;
         r.toa = c.Toa;
         r.woa = c.Woa;
@@ -719,23 +734,50 @@ WeatherYear::WeatherYear(const DesignCase& base, const std::string& model,
     const std::optional<core::Rotor> rotor = core::FindRotor(base.Rotors, model);
     if (!rotor)
         throw std::invalid_argument("no rotor model named '" + model + "' in the catalogue");
+    s.gapHours = file.gaps.count;
+    s.impossibleHours = file.impossible.count;
+    const auto hoursText = [](std::size_t n) {
+        return std::to_string(n) + (n == 1 ? " hour" : " hours");
+    };
+    const auto linesText = [](const CountedLines& c) {
+        return std::string(c.lines.size() == 1 ? "line " : "lines ") + c.Text();
+    };
+    if (file.SkippedShare() > kSkippedWarningShare)
+        s.warning = "Warning: " + hoursText(file.skippedHours + file.gaps.count) + " of " +
+                    std::to_string(s.span.rows) + " (" +
+                    NumberText(std::round(file.SkippedShare() * 1000) / 10) +
+                    " %) are skipped or missing: the year's totals and design points leave "
+                    "them out.";
     if (!s.span.WholeYear())
         s.notes.push_back("The file holds " + std::to_string(s.span.rows) + " hours, " +
                           s.span.Text() +
                           ", not a whole year: the totals are for those months only, the design "
                           "points come from " +
                           s.span.MonthsText() + " only, and no payback is given.");
-    if (file.skippedHours) {
+    const std::size_t missingHours = file.skippedHours - file.impossible.count;
+    if (missingHours) {
         std::string lines;
         for (std::size_t i = 0; i < file.skippedLines.size(); ++i)
             lines += (i ? ", " : "") + std::to_string(file.skippedLines[i]);
-        s.notes.push_back(std::to_string(file.skippedHours) +
-                          (file.skippedHours == 1 ? " hour" : " hours") +
+        s.notes.push_back(hoursText(missingHours) +
                           " skipped: the dry bulb or dew point carries the file's missing-value "
                           "code (line" +
                           (file.skippedLines.size() == 1 ? " " : "s ") + lines +
-                          (file.skippedHours > file.skippedLines.size() ? ", ..." : "") + ").");
+                          (missingHours > file.skippedLines.size() ? ", ..." : "") + ").");
     }
+    if (file.impossible.count)
+        s.notes.push_back(hoursText(file.impossible.count) +
+                          " skipped: air that cannot be, a dew point above the dry bulb or a "
+                          "value outside -70 to 70 \u00b0C (" +
+                          linesText(file.impossible) + ").");
+    if (file.gaps.count)
+        s.notes.push_back(hoursText(file.gaps.count) + " missing between rows (before " +
+                          linesText(file.gaps) + ").");
+    if (!s.warning.empty())
+        s.notes.insert(s.notes.begin(), s.warning);
+    if (file.nameWasCp1252)
+        s.notes.push_back("The station's name was read as Windows-1252 text (its bytes are not "
+                          "UTF-8).");
     if (!problem_)
         engine_ = std::make_unique<Engine>(base, *rotor, component, settings, site, s.derived);
     else
@@ -774,7 +816,7 @@ bool WeatherYear::Step(std::size_t maxHours) {
             engine_->Hour(CelsiusToF(hour.dryBulbC),
                           MoistureAtDewPoint(CelsiusToF(hour.dewPointC), summary_.patm),
                           std::clamp(hour.hour - 1, 0, 23));
-        r.hour = &hour;
+        r.hour = hour;
         summary_.total.Add(r);
         summary_.months[static_cast<std::size_t>(std::clamp(hour.month, 1, 12) - 1)].Add(r);
         summary_.peakCoilOnlyBtuh = std::max(summary_.peakCoilOnlyBtuh, r.coilOnlyBtuh);

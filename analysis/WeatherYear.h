@@ -147,10 +147,19 @@ struct DesignPoint {
 struct DesignPoints {
     DesignPoint dp04, dp1, dp2; // 0.4 %, 1 %, 2 % of the hours
     double db04 = 0;            // the dry bulb exceeded in 0.4 % of the hours, °F
+    // The months the hours came from: "" for the whole year, else
+    // "December–February"; how many of the twelve held an hour.
+    std::string months;
+    int monthsHeld = 12;
 };
 // Every hour of the file counts, whatever the schedule (rank ⌈share × hours⌉
 // from the highest).
 DesignPoints FindDesignPoints(const WeatherFile& file, double patm);
+
+// A file with fewer than twelve months has no year's 0.4 % dry bulb: its
+// year runs only with the design dry bulb given. si: the units of the text.
+std::optional<SettingProblem> PartYearProblem(const AirHandler& settings,
+                                              const DesignPoints& design);
 
 // What the settings give at the site for the year's file (Btu/h, gr/lb).
 struct AirHandlerDerived {
@@ -199,10 +208,11 @@ enum class RotorAction { None, On, Bypassed, Unable };
 // "", "on", "bypassed", "unable".
 const char* RotorActionName(RotorAction action);
 
-// One hour as the year ran it (inch-pound). Values a mode does not reach are 0.
+// One hour as the year ran it (inch-pound), by value: it outlives the year
+// and its file. Values a mode does not reach are 0.
 struct WeatherHourResult {
-    const WeatherHour* hour = nullptr;
-    int clockHour = 0; // the hour of the schedule: 0-23, the start of the hour
+    std::optional<WeatherHour> hour; // the file's row; none for a computed hour
+    int clockHour = 0;               // the hour of the schedule: 0-23, the start of the hour
     HourMode mode = HourMode::Off;
     RotorAction rotor = RotorAction::None;
     double tOut = 0, wOut = 0;
@@ -219,14 +229,14 @@ struct WeatherHourResult {
     bool coilOnlyUnmet = false;
     // The rotor in a DEHUM hour (when not unable): T_W, T_T, the chosen T′,
     // the mixed air W_m*, the settled run's four states and the energy of
-    // running it (E_r); rotorState points at the settled run's state.
+    // running it (E_r); rotorState is a copy of the settled run's state.
     double tW = 0, tT = 0, offCoilDb = 0;
     double wMixRotor = 0;
     double toa = 0, woa = 0, tsa = 0, wsa = 0, tea = 0, wea = 0;
     int passes = 0;
     double fanKw = 0, fanHeatBtuh = 0, reheatNeededBtuh = 0;
     double coilRotorRunBtuh = 0, reheatRotorRunBtuh = 0, kwhRotorRun = 0;
-    const core::State* rotorState = nullptr;
+    std::optional<core::State> rotorState;
     // The system with the rotor, as it ran (the coil alone's when bypassed).
     double coilSystemBtuh = 0, reheatSystemBtuh = 0, fanSystemKwh = 0, kwhSystem = 0;
     double kwhSaved = 0; // E_b − E_system
@@ -264,11 +274,16 @@ struct WeatherTotals {
 // The year (or the file's span), its settings, design points and totals.
 struct WeatherSummary {
     std::string station;
-    std::string format;           // "EPW", "TMY3"
-    std::string fileName;         // without its folders
-    std::string title;            // the project's title
-    std::size_t fileHours = 0;    // read
-    std::size_t skippedHours = 0; // carrying the missing-value code
+    std::string format;              // "EPW", "TMY3"
+    std::string fileName;            // without its folders
+    std::string title;               // the project's title
+    std::size_t fileHours = 0;       // read
+    std::size_t skippedHours = 0;    // missing values and air that cannot be
+    std::size_t impossibleHours = 0; // of the skipped: air that cannot be
+    std::size_t gapHours = 0;        // missing between rows
+    // "More than 1 % of the hours ...": the first line of every output; empty
+    // when the file's hours are nearly all there.
+    std::string warning;
     WeatherSpan span;
     WeatherSite site;
     double patm = 0;

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const WeatherFile& f = *r.file;
     if (f.skippedLines.size() > std::min(f.skippedHours, WeatherFile::kSkippedListed) ||
-        f.skippedDates.size() != f.skippedHours ||
+        f.skippedRows.size() != f.skippedHours ||
         f.Span().rows != f.hours.size() + f.skippedHours || f.Span().Text().empty())
         std::abort();
     return 0;
