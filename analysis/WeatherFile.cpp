@@ -449,7 +449,8 @@ std::string TakeWeatherRows(std::vector<WeatherRow> rows, WeatherFile& file,
                 if (wrap)
                     return MoreThanOneYear(rows, *wrap, h.line,
                                            "the rows run past December 31 into January a "
-                                           "second time");
+                                           "second time (after line " +
+                                               std::to_string(p.line) + ")");
                 wrap = &row;
                 wrapped = true;
             }
@@ -459,11 +460,22 @@ std::string TakeWeatherRows(std::vector<WeatherRow> rows, WeatherFile& file,
         before = &row;
     }
     // Past the year's end, the rows must stop before the first row's date.
-    if (wrap && HourOfYear(rows.back().hour) >= HourOfYear(rows.front().hour))
-        return MoreThanOneYear(rows, *wrap, rows.back().hour.line,
-                               "the rows run on past December 31 to the first row's date (" +
-                                   DateText(rows.front().hour) + ", line " +
-                                   std::to_string(rows.front().hour.line) + ") a year on");
+    if (wrap && HourOfYear(rows.back().hour) >= HourOfYear(rows.front().hour)) {
+        // The first row past the year's end that comes round to the first
+        // row's date, and the row before the end that held its hour.
+        const int start = HourOfYear(rows.front().hour);
+        const auto split = rows.begin() + (wrap - rows.data());
+        const auto again = std::find_if(split, rows.end(), [start](const WeatherRow& r) {
+            return HourOfYear(r.hour) >= start;
+        });
+        const auto earlier = std::find_if(rows.begin(), split, [&](const WeatherRow& r) {
+            return HourOfYear(r.hour) == HourOfYear(again->hour);
+        });
+        return MoreThanOneYear(
+            rows, *wrap, again->hour.line,
+            "the rows run past December 31 and come round to the hour of line " +
+                std::to_string((earlier == split ? rows.front() : *earlier).hour.line) + " again");
+    }
     for (const WeatherRow& row : rows) {
         switch (row.kind) {
         case WeatherRow::Kind::Read:
@@ -536,7 +548,7 @@ WeatherSpan WeatherFile::Span() const {
 }
 
 bool WeatherSpan::WholeYear() const {
-    if (rows < 8760)
+    if (rows < 8760 || monthsHeld < 12)
         return false;
     // In order, once past the year's end and stopping before the first day:
     // 8,760 hours are every hour of a year.

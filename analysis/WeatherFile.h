@@ -35,7 +35,7 @@ struct WeatherSpan {
     int monthsHeld = 12;
     // At least 8,760 hours from January 1 to December 31 (a leap year's 8,784
     // counts as one year), or as many from a first day to the day before it
-    // a year on.
+    // a year on, with an hour read in each of the twelve months.
     bool WholeYear() const;
     // "January 1 to March 23", "December 1 to February 28"; "the whole year"
     // when it is one.

@@ -104,6 +104,45 @@ std::string CalcUsageWithoutModel() {
     return out;
 }
 
+// What is read as the year's weather: the file (or archive member, or table)
+// and which of its years; where the design points come from.
+struct WeatherSource {
+    std::optional<int> year;
+    std::string member;
+    std::string table;
+    std::optional<double> tableElevation; // --elev, for a table
+    std::string designSource = "file";    // or "published"
+};
+
+// --year, --member, --table and --design-source; -1 for any other option.
+int ReadSourceOption(const std::string& command, const std::vector<std::string>& a, std::size_t& i,
+                     WeatherSource& source) {
+    const std::string& arg = a[i];
+    if (arg != "--year" && arg != "--member" && arg != "--table" && arg != "--design-source")
+        return -1;
+    if (i + 1 >= a.size())
+        return UsageError(command, arg + " needs a value");
+    const std::string& text = a[++i];
+    if (arg == "--year") {
+        const bool digits =
+            !text.empty() && text.size() <= 4 &&
+            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits)
+            return UsageError(command, "--year needs a year such as 2019, not '" + text + "'");
+        source.year = std::stoi(text);
+    } else if (arg == "--member") {
+        source.member = text;
+    } else if (arg == "--table") {
+        source.table = text;
+    } else {
+        if (text != "file" && text != "published")
+            return UsageError(command,
+                              "--design-source must be file or published, not '" + text + "'");
+        source.designSource = text;
+    }
+    return 0;
+}
+
 // The own options' raw numbers, in the units in force until converted.
 struct WeatherOptions {
     std::string file;
@@ -112,6 +151,7 @@ struct WeatherOptions {
     bool compare = false;
     std::optional<double> roomDb, designDb, coilMin, roomSensible;
     analysis::AirHandler settings;
+    WeatherSource source;
 };
 
 int ReadNumber(const std::string& command, const std::string& option, const std::string& text,
@@ -213,6 +253,8 @@ int RunWeather(const std::vector<std::string>& args) {
     CalcOptions options;
     // The option each number came from, for the refusal of a value out of range.
     const ExtraOption extra = [&](const std::vector<std::string>& a, std::size_t& i) {
+        if (const int status = ReadSourceOption(command, a, i, w.source); status != -1)
+            return status;
         const std::string& arg = a[i];
         const auto value = [&](std::string& out, const char* what) {
             if (i + 1 >= a.size())
@@ -332,7 +374,10 @@ int RunWeather(const std::vector<std::string>& args) {
                                        RangeWords(problem->setting, si));
     }
 
-    const analysis::WeatherReading reading = analysis::ReadWeatherFile(w.file);
+    analysis::WeatherReadOptions readOptions;
+    readOptions.year = w.source.year;
+    readOptions.member = w.source.member;
+    const analysis::WeatherReading reading = analysis::ReadWeatherFile(w.file, readOptions);
     if (!reading.file)
         return UsageError(command, reading.error);
     const analysis::WeatherFile& file = *reading.file;
@@ -375,7 +420,13 @@ int RunWeather(const std::vector<std::string>& args) {
                 site.requestedVolumeScfm = asked.value;
         }
     const analysis::DesignPoints points = analysis::FindDesignPoints(file, site.Patm());
-    const analysis::Derivation derivation = analysis::DeriveAirHandler(h, site, points, si);
+    analysis::Derivation derivation = analysis::DeriveAirHandler(h, site, points, si);
+    // A part year's own design dry bulb is refused as no year's, before
+    // anything is said of its value.
+    if (const auto partYear = analysis::PartYearProblem(h, points);
+        partYear &&
+        (!derivation.problem || derivation.problem->setting == analysis::Setting::DesignDb))
+        derivation.problem = partYear;
     if (derivation.problem)
         return UsageError(command,
                           std::string(analysis::SettingOption(derivation.problem->setting)) + ": " +
