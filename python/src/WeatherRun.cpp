@@ -70,8 +70,13 @@ std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
                 site.requestedVolumeScfm = asked.value;
         }
         const analysis::DesignPoints points = analysis::FindDesignPoints(file, site.Patm());
-        const analysis::Derivation derivation =
-            analysis::DeriveAirHandler(h, site, points, setup.si);
+        analysis::Derivation derivation = analysis::DeriveAirHandler(h, site, points, setup.si);
+        // A part year's own design dry bulb is refused as no year's, as the
+        // command refuses it.
+        if (const auto partYear = analysis::PartYearProblem(h, points);
+            partYear &&
+            (!derivation.problem || derivation.problem->setting == analysis::Setting::DesignDb))
+            derivation.problem = partYear;
         if (derivation.problem)
             throw ArgumentError(analysis::SettingArgument(derivation.problem->setting),
                                 derivation.problem->message);
