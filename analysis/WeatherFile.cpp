@@ -2,6 +2,7 @@
 #include "WeatherFile.h"
 
 #include "SafeFile.h"
+#include "WeatherArchive.h"
 
 #include <common/NumberText.h>
 
@@ -585,6 +586,24 @@ WeatherReading ParseWeather(std::string_view text, const WeatherReadOptions& opt
                    "number and a comma)");
 }
 
+WeatherReading ParseWeatherBytes(std::string_view bytes, const WeatherReadOptions& options) {
+    if (!IsZipArchive(bytes)) {
+        if (!options.member.empty())
+            return Fail(0,
+                        "a member (" + options.member + ") was named, but this is no ZIP archive");
+        return ParseWeather(bytes, options);
+    }
+    const ArchiveMember member = ReadArchiveWeatherMember(bytes, options.member);
+    if (!member.error.empty())
+        return Fail(0, member.error);
+    WeatherReading r = ParseWeather(member.text, options);
+    if (!r.error.empty())
+        r.error = member.name + ": " + r.error;
+    if (r.file)
+        r.file->member = member.name;
+    return r;
+}
+
 WeatherReading ReadWeatherFile(const std::string& path, const WeatherReadOptions& options) {
     const files::FileText file = files::ReadRegularFile(path, kMaxWeatherFileBytes);
     WeatherReading r;
@@ -597,7 +616,7 @@ WeatherReading ReadWeatherFile(const std::string& path, const WeatherReadOptions
         r.error = path + ": " + file.problem;
         return r;
     }
-    r = ParseWeather(file.text, options);
+    r = ParseWeatherBytes(file.text, options);
     if (!r.error.empty())
         r.error = path + ": " + r.error;
     if (r.file)

@@ -128,6 +128,10 @@ struct WeatherReadOptions {
 };
 WeatherReading ParseWeather(std::string_view text, const WeatherReadOptions& options = {});
 
+// Bytes as a file holds them: a ZIP archive's weather member (its name in
+// file.member; errors start with it), or else the text.
+WeatherReading ParseWeatherBytes(std::string_view bytes, const WeatherReadOptions& options = {});
+
 // Reads a regular file at path (no folder, device or pipe, at most
 // kMaxWeatherFileBytes) and parses it; the error then names the file. A ZIP
 // archive is opened and its one weather file read (or options.member).

@@ -102,7 +102,8 @@ std::vector<WeatherLine> WeatherAssumptionLines(const WeatherSummary& s, const S
     const AirHandler& h = s.settings;
     const AirHandlerDerived& d = s.derived;
     l.Text("Project", s.title.empty() ? "(untitled)" : s.title);
-    l.Text("Weather file", s.fileName.empty() ? s.format : s.fileName + " (" + s.format + ")");
+    const std::string file = s.member.empty() ? s.fileName : s.fileName + ": " + s.member;
+    l.Text("Weather file", file.empty() ? s.format : file + " (" + s.format + ")");
     l.Text("Station", s.station);
     l.Hours("Hours in the file", static_cast<double>(s.span.rows));
     l.Text("Span of the file", s.span.Text());
@@ -378,6 +379,8 @@ std::string WeatherJson(const WeatherSummary& s, const std::vector<RotorYear>* r
     j.Member("name", s.station);
     j.Member("format", s.format);
     j.Member("file", s.fileName);
+    if (!s.member.empty())
+        j.Member("member", s.member);
     j.Member("elevation_ft", s.site.elevationFt);
     j.Member("pressure_psia", s.patm);
     j.Member("pressure_model",

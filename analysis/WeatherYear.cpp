@@ -717,6 +717,7 @@ WeatherYear::WeatherYear(const DesignCase& base, const std::string& model,
     s.format = file.format;
     // The file's name without its folders, as the page and the workbook show it.
     s.fileName = file.path.substr(file.path.find_last_of('/') + 1);
+    s.member = file.member;
     s.title = base.Title;
     s.fileHours = file.hours.size();
     s.skippedHours = file.skippedHours;

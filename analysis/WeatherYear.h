@@ -276,6 +276,7 @@ struct WeatherSummary {
     std::string station;
     std::string format;              // "EPW", "TMY3"
     std::string fileName;            // without its folders
+    std::string member;              // the archive member read, when fileName is an archive
     std::string title;               // the project's title
     std::size_t fileHours = 0;       // read
     std::size_t skippedHours = 0;    // missing values and air that cannot be
