@@ -242,6 +242,10 @@ WeatherReading ParseEpw(std::string_view text, const WeatherReadOptions& options
                 return Fail(1, "the LOCATION line's elevation is not a number of metres");
             file.name = std::string(Trim(f[1]));
             file.elevationM = *elevation;
+        } else if (line.rfind("DESIGN CONDITIONS,", 0) == 0) {
+            DesignConditionsReading design = ParseDesignConditions(line);
+            file.published = std::move(design.design);
+            file.publishedProblem = std::move(design.problem);
         }
     }
     while (lines.Next(line)) {

@@ -4,6 +4,8 @@
 // hour, dry bulb and dew point.
 #pragma once
 
+#include "DesignConditions.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -65,6 +67,10 @@ struct WeatherFile {
     std::string name;           // the station, valid UTF-8
     bool nameWasCp1252 = false; // the name's bytes were Windows-1252, not UTF-8
     double elevationM = 0;      // the station's elevation, m
+    // An EPW's DESIGN CONDITIONS line: the published design points, or why
+    // the line gives none (empty when it announces none).
+    std::optional<PublishedDesign> published;
+    std::string publishedProblem;
     std::vector<WeatherHour> hours;
     // Rows skipped: skippedHours counts them all; skippedLines lists the
     // first ten rows whose dry bulb or dew point carries the format's

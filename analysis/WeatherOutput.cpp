@@ -137,8 +137,9 @@ std::vector<WeatherLine> WeatherAssumptionLines(const WeatherSummary& s, const S
     l.Number("Room sensible heat ratio", h.roomShr, "0.00", "");
     l.Load("Room latent load (Q_l, every scheduled hour)", d.latentBtuh);
     l.Moisture("Largest supply moisture that holds the limit (W_smax)", d.wSmax);
-    l.Temperature(d.designDbFromFile ? "Design dry bulb (T_d; the year's 0.4 % dry bulb)"
-                                     : "Design dry bulb (T_d)",
+    l.Temperature(d.designDbPublished  ? "Design dry bulb (T_d; the published 0.4 % dry bulb)"
+                  : d.designDbFromFile ? "Design dry bulb (T_d; the year's 0.4 % dry bulb)"
+                                       : "Design dry bulb (T_d)",
                   d.designDb);
     l.Temperature("Lowest coil leaving dry bulb", h.coilMinDb);
     l.Number("Coil leaving relative humidity", h.coilRh, "##0.0", "%");
@@ -173,6 +174,24 @@ std::vector<WeatherLine> WeatherDesignLines(const WeatherSummary& s, const Separ
         l.Moisture("  moisture", p.w);
     }
     l.Temperature("Dry bulb exceeded in 0.4 % of hours" + from, s.design.db04);
+    // Beside them, the ones the file publishes.
+    if (s.published) {
+        const DesignPoints& p = *s.published;
+        for (const auto& [name, q] :
+             {std::pair{"0.4 %", p.dp04}, std::pair{"1 %", p.dp1}, std::pair{"2 %", p.dp2}}) {
+            l.Temperature(std::string("Published dew point, ") + name, q.dewPoint);
+            l.Temperature("  mean coincident dry bulb", q.mcdb);
+            l.Moisture("  moisture", q.w);
+        }
+        l.Temperature("Published cooling dry bulb, 0.4 %", p.db04);
+        if (!p.source.empty())
+            l.Text("Published by", p.source);
+    } else if (s.designConditionsLine) {
+        l.Text("Published design conditions",
+               s.publishedProblem.empty()
+                   ? "none in the file"
+                   : "the file's DESIGN CONDITIONS line cannot be read: " + s.publishedProblem);
+    }
     return l.Take();
 }
 
@@ -405,6 +424,21 @@ std::string WeatherJson(const WeatherSummary& s, const std::vector<RotorYear>* r
     j.Key("db04").BeginObject(JsonWriter::Layout::Inline).Member("dry_bulb", s.design.db04);
     j.EndObject();
     j.Member("months", s.WholeYear() ? std::string("the whole year") : s.span.MonthsText());
+    if (s.published) {
+        const DesignPoints& p = *s.published;
+        j.Key("published").BeginObject();
+        DesignMembers(j, "dp04", p.dp04);
+        DesignMembers(j, "dp1", p.dp1);
+        DesignMembers(j, "dp2", p.dp2);
+        j.Key("db04").BeginObject(JsonWriter::Layout::Inline).Member("dry_bulb", p.db04);
+        j.EndObject();
+        j.Member("source", p.source);
+        j.EndObject();
+    } else {
+        j.Key("published").Null();
+    }
+    if (s.settings.designSource == DesignSource::Published)
+        j.Member("design_source", DesignSourceName(s.settings.designSource));
     j.EndObject();
     j.Key("air_handler").BeginObject();
     j.Member("oa", h.outdoorFraction);

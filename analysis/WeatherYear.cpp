@@ -274,7 +274,7 @@ DesignPoints FindDesignPoints(const WeatherFile& file, double patm) {
         p.w = MoistureAtDewPoint(p.dewPoint, patm);
         return p;
     };
-    DesignPoints out{point(0.004), point(0.01), point(0.02), 0, {}, 12};
+    DesignPoints out{point(0.004), point(0.01), point(0.02), 0, {}, 12, false, {}};
     if (!dryBulbs.empty()) {
         std::sort(dryBulbs.begin(), dryBulbs.end(), std::greater<>());
         out.db04 = dryBulbs[rankOf(0.004, dryBulbs.size())];
@@ -286,9 +286,34 @@ DesignPoints FindDesignPoints(const WeatherFile& file, double patm) {
     return out;
 }
 
+const char* DesignSourceName(DesignSource source) {
+    return source == DesignSource::Published ? "published" : "file";
+}
+
+std::optional<DesignPoints> PublishedDesignPoints(const WeatherFile& file) {
+    if (!file.published)
+        return std::nullopt;
+    const PublishedDesign& p = *file.published;
+    constexpr double kGrainsPerGram = 7; // gr/lb per g/kg
+    const auto point = [&](const PublishedDesign::Point& q) {
+        return DesignPoint{CelsiusToF(q.dewPointC), CelsiusToF(q.mcdbC),
+                           q.humidityRatioGkg * kGrainsPerGram};
+    };
+    DesignPoints out{point(p.dp04), point(p.dp1), point(p.dp2), CelsiusToF(p.db04C), {}, 12,
+                     true,          p.source};
+    return out;
+}
+
+std::optional<DesignPoints> ChosenDesignPoints(const WeatherFile& file, double patm,
+                                               const AirHandler& settings) {
+    if (settings.designSource == DesignSource::Published)
+        return PublishedDesignPoints(file);
+    return FindDesignPoints(file, patm);
+}
+
 std::optional<SettingProblem> PartYearProblem(const AirHandler& settings,
                                               const DesignPoints& design) {
-    if (settings.designDb || design.monthsHeld >= 12)
+    if (settings.designDb || design.published || design.monthsHeld >= 12)
         return std::nullopt;
     return SettingProblem{
         Setting::DesignDb,
@@ -324,6 +349,7 @@ Derivation DeriveAirHandler(const AirHandler& h, const WeatherSite& site,
         h.roomSensibleBtuh ? *h.roomSensibleBtuh : d.cs * (h.roomDb - kSizingSupplyDb);
     d.latentBtuh = d.roomSensibleBtuh * (1 / h.roomShr - 1);
     d.designDbFromFile = !h.designDb;
+    d.designDbPublished = !h.designDb && design.published;
     d.designDb = h.designDb ? *h.designDb : design.db04;
     d.wLim = HumRatio(SatPressure(h.roomDb) * h.roomRh / 100, d.patm) * kGrainsPerLb;
     d.wSmax = d.cl > 0 ? d.wLim - d.latentBtuh / d.cl : -1;
@@ -334,7 +360,9 @@ Derivation DeriveAirHandler(const AirHandler& h, const WeatherSite& site,
     } else if (!(d.designDb > h.roomDb)) {
         out.problem = SettingProblem{
             Setting::DesignDb, std::string("the design dry bulb (") + temperature(d.designDb) +
-                                   (d.designDbFromFile ? ", the year's 0.4 % dry bulb" : "") +
+                                   (!d.designDbFromFile ? ""
+                                    : design.published  ? ", the published 0.4 % dry bulb"
+                                                        : ", the year's 0.4 % dry bulb") +
                                    ") must lie above the room dry bulb (" + temperature(h.roomDb) +
                                    ")"};
     } else if (!(d.wSmax > 0)) {
@@ -729,7 +757,12 @@ WeatherYear::WeatherYear(const DesignCase& base, const std::string& model,
     s.acfm = base.AcfmUnits;
     s.settings = settings;
     s.design = FindDesignPoints(file, s.patm);
-    const Derivation derivation = DeriveAirHandler(settings, site, s.design);
+    s.published = PublishedDesignPoints(file);
+    s.designConditionsLine = file.format == "EPW";
+    s.publishedProblem = file.publishedProblem;
+    const bool usePublished = settings.designSource == DesignSource::Published && s.published;
+    const Derivation derivation =
+        DeriveAirHandler(settings, site, usePublished ? *s.published : s.design);
     s.derived = derivation.derived;
     problem_ = derivation.problem;
     const std::optional<core::Rotor> rotor = core::FindRotor(base.Rotors, model);

@@ -49,6 +49,12 @@ enum class ReheatSource {
 const char* ReheatSourceName(ReheatSource source);
 std::optional<ReheatSource> ReheatSourceFromName(std::string_view name);
 
+// Where the design points come from: the file's hours, or the design
+// conditions the file publishes (an EPW's DESIGN CONDITIONS line).
+enum class DesignSource { File, Published };
+// "file", "published".
+const char* DesignSourceName(DesignSource source);
+
 // Each setting of the air handler, for the code that names the one at fault
 // (a command's option, a window's field).
 enum class Setting {
@@ -108,6 +114,8 @@ struct AirHandler {
     std::optional<double> price;     // per kWh, in the currency below
     std::optional<double> firstCost; // of the rotor, in the currency below
     std::string currency;            // a text the user sets ("USD", "€"); empty: none
+    // Where T_d (when not given) and a design case's point come from.
+    DesignSource designSource = DesignSource::File;
 
     // The first setting out of its range (each checked alone), or none.
     std::optional<SettingProblem> Problem() const;
@@ -151,10 +159,20 @@ struct DesignPoints {
     // "December–February"; how many of the twelve held an hour.
     std::string months;
     int monthsHeld = 12;
+    bool published = false; // the file's DESIGN CONDITIONS, not its hours
+    std::string source;     // of published ones: the line's source
 };
 // Every hour of the file counts, whatever the schedule (rank ⌈share × hours⌉
 // from the highest).
 DesignPoints FindDesignPoints(const WeatherFile& file, double patm);
+
+// The design points the file publishes (°F; the humidity ratios as gr/lb),
+// or none.
+std::optional<DesignPoints> PublishedDesignPoints(const WeatherFile& file);
+// The design points the settings take: the hours', or the published ones
+// when asked for and the file has them (else none).
+std::optional<DesignPoints> ChosenDesignPoints(const WeatherFile& file, double patm,
+                                               const AirHandler& settings);
 
 // A file with fewer than twelve months has no year's 0.4 % dry bulb: its
 // year runs only with the design dry bulb given. si: the units of the text.
@@ -170,11 +188,12 @@ struct AirHandlerDerived {
     double cl = 0;               // Btu/h per gr/lb
     double roomSensibleBtuh = 0; // Q_sd
     bool roomSensibleDefault = true;
-    double latentBtuh = 0; // Q_l
-    double designDb = 0;   // T_d
-    bool designDbFromFile = true;
-    double wLim = 0;  // W_lim
-    double wSmax = 0; // W_smax
+    double latentBtuh = 0;          // Q_l
+    double designDb = 0;            // T_d
+    bool designDbFromFile = true;   // T_d not given: the 0.4 % dry bulb
+    bool designDbPublished = false; // ... the published one
+    double wLim = 0;                // W_lim
+    double wSmax = 0;               // W_smax
 };
 // The derived values, or the setting that leaves no air handler: T_d not
 // above T_r (DesignDb) or no supply moisture that holds the limit (RoomRh).
@@ -292,7 +311,10 @@ struct WeatherSummary {
     bool si = false, acfm = false; // the units in force of the texts
     AirHandler settings;
     AirHandlerDerived derived;
-    DesignPoints design;
+    DesignPoints design;                   // from the hours
+    std::optional<DesignPoints> published; // the file's DESIGN CONDITIONS
+    bool designConditionsLine = false;     // an EPW (whose header may publish them)
+    std::string publishedProblem;          // why the line gives none, when it is unreadable
     WeatherTotals total;
     std::array<WeatherTotals, 12> months{};
     double peakCoilOnlyBtuh = 0, peakCoilRotorBtuh = 0;

@@ -432,7 +432,18 @@ int RunWeather(const std::vector<std::string>& args) {
                                     1e-9 * std::max(1.0, std::fabs(site.volumeScfm)))
                 site.requestedVolumeScfm = asked.value;
         }
-    const analysis::DesignPoints points = analysis::FindDesignPoints(file, site.Patm());
+    if (w.source.designSource == "published")
+        h.designSource = analysis::DesignSource::Published;
+    const std::optional<analysis::DesignPoints> chosen =
+        analysis::ChosenDesignPoints(file, site.Patm(), h);
+    if (!chosen)
+        return UsageError(command, "--design-source published: " + w.file +
+                                       (file.publishedProblem.empty()
+                                            ? std::string(" publishes no design conditions (no "
+                                                          "DESIGN CONDITIONS line gives them)")
+                                            : ": the DESIGN CONDITIONS line cannot be read: " +
+                                                  file.publishedProblem));
+    const analysis::DesignPoints& points = *chosen;
     analysis::Derivation derivation = analysis::DeriveAirHandler(h, site, points, si);
     // A part year's own design dry bulb is refused as no year's, before
     // anything is said of its value.
