@@ -3,6 +3,7 @@
 
 #include "SafeFile.h"
 #include "WeatherArchive.h"
+#include "WeatherTable.h"
 
 #include <common/NumberText.h>
 
@@ -595,6 +596,11 @@ WeatherReading ParseWeatherBytes(std::string_view bytes, const WeatherReadOption
         if (!options.member.empty())
             return Fail(0,
                         "a member (" + options.member + ") was named, but this is no ZIP archive");
+        if (IsWeatherTable(bytes)) {
+            if (!options.elevationM)
+                return Fail(0, "a table of measured hours needs the site's elevation (--elev)");
+            return ParseWeatherTable(bytes, *options.elevationM, options);
+        }
         return ParseWeather(bytes, options);
     }
     const ArchiveMember member = ReadArchiveWeatherMember(bytes, options.member);
@@ -623,8 +629,11 @@ WeatherReading ReadWeatherFile(const std::string& path, const WeatherReadOptions
     r = ParseWeatherBytes(file.text, options);
     if (!r.error.empty())
         r.error = path + ": " + r.error;
-    if (r.file)
+    if (r.file) {
         r.file->path = path;
+        if (r.file->name.empty()) // a table: the station is its file
+            r.file->name = path.substr(path.find_last_of('/') + 1);
+    }
     return r;
 }
 

@@ -131,11 +131,15 @@ struct WeatherReading {
 struct WeatherReadOptions {
     std::optional<int> year;
     std::string member; // of an archive: the member to read
+    // The site's elevation, m, which a table of measured hours (first column
+    // "time") needs for its moisture; a table without it is refused.
+    std::optional<double> elevationM;
 };
 WeatherReading ParseWeather(std::string_view text, const WeatherReadOptions& options = {});
 
 // Bytes as a file holds them: a ZIP archive's weather member (its name in
-// file.member; errors start with it), or else the text.
+// file.member; errors start with it), a table of measured hours
+// (WeatherTable.h), or else the text of an EPW or TMY3 file.
 WeatherReading ParseWeatherBytes(std::string_view bytes, const WeatherReadOptions& options = {});
 
 // Reads a regular file at path (no folder, device or pipe, at most

@@ -360,6 +360,13 @@ int RunWeather(const std::vector<std::string>& args) {
     };
     if (const int status = ParseCalcOptions(args, options, command, extra))
         return status;
+    if (!w.source.table.empty()) {
+        if (!w.file.empty())
+            return UsageError(command, "give a weather file or --table, not both");
+        if (!Typed(options, ctl::txtElev))
+            return UsageError(command, "--table needs the site's elevation (--elev)");
+        w.file = w.source.table;
+    }
     if (w.file.empty())
         return UsageError(command, "no weather file given (kestrix-cli weather FILE ...)");
     if (options.format != "json" && options.format != "text")
@@ -387,14 +394,6 @@ int RunWeather(const std::vector<std::string>& args) {
                                        RangeWords(problem->setting, si));
     }
 
-    analysis::WeatherReadOptions readOptions;
-    readOptions.year = w.source.year;
-    readOptions.member = w.source.member;
-    const analysis::WeatherReading reading = analysis::ReadWeatherFile(w.file, readOptions);
-    if (!reading.file)
-        return UsageError(command, reading.error);
-    const analysis::WeatherFile& file = *reading.file;
-
     // The case as calc makes it (the project, the typed values, the volume
     // the limits leave); the model is fixed afterwards, not picked in the list.
     if (Typed(options, ctl::txtVsa))
@@ -409,6 +408,17 @@ int RunWeather(const std::vector<std::string>& args) {
         return status;
     const Separators separators = session.NumberSeparators();
     const DesignCase& calculated = session.Case();
+
+    // The weather: a file, an archive's member or a table of measured hours.
+    analysis::WeatherReadOptions readOptions;
+    readOptions.year = w.source.year;
+    readOptions.member = w.source.member;
+    if (Typed(options, ctl::txtElev))
+        readOptions.elevationM = calculated.Elev * 0.3048;
+    const analysis::WeatherReading reading = analysis::ReadWeatherFile(w.file, readOptions);
+    if (!reading.file)
+        return UsageError(command, reading.error);
+    const analysis::WeatherFile& file = *reading.file;
 
     // The site: the file's elevation in whole feet unless --elev named
     // another; the pressure model in force; the volume the case runs at, and
