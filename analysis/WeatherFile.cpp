@@ -442,13 +442,14 @@ std::string TakeWeatherRows(std::vector<WeatherRow> rows, WeatherFile& file,
             const WeatherHour& p = before->hour;
             const int from = HourOfYear(p), to = HourOfYear(h);
             bool wrapped = false;
-            if (to == from)
+            // The rows' own years, where they carry them, moving on.
+            const bool yearMovesOn = p.year && h.year && h.year > p.year;
+            if (to == from && !yearMovesOn)
                 return LineText(h) + ": the hour repeats line " + std::to_string(p.line) +
                        "; every hour appears once";
-            if (to < from) {
+            if (to <= from) {
                 // December into January, or the row's own year moving on.
-                const bool yearEnd =
-                    (p.month == 12 && h.month == 1) || (p.year && h.year && h.year > p.year);
+                const bool yearEnd = (p.month == 12 && h.month == 1) || yearMovesOn;
                 if (!yearEnd)
                     return LineText(h) + ": the hour comes before line " + std::to_string(p.line) +
                            " (" + DateText(p) + "); the rows run in time order";
