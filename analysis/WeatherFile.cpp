@@ -599,7 +599,7 @@ WeatherReading ParseWeatherBytes(std::string_view bytes, const WeatherReadOption
                         "a member (" + options.member + ") was named, but this is no ZIP archive");
         if (IsWeatherTable(bytes)) {
             if (!options.elevationM)
-                return Fail(0, "a table of measured hours needs the site's elevation (--elev)");
+                return Fail(0, "a table of measured hours needs the site's elevation (elev)");
             return ParseWeatherTable(bytes, *options.elevationM, options);
         }
         return ParseWeather(bytes, options);

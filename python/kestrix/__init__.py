@@ -41,6 +41,7 @@ import numpy as np
 
 from . import _kestrix
 from . import arrays as _arrays
+from . import weather_table as _weather_table
 from . import frames as _frames
 from . import html as _html
 from .frames import Records, Rows, SweepPoints, WeatherResult
@@ -548,15 +549,17 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
     coil = to_f("coil_min", coil_min)
     if not isinstance(reheat, str):
         raise TypeError(f"reheat: expected a str, not {type(reheat).__name__}")
-    text = _kestrix.weather(*args, _file("path", path), _number("oa", oa),
-                            75.0 if room is None else room, _number("room_rh", room_rh), load,
-                            _number("internal_share", internal_share),
-                            _number("room_shr", room_shr), to_f("design_db", design_db),
-                            45.0 if coil is None else coil, _number("coil_rh", coil_rh),
-                            int(start), int(end), _number("cop", cop),
-                            _number("fan_efficiency", fan_efficiency), reheat,
-                            _number("heat_efficiency", heat_efficiency),
-                            optional("price", price), optional("first_cost", first_cost),
-                            _text("currency", currency) or "", _text("design", design),
-                            _flag("compare", compare))
+    # A DataFrame of measured hours is read as a table (weather_table.py).
+    with _weather_table.as_path(path) as path:
+        text = _kestrix.weather(*args, _file("path", path), _number("oa", oa),
+                                75.0 if room is None else room, _number("room_rh", room_rh), load,
+                                _number("internal_share", internal_share),
+                                _number("room_shr", room_shr), to_f("design_db", design_db),
+                                45.0 if coil is None else coil, _number("coil_rh", coil_rh),
+                                int(start), int(end), _number("cop", cop),
+                                _number("fan_efficiency", fan_efficiency), reheat,
+                                _number("heat_efficiency", heat_efficiency),
+                                optional("price", price), optional("first_cost", first_cost),
+                                _text("currency", currency) or "", _text("design", design),
+                                _flag("compare", compare))
     return _frames.WeatherResult(json.loads(text))
