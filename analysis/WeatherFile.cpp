@@ -6,6 +6,7 @@
 #include "WeatherTable.h"
 
 #include <common/NumberText.h>
+#include <common/Utf8Text.h>
 
 #include <algorithm>
 #include <cmath>
@@ -241,7 +242,7 @@ WeatherReading ParseEpw(std::string_view text, const WeatherReadOptions& options
             const std::optional<double> elevation = Number(f[9]);
             if (!elevation || *elevation < -1000 || *elevation > 9000)
                 return Fail(1, "the LOCATION line's elevation is not a number of metres");
-            file.name = std::string(Trim(f[1]));
+            file.name = ::common::ToUtf8(Trim(f[1]), &file.nameWasCp1252);
             file.elevationM = *elevation;
         } else if (line.rfind("DESIGN CONDITIONS,", 0) == 0) {
             DesignConditionsReading design = ParseDesignConditions(line);
@@ -301,7 +302,7 @@ WeatherReading ParseTmy3(std::string_view text, const WeatherReadOptions& option
         const std::optional<double> elevation = Number(f.back());
         if (!elevation || *elevation < -1000 || *elevation > 9000)
             return Fail(1, "the station line's last field is not an elevation in metres");
-        file.name = std::string(Trim(f[1]));
+        file.name = ::common::ToUtf8(Trim(f[1]), &file.nameWasCp1252);
         file.elevationM = *elevation;
     }
     if (!lines.Next(line))

@@ -464,5 +464,28 @@ TEST(WeatherTables, ATableFollowsTheFilesRules) {
     EXPECT_EQ(r.file->gaps.count, 2u);
 }
 
+TEST(StationNames, AreReadOnceAsUtf8WhateverTheirBytes) {
+    const struct {
+        const char* bytes;
+        const char* name;
+        bool cp1252;
+    } kCases[] = {
+        {"Z\xC3\xBCrich", "Z\u00FCrich", false},                    // UTF-8 as it is
+        {"Z\xFCrich", "Z\u00FCrich", true},                         // Windows-1252
+        {"\x80 Quay \x96 North", "\u20AC Quay \u2013 North", true}, // its own 0x80-0x9F
+        {"Plain", "Plain", false},
+    };
+    for (const auto& c : kCases) {
+        const std::string text = std::string("LOCATION,") + c.bytes +
+                                 ",XX,USA,Made-up,999999,29.95,-90.07,-6.0,3.0\nDESIGN "
+                                 "CONDITIONS,0\n" +
+                                 kOtherHeaderLines + Row(1999, 1, 1, 1, 5, 1);
+        const WeatherReading r = ParseWeather(text);
+        ASSERT_TRUE(r.file) << c.name << ": " << r.error;
+        EXPECT_EQ(r.file->name, c.name);
+        EXPECT_EQ(r.file->nameWasCp1252, c.cp1252) << c.name;
+    }
+}
+
 } // namespace
 } // namespace kestrix::analysis
