@@ -520,6 +520,11 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
 
     The mapping's lists of records give pandas DataFrames:
     ``year.to_frame("months")`` or ``year["months"].to_frame()``.
+
+    path may also be a ZIP archive holding one weather file, a table of
+    measured readings or a pandas DataFrame of them (a time index, "Tout [°C]"
+    and one of DPout, RHout or Wout with its unit), averaged to the hour at
+    the elevation elev gives.
     """
     import json
 
