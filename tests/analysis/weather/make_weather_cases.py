@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the made-up files the command's weather-file tests read, each made
 the way real ones go wrong or come: two calendar years in one EPW file, a
-year with 100 hours whose dew point lies far above the dry bulb, a station's
+year with 100 hours whose dew point lies far above the dry bulb, a year
+with its DESIGN CONDITIONS line, a station's
 ZIP archive (the EPW beside its STAT and DDY files) and a trend log of
 5-minute readings.
 
@@ -41,6 +42,13 @@ for n in range(87, 87 * 101, 87):
     fields[7] = str(float(fields[6]) + 8)  # the dew point 8 °C above the dry bulb
     impossible[n - 1] = ",".join(fields)
 write("dew-above.epw", header + impossible)
+
+published = list(header)
+published[1] = ("DESIGN CONDITIONS,1,Climate Design Data 2009 ASHRAE Handbook,,Heating,1,-3.8,"
+                "-1.4,-14.3,1.2,-1.2,-11.8,1.5,-0.1,12.5,7.1,11.1,5.9,2.3,280,Cooling,7,10.9,"
+                "35.1,23.8,33.6,23.6,32.5,23.3,26.2,31.3,25.6,30.7,25.1,30.1,3.9,130,24.9,20.1,"
+                "27.8,24.3,19.3,27.5,23.8,18.7,27.1,85.2,31.2,83.4,30.7,81.8,30.3,654\n")
+write("design-conditions.epw", published + rows1999)
 
 with zipfile.ZipFile(os.path.join(FOLDER, "station.zip"), "w", zipfile.ZIP_DEFLATED) as z:
     z.writestr("Harbour.epw", "".join(header + rows1999))
