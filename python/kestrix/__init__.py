@@ -163,68 +163,216 @@ def _case_args(given: Mapping[str, Any], model: Any, si: Any, acfm: Any, catalog
 # The component's moisture codes by argument.
 _MOISTURE = {"dp": 1, "wb": 2, "gr": 3, "rh": 4, "w": 5}
 
+_M_PER_FT = 0.3048
+_KPA_PER_PSI = 6.894757293168361
+# The elevations psych takes, ft; with si the field's range in metres.
+_ELEV_FT = tuple(_kestrix.PSYCH_ELEVATION_FT)
+_ELEV_M = (-610.0, 6096.0)
+
+
+def _standard_pressure_psia(elev_ft: float) -> float:
+    return 14.696 * (1 - 6.8754e-6 * elev_ft) ** 5.2559
+
+
+def _standard_elevation_ft(psia: Any) -> Any:
+    """The elevation whose standard-atmosphere pressure is psia (the
+    component's model inverted)."""
+    return (1 - (psia / 14.696) ** (1 / 5.2559)) / 6.8754e-6
+
+
+# A measured pressure is taken over the pressures of the elevations psych
+# takes, rounded inwards.
+_PRESSURE_PSIA = (math.ceil(_standard_pressure_psia(_ELEV_FT[1]) * 100) / 100,
+                  math.floor(_standard_pressure_psia(_ELEV_FT[0]) * 100) / 100)
+_PRESSURE_KPA = (math.ceil(_PRESSURE_PSIA[0] * _KPA_PER_PSI * 10) / 10,
+                 math.floor(_PRESSURE_PSIA[1] * _KPA_PER_PSI * 10) / 10)
+
+
+def _pressure_range_text(si: bool) -> str:
+    low, high = _PRESSURE_KPA if si else _PRESSURE_PSIA
+    return f"must be a number between {low:g} and {high:g} {'kPa' if si else 'psia'}"
+
+
+def _elevation_range_text(si: bool) -> str:
+    return _kestrix.ELEVATION_RANGE_SI if si else _kestrix.ELEVATION_RANGE_IP
+
+
+class _Place:
+    """How psych turns the elevation or the measured pressure into the
+    component's elevation (ft) and pressure model."""
+
+    def __init__(self, elev: Any, pressure: Any, si: bool):
+        self.si = si
+        self.measured = not isinstance(pressure, str)
+        if not self.measured:
+            self.standard = _pressure(pressure)
+            self.value = 0 if elev is None else elev
+            self.name = "elev"
+            self.ft_range = (_ELEV_M[0] / _M_PER_FT, _ELEV_M[1] / _M_PER_FT) if si else _ELEV_FT
+            return
+        if elev is not None:
+            raise ValueError("elev: give the elevation or a measured pressure, not both")
+        self.standard = True
+        self.value = pressure
+        self.name = "pressure"
+        # Pressures out of range become elevations out of this one.
+        self.ft_range = _ELEV_FT
+
+    def to_elev_ft(self, value: Any) -> Any:
+        if not self.measured:
+            return value / _M_PER_FT if self.si else value
+        psia = value / _KPA_PER_PSI if self.si else value
+        low, high = _PRESSURE_PSIA
+        with np.errstate(invalid="ignore"):
+            inside = (psia >= low) & (psia <= high)
+            ft = _standard_elevation_ft(np.where(inside, psia, 14.696))
+        return np.where(inside, ft, np.nan)
+
+    def scalar_ft(self) -> float:
+        value = _number(self.name, self.value)
+        if self.measured:
+            low, high = _PRESSURE_KPA if self.si else _PRESSURE_PSIA
+            if not low <= value <= high:
+                raise ValueError(f"pressure: {_pressure_range_text(self.si)}")
+            return float(_standard_elevation_ft(value / _KPA_PER_PSI if self.si else value))
+        low, high = _ELEV_M if self.si else _ELEV_FT
+        if not low <= value <= high:
+            raise ValueError(f"elev: {_elevation_range_text(self.si)}")
+        return value / _M_PER_FT if self.si else value
+
 
 def psych(db: Any, wb: Any = None, dp: Any = None, rh: Any = None, gr: Any = None,
-          w: Any = None, elev: Any = 0, volume: Any = 1000, si: bool = False,
-          pressure: str = "fit", threads: Optional[int] = None) -> Dict[str, Any]:
+          w: Any = None, elev: Any = None, volume: Any = 1000, si: bool = False,
+          pressure: Any = "fit", threads: Optional[int] = None, errors: Optional[str] = None,
+          outputs: Optional[Sequence[str]] = None) -> Any:
     """The moist-air state of one air sample, as ``kestrix-cli psych``, or of
-    many: numpy arrays or lists for db, the moisture, elev and volume give
-    arrays of states.
+    many: numpy arrays, lists or pandas Series for db, the moisture, elev
+    (or pressure) and volume give arrays of states.
 
     db is the dry bulb (°F, or °C with si); the moisture is one of wb (wet
     bulb), dp (dew point), rh (%), gr (gr/lb, or g/kg) or w (lb/lb, or kg/kg).
-    elev is in feet in both unit systems (-2000 to 20000), volume the standard
-    air volume (scfm, or m³/h), above zero.
+    elev is the elevation, ft (-2,000 to 20,000), or m with si (-610 to
+    6,096); the pressure there follows pressure="fit" (the program's
+    quadratic fit, the default) or "standard" (the ASHRAE standard
+    atmosphere). pressure may instead be the measured barometric pressure, a
+    number or an array: psia (about 6.8 to 15.7), or kPa with si (about 46.8
+    to 108.2); elev is then not given. volume is the standard air volume
+    (scfm, or m³/h), above zero.
 
     Returns a dict with the keys of ``kestrix-cli psych --format json``:
     DBTempO, WBTempO, DPTempO, RHO, HumidRatio1O, HumidRatio2O, EnthalpyO,
-    SpecVolO, AirVolStandO, AirVolActO and the nine ...Units texts; "error"
-    holds the component's range message when it gives one (the outputs then
-    hold what it left in them).
+    SpecVolO, AirVolStandO, AirVolActO and the nine ...Units texts. EnthalpyO
+    is the component's enthalpy: Btu/lb from dry air at 0 °F, and with si
+    that figure times 2.33 in kJ/kg (so still zero at 0 °F, about 17.9
+    kJ/kg above an SI chart's); with si the dict also holds
+    EnthalpyDatum0CO, the enthalpy from the 0 °C datum of SI charts, kJ/kg
+    (EnthalpyDatum0CUnits).
 
-    With arrays, the arguments broadcast as numpy broadcasts them (ValueError
+    A state the component refuses (its range message: a relative humidity
+    above 100 %, a wet bulb above the dry bulb, a temperature out of its
+    range) raises ValueError with the component's message; with
+    errors="nan" each output is NaN instead, as over arrays. An argument out
+    of range raises ValueError naming it, one of the wrong kind (a text, a
+    complex number, a date, a flag) TypeError naming it.
+
+    Over arrays the arguments broadcast as numpy broadcasts them (ValueError
     names those that cannot) and each output is a float array of the
-    broadcast shape, every element equal to the scalar call's. A state the
-    component refuses (its range message) or the scalar call would refuse
-    (ValueError) is NaN in every output; "messages" lists (index, text) for
-    each such state in index order, index being the state's place in the
-    arrays (an int for 1-d results, a tuple otherwise). The states are
-    computed without the interpreter lock, from 10,000 states on split over
-    the machine's cores; threads sets how many threads to use.
+    broadcast shape, every element equal to the scalar call's. A state
+    without a result (the component's range message, or a value the scalar
+    call refuses: not finite, missing, out of range) is NaN in every output;
+    the result's ``.bad`` holds their places, ``.reasons`` a reason code for
+    each and ``.reason_texts`` the text of each code. Pandas Series are
+    paired by their labels (ValueError when their labels differ) and give a
+    DataFrame with the Series' index and each output's unit in its column
+    name ("DBTempO [°F]"; the bad states in its ``.attrs``); any array
+    result gives one with ``.to_frame()``. A masked element is a missing
+    value. outputs names the outputs to give (["DPTempO"]): the others are
+    neither stored nor returned.
+
+    The states are computed without the interpreter lock, from 10,000
+    states on split over the machine's cores (threads sets how many
+    threads); Ctrl-C stops a long call within a fraction of a second.
     """
     given = {k: v for k, v in (("wb", wb), ("dp", dp), ("rh", rh), ("gr", gr), ("w", w))
              if v is not None}
-    arrays = _arrays.any_array(db, *given.values(), elev, volume)
+    pressure_array = not isinstance(pressure, str) and _arrays.any_array(pressure)
+    arrays = pressure_array or _arrays.any_array(db, *given.values(), elev, volume)
     if not arrays:
         _number("db", db)  # the first argument checked first
     if not given:
         raise ValueError("moisture: one of wb, dp, rh, gr or w is required")
     if len(given) > 1:
         raise ValueError(f"moisture: {' and '.join(given)} all give the moisture; give one")
+    if errors not in (None, "raise", "nan"):
+        raise ValueError(f"errors: must be 'raise' or 'nan', not {errors!r}")
     (moist_name, moist_value), = given.items()
+    si = _flag("si", si)
+    place = _Place(elev, pressure, si)
+    wanted = _arrays.wanted_outputs(outputs, si)
     if arrays:
-        return _arrays.psych(db, moist_name, moist_value, elev, volume, _MOISTURE[moist_name],
-                             _flag("si", si), _pressure(pressure), threads)
+        if errors == "raise":
+            raise ValueError("errors: over arrays a state without a result is NaN; "
+                             "errors='raise' is for one state")
+        return _arrays.psych(
+            [("db", db), (moist_name, moist_value), (place.name, place.value),
+             ("volume", volume)], _MOISTURE[moist_name], place.ft_range, si, place.standard,
+            threads, wanted, place.to_elev_ft, place.measured, _elevation_range_text(si),
+            _pressure_range_text(si))
     if threads is not None:
         _arrays.thread_count(threads)
-    return _kestrix.psych(*_psych_state(db, moist_name, moist_value, elev, volume),
-                          _flag("si", si), _pressure(pressure))
+    try:
+        state = _psych_state(db, moist_name, moist_value, place, volume)
+    except ValueError:
+        if errors != "nan":
+            raise
+        return _no_state(wanted, si)
+    out = _kestrix.psych(*state, si, place.standard)
+    error = out.pop("error", None)
+    if error is not None:
+        if errors != "nan":
+            raise ValueError(error)
+        return _no_state(wanted, si)
+    if si:
+        out[_arrays.ENTHALPY_0C] = _arrays.enthalpy_0c(out["EnthalpyO"])
+        out["EnthalpyDatum0CUnits"] = "kJ/kg"
+    if outputs is not None:
+        for name in _arrays.OUTPUTS + (_arrays.ENTHALPY_0C,):
+            if name not in wanted:
+                out.pop(name, None)
+    return out
 
 
-def _psych_state(db: Any, moist_name: str, moist_value: Any, elev: Any,
+def _no_state(wanted: Sequence[str], si: bool) -> Dict[str, Any]:
+    """A state without a result as errors="nan" gives it: NaN outputs."""
+    out: Dict[str, Any] = {name: math.nan for name in wanted}
+    for key, text in zip(_UNIT_TEXT_KEYS, _unit_texts(si)):
+        out[key] = text
+    if si and _arrays.ENTHALPY_0C in wanted:
+        out["EnthalpyDatum0CUnits"] = "kJ/kg"
+    return out
+
+
+_UNIT_TEXT_KEYS = ("DBTempUnits", "WBTempUnits", "DPTempUnits", "HumidRatio1Units",
+                   "HumidRatio2Units", "EnthalpyUnits", "SpecVolUnits", "AirVolStandUnits",
+                   "AirVolActUnits")
+
+
+def _unit_texts(si: bool) -> List[str]:
+    state = _kestrix.psych(20.0 if si else 70.0, 4, 50.0, 0.0, 1000.0, si, False)
+    return [state[k] for k in _UNIT_TEXT_KEYS]
+
+
+def _psych_state(db: Any, moist_name: str, moist_value: Any, place: "_Place",
                  volume: Any) -> tuple:
     """One state's arguments checked as psych checks them: (db, moisture
-    code, moisture, elev, volume); ValueError or TypeError names the one
-    refused."""
+    code, moisture, elevation in ft, volume); ValueError or TypeError names
+    the one refused."""
     db = _number("db", db)
     moisture = _number(moist_name, moist_value)
     volume = _number("volume", volume)
     if not volume > 0:
         raise ValueError("volume: must be a number greater than zero")
-    elev = _number("elev", elev)
-    if not -2000 <= elev <= 20000:
-        raise ValueError(f"elev: {_kestrix.ELEVATION_RANGE_IP}")
-    return db, _MOISTURE[moist_name], moisture, elev, volume
+    return db, _MOISTURE[moist_name], moisture, place.scalar_ft(), volume
 
 
 # ---- calc -------------------------------------------------------------------

@@ -381,6 +381,7 @@ PYBIND11_MODULE(_kestrix, m) {
     m.attr("INPUTS") = inputs;
     m.attr("CATALOGUE_FILE_NAME") = kestrix::kCatalogueFileName;
     m.attr("ELEVATION_RANGE_IP") = kestrix::text::kElevationRangeIp;
+    m.attr("ELEVATION_RANGE_SI") = kestrix::text::kElevationRangeSi;
     m.attr("__version__") = KESTRIX_VERSION;
 
     m.def("psych", &PsychCall);
