@@ -583,6 +583,7 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
              "elev": elev}
     design: Dict[str, Any] = {}
     units: Dict[str, str] = {}
+    index = None
     if _frames.is_data_frame(toa):
         # A period file's table as a DataFrame. A number given beside an
         # input's column sets the design case, as the CLI's option beside a
@@ -602,6 +603,7 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
                                  "argument")
         hours = frame.get("hours", hours)
         time = frame.get("time", time)
+        index = frame.get("index")
     columns: List[Optional[np.ndarray]] = []
     scalars: Dict[str, Any] = {}
     for name in INPUTS:
@@ -630,7 +632,9 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
     args = _case_args(scalars, model, si, acfm, catalogue, project, pressure)
     chosen, summary, skipped, table = _kestrix.period(*args, rows, columns, hours_column, times,
                                                       [units.get(n, "") for n in INPUTS])
-    return PeriodResult(model=chosen, summary=summary, skipped=skipped, rows=table)
+    result = PeriodResult(model=chosen, summary=summary, skipped=skipped, rows=table)
+    object.__setattr__(result, "_index", index)
+    return result
 
 
 # ---- weather ----------------------------------------------------------------

@@ -51,8 +51,13 @@ def _numbers(frame_column: Any) -> np.ndarray:
 
 
 def _iso_texts(index: Any) -> List[str]:
+    """The times as ISO 8601 texts; a zone-aware time with its UTC offset
+    (the wall time and the offset: 01:00-04:00 and 01:00-05:00 at the
+    November change stay two hours)."""
+    if index.tz is not None:
+        return ["" if t is None or t != t else t.isoformat() for t in index]
     return [t if t != "NaT" else "" for t in
-            np.datetime_as_string(index.tz_localize(None).to_numpy(), unit="s").tolist()]
+            np.datetime_as_string(index.to_numpy(), unit="s").tolist()]
 
 
 def period_arguments(frame: Any) -> Dict[str, Any]:
@@ -91,14 +96,18 @@ def period_arguments(frame: Any) -> Dict[str, Any]:
         out[name] = values
     if "time" not in out and isinstance(frame.index, pandas.DatetimeIndex):
         out["time"] = _iso_texts(frame.index)
-    if len(out) == 1:
+        # The rows' frame is indexed by these times as they are, with their
+        # zone.
+        out["index"] = frame.index
+    if len(out) - ("index" in out) == 1:
         raise ValueError("frame: no column names an input, time or hours")
     return out
 
 
 # ---- results as DataFrames --------------------------------------------------
 
-_ISO_TIME = r"^\d{4}-\d{2}-\d{2}([T ]\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?$"
+_ISO_TIME = (r"^\d{4}-\d{2}-\d{2}([T ]\d{2}:\d{2}(:\d{2}(\.\d+)?)?"
+             r"(Z|[+-]\d{2}:?\d{2})?)?$")
 
 
 def _time_index(frame: Any, times: Sequence[Any]) -> Any:
@@ -109,12 +118,18 @@ def _time_index(frame: Any, times: Sequence[Any]) -> Any:
         return frame
     if not texts.str.match(_ISO_TIME).all():
         return frame
+    texts = texts.str.replace(" ", "T", regex=False)
     try:
-        index = pandas.DatetimeIndex(pandas.to_datetime(texts.str.replace(" ", "T", regex=False)))
-    except (ValueError, OverflowError):
+        index = pandas.to_datetime(texts)
+        if not isinstance(index.dtype, pandas.DatetimeTZDtype) and index.dtype.kind != "M":
+            # Offsets that differ (a zone's change of season): the instants
+            # in UTC.
+            index = pandas.to_datetime(texts, utc=True)
+        index = pandas.DatetimeIndex(index)
+    except (ValueError, OverflowError, TypeError):
         return frame
     frame.index = index.rename("time")
-    return frame
+    return frame.drop(columns=["time"], errors="ignore")
 
 
 def _joined(messages: Any) -> str:
@@ -136,6 +151,12 @@ def period_frame(result: Any) -> Any:
     data = {header: rows[key] for key, header in
             zip(_kestrix.PERIOD_ROWS_COLUMNS, _kestrix.PERIOD_ROWS_HEADER)}
     frame = pandas.DataFrame(data, columns=list(_kestrix.PERIOD_ROWS_HEADER))
+    given = getattr(result, "_index", None)
+    if given is not None:
+        # The rows were given as a frame indexed by time: each row keeps
+        # its time as given, zone and all.
+        frame.index = given[rows["line"]].rename("time")
+        return frame.drop(columns=["time"])
     return _time_index(frame, rows["time"])
 
 
