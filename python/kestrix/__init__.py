@@ -204,6 +204,10 @@ class _Place:
     def __init__(self, elev: Any, pressure: Any, si: bool):
         self.si = si
         self.measured = not isinstance(pressure, str)
+        if self.measured and (pressure is None or isinstance(pressure, (bool, np.bool_)) or (
+                not isinstance(pressure, numbers.Real) and not _arrays.any_array(pressure))):
+            raise ValueError("pressure: must be 'fit', 'standard' or the measured pressure "
+                             f"({'kPa' if si else 'psia'}), not {pressure!r}")
         if not self.measured:
             self.standard = _pressure(pressure)
             self.value = 0 if elev is None else elev

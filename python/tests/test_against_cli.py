@@ -38,7 +38,18 @@ def test_psych_equals_the_cli(kw):
     expected = json.loads(done.stdout)
     # Exit 1 exactly when the component gave its range message.
     assert done.returncode == (1 if "error" in expected else 0)
-    assert kestrix.psych(**kw) == expected
+    if "error" in expected:
+        # The command exits 1 with its message; the module raises it.
+        with pytest.raises(ValueError) as raised:
+            kestrix.psych(**kw)
+        assert str(raised.value) == expected["error"]
+        return
+    got = kestrix.psych(**kw)
+    # With si, the enthalpy from 0 °C beside the component's.
+    assert ("EnthalpyDatum0CO" in got) == bool(kw.get("si"))
+    got.pop("EnthalpyDatum0CO", None)
+    got.pop("EnthalpyDatum0CUnits", None)
+    assert got == expected
 
 
 # ---- calc -------------------------------------------------------------------

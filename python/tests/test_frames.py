@@ -26,7 +26,14 @@ def cli_period(path, *args):
 
 def assert_same_rows(frame, exported):
     """A to_frame() against the rows CSV the CLI wrote: the same columns and
-    values; line is the row's index there and the file's line number here."""
+    values; line is the row's index there and the file's line number here.
+    Times that are dates are the frame's index, and only that."""
+    if frame.index.name == "time":
+        assert "time" not in frame.columns
+        times = frame.index
+        frame = frame.reset_index(drop=True)
+        frame.insert(1, "time", [t.isoformat() for t in times])
+        exported = exported.assign(time=[pd.Timestamp(t).isoformat() for t in exported["time"]])
     assert list(frame.columns) == list(exported.columns)
     assert (frame["line"].to_numpy() + 2 == exported["line"].to_numpy()).all()
     for column in frame.columns:
@@ -43,6 +50,10 @@ def same_period(a, b):
     assert a.summary == b.summary
     assert a.skipped == b.skipped
     for key in a.rows:
+        if key == "time" and a.rows[key].tolist() != b.rows[key].tolist():
+            # The same times, written by to_csv in its own form.
+            assert list(pd.to_datetime(a.rows[key])) == list(pd.to_datetime(b.rows[key]))
+            continue
         assert np.array_equal(a.rows[key], b.rows[key]) or a.rows[key].tolist() == \
             b.rows[key].tolist(), key
 
@@ -87,8 +98,9 @@ def test_rows_read_back_through_the_csv_export(tmp_path):
     # The frame itself, its CSV, and that CSV read by the CLI run the same rows.
     again = kestrix.period(frame, vsa=1500, vra=1500)
     same_period(first, again)
+    # Written with its time index, as to_csv writes a frame by default.
     csv = tmp_path / "again.csv"
-    frame.to_csv(csv, index=False)
+    frame.to_csv(csv)
     same_period(first, kestrix.period(pd.read_csv(csv), vsa=1500, vra=1500))
     summary, exported = cli_period(csv, "--vsa", "1500", "--vra", "1500")
     assert summary["summary"] == first.summary
@@ -184,7 +196,7 @@ def test_weather_records_become_frames_whatever_their_keys():
     records = kestrix.frames.Records([{"time": "2026-07-06T01:00", "a": {"b": 1}},
                                       {"time": "2026-07-06T02:00", "a": {"b": 2}}])
     frame = records.to_frame()
-    assert list(frame.columns) == ["time", "a.b"]
+    assert list(frame.columns) == ["a.b"]
     assert isinstance(frame.index, pd.DatetimeIndex)
 
 
