@@ -302,7 +302,10 @@ def psych(db: Any, wb: Any = None, dp: Any = None, rh: Any = None, gr: Any = Non
     pressure_array = not isinstance(pressure, str) and _arrays.any_array(pressure)
     arrays = pressure_array or _arrays.any_array(db, *given.values(), elev, volume)
     if not arrays:
-        _number("db", db)  # the first argument checked first
+        try:
+            _number("db", db)  # the first argument's kind checked first
+        except ValueError:
+            pass  # a value out of range: a refused state, below
     if not given:
         raise ValueError("moisture: one of wb, dp, rh, gr or w is required")
     if len(given) > 1:
