@@ -43,6 +43,7 @@ from . import _kestrix
 from . import arrays as _arrays
 from . import frames as _frames
 from . import html as _html
+from .arrays import PsychStates
 from .frames import Records, Rows, SweepPoints, WeatherResult
 
 __all__ = [
@@ -59,10 +60,17 @@ __all__ = [
     "SweepPoints",
     "WeatherResult",
     "Records",
+    "PsychStates",
     "INPUTS",
 ]
 
 __version__ = _kestrix.__version__
+
+
+def __dir__() -> List[str]:
+    """What completion offers (kestrix.<Tab>): the API, not the modules and
+    names the package itself imports."""
+    return sorted(__all__ + ["__version__"])
 
 #: The seven inputs, in the window's order, as the arguments name them.
 INPUTS: Tuple[str, ...] = tuple(name for name, _caption in _kestrix.INPUTS)
