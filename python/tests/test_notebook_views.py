@@ -98,3 +98,14 @@ def test_the_package_offers_only_its_api():
     assert sorted(offered) == sorted(kestrix.__all__)
     for leaked in ("np", "os", "math", "Any", "dataclass", "numbers", "errno"):
         assert leaked not in offered
+
+
+def test_the_interpreter_check_passes_here():
+    import subprocess
+    import sys
+
+    script = Path(__file__).resolve().parents[1] / "check_python.py"
+    done = subprocess.run([sys.executable, str(script)], capture_output=True, text=True,
+                          check=False)
+    assert done.returncode == 0, done.stderr
+    assert "has what kestrix needs" in done.stdout
