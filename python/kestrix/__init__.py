@@ -398,7 +398,8 @@ class CalcResult:
     """One case as the main window leaves it after its Calc."""
 
     #: Every scalar field of the design case by name (``Toa`` ... ``Tsa``,
-    #: ``Wsa``, ``HeatT``, ``ModelName``, ...), inch-pound, full precision.
+    #: ``Wsa``, ``HeatT``, ``ModelName``, ...), inch-pound, full precision;
+    #: with si the inputs and results (those in ``units``) in SI.
     case: Dict[str, Any]
     #: The texts of the message boxes the run showed, in order.
     messages: List[str]
@@ -411,6 +412,9 @@ class CalcResult:
     refused: Optional[str]
     #: The messages as (title, text), in order.
     message_boxes: List[Tuple[str, str]] = field(default_factory=list, repr=False)
+    #: The unit of each member of case that has one, in the units of the
+    #: call ("Tsa": "°C" with si).
+    units: Dict[str, str] = field(default_factory=dict, repr=False)
 
     def _repr_html_(self) -> str:
         """A notebook's view: the model, the main results with their units
@@ -438,11 +442,15 @@ def calc(toa: Optional[float] = None, woa: Optional[float] = None,
     """
     args = _case_args(locals(), model, si, acfm, catalogue, project, pressure)
     out = _kestrix.calc(*args)
+    # The units in force: the call's, or a project's.
+    in_si = bool(out["case"].get("SIUnits", args[1]))
     # Filled in place of the frozen class's __init__, which sets each field
     # through object.__setattr__: half a microsecond of every call.
     result = object.__new__(CalcResult)
+    case = out["case"]
     result.__dict__.update(
-        case=out["case"],
+        case=_frames.shown_mapping(case, True) if in_si else case,
+        units=_case_units(case, in_si, bool(case.get("AcfmUnits", args[2]))),
         messages=[text for _title, text in out["messages"]],
         models=out["models"],
         selected=out["selected"],
@@ -450,6 +458,10 @@ def calc(toa: Optional[float] = None, woa: Optional[float] = None,
         message_boxes=out["messages"],
     )
     return result
+
+
+def _case_units(case: Mapping[str, Any], si: bool, acfm: bool) -> Dict[str, str]:
+    return {key: unit for key in case if (unit := _frames.unit_of(key, si, acfm))}
 
 
 # ---- models -----------------------------------------------------------------
@@ -482,7 +494,7 @@ def compare(toa: Optional[float] = None, woa: Optional[float] = None,
     ``--format csv`` writes them.
     """
     args = _case_args(locals(), model, si, acfm, catalogue, project, pressure)
-    return _frames.Rows(_kestrix.compare(*args, _flag("all", all)))
+    return _frames.compare_rows(_kestrix.compare(*args, _flag("all", all)), args[1])
 
 
 def sweep(vary: str, start: float, end: float, step: float, toa: Optional[float] = None,
@@ -647,8 +659,12 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
     args = _case_args(scalars, model, si, acfm, catalogue, project, pressure)
     chosen, summary, skipped, table = _kestrix.period(*args, rows, columns, hours_column, times,
                                                       [units.get(n, "") for n in INPUTS])
+    in_si = args[1]
+    if in_si:
+        table = {key: _frames.shown(key, value, True) for key, value in table.items()}
     result = PeriodResult(model=chosen, summary=summary, skipped=skipped, rows=table)
     object.__setattr__(result, "_index", index)
+    object.__setattr__(result, "_si", in_si)
     return result
 
 

@@ -87,7 +87,9 @@ def period_arguments(frame: Any) -> Dict[str, Any]:
             values = ["" if pandas.isna(t) else
                       (t.isoformat() if isinstance(t, pandas.Timestamp) else str(t))
                       for t in frame[column]]
-        elif name in exported and unit is None:
+        elif name in exported:
+            # An exported rows file's result column ("Tsa", or "Tsa [°C]"
+            # from an SI frame).
             continue
         else:
             known = ", ".join(_INPUTS + ["time", "hours"])
@@ -142,15 +144,65 @@ def _number_or_nan(value: Any) -> Any:
     return np.nan if value is None else value
 
 
+# What each result measures, by its key; each input, by its argument name
+# and by the design case's member name.
+_RESULT_QUANTITY = dict(_kestrix.RESULT_QUANTITIES)
+_INPUT_QUANTITY = {name: kind for name, kind, _ip, _si in _kestrix.INPUT_UNITS}
+_INPUT_QUANTITY.update({name.capitalize(): kind for name, kind in list(_INPUT_QUANTITY.items())})
+
+
+_kestrix_inputs = frozenset(name for name, _kind, _ip, _si in _kestrix.INPUT_UNITS)
+
+
+def quantity_of(key: str) -> Optional[str]:
+    """What a result, an input or a case member measures (None: not known)."""
+    return _RESULT_QUANTITY.get(key) or _INPUT_QUANTITY.get(key)
+
+
+def unit_of(key: str, si: bool, acfm: bool = False) -> str:
+    """The unit of a result or input in a unit system ("" for none)."""
+    quantity = quantity_of(key)
+    if quantity is None:
+        return ""
+    return _kestrix.shown_unit(quantity, si, acfm)
+
+
+def shown(key: str, value: Any, si: bool) -> Any:
+    """An inch-pound value of a result or input in the unit system (None and
+    values of no known quantity as they are)."""
+    # The inputs by argument name (a sweep's varied input, its moisture) are
+    # in the units given already; the case's members (Toa) are inch-pound.
+    quantity = None if key in _kestrix_inputs else quantity_of(key)
+    if (not si or quantity in (None, "flag", "depth", "condensate") or value is None
+            or isinstance(value, (bool, str))):
+        return value
+    if isinstance(value, np.ndarray):
+        return _kestrix.shown_values(quantity, value.astype(np.float64), True)
+    return float(_kestrix.shown_values(quantity, np.array([float(value)]), True)[0])
+
+
+def shown_mapping(mapping: Dict[str, Any], si: bool) -> Dict[str, Any]:
+    """A row, point or case with its known quantities in the unit system."""
+    if not si:
+        return mapping
+    return {key: shown(key, value, si) for key, value in mapping.items()}
+
+
 def period_frame(result: Any) -> Any:
     """The rows of a period as the rows CSV lays them out (line being the
     row's index in what was given), indexed by time when the rows had ISO
     times."""
     pandas = _pandas()
     rows = result.rows
-    data = {header: rows[key] for key, header in
-            zip(_kestrix.PERIOD_ROWS_COLUMNS, _kestrix.PERIOD_ROWS_HEADER)}
-    frame = pandas.DataFrame(data, columns=list(_kestrix.PERIOD_ROWS_HEADER))
+    si = getattr(result, "_si", False)
+    if si:
+        # In SI, every input and result with its SI unit in its name.
+        headers = [_with_unit(key, unit_of(key, True)) if quantity_of(key) not in (None, "flag")
+                   else key for key in _kestrix.PERIOD_ROWS_COLUMNS]
+    else:
+        headers = list(_kestrix.PERIOD_ROWS_HEADER)
+    data = {header: rows[key] for key, header in zip(_kestrix.PERIOD_ROWS_COLUMNS, headers)}
+    frame = pandas.DataFrame(data, columns=headers)
     given = getattr(result, "_index", None)
     if given is not None:
         # The rows were given as a frame indexed by time: each row keeps
@@ -191,12 +243,30 @@ def records_frame(records: Sequence[Mapping[str, Any]]) -> Any:
     return frame
 
 
+def _units_named(frame: Any, si: bool, acfm: bool) -> Any:
+    """An SI frame's result columns with their unit in their names."""
+    if not si:
+        return frame
+    return frame.rename(columns={c: _with_unit(c, unit_of(c, True, acfm)) for c in frame.columns
+                                 if c in _RESULT_QUANTITY and unit_of(c, True, acfm)})
+
+
 class Rows(list):
     """Comparison rows: a list of dicts, one a model, and as a DataFrame."""
 
+    si: bool = False
+
     def to_frame(self) -> Any:
-        """The rows as ``kestrix-cli compare --format csv`` writes them."""
-        return rows_frame(self)
+        """The rows as ``kestrix-cli compare --format csv`` writes them; in
+        SI, each result's unit in its column's name ("Tsa [°C]")."""
+        return _units_named(rows_frame(self), self.si, False)
+
+
+def compare_rows(rows: List[Dict[str, Any]], si: bool) -> Rows:
+    """Comparison rows, with si in SI units."""
+    out = Rows(shown_mapping(r, si) for r in rows)
+    out.si = si
+    return out
 
 
 # The inch-pound units of a sweep's CSV columns: the inputs (volumes in scfm,
@@ -208,13 +278,6 @@ _SWEEP_RESULT_UNITS = {
     "VelEa": "afpm", "DPs": "in.WC", "DPr": "in.WC", "Tsa": "°F", "Wsa": "gr/lb",
     "Tea": "°F", "Wea": "gr/lb", "MoistRate": "lb H2O/h", "HeatS": "BTU/h",
     "HeatL": "BTU/h", "HeatT": "BTU/h", "CondS": "lb/h", "CondE": "lb/h"}
-# An input given in SI as its inch-pound value.
-_SI_TO_INCH_POUND = {"toa": lambda c: c * 1.8 + 32, "tra": lambda c: c * 1.8 + 32,
-                     "woa": lambda g: g * 7.0, "wra": lambda g: g * 7.0,
-                     "vsa": lambda m3h: m3h / 1.699, "vra": lambda m3h: m3h / 1.699,
-                     "elev": lambda m: m / 0.3048}
-
-
 def _with_unit(name: str, unit: Optional[str]) -> str:
     return f"{name} [{unit}]" if unit else name
 
@@ -234,17 +297,16 @@ class SweepPoints(list):
         return _with_unit(name, unit)
 
     def to_frame(self) -> Any:
-        """The points as ``kestrix-cli sweep --format csv`` writes them: in
-        inch-pound units with each column's unit in its name, the varied
-        input first ("toa [°F]"), a varied dry bulb's moisture, then the
-        comparison row's columns ("Tsa [°F]")."""
+        """The points as ``kestrix-cli sweep --format csv`` writes them, with
+        each column's unit in its name: the varied input first ("toa
+        [°F]"), a varied dry bulb's moisture, then the comparison row's
+        columns ("Tsa [°F]"); in the units the sweep ran in."""
         first = [(self.vary, "value")] + ([(self.paired, self.paired)] if self.paired else [])
         frame = rows_frame(self, first)
         if self.si:
-            for name, _key in first:
-                convert = _SI_TO_INCH_POUND.get(name)
-                if convert:
-                    frame[name] = convert(frame[name])
+            names = {name: _with_unit(name, unit_of(name, True, self.acfm)) for name, _k in first}
+            frame = frame.rename(columns=names)
+            return _units_named(frame, True, self.acfm)
         names = {name: self._input_column(name) for name, _key in first}
         names.update({key: _with_unit(key, unit) for key, unit in _SWEEP_RESULT_UNITS.items()})
         return frame.rename(columns=names)
@@ -254,7 +316,7 @@ def sweep_points(points: List[Dict[str, Any]], vary: str, si: bool = False,
                  acfm: bool = False) -> SweepPoints:
     """The points of a sweep run in SI (si) or with actual volumes (acfm)
     give their frame in inch-pound units, as the CSV does."""
-    out = SweepPoints(points)
+    out = SweepPoints(shown_mapping(p, si) if si else p for p in points)
     out.vary = vary
     out.si = si
     out.acfm = acfm

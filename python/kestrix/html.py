@@ -65,9 +65,10 @@ def calc_html(result: Any) -> str:
     case = result.case
     rows = [("Model", case.get("ModelName", ""), "")]
     if not result.refused:
+        units = getattr(result, "units", None) or {}
         for key in _CALC_KEYS:
             caption, unit = _RESULTS.get(key, (key, ""))
-            rows.append((caption, case.get(key), unit))
+            rows.append((caption, case.get(key), units.get(key, unit)))
     warnings = [text for _title, text in result.message_boxes if text != result.refused]
     notes = [("Refused", [result.refused] if result.refused else []), ("Messages", warnings)]
     return _table("kestrix.calc", rows, notes)

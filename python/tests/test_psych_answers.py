@@ -57,11 +57,11 @@ def test_a_value_refused_before_the_calculation_is_nan_when_asked():
 def test_si_elevation_is_metres_as_in_calc():
     metres = 300
     case = kestrix.calc(toa=20, elev=metres, si=True).case
-    assert case["Elev"] == metres / 0.3048  # the case holds feet
-    assert kestrix.psych(20, rh=50, si=True, elev=metres) == kestrix.psych(
-        20, rh=50, si=True, elev=metres / 0.3048 * 0.3048)
+    assert case["Elev"] == pytest.approx(metres)
+    patm = kestrix.calc(toa=20, elev=metres, si=True).case["Patm"]  # psia
     si = kestrix.psych(20, rh=50, si=True, elev=metres)
-    ip = kestrix.psych(68, rh=50, elev=case["Elev"])
+    ip = kestrix.psych(68, rh=50, elev=metres / 0.3048)
+    assert patm == pytest.approx(14.696 - 0.000529560941478 * metres / 0.3048, rel=1e-3)
     assert si["HumidRatio2O"] == pytest.approx(ip["HumidRatio2O"], rel=1e-12)
     assert si["HumidRatio1O"] == pytest.approx(7.532, abs=5e-4)
     arrays = kestrix.psych([20.0], rh=50, si=True, elev=[metres])
