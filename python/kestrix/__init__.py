@@ -17,9 +17,14 @@ Inputs are keyword arguments named as the CLI's options (``toa``, ``woa``,
 ``acfm=True`` volumes are actual volumes. An input left out keeps the
 start-up value. ``pressure="standard"`` takes the barometric pressure at the
 elevation from the ASHRAE standard atmosphere instead of the program's
-quadratic fit (``"fit"``, the default), as the CLI's ``--pressure`` does. Results are design-case values in inch-pound units at full
-precision, under the names ``kestrix-cli calc --format json`` uses; a number
-that is not finite is None, as the JSON's null.
+quadratic fit (``"fit"``, the default), as the CLI's ``--pressure`` does.
+Results are design-case values at full precision, under the names
+``kestrix-cli calc --format json`` uses, in the units in force: with
+``si=True`` calc's case (its inputs and results; ``.units`` names each
+unit), the compare rows, the sweep points and the period rows are SI, and
+their frames name the unit in every column; the period summary and the
+weather year stay inch-pound under keys that name their units
+(``moisture_lb``). A number that is not finite is None, as the JSON's null.
 
 A value a field would refuse raises ValueError naming the argument; a
 catalogue or project file that is missing raises FileNotFoundError, one that
@@ -540,19 +545,24 @@ class PeriodResult:
     #: The keys of ``kestrix-cli period``'s summary (rows, hours,
     #: skipped_rows, skipped_hours, moisture_lb, heat_sensible_btu,
     #: heat_latent_btu, heat_total_btu, condensate_lb, condensate_hours,
-    #: frost_hours, warnings, supply_db, supply_w), inch-pound.
+    #: frost_hours, warnings, supply_db, supply_w), inch-pound as its keys
+    #: say.
     summary: Dict[str, Any]
     #: The first ten skipped rows as {"line": row index, "reason": text}.
     skipped: List[Dict[str, Any]]
     #: The computed rows by the rows CSV's column names: line (the row's
     #: index in the sequences given), time, hours, Toa ... Elev, Tsa ... DPr
-    #: and warnings (the row's messages joined by " | "), each a numpy array.
+    #: and warnings (the row's messages joined by " | "), each a numpy
+    #: array; with si the inputs and results in SI.
     rows: Dict[str, np.ndarray]
 
     def to_frame(self) -> Any:
         """The rows as a pandas DataFrame with the rows CSV's columns
-        ("Toa [°F]", ..., "Tsa", ..., "warnings"), indexed by time when the
-        rows were given ISO 8601 times."""
+        ("Toa [°F]", ..., "Tsa", ..., "warnings"; with si each input and
+        result with its SI unit, "Tsa [°C]"), indexed by time (and then
+        without a time column) when the rows were given ISO 8601 times or a
+        frame indexed by time, zone and all: ``to_csv`` and ``read_csv``
+        give rows that run again."""
         return _frames.period_frame(self)
 
     def _repr_html_(self) -> str:
