@@ -272,6 +272,26 @@ def reason_texts(codes: Sequence[int], moist_name: str, si: bool, pressure_given
     return out
 
 
+def bad_places(status: np.ndarray,
+               chunk: int = 1 << 18) -> Tuple[np.ndarray, np.ndarray]:
+    """The places of the states without a result and their reason codes.
+    The places are 32-bit indexes while they fit, and both are filled a
+    chunk at a time: an array of gaps costs no 64-bit index array of them
+    all, as numpy's own search and indexing would make."""
+    kind = np.int32 if status.size < 2**31 else np.int64
+    count = int(np.count_nonzero(status))
+    places = np.empty(count, dtype=kind)
+    reasons = np.empty(count, dtype=status.dtype)
+    filled = 0
+    for start in range(0, status.size if count else 0, chunk):
+        part = status[start:start + chunk]
+        found = np.flatnonzero(part)
+        places[filled:filled + found.size] = found + start
+        reasons[filled:filled + found.size] = part[found]
+        filled += found.size
+    return places, reasons
+
+
 def psych(named: List[Tuple[str, Any]], code: int, elev_ft_range: Tuple[float, float], si: bool,
           standard_atmosphere: bool, threads: Optional[int], outputs: Tuple[str, ...],
           to_elev_ft: Any, pressure_given: bool, elevation_range: str,
@@ -303,12 +323,14 @@ def psych(named: List[Tuple[str, Any]], code: int, elev_ft_range: Tuple[float, f
             out[key] = value
     if ENTHALPY_0C in outputs:
         out["EnthalpyDatum0CUnits"] = "kJ/kg"
-    bad = np.flatnonzero(status)
-    reasons = status[bad]
+    bad, reasons = bad_places(status)
     out.bad = bad
     out.reasons = reasons
-    out.reason_texts = reason_texts(np.unique(reasons).tolist(), named[1][0], si, pressure_given,
-                                    failures, elevation_range, pressure_range)
+    # The codes that occur, seen a reason at a time (no index-sized copy).
+    codes = [code for code in range(RANGE_MESSAGE, ELEVATION_REFUSED + 1)
+             if bad.size and (reasons == code).any()]
+    out.reason_texts = reason_texts(codes, named[1][0], si, pressure_given, failures,
+                                    elevation_range, pressure_range)
     out.shape = shape
     out.output_names = outputs
     if index is None:

@@ -171,3 +171,17 @@ def test_threads_must_be_a_count(threads):
 def test_bad_arguments(kw, error):
     with pytest.raises(error):
         kestrix.psych(**kw)
+
+
+@pytest.mark.parametrize("size", [0, 1, 7, 8, 100])
+def test_bad_places_found_chunk_by_chunk_are_numpys(size):
+    """The places and reasons, found a chunk at a time, are what numpy's
+    search over the whole gives, across the chunks' borders."""
+    from kestrix.arrays import bad_places
+
+    status = np.random.default_rng(size).integers(0, 7, size).astype(np.int8)
+    status[::5] = 0
+    places, reasons = bad_places(status, chunk=7)
+    assert places.tolist() == np.flatnonzero(status).tolist()
+    assert reasons.tolist() == status[status != 0].tolist()
+    assert places.dtype == np.int32 and reasons.dtype == np.int8
