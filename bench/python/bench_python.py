@@ -6,7 +6,8 @@
   and elapsed time on one thread, elapsed time on two and the rate two give
   over one, beside Hygrovex's own Calculate of that form in bench_hygrovex,
   run in the same go; the cost of outputs= (one output) and of missing
-  values beside every output of real data;
+  values beside every output of real data, and the peak memory beyond the
+  outputs;
 - kestrix.period over a year of 8,760 hourly rows from numpy arrays and from
   a pandas DataFrame with the same columns (and with their times).
 
@@ -22,6 +23,7 @@ import os
 import subprocess
 import tempfile
 import time
+import tracemalloc
 from pathlib import Path
 
 import numpy as np
@@ -118,6 +120,18 @@ def main():
     gaps = np.full(states, np.nan)
     missing = best_seconds(lambda: kestrix.psych(gaps, rh=rh, threads=1), 5) / states * 1e9
     print(f"  missing dry bulbs (NaN): {missing:5.0f} ns a state ({missing / every:4.2f}x data)")
+    # Peak memory of a call over 2,000,000 states beyond its outputs (numpy's
+    # allocations, which tracemalloc sees): the per-state status and the bad
+    # states' list.
+    many = 2_000_000
+    wet = np.full(many, 50.0)
+    for name, dry in (("data", rng.uniform(40, 110, many)), ("gaps", np.full(many, np.nan))):
+        tracemalloc.start()
+        got = kestrix.psych(dry, rh=wet)
+        peak = tracemalloc.get_traced_memory()[1]
+        tracemalloc.stop()
+        kept = sum(v.nbytes for v in got.values() if isinstance(v, np.ndarray))
+        print(f"  peak memory with every output, {name}: the outputs + {peak / kept - 1:5.1%}")
 
     # ---- period: numpy arrays and a DataFrame ----
     hours = 8760

@@ -273,7 +273,7 @@ def reason_texts(codes: Sequence[int], moist_name: str, si: bool, pressure_given
 
 
 def bad_places(status: np.ndarray,
-               chunk: int = 1 << 18) -> Tuple[np.ndarray, np.ndarray]:
+               chunk: int = 1 << 16) -> Tuple[np.ndarray, np.ndarray]:
     """The places of the states without a result and their reason codes.
     The places are 32-bit indexes while they fit, and both are filled a
     chunk at a time: an array of gaps costs no 64-bit index array of them
@@ -286,7 +286,7 @@ def bad_places(status: np.ndarray,
     for start in range(0, status.size if count else 0, chunk):
         part = status[start:start + chunk]
         found = np.flatnonzero(part)
-        places[filled:filled + found.size] = found + start
+        np.add(found, start, out=places[filled:filled + found.size], casting="unsafe")
         reasons[filled:filled + found.size] = part[found]
         filled += found.size
     return places, reasons
