@@ -272,8 +272,8 @@ def psych(db: Any, wb: Any = None, dp: Any = None, rh: Any = None, gr: Any = Non
     6,096); the pressure there follows pressure="fit" (the program's
     quadratic fit, the default) or "standard" (the ASHRAE standard
     atmosphere). pressure may instead be the measured barometric pressure, a
-    number or an array: psia (about 6.8 to 15.7), or kPa with si (about 46.8
-    to 108.2); elev is then not given. volume is the standard air volume
+    number or an array: psia (6.76 to 15.78), or kPa with si (46.7
+    to 108.7); elev is then not given. volume is the standard air volume
     (scfm, or m³/h), above zero.
 
     Returns a dict with the keys of ``kestrix-cli psych --format json``:
