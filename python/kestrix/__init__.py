@@ -614,7 +614,8 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
 
     A row with a value that is not finite, or that a field would refuse, or
     that gives no result, is skipped and counted. ValueError when no row can
-    be computed or the sequences differ in length.
+    be computed or the sequences differ in length. Ctrl-C stops a long run
+    between rows.
     """
     given = {"toa": toa, "woa": woa, "tra": tra, "wra": wra, "vsa": vsa, "vra": vra,
              "elev": elev}

@@ -282,10 +282,18 @@ py::tuple PeriodCall(const Values& values, bool si, bool acfm, std::optional<std
             throw std::invalid_argument("time: not a sequence of the rows' length");
         request.times = &*times;
     }
+    // Ctrl-C between rows: the signal handlers run with the lock taken back
+    // for a moment.
+    request.interrupted = [] {
+        const py::gil_scoped_acquire locked;
+        return PyErr_CheckSignals() != 0;
+    };
     PeriodResult r;
-    {
+    try {
         py::gil_scoped_release unlocked;
         r = Period(setup, request);
+    } catch (const Interrupted&) {
+        throw py::error_already_set();
     }
     py::dict rowsOut;
     for (std::size_t i = 0; i < r.numberColumns.size(); ++i) {

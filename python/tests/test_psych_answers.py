@@ -231,3 +231,19 @@ def test_an_exception_from_a_handler_stops_the_call():
         signal.signal(signal.SIGALRM, previous)
     # The module is as it was.
     assert kestrix.psych([70.0], rh=50)["RHO"][0] == 50
+
+
+def test_a_long_period_looks_for_signals_while_it_runs():
+    """As psych: a handler due every few milliseconds runs many times during
+    the call (an exception from it would stop the call there)."""
+    rows = 200_000
+    toa = 50 + 5 * np.sin(np.arange(rows) / 24)
+    ran = []
+    previous = signal.signal(signal.SIGALRM, lambda *_: ran.append(1))
+    try:
+        signal.setitimer(signal.ITIMER_REAL, 0.005, 0.005)
+        kestrix.period(toa=toa, woa=50)
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
+    assert len(ran) > 2
