@@ -23,8 +23,10 @@ Results are design-case values at full precision, under the names
 ``si=True`` calc's case (its inputs and results; ``.units`` names each
 unit), the compare rows, the sweep points and the period rows are SI, and
 their frames name the unit in every column; the period summary and the
-weather year stay inch-pound under keys that name their units
-(``moisture_lb``). A number that is not finite is None, as the JSON's null.
+weather year are SI too, their keys that name a unit naming the SI one
+(``moisture_lb`` becomes ``moisture_kg``, ``coil_only_kbtu``
+``coil_only_kwh``). A number that is not finite is None, as the JSON's
+null.
 
 A value a field would refuse raises ValueError naming the argument; a
 catalogue or project file that is missing raises FileNotFoundError, one that
@@ -545,8 +547,9 @@ class PeriodResult:
     #: The keys of ``kestrix-cli period``'s summary (rows, hours,
     #: skipped_rows, skipped_hours, moisture_lb, heat_sensible_btu,
     #: heat_latent_btu, heat_total_btu, condensate_lb, condensate_hours,
-    #: frost_hours, warnings, supply_db, supply_w), inch-pound as its keys
-    #: say.
+    #: frost_hours, warnings, supply_db, supply_w), inch-pound; with si
+    #: in SI, the keys naming the SI units (moisture_kg, heat_total_kwh,
+    #: condensate_kg; supply_db in °C, supply_w in g/kg).
     summary: Dict[str, Any]
     #: The first ten skipped rows as {"line": row index, "reason": text}.
     skipped: List[Dict[str, Any]]
@@ -673,6 +676,8 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
     in_si = args[1]
     if in_si:
         table = {key: _frames.shown(key, value, True) for key, value in table.items()}
+    if in_si:
+        summary = _frames.si_summary(summary)
     result = PeriodResult(model=chosen, summary=summary, skipped=skipped, rows=table)
     object.__setattr__(result, "_index", index)
     object.__setattr__(result, "_si", in_si)
@@ -698,7 +703,10 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
     """A year of the site's weather file (EPW or TMY3) through the air
     handler, as ``kestrix-cli weather``: a mapping with its JSON keys
     (title, location, model, supply_volume_scfm, design, air_handler,
-    summary, months and, with compare, rotors), inch-pound.
+    summary, months and, with compare, rotors), inch-pound; with si in SI,
+    each key that names a unit naming the SI one (supply_volume_m3h,
+    coil_only_kwh, moisture_kg, peak_coil_only_kw), temperatures in °C and
+    moistures in g/kg.
 
     The inputs set up the case as calc's options do; vsa sets both volumes;
     the elevation is the file's unless elev is given. The air handler's
@@ -753,4 +761,4 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
                             optional("price", price), optional("first_cost", first_cost),
                             _text("currency", currency) or "", _text("design", design),
                             _flag("compare", compare))
-    return _frames.WeatherResult(json.loads(text))
+    return _frames.WeatherResult(json.loads(text), si=si)

@@ -188,6 +188,63 @@ def shown_mapping(mapping: Dict[str, Any], si: bool) -> Dict[str, Any]:
     return {key: shown(key, value, si) for key, value in mapping.items()}
 
 
+# A summary's keys that end in an inch-pound unit: the SI ending, the SI
+# unit and the factor (the longer endings first).
+_SI_ENDINGS = [
+    ("_kbtu", "_kwh", "kWh", 0.29307107), ("_btuh", "_w", "W", 0.29307107),
+    ("_btu", "_kwh", "kWh", 0.29307107e-3), ("_lbh", "_kgh", "kg/h", 0.45359237),
+    ("_lb", "_kg", "kg", 0.45359237), ("_scfm", "_m3h", "m³/h", 1.699),
+    ("_ft", "_m", "m", 0.3048), ("_psia", "_kpa", "kPa", 6.894757293168361),
+    ("_tons", "_kw", "kW", 3.5168528),
+]
+# Members named without a unit: temperatures (°F), moistures (gr/lb) and a
+# load (Btu/h).
+_SI_TEMPERATURES = {"room_db", "design_db", "design_db_used", "coil_min", "dew_point", "mcdb",
+                    "dry_bulb", "supply_db"}
+_SI_MOISTURES = {"w", "w_lim", "w_smax", "supply_w"}
+_SI_LOADS = {"room_sensible"}
+
+
+def _si_number(value: Any, convert: Any) -> Any:
+    if isinstance(value, Mapping):
+        return {k: _si_number(v, convert) for k, v in value.items()}
+    if isinstance(value, bool) or not isinstance(value, (int, float)):
+        return value
+    return convert(value)
+
+
+def si_key(key: str) -> str:
+    """A summary key as it reads in SI ("moisture_lb" → "moisture_kg")."""
+    for ending, si_ending, _unit, _factor in _SI_ENDINGS:
+        if key.endswith(ending):
+            return key[:-len(ending)] + si_ending
+    return key
+
+
+def si_summary(mapping: Mapping[str, Any]) -> Dict[str, Any]:
+    """A summary, a weather year or one of its records in SI: keys that end
+    in an inch-pound unit end in the SI one, with their values converted;
+    temperatures and moistures named without a unit converted as named;
+    lists of records each so; anything else as it was."""
+    out: Dict[str, Any] = {}
+    for key, value in mapping.items():
+        if key in _SI_TEMPERATURES:
+            out[key] = _si_number(value, lambda f: (f - 32) / 1.8)
+        elif key in _SI_MOISTURES:
+            out[key] = _si_number(value, lambda gr: gr / 7.0)
+        elif key in _SI_LOADS:
+            out[key] = _si_number(value, lambda btuh: btuh * 0.29307107)
+        elif isinstance(value, Mapping) and si_key(key) == key:
+            out[key] = si_summary(value)
+        elif isinstance(value, list) and value and all(isinstance(v, Mapping) for v in value):
+            out[key] = [si_summary(v) for v in value]
+        else:
+            factor = next((f for ending, _e, _u, f in _SI_ENDINGS if key.endswith(ending)), None)
+            out[si_key(key)] = value if factor is None else _si_number(
+                value, lambda v, f=factor: v * f)
+    return out
+
+
 def period_frame(result: Any) -> Any:
     """The rows of a period as the rows CSV lays them out (line being the
     row's index in what was given), indexed by time when the rows had ISO
@@ -336,10 +393,18 @@ class Records(list):
 
 class WeatherResult(dict):
     """A weather year: the mapping of ``kestrix-cli weather``'s JSON; its
-    lists of records (months, hours, ...) give DataFrames."""
+    lists of records (months, hours, ...) give DataFrames. With si the year
+    is in SI: keys that end in a unit end in the SI one ("coil_only_kwh",
+    "moisture_kg", "supply_volume_m3h"), temperatures in °C, moistures in
+    g/kg."""
 
-    def __init__(self, mapping: Mapping[str, Any]):
+    si: bool = False
+
+    def __init__(self, mapping: Mapping[str, Any], si: bool = False):
+        if si:
+            mapping = si_summary(mapping)
         super().__init__(mapping)
+        self.si = si
         for key, value in self.items():
             if isinstance(value, list) and value and all(isinstance(v, dict) for v in value):
                 self[key] = Records(value)

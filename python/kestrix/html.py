@@ -8,7 +8,7 @@ import math
 from html import escape
 from typing import Any, Iterable, List, Mapping, Optional, Tuple
 
-from . import _kestrix
+from . import _kestrix, frames
 
 # Each result's caption and inch-pound unit, by its key.
 _RESULTS = {key: (caption, unit) for key, caption, unit in _kestrix.RESULTS}
@@ -74,12 +74,35 @@ def calc_html(result: Any) -> str:
     return _table("kestrix.calc", rows, notes)
 
 
-def _summary_rows(summary: Mapping[str, Any]) -> List[Tuple[str, Any, str]]:
+def _si_unit(key: str) -> Optional[str]:
+    """The unit of a member of an SI summary or year, None when its key does
+    not tell."""
+    if key in frames._SI_TEMPERATURES:
+        return "°C"
+    if key in frames._SI_MOISTURES:
+        return "g/kg"
+    if key in frames._SI_LOADS:
+        return "W"
+    for _ending, si_ending, unit, _factor in frames._SI_ENDINGS:
+        if key.endswith(si_ending):
+            return unit
+    return None
+
+
+def _key_unit(key: str, si: bool) -> str:
+    if si:
+        unit = _si_unit(key)
+        if unit is not None:
+            return unit
+    return next((u for end, u in _KEY_UNITS if key.endswith(end)), "")
+
+
+def _summary_rows(summary: Mapping[str, Any], si: bool = False) -> List[Tuple[str, Any, str]]:
     """A summary's numbers by key, a unit from the key's ending; a member
     with min, mean and max as three rows."""
     rows: List[Tuple[str, Any, str]] = []
     for key, value in summary.items():
-        unit = next((u for end, u in _KEY_UNITS if key.endswith(end)), "")
+        unit = _key_unit(key, si)
         label = key.replace("_", " ")
         if isinstance(value, Mapping) and {"min", "mean", "max"} <= set(value):
             for part in ("min", "mean", "max"):
@@ -96,7 +119,8 @@ def _warning_lines(warnings: Any) -> List[str]:
 
 
 def period_html(result: Any) -> str:
-    rows = [("Model", result.model, "")] + _summary_rows(result.summary)
+    rows = [("Model", result.model, "")] + _summary_rows(result.summary,
+                                                         getattr(result, "_si", False))
     skipped = [f"row {s['line']}: {s['reason']}" for s in result.skipped]
     notes = [("Warnings", _warning_lines(result.summary.get("warnings"))),
              ("Skipped", skipped), ("Notes", [str(n) for n in result.summary.get("notes", [])])]
@@ -141,8 +165,10 @@ _WEATHER_UNITS = {
 }
 
 
-def _weather_unit(key: str, currency: str) -> str:
-    unit = _WEATHER_UNITS.get(key)
+def _weather_unit(key: str, currency: str, si: bool = False) -> str:
+    unit = _si_unit(key) if si else None
+    if unit is None:
+        unit = _WEATHER_UNITS.get(key)
     if unit is None:
         unit = next((u for end, u in _KEY_UNITS if key.endswith(end)), "")
     return unit.replace("¤", currency or "currency")
@@ -158,7 +184,7 @@ def _section(title: str, rows: Iterable[Tuple[str, Any, str]]) -> str:
 
 
 def _members(prefix: str, mapping: Mapping[str, Any], currency: str,
-             skip: Iterable[str] = ()) -> List[Tuple[str, Any, str]]:
+             skip: Iterable[str] = (), si: bool = False) -> List[Tuple[str, Any, str]]:
     """A mapping's members as rows, nested ones under "prefix key"."""
     rows: List[Tuple[str, Any, str]] = []
     skipped = set(skip)
@@ -167,9 +193,9 @@ def _members(prefix: str, mapping: Mapping[str, Any], currency: str,
             continue
         label = f"{prefix} {key}".strip().replace("_", " ")
         if isinstance(value, Mapping):
-            rows += _members(label, value, currency)
+            rows += _members(label, value, currency, si=si)
         elif isinstance(value, (str, int, float)) or value is None:
-            rows.append((label, value, _weather_unit(key, currency)))
+            rows.append((label, value, _weather_unit(key, currency, si)))
     return rows
 
 
@@ -177,23 +203,33 @@ def weather_html(year: Mapping[str, Any]) -> str:
     """The summary first, with its units and grouped digits (hours by mode,
     energy, saving, payback); everything else the year carries folded
     below it."""
+    si = bool(getattr(year, "si", False))
+
+    def named(ip_key: str) -> str:
+        return frames.si_key(ip_key) if si else ip_key
+
+    def unit_for(ip_key: str, ip_unit: str) -> str:
+        return (_si_unit(frames.si_key(ip_key)) or ip_unit) if si else ip_unit
+
     summary = year.get("summary") if isinstance(year.get("summary"), Mapping) else {}
     handler = year.get("air_handler") if isinstance(year.get("air_handler"), Mapping) else {}
     currency = str(handler.get("currency") or "")
     location = year.get("location") if isinstance(year.get("location"), Mapping) else {}
     head = [("Model", year.get("model"), ""), ("Location", location.get("name"), ""),
             ("Hours in the file", location.get("hours"), "h"),
-            ("Supply volume", year.get("supply_volume_scfm"), "scfm")]
-    shown = {k for k, _l in _WEATHER_HOURS} | {k for k, _l, _u in _WEATHER_ENERGY} | {
-        k for k, _l, _u in _WEATHER_SAVING}
+            ("Supply volume", year.get(named("supply_volume_scfm")),
+             unit_for("supply_volume_scfm", "scfm"))]
+    shown = {k for k, _l in _WEATHER_HOURS} | {named(k) for k, _l, _u in _WEATHER_ENERGY} | {
+        named(k) for k, _l, _u in _WEATHER_SAVING}
     parts = [_STYLE, '<table class="kestrix-result">', "<caption>kestrix.weather</caption>",
              _section("Year", [r for r in head if r[1] is not None]),
              _section("Hours by mode", [(label, summary.get(k), "h") for k, label in _WEATHER_HOURS
                                         if k in summary]),
-             _section("Energy", [(label, summary.get(k), u) for k, label, u in _WEATHER_ENERGY
-                                 if k in summary]),
-             _section("Saving", [(label, summary.get(k), u.replace("¤", currency or "currency"))
-                                 for k, label, u in _WEATHER_SAVING if k in summary])]
+             _section("Energy", [(label, summary.get(named(k)), unit_for(k, u))
+                                 for k, label, u in _WEATHER_ENERGY if named(k) in summary]),
+             _section("Saving", [(label, summary.get(named(k)),
+                                  unit_for(k, u).replace("¤", currency or "currency"))
+                                 for k, label, u in _WEATHER_SAVING if named(k) in summary])]
     warnings = _warning_lines(summary.get("warnings"))
     notes = [("Warnings", warnings), ("Notes", [str(n) for n in summary.get("notes", [])])]
     for heading, items in notes:
@@ -204,17 +240,17 @@ def weather_html(year: Mapping[str, Any]) -> str:
     parts.append("</table>")
     # The rest, folded: the summary's other numbers, the location, the
     # design points, the air handler and any member the year gains.
-    rest = _members("", summary, currency, skip=shown | {"warnings", "notes"})
+    rest = _members("", summary, currency, skip=shown | {"warnings", "notes"}, si=si)
     tables: List[str] = []
     for key, value in year.items():
-        if key in ("summary", "model", "supply_volume_scfm"):
+        if key in ("summary", "model", named("supply_volume_scfm")):
             continue
         if isinstance(value, Mapping):
-            rest += _members(key, value, currency)
+            rest += _members(key, value, currency, si=si)
         elif isinstance(value, list):
             tables.append(f"{key}: {len(value)} records (.to_frame({key!r}))")
         elif isinstance(value, (str, int, float)) or value is None:
-            rest.append((key.replace("_", " "), value, _weather_unit(key, currency)))
+            rest.append((key.replace("_", " "), value, _weather_unit(key, currency, si)))
     parts.append("<details><summary>More: the location, the design points, the air handler"
                  "</summary>")
     parts.append(_table("", rest, [("Tables", tables)]))

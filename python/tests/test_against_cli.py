@@ -204,7 +204,8 @@ def test_period_equals_the_cli(tmp_path, name, kw):
     expected = cli_json("period", source, *cli_args(**kw), "--rows", rows_out)
     result = kestrix.period(**kw, **period_kwargs(read_columns(source)))
     assert result.model == expected["model"]
-    assert result.summary == expected["summary"]
+    assert result.summary == (kestrix.frames.si_summary(expected["summary"]) if kw.get("si")
+                              else expected["summary"])
     # The CLI counts file lines (the header is line 1); the module counts rows.
     assert [(s["line"] + 2, s["reason"]) for s in result.skipped] == \
         [(s["line"], s["reason"]) for s in expected["skipped"]]

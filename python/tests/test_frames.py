@@ -105,7 +105,8 @@ def test_a_data_frame_runs_what_the_file_runs(tmp_path, name, si):
     frame = pd.read_csv(path)
     result = kestrix.period(frame, si=si, **kw)
     assert result.model == summary["model"]
-    assert result.summary == summary["summary"]
+    assert result.summary == (kestrix.frames.si_summary(summary["summary"]) if si
+                              else summary["summary"])
     assert len(result.skipped) == len(summary["skipped"])
     assert_same_rows(result.to_frame(), in_si(exported) if si else exported)
 

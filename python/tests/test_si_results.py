@@ -57,6 +57,16 @@ def test_period_rows_and_frame_are_si():
     assert rows.rows["Toa"].tolist() == pytest.approx([10, 12])
     case = kestrix.calc(toa=10, woa=7, vsa=2500, vra=2500, si=True, model=rows.model)
     assert rows.rows["Tsa"][0] == pytest.approx(case.case["Tsa"])
+    # The summary's keys name the SI units of its values.
+    inch_pound = kestrix.period(toa=[50.0, 53.6], woa=[49.0, 52.5], vsa=2500 / 1.699,
+                                vra=2500 / 1.699)
+    assert "moisture_lb" not in rows.summary
+    assert rows.summary["moisture_kg"] == pytest.approx(
+        inch_pound.summary["moisture_lb"] * 0.45359237, rel=1e-6)
+    assert rows.summary["heat_total_kwh"] == pytest.approx(
+        inch_pound.summary["heat_total_btu"] / 3412.142, rel=1e-6)
+    assert rows.summary["supply_db"]["max"] == pytest.approx(
+        (inch_pound.summary["supply_db"]["max"] - 32) / 1.8, rel=1e-6)
     frame = rows.to_frame()
     for column in ("Toa [°C]", "Woa [g/kg]", "Vsa [scmh]", "Elev [m]", "Tsa [°C]",
                    "HeatT [W]", "DPs [Pa]"):
