@@ -578,10 +578,9 @@ def _column(name: str, value: Any) -> Optional[np.ndarray]:
     """A sequence as a 1-d float array, or None for a scalar."""
     if isinstance(value, numbers.Real) and not isinstance(value, (bool, np.bool_)):
         return None
-    try:
-        array = np.asarray(value, dtype=np.float64)
-    except (TypeError, ValueError) as error:
-        raise ValueError(f"{name}: not a number or a sequence of numbers ({error})") from None
+    # Texts, complex numbers, dates and flags are refused (TypeError), as
+    # psych refuses them, never read as numbers.
+    array = _arrays.as_numbers(name, value)
     if array.ndim == 0:
         return None
     if array.ndim != 1:
