@@ -41,6 +41,7 @@ import errno
 import math
 import numbers
 import os
+import types
 from dataclasses import dataclass, field
 from typing import Any, Dict, List, Mapping, Optional, Sequence, Tuple
 
@@ -421,7 +422,7 @@ class CalcResult:
     message_boxes: List[Tuple[str, str]] = field(default_factory=list, repr=False)
     #: The unit of each member of case that has one, in the units of the
     #: call ("Tsa": "°C" with si).
-    units: Dict[str, str] = field(default_factory=dict, repr=False)
+    units: Mapping[str, str] = field(default_factory=dict, repr=False)
 
     def _repr_html_(self) -> str:
         """A notebook's view: the model, the main results with their units
@@ -467,8 +468,19 @@ def calc(toa: Optional[float] = None, woa: Optional[float] = None,
     return result
 
 
-def _case_units(case: Mapping[str, Any], si: bool, acfm: bool) -> Dict[str, str]:
-    return {key: unit for key in case if (unit := _frames.unit_of(key, si, acfm))}
+# The units of a case's members by unit system: the members are the same in
+# every case, so each system's units are worked out once (a calc costs
+# microseconds; looking up eighty units would double it).
+_CASE_UNITS: Dict[Tuple[bool, bool], Mapping[str, str]] = {}
+
+
+def _case_units(case: Mapping[str, Any], si: bool, acfm: bool) -> Mapping[str, str]:
+    units = _CASE_UNITS.get((si, acfm))
+    if units is None:
+        units = types.MappingProxyType(
+            {key: unit for key in case if (unit := _frames.unit_of(key, si, acfm))})
+        _CASE_UNITS[(si, acfm)] = units
+    return units
 
 
 # ---- models -----------------------------------------------------------------

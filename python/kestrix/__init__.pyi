@@ -1,5 +1,5 @@
 from os import PathLike
-from typing import Any, Dict, List, Literal, Optional, Sequence, Tuple, Union
+from typing import Any, Dict, List, Literal, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -44,7 +44,7 @@ class PsychStates(Dict[str, Any]):
 
 class CalcResult:
     case: Dict[str, Any]
-    units: Dict[str, str]
+    units: Mapping[str, str]
     messages: List[str]
     models: List[str]
     selected: int
