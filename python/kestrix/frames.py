@@ -182,10 +182,23 @@ def shown(key: str, value: Any, si: bool) -> Any:
 
 
 def shown_mapping(mapping: Dict[str, Any], si: bool) -> Dict[str, Any]:
-    """A row, point or case with its known quantities in the unit system."""
+    """A row, point or case with its known quantities in the unit system,
+    each value as shown() gives it; converted in one call."""
     if not si:
         return mapping
-    return {key: shown(key, value, si) for key, value in mapping.items()}
+    keys, quantities, values = [], [], []
+    for key, value in mapping.items():
+        quantity = None if key in _kestrix_inputs else quantity_of(key)
+        if (quantity not in (None, "flag", "depth", "condensate")
+                and isinstance(value, (int, float)) and not isinstance(value, bool)):
+            keys.append(key)
+            quantities.append(quantity)
+            values.append(value)
+    out = dict(mapping)
+    if keys:
+        converted = _kestrix.shown_each(quantities, np.array(values, dtype=float), True)
+        out.update(zip(keys, converted.tolist()))
+    return out
 
 
 # A summary's keys that end in an inch-pound unit: the SI ending, the SI

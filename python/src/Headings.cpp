@@ -89,6 +89,20 @@ py::array_t<double> ShownValues(const std::string& quantity, const Values& value
     return out;
 }
 
+// Values of several quantities at once (a case's members): quantities[i]
+// says what values[i] measures.
+py::array_t<double> ShownEach(const std::vector<std::string>& quantities, const Values& values,
+                              bool si) {
+    if (values.ndim() != 1 || static_cast<std::size_t>(values.size()) != quantities.size())
+        throw std::invalid_argument("values: one value per quantity is expected");
+    py::array_t<double> out(values.size());
+    const double* in = values.data();
+    double* to = out.mutable_data();
+    for (std::size_t i = 0; i < quantities.size(); ++i)
+        to[i] = ShownValue(quantities[i], in[i], si);
+    return out;
+}
+
 std::string ShownUnit(const std::string& quantity, bool si, bool acfm) {
     if (quantity == "elevation")
         return si ? "m" : "ft";
@@ -107,6 +121,7 @@ void RegisterHeadings(py::module_& m) {
         quantities.push_back(py::make_tuple(info.key, NameOf(info.quantity)));
     m.attr("RESULT_QUANTITIES") = quantities;
     m.def("shown_values", &ShownValues);
+    m.def("shown_each", &ShownEach);
     m.def("shown_unit", &ShownUnit);
     // The period rows CSV: the column names, and the header cells (the
     // inputs with their inch-pound unit).
