@@ -129,8 +129,11 @@ ArchiveMember ReadArchiveWeatherMember(std::string_view bytes, const std::string
         return Refuse("the ZIP archive holds no weather file (*.epw, *.csv or *.tmy3)" +
                       (all.empty() ? std::string(": it is empty") : "; it holds " + Listed(all)));
     } else {
-        return Refuse("the ZIP archive holds " + std::to_string(weather.size()) +
-                      " weather files (" + Listed(weather) + "): name one with --member NAME");
+        ArchiveMember several =
+            Refuse("the ZIP archive holds " + std::to_string(weather.size()) + " weather files (" +
+                   Listed(weather) + "): name one with --member NAME");
+        several.choices = weather;
+        return several;
     }
 
     ArchiveMember m;

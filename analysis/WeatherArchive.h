@@ -23,6 +23,9 @@ struct ArchiveMember {
     // its folder, it holds no weather file or several (named), the member
     // asked for is not there, or is too large. Empty when read.
     std::string error;
+    // The weather members to choose from, when the archive holds several and
+    // none was named.
+    std::vector<std::string> choices;
 };
 
 // The archive's weather file (a member named *.epw, *.csv or *.tmy3, outside

@@ -606,8 +606,11 @@ WeatherReading ParseWeatherBytes(std::string_view bytes, const WeatherReadOption
         return ParseWeather(bytes, options);
     }
     const ArchiveMember member = ReadArchiveWeatherMember(bytes, options.member);
-    if (!member.error.empty())
-        return Fail(0, member.error);
+    if (!member.error.empty()) {
+        WeatherReading refused = Fail(0, member.error);
+        refused.members = member.choices;
+        return refused;
+    }
     WeatherReading r = ParseWeather(member.text, options);
     if (!r.error.empty())
         r.error = member.name + ": " + r.error;

@@ -108,6 +108,9 @@ struct WeatherReading {
     // Why the text is no weather file, starting with "line N: " when a line
     // is to blame; empty when it was read.
     std::string error;
+    // An archive holding several weather files, none named: their names, for
+    // the user to pick one (WeatherReadOptions::member).
+    std::vector<std::string> members;
 };
 
 // The text of an EPW file (8 header lines, the first LOCATION; rows of 32 to
