@@ -22,10 +22,11 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace py = pybind11;
 
@@ -360,11 +361,14 @@ analysis::AirHandler HandlerFrom(const py::dict& given, bool si) {
 // The scheduled hours for the package's frame: the rows CSV's headings, its
 // numbers (one row an hour), the modes' and the rotor's codes with their
 // names (-1: none) and each row's own year.
-py::tuple HoursTuple(const WeatherHours& hours) {
+py::tuple HoursTuple(WeatherHours& hours) {
     constexpr std::size_t columns = analysis::WeatherRowsCsv::kColumns;
     const std::size_t n = hours.modes.size();
-    py::array_t<double> numbers({n, columns});
-    std::copy(hours.numbers.begin(), hours.numbers.end(), numbers.mutable_data());
+    // The numbers are handed to numpy as they are, not copied: the array
+    // owns them.
+    auto* kept = new std::vector<double>(std::move(hours.numbers));
+    const py::capsule owner(kept, [](void* v) { delete static_cast<std::vector<double>*>(v); });
+    py::array_t<double> numbers({n, columns}, kept->data(), owner);
     py::array_t<std::int8_t> modes(n), rotors(n);
     py::array_t<int> years(n);
     for (std::size_t i = 0; i < n; ++i) {

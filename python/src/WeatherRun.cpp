@@ -127,10 +127,13 @@ WeatherOutcome Weather(const CaseSetup& given, const WeatherRequest& request) {
         if (runner.Model().empty())
             throw std::runtime_error("no rotor model to run the year with");
         analysis::WeatherYear year(runner, component, file, h, site);
-        if (request.rows)
+        if (request.rows) {
+            // At most one line an hour of the file.
+            outcome.hours.numbers.reserve(file.hours.size() * analysis::WeatherRowsCsv::kColumns);
             year.SetHourSink([&hours = outcome.hours](const analysis::WeatherHourResult& r) {
                 KeepHour(r, hours);
             });
+        }
         year.Run();
 
         std::vector<analysis::RotorYear> rotors;
