@@ -54,6 +54,8 @@ WeatherOutcome Weather(const CaseSetup& given, const WeatherRequest& request) {
     analysis::WeatherReadOptions options;
     options.year = request.year;
     options.member = request.member;
+    options.askYear = "year=Y";
+    options.askMember = "member=NAME";
     if (const std::optional<double> elev =
             given.values[static_cast<std::size_t>(analysis::Input::Elev)])
         options.elevationM = given.si ? *elev : *elev * 0.3048;

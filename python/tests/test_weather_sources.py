@@ -72,7 +72,7 @@ def years(tmp_path_factory):
 
 
 def test_a_file_of_two_years_is_refused_naming_them(years):
-    with pytest.raises(OSError, match=r"1999.*2000"):
+    with pytest.raises(OSError, match=r"1999.*2000.*year=Y runs one of them"):
         kestrix.weather(years["both"], **RUN)
 
 
@@ -107,7 +107,7 @@ def archive(tmp_path_factory):
 
 def test_an_archive_of_two_epws_asks_for_the_member_naming_both(archive):
     path, _ = archive
-    with pytest.raises(OSError, match=r"Coast\.epw.*Inland\.epw"):
+    with pytest.raises(OSError, match=r"Coast\.epw.*Inland\.epw.*name one with member=NAME"):
         kestrix.weather(path, **RUN)
     with pytest.raises(OSError, match="Nowhere.epw"):
         kestrix.weather(path, member="Nowhere.epw", **RUN)
