@@ -137,6 +137,10 @@ struct WeatherReadOptions {
     // The site's elevation, m, which a table of measured hours (first column
     // "time") needs for its moisture; a table without it is refused.
     std::optional<double> elevationM;
+    // How a refusal asks for one year or one member: the command's options
+    // unless a caller names its own ("year=Y").
+    std::string askYear = "--year Y";
+    std::string askMember = "--member NAME";
 };
 WeatherReading ParseWeather(std::string_view text, const WeatherReadOptions& options = {});
 

@@ -158,4 +158,7 @@ def weather(path: Any, toa: Any = ..., woa: Any = ..., tra: Any = ..., wra: Any 
             reheat: Literal["recovered", "new"] = ..., heat_efficiency: float = ...,
             price: Optional[float] = ..., first_cost: Optional[float] = ...,
             currency: str = ..., design: Optional[str] = ...,
-            compare: bool = ...) -> WeatherResult: ...
+            compare: bool = ...,
+            year: Optional[int] = ..., member: Optional[str] = ...,
+            design_source: Literal["file", "published"] = ...,
+            rows: bool = ...) -> WeatherResult: ...
