@@ -2,6 +2,7 @@
 
 #include "AnalysisTexts.h"
 #include "CaseRunner.h"
+#include "DesignCase.h"
 #include "Keyboard.h"
 #include "PlotRange.h"
 #include "Seams.h"
@@ -205,6 +206,12 @@ void AnalysisFrame::ExportDone(const QString& target, const std::optional<std::s
 
 void AnalysisFrame::Warn(const QString& text) const {
     Messages().Show(&window_, texts_.windowTitle, text, MessageKind::Warning);
+}
+
+bool SameRunCase(const DesignCase& a, const DesignCase& b) {
+    return a.Toa == b.Toa && a.Woa == b.Woa && a.Tra == b.Tra && a.Wra == b.Wra && a.Vsa == b.Vsa &&
+           a.Vra == b.Vra && a.Elev == b.Elev && a.pressure == b.pressure &&
+           a.ModelName == b.ModelName;
 }
 
 QLocale PlotLocale(const Separators& separators) {

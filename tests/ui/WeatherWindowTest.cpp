@@ -32,6 +32,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace kestrix::ui::test {
@@ -314,6 +315,54 @@ TEST_F(WeatherWindowTest, AChangedOrUncalculatedMainWindowMarksTheYearStale) {
     WaitForRun();
     EXPECT_FALSE(weather->Stale());
     EXPECT_DOUBLE_EQ(weather->Summary()->site.volumeScfm, window->Form().Case().Vsa);
+}
+
+// A setting taken after the run (a room value, a load, a price, the reheat
+// source, the schedule, the currency) marks the shown year stale, as a changed
+// main case does; Run clears the mark, and a value typed back as it ran does too.
+TEST_F(WeatherWindowTest, ASettingChangedAfterTheRunMarksTheYearStale) {
+    Click("cmdOpen", days);
+    WaitForRun();
+    ASSERT_FALSE(weather->Stale());
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> back;
+    } rows[] = {
+        {"room dry bulb", [&] { Type("txtRoomDb", "78"); }, [&] { Type("txtRoomDb", "75"); }},
+        {"room load", [&] { Type("txtRoomSensible", "90000"); },
+         [&] { Type("txtRoomSensible", ""); }},
+        {"price", [&] { Type("txtPrice", "0.2"); }, [&] { Type("txtPrice", ""); }},
+        {"schedule", [&] { Type("txtHoursFrom", "6"); }, [&] { Type("txtHoursFrom", "0"); }},
+        {"reheat source", [&] { weather->findChild<QRadioButton*>("optReheatNew")->click(); },
+         [&] { weather->findChild<QRadioButton*>("optReheatRecovered")->click(); }},
+        {"currency",
+         [&] {
+             auto* c = weather->findChild<QLineEdit*>("txtCurrency");
+             c->setText("EUR");
+             emit c->editingFinished();
+         },
+         [&] {
+             auto* c = weather->findChild<QLineEdit*>("txtCurrency");
+             c->setText("");
+             emit c->editingFinished();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        EXPECT_TRUE(weather->Stale());
+        EXPECT_TRUE(StaleNote().startsWith(weather::kSettingsChanged)) << StaleNote().toStdString();
+        EXPECT_TRUE(StaleNote().endsWith(weather::kStale)) << StaleNote().toStdString();
+        row.back();
+        EXPECT_FALSE(weather->Stale()) << StaleNote().toStdString();
+    }
+    Type("txtRoomDb", "78");
+    ASSERT_TRUE(weather->Stale());
+    Click("cmdRun");
+    WaitForRun();
+    EXPECT_FALSE(weather->Stale());
+    EXPECT_DOUBLE_EQ(weather->Summary()->settings.roomDb, 78);
 }
 
 // Every model the case lists, over the same hours; a row's model becomes the

@@ -221,12 +221,6 @@ std::string StoreText(double v) {
     return QString::number(v, 'g', 17).toStdString();
 }
 
-// The parts of the main window's case a year depends on.
-bool SameCase(const DesignCase& a, const DesignCase& b) {
-    return a.Toa == b.Toa && a.Woa == b.Woa && a.Tra == b.Tra && a.Wra == b.Wra && a.Vsa == b.Vsa &&
-           a.Vra == b.Vra && a.Elev == b.Elev && a.ModelName == b.ModelName;
-}
-
 } // namespace
 
 WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
@@ -430,6 +424,13 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
             &WeatherWindow::ExportWorkbook);
     connect(frame_->ExportPdfButton(), &QPushButton::clicked, this, &WeatherWindow::ExportPdf);
     connect(frame_, &AnalysisFrame::RunEnded, this, &WeatherWindow::RunEnded);
+    // A setting taken after the year ran marks its results out of date.
+    for (SettingField* f : fields_)
+        connect(f, &SettingField::ValueChanged, this, &WeatherWindow::FollowMain);
+    for (SettingField* f : {from_, to_})
+        connect(f, &SettingField::ValueChanged, this, &WeatherWindow::FollowMain);
+    connect(reheatNew_, &QRadioButton::toggled, this, &WeatherWindow::FollowMain);
+    connect(currency_, &QLineEdit::editingFinished, this, &WeatherWindow::FollowMain);
     // After the main window's Calc has finished, never inside it.
     connect(&main_, &frmRotor::ResultsChanged, this, &WeatherWindow::FollowMain,
             Qt::QueuedConnection);
@@ -586,7 +587,7 @@ void WeatherWindow::FollowMain() {
     const DesignCase& c = main_.Form().Case();
     if (main_.Port().Enabled(ctl::CmdCalc))
         return SetStale(kRequiresCalc);
-    if (!SameCase(*ran_, c)) {
+    if (!SameRunCase(*ran_, c)) {
         const QString ran = QString("%1 at %2 %3")
                                 .arg(Q(ran_->ModelName),
                                      Q(FormatNumber(si ? ScfmToM3h(ran_->Vsa) : ran_->Vsa, "#,##0",
@@ -594,7 +595,21 @@ void WeatherWindow::FollowMain() {
                                      si ? "scmh" : "scfm");
         return SetStale(QString(kCaseChanged).arg(ran));
     }
+    if (Shown() != ranSettings_)
+        return SetStale(kSettingsChanged);
     SetStale({});
+}
+
+WeatherWindow::ShownSettings WeatherWindow::Shown() const {
+    ShownSettings shown;
+    for (const SettingField* f : fields_)
+        shown.values.push_back(f->Value());
+    // An empty schedule field is the whole day, as Handler reads it.
+    shown.values.push_back(from_->Value().value_or(0));
+    shown.values.push_back(to_->Value().value_or(24));
+    shown.newReheat = reheatNew_->isChecked();
+    shown.currency = currency_->text().trimmed();
+    return shown;
 }
 
 void WeatherWindow::SetStale(const QString& why) {
@@ -711,10 +726,11 @@ void WeatherWindow::Run() {
     status_->setText(kCalculating);
     using YearJob = analysis::SteppedJob<analysis::WeatherYear>;
     frame_->Start(std::make_unique<YearJob>(std::move(year), kHoursPerStep),
-                  [this, c, runner](analysis::Job& job) {
+                  [this, c, runner, shown = Shown()](analysis::Job& job) {
                       summary_ = static_cast<YearJob&>(job).Of().Summary();
                       runner_ = runner;
                       ran_ = c;
+                      ranSettings_ = shown;
                       rotors_.clear();
                       frame_->SetHasResult(true);
                       ShowFile();

@@ -51,7 +51,8 @@ public:
     const std::vector<analysis::RotorYear>& Rotors() const { return rotors_; }
     // The air handler as the settings show it (inch-pound).
     analysis::AirHandler Handler() const;
-    // Whether the shown year is no longer the main window's case.
+    // Whether the shown year is no longer the main window's case or the
+    // window's settings.
     bool Stale() const { return stale_; }
 
     static constexpr std::size_t kHoursPerStep = 500;
@@ -89,6 +90,15 @@ private:
     // the main window's case.
     void FollowMain();
     void SetStale(const QString& why);
+    // What the settings page holds, as taken: each field's value, the
+    // reheat source and the currency.
+    struct ShownSettings {
+        std::vector<std::optional<double>> values;
+        bool newReheat = false;
+        QString currency;
+        bool operator==(const ShownSettings&) const = default;
+    };
+    ShownSettings Shown() const;
     analysis::WeatherSite Site(const DesignCase& c) const;
     kestrix::Separators SeparatorsInUse() const;
     bool SI() const;
@@ -99,8 +109,9 @@ private:
     std::optional<analysis::WeatherFile> file_;
     // The runner of the shown year.
     std::shared_ptr<analysis::CaseRunner> runner_;
-    // The case the shown year ran on.
+    // The case and the settings the shown year ran on.
     std::optional<DesignCase> ran_;
+    ShownSettings ranSettings_;
     std::optional<analysis::WeatherSummary> summary_;
     std::vector<analysis::RotorYear> rotors_;
     // The component objects of the comparison's threads.

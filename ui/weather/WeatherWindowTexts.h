@@ -64,6 +64,8 @@ inline constexpr const char* kRequiresCalc =
 // %1 the model and volume the shown year ran with.
 inline constexpr const char* kCaseChanged =
     "The main window's case has changed since this year was run (it ran %1): run it again.";
+inline constexpr const char* kSettingsChanged =
+    "The settings have changed since this year was run: run it again.";
 inline constexpr const char* kStale = " The results below are out of date.";
 
 inline constexpr const char* kHoursTitle = "Hours by mode per month";
