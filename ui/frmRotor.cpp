@@ -1075,8 +1075,8 @@ void frmRotor::mnuFileExportChart_Click() {
 void frmRotor::mnuViewCompare_Click() {
     if (!compare_) {
         compare_ = new CompareWindow(this);
-        // Below the main window, as wide as the table needs, wholly on the screen.
-        PlaceToolWindow(*compare_, &BelowPlacement);
+        // Beside the main window where the screen has room, wholly on it.
+        PlaceToolWindow(*compare_, &BesidePlacement);
         // After the Calc has finished, never inside it.
         connect(
             this, &frmRotor::ResultsChanged, compare_,
