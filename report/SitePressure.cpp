@@ -16,8 +16,7 @@ bool StatesSitePressure(const DesignCase& dc) {
     return dc.Elev != 0 || dc.pressure != PressureModel::Fit;
 }
 
-std::string SitePressureText(const DesignCase& dc, const Separators& separators,
-                             ModelWords words) {
+std::string SitePressureText(const DesignCase& dc, const Separators& separators, ModelWords words) {
     const char* model = words == ModelWords::Statement ? PressureModelStatement(dc.pressure)
                                                        : PressureModelName(dc.pressure);
     if (dc.Elev == 0)

@@ -33,7 +33,7 @@ class QWidget;
 namespace kestrix {
 struct DesignCase;
 struct Separators;
-}
+} // namespace kestrix
 
 namespace kestrix::ui {
 

@@ -36,8 +36,9 @@ QRect BesidePlacement(const QRect& ownerFrame, const QSize& outer, const QRect& 
         const QRect common = r.intersected(ownerFrame);
         return common.isEmpty() ? 0LL : static_cast<long long>(common.width()) * common.height();
     };
-    return *std::min_element(std::begin(candidates), std::end(candidates),
-                             [&](const QRect& a, const QRect& b) { return covered(a) < covered(b); });
+    return *std::min_element(
+        std::begin(candidates), std::end(candidates),
+        [&](const QRect& a, const QRect& b) { return covered(a) < covered(b); });
 }
 
 namespace {

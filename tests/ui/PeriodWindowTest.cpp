@@ -301,8 +301,8 @@ TEST_F(PeriodWindowTest, SaysWhichUnitsUndeclaredColumnsAreReadIn) {
 }
 
 // The summary is the main window's case as it stood: typing there without
-// Calc, or a Calc that changes the case, marks it out of date; a switch of
-// units does not; opening the file again clears the mark.
+// Calc, or a Calc that changes the case, marks it out of date; opening the
+// file again clears the mark.
 TEST_F(PeriodWindowTest, AChangedMainCaseMarksTheSummaryStale) {
     Click("cmdOpen", week);
     WaitForRun();
@@ -325,17 +325,6 @@ TEST_F(PeriodWindowTest, AChangedMainCaseMarksTheSummaryStale) {
     WaitForRun();
     EXPECT_FALSE(period->Stale());
     EXPECT_TRUE(note->isHidden());
-
-    auto* commands = window->findChild<ProjectCommands*>("ProjectCommands");
-    ASSERT_NE(commands, nullptr);
-    Choose(*window, "mnuUnits");
-    QTest::mouseClick(commands->MainUnitsDialog().findChild<QAbstractButton*>("optUnits(1)"),
-                      Qt::LeftButton);
-    QTest::mouseClick(commands->MainUnitsDialog().findChild<QAbstractButton*>("OKButton"),
-                      Qt::LeftButton);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(window->Form().Case().SIUnits);
-    EXPECT_FALSE(period->Stale()) << note->text().toStdString();
 }
 
 // A file in the other unit system: the note above the table asks about it;

@@ -20,6 +20,8 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QTextBrowser>
@@ -230,10 +232,13 @@ TEST_F(WindowLooks, ToolWindowsAndTheHelpOpenWhollyOnTheScreen) {
         EXPECT_TRUE(area.contains(frame))
             << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
             << frame.height() << " in " << area.width() << "x" << area.height();
+        // Nothing cut off: no page scrolls sideways.
+        for (QScrollArea* page : tool->findChildren<QScrollArea*>())
+            EXPECT_FALSE(page->horizontalScrollBar()->isVisible())
+                << page->objectName().toStdString();
         if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"); dir && row.name)
-            tool->grab().save(QString("%1/%2-at-%3x.png")
-                                  .arg(dir, row.name)
-                                  .arg(tool->devicePixelRatio()));
+            tool->grab().save(
+                QString("%1/%2-at-%3x.png").arg(dir, row.name).arg(tool->devicePixelRatio()));
         tool->close();
     }
     CloseHelp();
@@ -254,8 +259,8 @@ TEST(BesidePlacement, BesideTheMainWindowWhereThereIsRoomAndAlwaysOnTheScreen) {
         {"room on the left only", QRect(800, 40, 700, 560), QSize(700, 600),
          QRect(92, 40, 700, 600)},
         {"too wide for either side: below", main, QSize(1100, 480), QRect(40, 608, 1100, 480)},
-        {"no room anywhere: least over the main window, on the screen", main,
-         QSize(1400, 742), QRect(40, 358, 1400, 742)},
+        {"no room anywhere: least over the main window, on the screen", main, QSize(1400, 742),
+         QRect(40, 358, 1400, 742)},
         {"larger than the screen: the screen", main, QSize(1700, 1200), screen},
     };
     for (const auto& row : rows) {

@@ -437,6 +437,10 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     // The main window's Calc button turns on when an input is typed.
     if (auto* calc = main_.findChild<QPushButton*>("CmdCalc"))
         calc->installEventFilter(this);
+    // The settings page's columns stand one above the other where the window
+    // is too narrow for them side by side.
+    if (auto* page = findChild<QScrollArea*>("scrSettings"))
+        page->installEventFilter(this);
 
     // Through the window as its parts stand: the file, the settings, the
     // design point, the summary, the rotors, the run, the exports.
@@ -477,7 +481,29 @@ void WeatherWindow::showEvent(QShowEvent* event) {
 bool WeatherWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::EnabledChange)
         FollowMain();
+    if (event->type() == QEvent::Resize && watched->objectName() == "scrSettings")
+        FitSettingsColumns();
     return QWidget::eventFilter(watched, event);
+}
+
+void WeatherWindow::FitSettingsColumns() {
+    auto* page = findChild<QScrollArea*>("scrSettings");
+    QWidget* settings = page ? page->widget() : nullptr;
+    auto* outer = settings ? qobject_cast<QBoxLayout*>(settings->layout()) : nullptr;
+    QLayoutItem* first = outer && outer->count() > 0 ? outer->itemAt(0) : nullptr;
+    auto* columns = first ? qobject_cast<QBoxLayout*>(first->layout()) : nullptr;
+    if (!columns)
+        return;
+    if (sideBySideWidth_ == 0) {
+        // The width the columns need side by side, with the page's margins.
+        columns->setDirection(QBoxLayout::LeftToRight);
+        outer->activate();
+        sideBySideWidth_ = settings->minimumSizeHint().width();
+    }
+    const auto direction = page->viewport()->width() >= sideBySideWidth_ ? QBoxLayout::LeftToRight
+                                                                         : QBoxLayout::TopToBottom;
+    if (columns->direction() != direction)
+        columns->setDirection(direction);
 }
 
 bool WeatherWindow::SI() const {

@@ -90,6 +90,9 @@ private:
     // the main window's case.
     void FollowMain();
     void SetStale(const QString& why);
+    // The settings page's two columns side by side where the page is wide
+    // enough, else one above the other, so that no field is cut off.
+    void FitSettingsColumns();
     // What the settings page holds, as taken: each field's value, the
     // reheat source and the currency.
     struct ShownSettings {
@@ -117,6 +120,7 @@ private:
     // The component objects of the comparison's threads.
     std::vector<std::unique_ptr<ComponentLoader>> components_;
     bool stale_ = false;
+    int sideBySideWidth_ = 0; // of the settings page, once measured
 
     QLabel* status_ = nullptr; // the frame's
     QLabel* design_ = nullptr;
