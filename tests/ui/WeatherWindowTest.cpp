@@ -16,6 +16,8 @@
 #include "weather/WeatherWindow.h"
 #include "weather/WeatherWindowTexts.h"
 
+#include "../analysis/ZipEntry.h"
+
 #include <QAccessible>
 #include <QAction>
 #include <QChartView>
@@ -165,6 +167,22 @@ TEST_F(WeatherWindowTest, OpensRunsShowsTheYearAndExports) {
     QFile csv(rows);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(csv.readAll().count('\n'), 73); // the heading and 72 hours
+    // The workbook kestrix-cli weather --xlsx writes, its hours included.
+    const auto sheets = kestrix::testing::ReadZipEntry(book.toStdString(), "xl/workbook.xml");
+    ASSERT_TRUE(sheets);
+    for (const char* sheet : {"Summary", "Months", "Rotors", "Hours"})
+        EXPECT_NE(sheets->find(std::string("name=\"") + sheet + "\""), std::string::npos) << sheet;
+    std::string hours;
+    for (int i = 1; i <= 4; ++i)
+        if (const auto sheet = kestrix::testing::ReadZipEntry(
+                book.toStdString(), "xl/worksheets/sheet" + std::to_string(i) + ".xml");
+            sheet && sheet->find("Hour (0-23, start)") != std::string::npos)
+            hours = *sheet;
+    std::size_t rowsInSheet = 0;
+    for (std::size_t at = hours.find("<row "); at != std::string::npos;
+         at = hours.find("<row ", at + 1))
+        ++rowsInSheet;
+    EXPECT_EQ(rowsInSheet, 73u); // the heading and 72 hours
     EXPECT_TRUE(Recorder->shown.empty());
     if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"))
         QFile::copy(pdf, QString(dir) + "/weather-year.pdf");

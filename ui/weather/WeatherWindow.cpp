@@ -1032,8 +1032,14 @@ void WeatherWindow::ExportWorkbook() {
     const QString target = frame_->AskExportName(kExportWorkbookTitle, kWorkbookFilter);
     if (target.isEmpty())
         return;
-    frame_->ExportDone(target, analysis::SaveWeatherWorkbook(target.toStdString(), *summary_,
-                                                             rotors_, SeparatorsInUse()));
+    // The workbook kestrix-cli weather --xlsx writes: the shown year again,
+    // every hour to the Hours sheet, then the summary, months and rotors.
+    analysis::WeatherWorkbook book(target.toStdString(), summary_->si);
+    analysis::WeatherYear year(*runner_, main_.Form().Component(), *file_, summary_->settings,
+                               summary_->site);
+    year.SetHourSink([&book](const analysis::WeatherHourResult& r) { book.Write(r); });
+    year.Run();
+    frame_->ExportDone(target, book.Finish(*summary_, rotors_, SeparatorsInUse()));
 }
 
 void WeatherWindow::ExportPdf() {
