@@ -31,6 +31,9 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTest>
+#include <QApplication>
+#include <QTabWidget>
 
 #include <cstdlib>
 #include <fstream>
@@ -381,6 +384,55 @@ TEST_F(WeatherWindowTest, ASettingChangedAfterTheRunMarksTheYearStale) {
     WaitForRun();
     EXPECT_FALSE(weather->Stale());
     EXPECT_DOUBLE_EQ(weather->Summary()->settings.roomDb, 78);
+}
+
+// Tab and Shift+Tab go round the window from Open and back, through the page
+// shown: each of its settings, its table or its plot, once each, then Run and
+// the exports. A table takes one Tab in and one out.
+TEST_F(WeatherWindowTest, TabGoesRoundEveryControlOfThePageShownOnce) {
+    Click("cmdOpen", days);
+    WaitForRun();
+    QApplication::setActiveWindow(weather);
+    const QStringList tail{"cmdRun", "cmdExportRows", "cmdExportWorkbook", "cmdExportPdf"};
+    QStringList settings;
+    for (const char* name : {"txtOutdoorFraction", "txtRoomDb", "txtRoomRh", "txtRoomSensible",
+                             "txtInternalShare", "txtRoomShr", "txtDesignDb", "txtCoilMin",
+                             "txtCoilRh", "txtHoursFrom", "txtHoursTo", "txtCop",
+                             "txtFanEfficiency", "optReheatRecovered", "txtHeatEfficiency",
+                             "txtPrice", "txtFirstCost", "txtCurrency", "cmdUseDesign"})
+        settings << name;
+    const struct {
+        const char* page;
+        QStringList controls;
+    } rows[] = {
+        {"Settings", settings},
+        {"Summary", {"tblSummary"}},
+        {"Hours", {"chtHours"}},
+        {"Energy", {"chtEnergy"}},
+        {"Rotors", {"cmdCompare", "tblRotors"}},
+    };
+    auto* tabs = weather->findChild<QTabWidget*>("tabWeather");
+    ASSERT_NE(tabs, nullptr);
+    for (int page = 0; page < 5; ++page) {
+        SCOPED_TRACE(rows[page].page);
+        tabs->setCurrentIndex(page);
+        const QStringList expected =
+            QStringList{"qt_tabwidget_tabbar"} + rows[page].controls + tail;
+        for (const Qt::KeyboardModifier direction : {Qt::NoModifier, Qt::ShiftModifier}) {
+            weather->findChild<QPushButton*>("cmdOpen")->setFocus();
+            QStringList walked;
+            for (int i = 0; i < 60; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, direction);
+                const QString name = QApplication::focusWidget()->objectName();
+                if (name == "cmdOpen")
+                    break;
+                walked << name;
+            }
+            if (direction == Qt::ShiftModifier)
+                std::reverse(walked.begin(), walked.end());
+            EXPECT_EQ(walked, expected) << walked.join(' ').toStdString();
+        }
+    }
 }
 
 // Every model the case lists, over the same hours; a row's model becomes the

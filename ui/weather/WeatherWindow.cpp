@@ -444,7 +444,9 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
 
     // Through the window as its parts stand: the file, the settings, the
     // design point, the summary, the rotors, the run, the exports.
-    std::vector<QWidget*> order{open_, tabs_};
+    // The tab bar, not the tab widget: the tab widget stands for its last
+    // focusable child in the chain, and the pages would be cut out of it.
+    std::vector<QWidget*> order{open_, tabs_->tabBar()};
     for (QFormLayout* form : forms)
         for (int r = 0; r < form->rowCount(); ++r)
             if (QLayoutItem* item = form->itemAt(r, QFormLayout::FieldRole)) {
@@ -462,6 +464,9 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
         order.push_back(w);
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+    // From the last back to the first, not through the tab widget (its tab
+    // bar would come round again before Open).
+    setTabOrder(order.back(), order.front());
 
     ReadSettings();
     frame_->Refresh();
