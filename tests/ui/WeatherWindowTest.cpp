@@ -20,6 +20,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QChartView>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,10 +31,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QApplication>
-#include <QTabWidget>
 
 #include <cstdlib>
 #include <fstream>
@@ -395,11 +395,11 @@ TEST_F(WeatherWindowTest, TabGoesRoundEveryControlOfThePageShownOnce) {
     QApplication::setActiveWindow(weather);
     const QStringList tail{"cmdRun", "cmdExportRows", "cmdExportWorkbook", "cmdExportPdf"};
     QStringList settings;
-    for (const char* name : {"txtOutdoorFraction", "txtRoomDb", "txtRoomRh", "txtRoomSensible",
-                             "txtInternalShare", "txtRoomShr", "txtDesignDb", "txtCoilMin",
-                             "txtCoilRh", "txtHoursFrom", "txtHoursTo", "txtCop",
-                             "txtFanEfficiency", "optReheatRecovered", "txtHeatEfficiency",
-                             "txtPrice", "txtFirstCost", "txtCurrency", "cmdUseDesign"})
+    for (const char* name :
+         {"txtOutdoorFraction", "txtRoomDb", "txtRoomRh", "txtRoomSensible", "txtInternalShare",
+          "txtRoomShr", "txtDesignDb", "txtCoilMin", "txtCoilRh", "txtHoursFrom", "txtHoursTo",
+          "txtCop", "txtFanEfficiency", "optReheatRecovered", "txtHeatEfficiency", "txtPrice",
+          "txtFirstCost", "txtCurrency", "cmdUseDesign"})
         settings << name;
     const struct {
         const char* page;
