@@ -67,6 +67,7 @@ AnalysisFrame::AnalysisFrame(QWidget& window, const Texts& texts)
     progress_ = new QProgressBar(&window);
     progress_->setObjectName("barProgress");
     progress_->setRange(0, 1000);
+    progress_->setAccessibleName(frame::kProgressName);
     window.setWindowTitle(texts.windowTitle);
     CloseOnEscape(window);
     cancel_ = new QPushButton(frame::kCancel, &window);

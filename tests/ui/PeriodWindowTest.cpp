@@ -232,6 +232,7 @@ TEST_F(PeriodWindowTest, LargeFileShowsProgressAndCancelLeavesNothingToExport) {
     ASSERT_TRUE(period->Busy());
     auto* bar = period->findChild<QProgressBar*>("barProgress");
     EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->accessibleName(), frame::kProgressName); // read by a screen reader
     // A few chunks, then Cancel.
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();

@@ -189,6 +189,21 @@ TEST_F(UnitDialogs, ActualVolumesAreShownAtEachStreamsState) {
     EXPECT_DOUBLE_EQ(window->Form().Case().Vsa, 600);
 }
 
+// The Main Units choice is kept the moment it is made, as the pressure model
+// is: a program ended without its shut-down step starts again in the units
+// chosen.
+TEST_F(UnitDialogs, TheMainUnitsChoiceIsKeptWhenItIsMade) {
+    const auto stored = [](const char* key) {
+        return QSettings(kSettingsApplication, kSettingsApplication)
+            .value(QString("Settings/") + key)
+            .toString();
+    };
+    ChooseMainUnits(true);
+    EXPECT_EQ(stored(kSettingSIUnits), "True");
+    ChooseMainUnits(false);
+    EXPECT_EQ(stored(kSettingSIUnits), "False");
+}
+
 // The pressure model: OK puts it in force for the engine and the component and
 // keeps it in the settings; the next start reads it back; Cancel applies
 // nothing, and the dialog then shows the model in force again.
