@@ -56,7 +56,16 @@ expect_programs() {
 # Qt, TEST_TMPDIR for GoogleTest), which must hold nothing at the end, and the
 # user's Kestrix and Qt settings files must be as they were before the run.
 test_tmp=$(mktemp -d "${TMPDIR:-/tmp}/kestrix-test-run.XXXXXX")
-trap 'rm -rf "$test_tmp"' EXIT
+# Open to every user, as /tmp is: some cases run as "nobody".
+chmod 1777 "$test_tmp"
+# A session without a runtime folder (ssh, a container) gets one for the
+# run, or Qt would make runtime-USER in the temporary folder.
+runtime_dir=
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  runtime_dir=$(mktemp -d "${TMPDIR:-/tmp}/kestrix-test-runtime.XXXXXX")
+  export XDG_RUNTIME_DIR="$runtime_dir"
+fi
+trap 'rm -rf "$test_tmp" ${runtime_dir:+"$runtime_dir"}' EXIT
 config_home=${XDG_CONFIG_HOME:-$HOME/.config}
 user_settings() {
   find "$config_home" -maxdepth 2 \( -path "$config_home/Kestrix*" -o -name QtProject.conf \) \

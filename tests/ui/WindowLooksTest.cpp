@@ -294,6 +294,8 @@ TEST_F(WindowLooks, UnitDialogsAnswerEnterWithOkAndEscapeWithCancel) {
                         {"Air Flow Units, Escape", false, Qt::Key_Escape, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        // Each row on a fresh account: a choice made is stored at once.
+        FreshSettings();
         Restart();
         QWidget& dialog = row.mainUnits ? static_cast<QWidget&>(MainUnits()) : AirFlow();
         Choose(*window, row.mainUnits ? "mnuUnits" : "mnuVol");
