@@ -8,7 +8,6 @@
 #include "Style.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -33,13 +32,6 @@ SaveAnswer MessageRecorder::AskSave(QWidget*, const QString& title, const QStrin
 } // namespace kestrix::ui::test
 
 int main(int argc, char** argv) {
-    // The tests never read or write the user's settings: what Qt keeps of its
-    // own (the file dialog's state in QtProject.conf) goes to a folder of the
-    // run, removed at exit. The window's settings are pointed elsewhere per
-    // test (FreshSettings).
-    QTemporaryDir configHome;
-    if (configHome.isValid())
-        qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     kestrix::test::PrepareHeadlessQt();
     QApplication app(argc, argv);
     kestrix::ui::ApplyKestrixStyle();
