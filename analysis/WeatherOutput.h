@@ -73,15 +73,18 @@ std::string WeatherSummaryText(const WeatherSummary& s, const Separators& separa
 // states and both systems' coil, reheat and kWh.
 class WeatherRowsCsv {
 public:
-    explicit WeatherRowsCsv(const std::string& path);
+    // In SI (°C, g/kg, W) or inch-pound (°F, gr/lb, Btu/h), the unit in every
+    // heading that has one.
+    explicit WeatherRowsCsv(const std::string& path, bool si = false);
     const std::optional<std::string>& Error() const { return file_.Error(); }
     void Write(const WeatherHourResult& r);
     std::optional<std::string> Commit() { return file_.Commit(); }
 
-    static const std::vector<std::string>& Header();
+    static std::vector<std::string> Header(bool si);
 
 private:
     OutputFile file_;
+    bool si_ = false;
     std::string line_;
 };
 

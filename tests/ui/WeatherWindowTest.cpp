@@ -11,6 +11,7 @@
 #include "UiTestSupport.h"
 
 #include "Settings.h"
+#include "Units.h"
 #include "WeatherOutput.h"
 #include "weather/SettingField.h"
 #include "weather/WeatherWindow.h"
@@ -384,6 +385,45 @@ TEST_F(WeatherWindowTest, ASettingChangedAfterTheRunMarksTheYearStale) {
     WaitForRun();
     EXPECT_FALSE(weather->Stale());
     EXPECT_DOUBLE_EQ(weather->Summary()->settings.roomDb, 78);
+}
+
+// The hours the window exports follow the units in force, the unit in every
+// heading that has one: the same hours in °C, g/kg and W after a switch to SI.
+TEST_F(WeatherWindowTest, TheExportedHoursFollowTheUnitsInForce) {
+    Click("cmdOpen", days);
+    WaitForRun();
+    const auto lines = [this](const QString& name) {
+        const QString path = files.filePath(name);
+        Click("cmdExportRows", path);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll()).split("\r\n");
+    };
+    const QStringList ip = lines("hours-ip.csv");
+    ChooseMainUnits(true);
+    QCoreApplication::processEvents();
+    const QStringList si = lines("hours-si.csv");
+    ASSERT_GT(ip.size(), 2);
+    ASSERT_EQ(si.size(), ip.size());
+    const QStringList ipHead = ip[0].split(','), siHead = si[0].split(',');
+    const struct {
+        const char* ipHeading;
+        const char* siHeading;
+        double (*convert)(double);
+    } rows[] = {
+        {"Tout [°F]", "Tout [°C]", &FToCelsius},
+        {"Wout [gr/lb]", "Wout [g/kg]", &GrlbToGkg},
+        {"Qs [Btu/h]", "Qs [W]", &BtuhToW},
+        {"kwh_only [kWh]", "kwh_only [kWh]", [](double v) { return v; }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.siHeading);
+        const int column = ipHead.indexOf(row.ipHeading);
+        ASSERT_GE(column, 0) << ip[0].toStdString();
+        EXPECT_EQ(siHead.value(column), row.siHeading) << si[0].toStdString();
+        const double ipValue = ip[1].split(',').value(column).toDouble();
+        EXPECT_NEAR(si[1].split(',').value(column).toDouble(), row.convert(ipValue), 1e-9);
+    }
 }
 
 // Tab and Shift+Tab go round the window from Open and back, through the page

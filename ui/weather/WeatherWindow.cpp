@@ -1021,7 +1021,7 @@ void WeatherWindow::ExportRows() {
     const QString target = frame_->AskExportName(kExportRowsTitle, kCsvFilter);
     if (target.isEmpty())
         return;
-    analysis::WeatherRowsCsv rows(target.toStdString());
+    analysis::WeatherRowsCsv rows(target.toStdString(), summary_->si);
     if (rows.Error())
         return frame_->ExportDone(target, rows.Error());
     // The shown year again, every hour to the file: a year takes some tens of
