@@ -295,7 +295,18 @@ TEST_F(WeatherWindowTest, TheDesignPointBecomesTheDesignCaseAtTheSite) {
     Click("cmdOpen", Elevated(1609.1));
     WaitForRun();
     Recorder->shown.clear();
+    // Asked first: Cancel leaves the main window's inputs as they were.
+    const DesignCase before = window->Form().Case();
+    Recorder->questions.clear();
+    Recorder->confirmAnswers = {false};
     Click("cmdUseDesign");
+    ASSERT_EQ(Recorder->questions.size(), 1u);
+    EXPECT_EQ(Recorder->questions[0].text, weather::kUseDesignQuestion);
+    EXPECT_EQ(window->Form().Case().Elev, before.Elev);
+    EXPECT_EQ(window->Form().Case().Toa, before.Toa);
+    EXPECT_EQ(window->Form().Case().Woa, before.Woa);
+    Click("cmdUseDesign"); // OK
+    EXPECT_EQ(Recorder->questions.size(), 2u);
     const DesignCase& c = window->Form().Case();
     EXPECT_DOUBLE_EQ(c.Elev, 5279);
     const analysis::WeatherSummary& s = *weather->Summary();

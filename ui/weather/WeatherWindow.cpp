@@ -783,6 +783,8 @@ void WeatherWindow::UseDesignPoint() {
     for (SettingField* f : fields_)
         if (!f->Commit())
             return;
+    if (!Messages().Confirm(this, kWindowTitle, kUseDesignQuestion))
+        return;
     const AirHandler h = Handler();
     const analysis::WeatherSite site = Site(main_.Form().Case());
     const core::Inputs in =
