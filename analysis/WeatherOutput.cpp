@@ -586,53 +586,109 @@ std::string WeatherSummaryText(const WeatherSummary& s, const Separators& sep,
 // ---------------------------------------------------------------------------
 // The hours CSV
 
-const std::vector<std::string>& WeatherRowsCsv::Header() {
-    static const std::vector<std::string> header = {
-        "line",
-        "month",
-        "day",
-        "Hour start [0-23]",
-        "mode",
-        "rotor",
-        "Tout [°F]",
-        "Wout [gr/lb]",
-        "Qs [Btu/h]",
-        "Ql [Btu/h]",
-        "Ts [°F]",
-        "sensible_unmet",
-        "Tmix [°F]",
-        "Wfree [gr/lb]",
-        "coil_only_T [°F]",
-        "coil_only_W [gr/lb]",
-        "Wroom [gr/lb]",
-        "Wmix [gr/lb]",
-        "coil_only_unmet",
-        "coil_only [Btu/h]",
-        "reheat_only [Btu/h]",
-        "kwh_only [kWh]",
-        "T_W [°F]",
-        "T_T [°F]",
-        "Wmix_rotor [gr/lb]",
-        "Toa [°F]",
-        "Woa [gr/lb]",
-        "Tsa [°F]",
-        "Wsa [gr/lb]",
-        "Tea [°F]",
-        "Wea [gr/lb]",
-        "passes",
-        "fan [kW]",
-        "coil_rotor [Btu/h]",
-        "reheat_rotor [Btu/h]",
-        "kwh_rotor [kWh]",
-        "kwh_saved [kWh]",
-    };
+namespace {
+
+// What a column of the hours CSV holds, for its unit and its conversion.
+enum class RowQuantity { None, Temperature, Moisture, Load, Kwh, Kw };
+
+struct RowColumn {
+    const char* name;
+    RowQuantity quantity;
+};
+
+// The columns in the order Write gives them (inch-pound: °F, gr/lb, Btu/h).
+constexpr RowColumn kRowColumns[] = {
+    {"line", RowQuantity::None},
+    {"month", RowQuantity::None},
+    {"day", RowQuantity::None},
+    {"Hour start [0-23]", RowQuantity::None},
+    {"mode", RowQuantity::None},
+    {"rotor", RowQuantity::None},
+    {"Tout", RowQuantity::Temperature},
+    {"Wout", RowQuantity::Moisture},
+    {"Qs", RowQuantity::Load},
+    {"Ql", RowQuantity::Load},
+    {"Ts", RowQuantity::Temperature},
+    {"sensible_unmet", RowQuantity::None},
+    {"Tmix", RowQuantity::Temperature},
+    {"Wfree", RowQuantity::Moisture},
+    {"coil_only_T", RowQuantity::Temperature},
+    {"coil_only_W", RowQuantity::Moisture},
+    {"Wroom", RowQuantity::Moisture},
+    {"Wmix", RowQuantity::Moisture},
+    {"coil_only_unmet", RowQuantity::None},
+    {"coil_only", RowQuantity::Load},
+    {"reheat_only", RowQuantity::Load},
+    {"kwh_only", RowQuantity::Kwh},
+    {"T_W", RowQuantity::Temperature},
+    {"T_T", RowQuantity::Temperature},
+    {"Wmix_rotor", RowQuantity::Moisture},
+    {"Toa", RowQuantity::Temperature},
+    {"Woa", RowQuantity::Moisture},
+    {"Tsa", RowQuantity::Temperature},
+    {"Wsa", RowQuantity::Moisture},
+    {"Tea", RowQuantity::Temperature},
+    {"Wea", RowQuantity::Moisture},
+    {"passes", RowQuantity::None},
+    {"fan", RowQuantity::Kw},
+    {"coil_rotor", RowQuantity::Load},
+    {"reheat_rotor", RowQuantity::Load},
+    {"kwh_rotor", RowQuantity::Kwh},
+    {"kwh_saved", RowQuantity::Kwh},
+};
+
+static_assert(std::size(kRowColumns) == WeatherRowsCsv::kColumns,
+              "one heading for each of a line's numbers");
+
+const char* RowUnit(RowQuantity q, bool si) {
+    switch (q) {
+    case RowQuantity::Temperature:
+        return si ? "°C" : "°F";
+    case RowQuantity::Moisture:
+        return si ? "g/kg" : "gr/lb";
+    case RowQuantity::Load:
+        return si ? "W" : "Btu/h";
+    case RowQuantity::Kwh:
+        return "kWh";
+    case RowQuantity::Kw:
+        return "kW";
+    case RowQuantity::None:
+        break;
+    }
+    return "";
+}
+
+// An inch-pound value of the quantity in the units of the file.
+double RowValue(double ip, RowQuantity q, bool si) {
+    if (!si)
+        return ip;
+    switch (q) {
+    case RowQuantity::Temperature:
+        return FToCelsius(ip);
+    case RowQuantity::Moisture:
+        return GrlbToGkg(ip);
+    case RowQuantity::Load:
+        return BtuhToW(ip);
+    default:
+        return ip;
+    }
+}
+
+} // namespace
+
+std::vector<std::string> WeatherRowsCsv::Header(bool si) {
+    std::vector<std::string> header;
+    for (const RowColumn& c : kRowColumns) {
+        const char* unit = RowUnit(c.quantity, si);
+        header.push_back(*unit ? std::string(c.name) + " [" + unit + "]" : c.name);
+    }
     return header;
 }
 
-WeatherRowsCsv::WeatherRowsCsv(const std::string& path) : file_(path) {
+WeatherRowsCsv::WeatherRowsCsv(const std::string& path, bool si) : file_(path), si_(si) {
     if (file_.Error())
         return;
-    const std::string header = CsvLine(Header());
+    const std::string header = CsvLine(Header(si));
     std::fwrite(header.data(), 1, header.size(), file_.Stream());
 }
 
@@ -699,7 +755,7 @@ void WeatherRowsCsv::Write(const WeatherHourResult& r) {
         else if (WholeNumberColumn(i) && std::isfinite(numbers[i]))
             l += std::to_string(static_cast<long long>(numbers[i]));
         else
-            l += CsvNumber(numbers[i]);
+            l += CsvNumber(RowValue(numbers[i], kRowColumns[i].quantity, si_));
     }
     l += "\r\n";
     std::fwrite(l.data(), 1, l.size(), file_.Stream());

@@ -82,15 +82,18 @@ public:
     // and the cells a line leaves blank are NaN.
     static std::array<double, kColumns> Numbers(const WeatherHourResult& r);
 
-    explicit WeatherRowsCsv(const std::string& path);
+    // In SI (°C, g/kg, W) or inch-pound (°F, gr/lb, Btu/h), the unit in every
+    // heading that has one.
+    explicit WeatherRowsCsv(const std::string& path, bool si = false);
     const std::optional<std::string>& Error() const { return file_.Error(); }
     void Write(const WeatherHourResult& r);
     std::optional<std::string> Commit() { return file_.Commit(); }
 
-    static const std::vector<std::string>& Header();
+    static std::vector<std::string> Header(bool si);
 
 private:
     OutputFile file_;
+    bool si_ = false;
     std::string line_;
 };
 

@@ -344,7 +344,7 @@ int RunWeather(const std::vector<std::string>& args) {
 
     std::optional<analysis::WeatherRowsCsv> rows;
     if (!w.rows.empty()) {
-        rows.emplace(w.rows);
+        rows.emplace(w.rows, base.SIUnits);
         if (rows->Error())
             return Failure(command, *rows->Error());
     }

@@ -78,6 +78,11 @@ if(TARGET _kestrix)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "${CPACK_DEBIAN_PACKAGE_DEPENDS}, python3 (>= 3.11), python3 (<< 3.12), python3-numpy")
   list(APPEND KESTRIX_PACKAGED_ELF_FILES ${KESTRIX_PYTHON_MODULE_FILE})
+  # The module's bytecode is made on install and removed on removal, so no
+  # import can leave a __pycache__ folder that outlives the package.
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst
+                                         ${PROJECT_SOURCE_DIR}/packaging/prerm)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 endif()
 if(KESTRIX_BUILD_GUI)
   list(APPEND KESTRIX_PACKAGED_ELF_FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/kestrix

@@ -10,6 +10,7 @@
 
 #include "common/NumberPattern.h"
 #include "report/ReportTexts.h"
+#include "report/SitePressure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -278,15 +279,16 @@ ReportPage BuildReportPage(const DesignCase& dc, const FormPort& port,
     // The paragraphs on the rotor media, frame and bearings: fixed texts,
     // broken and hyphenated exactly as written.
     constexpr int kParagraphColumn = 15;
-    // A pressure model other than the default fit is stated between the heat
-    // block and the paragraphs, in their size; with the fit the page is the
-    // printed report as it has always been.
-    if (dc.pressure != PressureModel::Fit) {
-        const char* pressure = PressureModelStatement(dc.pressure);
+    // Away from sea level the pressure the case ran at and its model, or the
+    // standard atmosphere chosen at sea level, are stated between the heat
+    // block and the paragraphs, in their size; at sea level with the fit the
+    // page is the printed report as it has always been.
+    if (StatesSitePressure(dc)) {
         page.Bold(false);
         page.FontSize(9);
         page.MoveTo(0, 7.25);
-        page.Line({{kParagraphColumn, std::string(text::kPressureAtElevation) + ": " + pressure}});
+        page.Line({{kParagraphColumn, std::string(text::kPressureAtElevation) + ": " +
+                                          SitePressureText(dc, separators)}});
     }
     page.MoveTo(0, 7.5);
     page.Bold(false);

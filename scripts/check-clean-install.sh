@@ -1,9 +1,9 @@
 #!/bin/sh
 # Installs a built package into a new, minimal Debian 12 tree and uses it
 # there as a user would: both programs, `import kestrix` from Debian's Python
-# path, and the Python help page's script with the real matplotlib. It shows
-# that the package's dependencies are complete on a machine that never built
-# Kestrix. Not part of the test command: it needs root, debootstrap and
+# path, and the Python help page's script with the real matplotlib; then it
+# purges the package and checks that nothing of it is left. It shows that the
+# package's dependencies are complete on a machine that never built Kestrix. Not part of the test command: it needs root, debootstrap and
 # Debian's mirror, and takes some minutes.
 #
 #   sudo scripts/check-clean-install.sh build/kestrix_1.2.3_amd64.deb [TREE]
@@ -59,6 +59,22 @@ python3 -c 'import kestrix, sys; print(kestrix.__file__); print(kestrix.calc(toa
 echo "== the help page's script"
 python3 /tmp/study.py
 test -s /tmp/supply-moisture.png
+echo "== purge"
+# Purged, the package leaves nothing: no file or folder of it outside the
+# users' homes (where the programs keep their settings) and this script's
+# /tmp, and `import kestrix` fails as for a module never installed.
+apt-get purge -y -q kestrix
+left=$(find / -xdev \( -path /proc -o -path /tmp -o -path /root -o -path /home \) -prune \
+       -o -name '*kestrix*' -print)
+if [ -n "$left" ]; then
+  echo "left after apt-get purge kestrix:" >&2
+  echo "$left" >&2
+  exit 1
+fi
+if python3 -c 'import kestrix' 2>/dev/null; then
+  echo "import kestrix still succeeds after apt-get purge kestrix" >&2
+  exit 1
+fi
 EOF
 mkdir -p "$out"
 cp "$tree/tmp/supply-moisture.png" "$out/clean-install-supply-moisture.png"

@@ -51,6 +51,49 @@ expect_programs() {
   done
 }
 
+# The tests clean up after themselves and leave the user's settings alone.
+# They run with a temporary folder of their own (TMPDIR for the programs and
+# Qt, TEST_TMPDIR for GoogleTest), which must hold nothing at the end, and the
+# user's Kestrix and Qt settings files must be as they were before the run.
+test_tmp=$(mktemp -d "${TMPDIR:-/tmp}/kestrix-test-run.XXXXXX")
+# Open to every user, as /tmp is: some cases run as "nobody".
+chmod 1777 "$test_tmp"
+# A session without a runtime folder (ssh, a container) gets one for the
+# run, or Qt would make runtime-USER in the temporary folder.
+runtime_dir=
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  runtime_dir=$(mktemp -d "${TMPDIR:-/tmp}/kestrix-test-runtime.XXXXXX")
+  export XDG_RUNTIME_DIR="$runtime_dir"
+fi
+trap 'rm -rf "$test_tmp" ${runtime_dir:+"$runtime_dir"}' EXIT
+config_home=${XDG_CONFIG_HOME:-$HOME/.config}
+user_settings() {
+  find "$config_home" -maxdepth 2 \( -path "$config_home/Kestrix*" -o -name QtProject.conf \) \
+       -printf '%p %s %T@\n' 2>/dev/null | sort
+}
+settings_before=$(user_settings)
+# Runs its arguments with the tests' temporary folder.
+in_test_tmp() {
+  TMPDIR="$test_tmp" TEST_TMPDIR="$test_tmp" "$@"
+}
+# Fails when the tests left something in their temporary folder (pytest keeps
+# its last runs' folders under pytest-of-USER by design; they go with the
+# folder) or changed the user's settings.
+check_left_behind() {
+  local left
+  left=$(find "$test_tmp" -mindepth 1 -maxdepth 1 ! -name 'pytest-of-*' -printf '%f\n' | sort)
+  if [ -n "$left" ]; then
+    echo "the tests left these in the temporary folder:" >&2
+    echo "$left" >&2
+    exit 1
+  fi
+  if [ "$(user_settings)" != "$settings_before" ]; then
+    echo "the tests changed the user's settings under $config_home:" >&2
+    diff <(echo "$settings_before") <(user_settings) >&2 || true
+    exit 1
+  fi
+}
+
 # A warning fails the build, so the build stays free of them.
 cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
@@ -62,7 +105,8 @@ if ! compgen -G "$here/build-test/python/kestrix/_kestrix*.so" >/dev/null; then
   echo "missing the Python module in $here/build-test/python/kestrix" >&2
   exit 1
 fi
-ctest --test-dir "$here/build-test" --output-on-failure --no-tests=error --parallel "$jobs"
+in_test_tmp ctest --test-dir "$here/build-test" --output-on-failure --no-tests=error --parallel "$jobs"
+check_left_behind
 
 if [ "${KESTRIX_SKIP_SANITIZE:-0}" != 1 ]; then
   # Without the Python module: a sanitized shared object cannot be loaded
@@ -76,7 +120,8 @@ if [ "${KESTRIX_SKIP_SANITIZE:-0}" != 1 ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS="suppressions=$here/tests/lsan-suppressions.txt:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$here/build-asan" --output-on-failure --no-tests=error --parallel "$jobs"
+    in_test_tmp ctest --test-dir "$here/build-asan" --output-on-failure --no-tests=error --parallel "$jobs"
+  check_left_behind
 fi
 
 if [ "${KESTRIX_SKIP_SANITIZE:-0}" != 1 ]; then
@@ -95,14 +140,20 @@ if [ "${KESTRIX_SKIP_FUZZ:-0}" != 1 ]; then
         -DKESTRIX_BUILD_FUZZ=ON -DKESTRIX_SANITIZE=ON -DKESTRIX_BUILD_GUI=OFF -DKESTRIX_BUILD_TESTS=OFF -DKESTRIX_BUILD_BENCH=OFF
   cmake --build "$here/build-fuzz" --parallel "$jobs"
   expect_programs "$here/build-fuzz/bin" fuzz_ "${fuzz_targets[@]}"
+  # Each smoke run starts from the stored corpus and writes what it finds (and
+  # any crashing input) under the build folder, cleared first, so nothing
+  # grows from run to run.
+  smoke="$here/build-fuzz/smoke"
+  rm -rf "$smoke"
   for name in "${fuzz_targets[@]}"; do
     corpus="$here/fuzz/corpus/$name"
-    mkdir -p "/tmp/kestrix-fuzz/$name"
+    mkdir -p "$smoke/$name"
     echo "smoke fuzzing $name"
-    args=("-max_total_time=5" "/tmp/kestrix-fuzz/$name")
+    args=("-max_total_time=5" "-artifact_prefix=$smoke/$name-" "$smoke/$name")
     [ -d "$corpus" ] && args+=("$corpus")
-    "$here/build-fuzz/bin/$name" "${args[@]}"
+    in_test_tmp "$here/build-fuzz/bin/$name" "${args[@]}"
   done
+  check_left_behind
 fi
 
 skipped=()

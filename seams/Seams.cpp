@@ -58,6 +58,23 @@ public:
         box.exec();
     }
 
+    bool Confirm(QWidget* parent, const QString& title, const QString& text) override {
+        QMessageBox box(parent);
+        box.setWindowTitle(title);
+        box.setText(text);
+        box.setTextFormat(Qt::PlainText);
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Cancel);
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(new QSpacerItem(TitleBarWidth(title), 0, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        if (parent)
+            box.setWindowModality(Qt::WindowModal);
+        return box.exec() == QMessageBox::Ok;
+    }
+
     SaveAnswer AskSave(QWidget* parent, const QString& title, const QString& text) override {
         QMessageBox box(parent);
         box.setWindowTitle(title);

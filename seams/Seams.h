@@ -35,6 +35,15 @@ public:
         (void)text;
         return SaveAnswer::Discard;
     }
+    // A modal question before a step that replaces what the user typed, with
+    // OK (the default) and Cancel; true for OK. A seam without a user to ask
+    // answers OK, so an unattended run goes on as it always has.
+    virtual bool Confirm(QWidget* parent, const QString& title, const QString& text) {
+        (void)parent;
+        (void)title;
+        (void)text;
+        return true;
+    }
 };
 
 class DialogSeam {

@@ -2,6 +2,7 @@
 
 #include "AnalysisTexts.h"
 #include "CaseRunner.h"
+#include "DesignCase.h"
 #include "Keyboard.h"
 #include "PlotRange.h"
 #include "Seams.h"
@@ -66,6 +67,7 @@ AnalysisFrame::AnalysisFrame(QWidget& window, const Texts& texts)
     progress_ = new QProgressBar(&window);
     progress_->setObjectName("barProgress");
     progress_->setRange(0, 1000);
+    progress_->setAccessibleName(frame::kProgressName);
     window.setWindowTitle(texts.windowTitle);
     CloseOnEscape(window);
     cancel_ = new QPushButton(frame::kCancel, &window);
@@ -205,6 +207,12 @@ void AnalysisFrame::ExportDone(const QString& target, const std::optional<std::s
 
 void AnalysisFrame::Warn(const QString& text) const {
     Messages().Show(&window_, texts_.windowTitle, text, MessageKind::Warning);
+}
+
+bool SameRunCase(const DesignCase& a, const DesignCase& b) {
+    return a.Toa == b.Toa && a.Woa == b.Woa && a.Tra == b.Tra && a.Wra == b.Wra && a.Vsa == b.Vsa &&
+           a.Vra == b.Vra && a.Elev == b.Elev && a.pressure == b.pressure &&
+           a.ModelName == b.ModelName;
 }
 
 QLocale PlotLocale(const Separators& separators) {

@@ -31,8 +31,9 @@ class QTimer;
 class QWidget;
 
 namespace kestrix {
+struct DesignCase;
 struct Separators;
-}
+} // namespace kestrix
 
 namespace kestrix::ui {
 
@@ -120,6 +121,11 @@ private:
     QPushButton* exportBook_ = nullptr;
     QPushButton* exportPdf_ = nullptr;
 };
+
+// Whether two of the main window's cases give an analysis the same results:
+// the same inputs, elevation, pressure model and model (the units shown do
+// not count).
+bool SameRunCase(const DesignCase& a, const DesignCase& b);
 
 // The plots' numbers with the separators in use, grouped ("300,000").
 QLocale PlotLocale(const Separators& separators);

@@ -5,6 +5,8 @@
 namespace kestrix::ui::frame {
 
 inline constexpr const char* kCancel = "Cancel";
+// The progress bar's name for a screen reader: it says how far the run is.
+inline constexpr const char* kProgressName = "Progress of the run";
 inline constexpr const char* kWritten = "Written: ";
 inline constexpr const char* kCannotWrite = "The file could not be written.";
 inline constexpr const char* kExportWorkbook = "Export &Workbook…";

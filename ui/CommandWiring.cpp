@@ -75,9 +75,8 @@ void InstallPeriodCommands(frmRotor& window) {
         auto* period = window.findChild<PeriodWindow*>("frmPeriod");
         if (!period) {
             period = new PeriodWindow(window, &window);
-            // Wholly on the main window's screen, over the main window.
-            FitOnScreen(*period, window.screen());
-            PlaceOver(*period, window);
+            // Wholly on the main window's screen, beside the main window.
+            PlaceBeside(*period, window);
         }
         period->show();
         period->raise();
@@ -89,8 +88,11 @@ void InstallPeriodCommands(frmRotor& window) {
 void InstallWeatherCommands(frmRotor& window) {
     window.Cmds().ToolsWeather = [&window] {
         auto* weather = window.findChild<WeatherWindow*>("frmWeather");
-        if (!weather)
+        if (!weather) {
             weather = new WeatherWindow(window, &window);
+            // Wholly on the main window's screen, beside the main window.
+            PlaceBeside(*weather, window);
+        }
         weather->show();
         weather->raise();
         weather->activateWindow();

@@ -69,6 +69,7 @@ ProjectCommands::ProjectCommands(frmRotor& window, CalculatorUnitSteps calculato
     mainUnits_->ApplyUnits = [this](bool si) {
         window_.Form().ApplyMainUnits(si, calculator_);
         airFlow_->ShowUnits(window_.Form().Case().SIUnits);
+        WriteMainUnitsSetting(window_.Form().Case().SIUnits);
     };
     airFlow_->SetAcfmUnits = [this](bool acfm) { window_.Form().Case().AcfmUnits = acfm; };
     airFlow_->Recalculate = [this] { window_.Form().RunCalc(); };

@@ -215,6 +215,10 @@ PressureModel ReadPressureSetting() {
     return PressureModelFromSetting(ReadSetting(kSettingPressure));
 }
 
+void WriteMainUnitsSetting(bool si) {
+    WriteSetting(kSettingSIUnits, SettingText(si));
+}
+
 void WritePressureSetting(PressureModel model) {
     WriteSetting(kSettingPressure, SettingText(model));
 }

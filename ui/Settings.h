@@ -114,6 +114,10 @@ StartupSettings ReadStartupSettings();
 // The pressure model kept in the settings ("PressureModel").
 PressureModel ReadPressureSetting();
 // Keeps the pressure model in the settings, unless the store is not writable.
+// The Main Units choice, stored when it is made, as the pressure model is: a
+// program ended without its shut-down step keeps it. (The air flow units keep
+// their shut-down rule: a minimised window's close leaves them as stored.)
+void WriteMainUnitsSetting(bool si);
 void WritePressureSetting(PressureModel model);
 // The main window's stored left and top edges, twips ("MainLeft", "MainTop").
 struct StoredPosition {

@@ -40,7 +40,8 @@ UnitChoiceControls BuildUnitChoiceDialog(QWidget& dialog, const UnitChoiceLayout
     client.setWidth(widened);
     dialog.setFixedSize(client);
 
-    c.frame = new QGroupBox("Units", &dialog);
+    // Alt+U takes the keys to the choice.
+    c.frame = new QGroupBox("&Units", &dialog);
     c.frame->setObjectName("Frame1");
     c.frame->setGeometry(FromTwips(layout.frameTwips).translated(shift));
     for (int i = 0; i < 2; ++i) {

@@ -14,6 +14,18 @@ namespace kestrix::ui {
 // moved (and, for a window larger than the screen, cut) to lie on screen.
 QRect OverPlacement(const QRect& ownerFrame, const QSize& outer, const QRect& screen);
 
+// The outer rectangle of a tool window of outer size beside ownerFrame: on
+// its right, else on its left (tops level), else below it, else above it
+// (left edges level), the first of these that lies wholly on screen without
+// covering the owner; where none does, the one that covers least of it.
+// Always wholly on screen (cut to the screen's size when larger).
+QRect BesidePlacement(const QRect& ownerFrame, const QSize& outer, const QRect& screen);
+
+// Fits window, not shown yet, on owner's screen (FitOnScreen) and places it
+// beside owner by BesidePlacement. A window shown already stays where the
+// user left it.
+void PlaceBeside(QWidget& window, const QWidget& owner);
+
 // Places window, not shown yet, centred over owner by OverPlacement. A window
 // that is shown already stays where the user left it.
 void PlaceOver(QWidget& window, const QWidget& owner);

@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 
@@ -70,6 +71,17 @@ frmPref::frmPref(QWidget* parent) : UnitChoiceDialog(kLayout, parent) {
                                          row.height());
     }
     pressureOptions_[0]->setChecked(true);
+    // Through the dialog as it stands: the units, the pressure model, OK and
+    // Cancel (the pressure frame, made last, would otherwise come after them).
+    auto* ok = findChild<QPushButton*>("OKButton");
+    auto* cancel = findChild<QPushButton*>("CancelButton");
+    auto* si = findChild<QRadioButton*>("optUnits(1)");
+    if (ok && cancel && si) {
+        setTabOrder(si, pressureOptions_[0]);
+        setTabOrder(pressureOptions_[0], pressureOptions_[1]);
+        setTabOrder(pressureOptions_[1], ok);
+        setTabOrder(ok, cancel);
+    }
 
     const QRect margin = TwipRect(0, 0, kMarginTwips, 120);
     setFixedSize(qMax(width(), left + frameWidth + margin.width()),

@@ -13,11 +13,13 @@
 #include "ProjectTexts.h"
 #include "Seams.h"
 #include "Style.h"
+#include "Texts.h"
 #include "Twips.h"
 #include "WindowPlacement.h"
 #include "compare/CompareWindow.h"
 #include "compare/SweepWindow.h"
 #include "frmChart.h"
+#include "report/SitePressure.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -874,12 +876,33 @@ void frmRotor::BuildStatusBar() {
         bar->addWidget(panel, widths[i] > 0 ? 0 : 1);
         panels_[i] = panel;
     }
+    pressure_ = new QLabel(bar);
+    pressure_->setObjectName("sbrPressure");
+    pressure_->setFont(SansFont(8.25, true));
+    pressure_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pressure_->setTextFormat(Qt::PlainText);
+    pressure_->setIndent(3);
+    pressure_->hide();
+    bar->addPermanentWidget(pressure_);
     // The date and time panels keep themselves up to date.
     auto* clock = new QTimer(this);
     clock->setObjectName("sbrClock");
     connect(clock, &QTimer::timeout, this, &frmRotor::UpdateClock);
     clock->start(1000);
     UpdateClock();
+}
+
+void frmRotor::ShowSitePressure() {
+    if (!form_ || !pressure_)
+        return;
+    const DesignCase& c = form_->Case();
+    const bool shown = report::StatesSitePressure(c);
+    pressure_->setText(shown ? QString::fromUtf8(text::kPressureAtElevation) + ": " +
+                                   QString::fromStdString(report::SitePressureText(
+                                       c, {port_->DecimalPoint(), port_->GroupSeparator()},
+                                       report::ModelWords::Name))
+                             : QString());
+    pressure_->setVisible(shown);
 }
 
 void frmRotor::UpdateClock() {
@@ -1052,8 +1075,8 @@ void frmRotor::mnuFileExportChart_Click() {
 void frmRotor::mnuViewCompare_Click() {
     if (!compare_) {
         compare_ = new CompareWindow(this);
-        // Below the main window, as wide as the table needs, wholly on the screen.
-        PlaceToolWindow(*compare_, &BelowPlacement);
+        // Beside the main window where the screen has room, wholly on it.
+        PlaceToolWindow(*compare_, &BesidePlacement);
         // After the Calc has finished, never inside it.
         connect(
             this, &frmRotor::ResultsChanged, compare_,
@@ -1129,6 +1152,7 @@ frmChart* frmRotor::ChartWindow() const {
 // The chart and the comparison follow every display of current results.
 void frmRotor::OnResultsShown() {
     UpdateAccessibleNames();
+    ShowSitePressure();
     RefreshChart();
     emit ResultsChanged();
 }

@@ -119,6 +119,9 @@ private:
     bool Form_Load();
     void Form_Unload();
     void UpdateClock();
+    // Away from sea level, or with the standard atmosphere, the status bar
+    // names the pressure the case ran at and its model.
+    void ShowSitePressure();
     // Runs a command hook; an error escaping it is reported, never fatal.
     void Run(const std::function<void()>& hook, const char* what);
 
@@ -149,6 +152,7 @@ private:
     QPushButton* cmdCalc_ = nullptr;
     QListWidget* lstRotor_ = nullptr;
     QLabel* panels_[3] = {nullptr, nullptr, nullptr};
+    QLabel* pressure_ = nullptr;
     QTimer* namesTimer_ = nullptr;
     int keyboardDetails_ = -1; // the picture whose popup a key opened, or -1
     QPointer<frmChart> chart_;

@@ -409,7 +409,7 @@ py::tuple HoursTuple(WeatherHours& hours) {
     for (const auto action : {analysis::RotorAction::On, analysis::RotorAction::Bypassed,
                               analysis::RotorAction::Unable})
         rotorNames.append(analysis::RotorActionName(action));
-    return py::make_tuple(py::cast(analysis::WeatherRowsCsv::Header()), numbers, modes, modeNames,
+    return py::make_tuple(py::cast(analysis::WeatherRowsCsv::Header(false)), numbers, modes, modeNames,
                           rotors, rotorNames, years);
 }
 

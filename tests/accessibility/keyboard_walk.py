@@ -9,7 +9,9 @@ a user without a mouse types: opens a project through File > Open and the file
 dialog, changes an input, calculates with Enter, picks another model in the
 model list, opens an air-state popup, exports the report as PDF and prints it
 (the print dialog of a machine without printers prints to a PDF file), runs a period
-file in Tools > Period Analysis and exports its rows. Between the steps it
+file in Tools > Period Analysis and exports its rows, goes round the Weather Year
+window with Tab and Shift+Tab (each control once), and Tabs into and out of the
+Compare Rotors table. Between the steps it
 reads the program through AT-SPI, as a screen reader does, and checks that
 each step did what it should: the project's values in the fields, new results,
 the files written. It also listens to the accessibility events: after the Calc
@@ -205,6 +207,57 @@ class Announcements:
             pyatspi.Registry.deregisterEventListener(self.on_event, event)
 
 
+class FocusLog:
+    """The controls the program reports focused, in order, as a screen reader
+    hears them: (role, name, the name of the table a cell belongs to)."""
+
+    EVENTS = ("object:state-changed:focused",)
+
+    def __init__(self):
+        self.heard = []
+        for event in self.EVENTS:
+            pyatspi.Registry.registerEventListener(self.on_event, event)
+
+    def on_event(self, event):
+        if not event.detail1:
+            return
+        try:
+            acc = event.source
+            role = acc.getRole()
+            table = ""
+            if role in ITEM_ROLES:
+                parent = acc.parent
+                while parent is not None and parent.getRole() != pyatspi.ROLE_TABLE:
+                    parent = parent.parent
+                table = name_of(parent) if parent is not None else ""
+            self.heard.append((acc.getRoleName(), name_of(acc), table))
+        except Exception:
+            pass
+
+    def clear(self):
+        settle(0.3)
+        self.heard = []
+
+    def close(self):
+        for event in self.EVENTS:
+            pyatspi.Registry.deregisterEventListener(self.on_event, event)
+
+
+def tab_round(app, window, start, key, limit=60):
+    """Presses key (Tab or shift+Tab) from the control called start until the
+    focus is back on it; the names of the controls it passed, in order."""
+    passed = []
+    for _ in range(limit):
+        keys(key)
+        now = focused(app)
+        name = name_of(now) if now is not None else ""
+        if name == start:
+            return passed
+        passed.append(name)
+    raise StepFailed(f"{key} from {start!r} never came back to it in {name_of(window)!r}; "
+                     f"passed {passed}")
+
+
 # -- The walk ---------------------------------------------------------------
 
 
@@ -349,6 +402,57 @@ def walk(pid, examples, home, log):
     keys("Escape")
     wait_until(lambda: window_titled(app, "Period Analysis") is None,
                what="the period window to close")
+
+    log("Tools > Weather Year (alt+t, w): Tab and Shift+Tab go round the window, "
+        "each control once")
+    wait_until(lambda: has_keys(main), what="the main window to take the keys again")
+    menu(main, "alt+t", "Weather Year…", "w")
+    weather = wait_until(lambda: window_titled(app, "Weather Year"), what="the weather window")
+    wait_until(lambda: has_keys(weather), what="the weather window to take the keys")
+    opener = wait_until(lambda: focused(app), what="the focus in the weather window")
+    start_name = name_of(opener)
+    forward = tab_round(app, weather, start_name, "Tab")
+    backward = tab_round(app, weather, start_name, "shift+Tab")
+    if forward != list(reversed(backward)):
+        raise StepFailed(f"Shift+Tab does not retrace Tab: {forward} against {backward}")
+    twice = sorted({n for n in forward if forward.count(n) > 1})
+    if twice:
+        raise StepFailed(f"Tab reaches {twice} twice in one round: {forward}")
+    for needed in ("Open Weather File…", "Outdoor-air fraction", "Room dry bulb, °F", "Currency"):
+        if not any(n == needed or n.startswith(needed) for n in forward):
+            raise StepFailed(f"Tab never reaches {needed!r} in the weather window: {forward}")
+    log(f"  {len(forward)} controls between {start_name!r} and itself: {forward[0]!r} … "
+        f"{forward[-1]!r}")
+    keys("Escape")
+    wait_until(lambda: window_titled(app, "Weather Year") is None or not has_keys(weather),
+               what="the weather window to close")
+
+    log("View > Compare Rotors (alt+v, r): one Tab into the table, Down reads the next "
+        "row once, one Tab out")
+    wait_until(lambda: has_keys(main), what="the main window to take the keys again")
+    menu(main, "alt+v", "Compare Rotors", "r")
+    compare = wait_until(lambda: window_titled(app, "Compare Rotors"),
+                         what="the comparison window")
+    wait_until(lambda: has_keys(compare), what="the comparison window to take the keys")
+    focus_log = FocusLog()
+    table = tab_to(app, "Rotor comparison")
+    focus_log.clear()
+    keys("Down")
+    settle(0.5)
+    heard = list(focus_log.heard)
+    cells = [h for h in heard if h[2] or h[0] == "table cell"]
+    if not cells or any(h[2] != "Rotor comparison" for h in cells):
+        raise StepFailed(f"Down in the comparison is not heard once, on its table: {heard}")
+    if len(set(cells)) != len(cells):
+        raise StepFailed(f"a cell of the comparison is reported focused twice: {heard}")
+    keys("Tab")
+    now = focused(app)
+    if now is None or name_of(now) == "Rotor comparison" or now.getRole() in ITEM_ROLES:
+        raise StepFailed("one Tab does not leave the comparison table: focus on "
+                         f"{name_of(now) if now else 'nothing'!r}")
+    log(f"  heard {cells}; Tab then to {name_of(now)!r}")
+    focus_log.close()
+    keys("Escape")
     announcements.close()
     log(f"  {line_count(rows_csv)} lines in the rows file; the report {os.path.getsize(report_pdf)}"
         " bytes")

@@ -17,15 +17,25 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace kestrix::testing {
 
 // A small rotor catalogue in a folder of this test process's own, so test
 // programs running side by side never read each other's half-written file.
+// The folder goes with everything in it when the program ends.
 inline std::string WriteCatalogue() {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("kestrix-calculator-tests-" + std::to_string(::getpid()));
+    struct Folder {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("kestrix-calculator-tests-" + std::to_string(::getpid()));
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    const std::filesystem::path& dir = folder.path;
     std::filesystem::create_directories(dir);
     std::ofstream out(dir / "qvdcmd121.dta");
     out << "100,\"RW24-100\",3.1\n"

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
 
 #include <memory>
@@ -48,6 +49,8 @@ private:
 class CalculatorWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Each case on a fresh account: a unit choice is stored when it is made.
+        QSettings("Kestrix", "Kestrix").clear();
         SetMessageSeam(std::make_unique<RecordingMessages>(shown));
         QString error;
         ASSERT_TRUE(component.Load(&error)) << error.toStdString();

@@ -18,17 +18,38 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 namespace kestrix::testing {
 
+// The test program's own folder under the temporary folder, removed with
+// everything in it when the program ends, so runs leave nothing behind.
+class ProgramTempFolder {
+public:
+    ProgramTempFolder()
+        : path_(std::filesystem::path(::testing::TempDir()) /
+                ("kestrix-engine-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path_);
+    }
+    ~ProgramTempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ProgramTempFolder(const ProgramTempFolder&) = delete;
+    ProgramTempFolder& operator=(const ProgramTempFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 // A folder of its own holding one catalogue file with the given content.
 inline std::string CatalogueDir(const std::string& content) {
+    static ProgramTempFolder root;
     static std::atomic<int> counter{0};
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) /
-        ("kestrix-engine-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    const std::filesystem::path dir = root.Path() / std::to_string(counter++);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "qvdcmd121.dta", std::ios::binary) << content;
     return dir.string();

@@ -1,5 +1,11 @@
 # cmake -DBUILD_DIR=... -DPREFIX=... -DGUI=ON|OFF -P CheckInstall.cmake
 file(REMOVE_RECURSE ${PREFIX})
+
+# The installed programs run as on a fresh account, with settings of their own
+# under the prefix: the user's settings are neither read nor written.
+set(ENV{XDG_CONFIG_HOME} ${PREFIX}/config)
+set(ENV{HOME} ${PREFIX}/home)
+file(MAKE_DIRECTORY ${PREFIX}/config ${PREFIX}/home)
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)

@@ -4,7 +4,10 @@
 #   -DOUT=        a scratch folder for the package
 #   -DLINTIAN=    the lintian program
 file(REMOVE_RECURSE ${OUT})
-file(MAKE_DIRECTORY ${OUT})
+file(MAKE_DIRECTORY ${OUT} ${OUT}/tmp)
+# What cpack and lintian leave in the temporary folder stays in the scratch
+# folder.
+set(ENV{TMPDIR} ${OUT}/tmp)
 execute_process(
   COMMAND ${CMAKE_CPACK_COMMAND} --config ${BUILD_DIR}/CPackConfig.cmake -G DEB -B ${OUT}
   WORKING_DIRECTORY ${BUILD_DIR}

@@ -4,10 +4,14 @@
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 
+file(MAKE_DIRECTORY ${OUT}/tmp)
+
 function(expect_quiet name product)
-  # The settings a run writes go to the scratch folder.
+  # The settings a run writes go to the scratch folder, and so does the
+  # runtime folder Qt makes for itself under the temporary folder when the
+  # session has none.
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_RUNTIME_DIR
-                          XDG_CONFIG_HOME=${OUT}/config ${ARGN}
+                          XDG_CONFIG_HOME=${OUT}/config TMPDIR=${OUT}/tmp ${ARGN}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR NOT EXISTS ${product})
     message(FATAL_ERROR "${name} failed (${rc}): ${err}")

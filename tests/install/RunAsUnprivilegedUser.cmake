@@ -24,7 +24,10 @@ if(uid STREQUAL "0")
        FILE_PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
                         WORLD_EXECUTE)
   get_filename_component(name ${PROGRAM} NAME)
-  set(program ${SETPRIV} --reuid=nobody --regid=nogroup --clear-groups ${scratch}/${name})
+  # Without root's runtime folder, which that user may not enter: a window
+  # test makes one of its own.
+  set(program ${CMAKE_COMMAND} -E env --unset=XDG_RUNTIME_DIR
+              ${SETPRIV} --reuid=nobody --regid=nogroup --clear-groups ${scratch}/${name})
 endif()
 execute_process(COMMAND ${program} --gtest_filter=${FILTER}
                 WORKING_DIRECTORY /tmp

@@ -391,7 +391,8 @@ TEST(ChartModel, ShowsValuesInTheUnitsInForce) {
     EXPECT_EQ(rowsIp[4].second, "51.8 gr/lb");
     EXPECT_EQ(rowsSi[4].second, "7.4 g/kg");
     EXPECT_EQ(rowsIp[8].second, "600.0 scfm");
-    EXPECT_EQ(rowsSi[8].second, "1,019.0 scmh");
+    // The start-up volume, 600 scfm exactly, in the units in force.
+    EXPECT_EQ(rowsSi[8].second, "1,019.4 scmh");
     // kJ/kg of dry air from 0 °C: 10 °C air at 7.4 g/kg holds about 28.6 kJ/kg.
     EXPECT_NEAR(std::stod(rowsSi[6].second), 28.6, 0.3);
 }

@@ -284,5 +284,43 @@ TEST(ReportPage, StatesTheStandardAtmosphereOnly) {
     EXPECT_EQ(rest, fit.LineTexts());
 }
 
+// Away from sea level the page names the pressure the case ran at, in the
+// units in force, and the model that gave it, in the place of the standard
+// atmosphere's statement; at sea level with the fit nothing is added.
+TEST(ReportPage, AwayFromSeaLevelStatesThePressureAndItsModel) {
+    const struct {
+        const char* name;
+        double elevFt;
+        bool si;
+        PressureModel model;
+        const char* line; // empty: no line
+    } rows[] = {
+        {"sea level, the fit", 0, false, PressureModel::Fit, ""},
+        {"8,000 ft, the fit", 8000, false, PressureModel::Fit,
+         "Pressure at elevation: 10.47 psia, quadratic fit (default)"},
+        {"8,000 ft, the standard atmosphere", 8000, false, PressureModel::StandardAtmosphere,
+         "Pressure at elevation: 10.92 psia, ASHRAE standard atmosphere, p = 14.696 "
+         "(1 − 6.8754·10⁻⁶ Z)^5.2559 psia"},
+        {"8,000 ft in SI, the fit", 8000, true, PressureModel::Fit,
+         "Pressure at elevation: 72.2 kPa, quadratic fit (default)"},
+        {"below sea level", -500, false, PressureModel::Fit,
+         "Pressure at elevation: 14.96 psia, quadratic fit (default)"},
+    };
+    const std::vector<std::string> seaLevel = PageCase().Page().LineTexts();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PageCase c(row.model);
+        c.dc.Elev = row.elevFt;
+        c.dc.SIUnits = row.si;
+        const ReportPage page = c.Page();
+        if (*row.line == 0) {
+            EXPECT_EQ(page.LineTexts(), seaLevel);
+            continue;
+        }
+        EXPECT_EQ(LinesBetween(page, "Total:", std::string(kMediaHeading)),
+                  (std::vector<std::string>{row.line}));
+    }
+}
+
 } // namespace
 } // namespace kestrix::report

@@ -8,6 +8,11 @@ set(ENV{QT_QPA_PLATFORM} offscreen)
 get_filename_component(bin ${KESTRIX} DIRECTORY)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+# As on a fresh account, with settings of its own: the user's settings are
+# neither read nor written.
+set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
+set(ENV{HOME} ${WORK}/home)
+file(MAKE_DIRECTORY ${WORK}/config ${WORK}/home)
 
 function(start_program program picture expect_ok mentions)
   execute_process(COMMAND ${program} --screenshot ${picture}

@@ -184,6 +184,26 @@ TEST_F(CompareWindowTest, TheModelColumnStaysInViewWhenScrolling) {
 
 // As first shown, the frozen Model column lines up with the table: its
 // heading as tall as the table's two-line heading, its rows at the same height.
+// One Tab into the table and one out of it, the arrows moving within. (That
+// each cell is read once, by the table and not by the model column drawn over
+// it, the keyboard walk hears through the accessibility bus.)
+TEST_F(CompareWindowTest, TabEntersAndLeavesTheTableTheArrowsMoveWithin) {
+    ASSERT_GE(table->rowCount(), 2);
+    QApplication::setActiveWindow(compare);
+    table->setFocus();
+    table->setCurrentCell(0, 0);
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), table);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Backtab);
+    EXPECT_NE(QApplication::focusWidget(), table);
+
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(table->currentRow(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), table);
+}
+
 TEST_F(CompareWindowTest, TheModelColumnLinesUpWithTheTableAsShown) {
     QApplication::processEvents();
     auto* frozen = compare->findChild<QTableView*>("tblCompareModel");

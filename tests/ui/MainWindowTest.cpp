@@ -163,6 +163,29 @@ TEST_F(MainWindow, AClickOnAnyStatusPanelCalculatesInAnyState) {
     }
 }
 
+// At sea level with the default fit the status bar is as it always was;
+// elsewhere it names the pressure the case ran at and the model that gave it.
+TEST_F(MainWindow, AwayFromSeaLevelTheStatusBarNamesThePressureAndItsModel) {
+    QLabel* pressure = Find<QLabel>("sbrPressure");
+    EXPECT_TRUE(pressure->isHidden());
+
+    window->Port().SetText("txtElev", "8000");
+    window->CmdCalc_Click();
+    EXPECT_FALSE(pressure->isHidden());
+    EXPECT_EQ(pressure->text(), "Pressure at elevation: 10.47 psia, quadratic fit (default)");
+
+    window->Form().Calculation().SetPressure(PressureModel::StandardAtmosphere);
+    window->Port().SetText("txtElev", "8001");
+    window->Port().SetText("txtElev", "8000");
+    window->CmdCalc_Click();
+    EXPECT_EQ(pressure->text(), "Pressure at elevation: 10.92 psia, ASHRAE standard atmosphere");
+
+    window->Form().Calculation().SetPressure(PressureModel::Fit);
+    window->Port().SetText("txtElev", "0");
+    window->CmdCalc_Click();
+    EXPECT_TRUE(pressure->isHidden());
+}
+
 TEST_F(MainWindow, DateAndTimePanelsShowTheClock) {
     EXPECT_FALSE(window->Port().Text("sbrStatus.Panel1").empty());
     EXPECT_FALSE(window->Port().Text("sbrStatus.Panel2").empty());

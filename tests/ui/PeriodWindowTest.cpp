@@ -232,6 +232,7 @@ TEST_F(PeriodWindowTest, LargeFileShowsProgressAndCancelLeavesNothingToExport) {
     ASSERT_TRUE(period->Busy());
     auto* bar = period->findChild<QProgressBar*>("barProgress");
     EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->accessibleName(), frame::kProgressName); // read by a screen reader
     // A few chunks, then Cancel.
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
@@ -289,11 +290,42 @@ TEST_F(PeriodWindowTest, SaysWhichUnitsUndeclaredColumnsAreReadIn) {
     QTest::mouseClick(commands->MainUnitsDialog().findChild<QAbstractButton*>("OKButton"),
                       Qt::LeftButton);
     ASSERT_TRUE(window->Form().Case().SIUnits);
+    // At once, before a file is opened.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(units->text().contains("read in °C, g/kg, scmh and m"))
+        << units->text().toStdString();
     Click("cmdOpen", week);
     WaitForRun();
     EXPECT_TRUE(units->text().contains("read in °C, g/kg, scmh and m"))
         << units->text().toStdString();
     EXPECT_TRUE(units->text().contains("\"toa [°F]\"")) << units->text().toStdString();
+}
+
+// The summary is the main window's case as it stood: typing there without
+// Calc, or a Calc that changes the case, marks it out of date; opening the
+// file again clears the mark.
+TEST_F(PeriodWindowTest, AChangedMainCaseMarksTheSummaryStale) {
+    Click("cmdOpen", week);
+    WaitForRun();
+    auto* note = period->findChild<QLabel*>("lblStale");
+    ASSERT_NE(note, nullptr);
+    ASSERT_FALSE(period->Stale());
+    EXPECT_TRUE(note->isHidden());
+
+    window->Port().SetText(ctl::txtVsa, "4000");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(period->Stale());
+    EXPECT_EQ(note->text(), QString(period::kRequiresCalc) + period::kStale);
+    window->CmdCalc_Click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(period->Stale());
+    EXPECT_EQ(note->text(), QString(period::kCaseChanged) + period::kStale);
+    EXPECT_FALSE(note->isHidden());
+
+    Click("cmdOpen", week);
+    WaitForRun();
+    EXPECT_FALSE(period->Stale());
+    EXPECT_TRUE(note->isHidden());
 }
 
 // A file in the other unit system: the note above the table asks about it;

@@ -20,6 +20,15 @@ void MessageRecorder::Show(QWidget*, const QString& title, const QString& text, 
     shown.push_back({title, text, kind, helpFile, helpTopic});
 }
 
+bool MessageRecorder::Confirm(QWidget*, const QString& title, const QString& text) {
+    questions.push_back({title, text, MessageKind::Information, {}, 0});
+    if (confirmAnswers.empty())
+        return true;
+    const bool answer = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return answer;
+}
+
 SaveAnswer MessageRecorder::AskSave(QWidget*, const QString& title, const QString& text) {
     questions.push_back({title, text, MessageKind::Warning, {}, 0});
     if (saveAnswers.empty())

@@ -44,9 +44,13 @@ public:
     // Answers with the next scripted answer (Discard when none is left) and
     // records the question.
     SaveAnswer AskSave(QWidget* parent, const QString& title, const QString& text) override;
+    // Answers with the next scripted answer (OK when none is left) and
+    // records the question.
+    bool Confirm(QWidget* parent, const QString& title, const QString& text) override;
     std::vector<ShownMessage> shown;
     std::vector<ShownMessage> questions;
     std::deque<SaveAnswer> saveAnswers;
+    std::deque<bool> confirmAnswers;
 };
 
 // Installed by the test program's main for the whole run.
@@ -75,6 +79,7 @@ protected:
     void SetUp() override {
         Recorder->shown.clear();
         Recorder->saveAnswers.clear();
+        Recorder->confirmAnswers.clear();
         Recorder->questions.clear();
         FreshSettings();
         LoadWindow();

@@ -4,6 +4,7 @@
 #include "../ControlNamed.h"
 #include "ProjectTestSupport.h"
 
+#include <QApplication>
 #include <QScreen>
 
 namespace kestrix::ui::test {
@@ -16,7 +17,7 @@ TEST_F(UnitDialogs, AreModelessWithTheirDesignedControls) {
     EXPECT_TRUE(MainUnits().isVisible());
     EXPECT_FALSE(MainUnits().isModal());
     EXPECT_EQ(MainUnits().windowTitle(), "Main Units");
-    EXPECT_EQ(In<QGroupBox>(MainUnits(), "Frame1")->title(), "Units");
+    EXPECT_EQ(In<QGroupBox>(MainUnits(), "Frame1")->title(), "&Units"); // Alt+U
     EXPECT_EQ(In<QRadioButton>(MainUnits(), "optUnits(0)")->text(), "IP (English)");
     EXPECT_EQ(In<QRadioButton>(MainUnits(), "optUnits(1)")->text(), "SI (metric)");
     // The designed controls keep their places; the pressure frame below them
@@ -187,6 +188,36 @@ TEST_F(UnitDialogs, ActualVolumesAreShownAtEachStreamsState) {
     EXPECT_EQ(Shown("lblscfm(0)"), "scfm");
     EXPECT_EQ(Shown("txtVsa"), standardSupply);
     EXPECT_DOUBLE_EQ(window->Form().Case().Vsa, 600);
+}
+
+// Tab goes through Main Units as it stands: the units first, then the
+// pressure model, then OK and Cancel.
+TEST_F(UnitDialogs, TabGoesThroughMainUnitsTopToBottom) {
+    Choose(*window, "mnuUnits");
+    QApplication::setActiveWindow(&MainUnits());
+    In<QRadioButton>(MainUnits(), "optUnits(0)")->setFocus();
+    QStringList walked;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked, (QStringList{"optPressure(0)", "OKButton", "CancelButton", "optUnits(0)"}))
+        << walked.join(' ').toStdString();
+}
+
+// The Main Units choice is kept the moment it is made, as the pressure model
+// is: a program ended without its shut-down step starts again in the units
+// chosen.
+TEST_F(UnitDialogs, TheMainUnitsChoiceIsKeptWhenItIsMade) {
+    const auto stored = [](const char* key) {
+        return QSettings(kSettingsApplication, kSettingsApplication)
+            .value(QString("Settings/") + key)
+            .toString();
+    };
+    ChooseMainUnits(true);
+    EXPECT_EQ(stored(kSettingSIUnits), "True");
+    ChooseMainUnits(false);
+    EXPECT_EQ(stored(kSettingSIUnits), "False");
 }
 
 // The pressure model: OK puts it in force for the engine and the component and

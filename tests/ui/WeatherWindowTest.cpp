@@ -18,8 +18,11 @@
 #include "weather/WeatherWindow.h"
 #include "weather/WeatherWindowTexts.h"
 
+#include "../analysis/ZipEntry.h"
+
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QChartView>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,12 +33,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <zip.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -172,6 +178,22 @@ TEST_F(WeatherWindowTest, OpensRunsShowsTheYearAndExports) {
     QFile csv(rows);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(csv.readAll().count('\n'), 73); // the heading and 72 hours
+    // The workbook kestrix-cli weather --xlsx writes, its hours included.
+    const auto sheets = kestrix::testing::ReadZipEntry(book.toStdString(), "xl/workbook.xml");
+    ASSERT_TRUE(sheets);
+    for (const char* sheet : {"Summary", "Months", "Rotors", "Hours"})
+        EXPECT_NE(sheets->find(std::string("name=\"") + sheet + "\""), std::string::npos) << sheet;
+    std::string hours;
+    for (int i = 1; i <= 4; ++i)
+        if (const auto sheet = kestrix::testing::ReadZipEntry(
+                book.toStdString(), "xl/worksheets/sheet" + std::to_string(i) + ".xml");
+            sheet && sheet->find("Hour (0-23, start)") != std::string::npos)
+            hours = *sheet;
+    std::size_t rowsInSheet = 0;
+    for (std::size_t at = hours.find("<row "); at != std::string::npos;
+         at = hours.find("<row ", at + 1))
+        ++rowsInSheet;
+    EXPECT_EQ(rowsInSheet, 73u); // the heading and 72 hours
     EXPECT_TRUE(Recorder->shown.empty());
     if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"))
         QFile::copy(pdf, QString(dir) + "/weather-year.pdf");
@@ -321,7 +343,18 @@ TEST_F(WeatherWindowTest, TheDesignPointBecomesTheDesignCaseAtTheSite) {
     Click("cmdOpen", Elevated(1609.1));
     WaitForRun();
     Recorder->shown.clear();
+    // Asked first: Cancel leaves the main window's inputs as they were.
+    const DesignCase before = window->Form().Case();
+    Recorder->questions.clear();
+    Recorder->confirmAnswers = {false};
     Click("cmdUseDesign");
+    ASSERT_EQ(Recorder->questions.size(), 1u);
+    EXPECT_EQ(Recorder->questions[0].text, weather::kUseDesignQuestion);
+    EXPECT_EQ(window->Form().Case().Elev, before.Elev);
+    EXPECT_EQ(window->Form().Case().Toa, before.Toa);
+    EXPECT_EQ(window->Form().Case().Woa, before.Woa);
+    Click("cmdUseDesign"); // OK
+    EXPECT_EQ(Recorder->questions.size(), 2u);
     const DesignCase& c = window->Form().Case();
     EXPECT_DOUBLE_EQ(c.Elev, 5279);
     const analysis::WeatherSummary& s = *weather->Summary();
@@ -363,6 +396,142 @@ TEST_F(WeatherWindowTest, AChangedOrUncalculatedMainWindowMarksTheYearStale) {
     WaitForRun();
     EXPECT_FALSE(weather->Stale());
     EXPECT_DOUBLE_EQ(weather->Summary()->site.volumeScfm, window->Form().Case().Vsa);
+}
+
+// A setting taken after the run (a room value, a load, a price, the reheat
+// source, the schedule, the currency) marks the shown year stale, as a changed
+// main case does; Run clears the mark, and a value typed back as it ran does too.
+TEST_F(WeatherWindowTest, ASettingChangedAfterTheRunMarksTheYearStale) {
+    Click("cmdOpen", days);
+    WaitForRun();
+    ASSERT_FALSE(weather->Stale());
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> back;
+    } rows[] = {
+        {"room dry bulb", [&] { Type("txtRoomDb", "78"); }, [&] { Type("txtRoomDb", "75"); }},
+        {"room load", [&] { Type("txtRoomSensible", "90000"); },
+         [&] { Type("txtRoomSensible", ""); }},
+        {"price", [&] { Type("txtPrice", "0.2"); }, [&] { Type("txtPrice", ""); }},
+        {"schedule", [&] { Type("txtHoursFrom", "6"); }, [&] { Type("txtHoursFrom", "0"); }},
+        {"reheat source", [&] { weather->findChild<QRadioButton*>("optReheatNew")->click(); },
+         [&] { weather->findChild<QRadioButton*>("optReheatRecovered")->click(); }},
+        {"currency",
+         [&] {
+             auto* c = weather->findChild<QLineEdit*>("txtCurrency");
+             c->setText("EUR");
+             emit c->editingFinished();
+         },
+         [&] {
+             auto* c = weather->findChild<QLineEdit*>("txtCurrency");
+             c->setText("");
+             emit c->editingFinished();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        EXPECT_TRUE(weather->Stale());
+        EXPECT_TRUE(StaleNote().startsWith(weather::kSettingsChanged)) << StaleNote().toStdString();
+        EXPECT_TRUE(StaleNote().endsWith(weather::kStale)) << StaleNote().toStdString();
+        row.back();
+        EXPECT_FALSE(weather->Stale()) << StaleNote().toStdString();
+    }
+    Type("txtRoomDb", "78");
+    ASSERT_TRUE(weather->Stale());
+    Click("cmdRun");
+    WaitForRun();
+    EXPECT_FALSE(weather->Stale());
+    EXPECT_DOUBLE_EQ(weather->Summary()->settings.roomDb, 78);
+}
+
+// The hours the window exports follow the units in force, the unit in every
+// heading that has one: the same hours in °C, g/kg and W after a switch to SI.
+TEST_F(WeatherWindowTest, TheExportedHoursFollowTheUnitsInForce) {
+    Click("cmdOpen", days);
+    WaitForRun();
+    const auto lines = [this](const QString& name) {
+        const QString path = files.filePath(name);
+        Click("cmdExportRows", path);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll()).split("\r\n");
+    };
+    const QStringList ip = lines("hours-ip.csv");
+    ChooseMainUnits(true);
+    QCoreApplication::processEvents();
+    const QStringList si = lines("hours-si.csv");
+    ASSERT_GT(ip.size(), 2);
+    ASSERT_EQ(si.size(), ip.size());
+    const QStringList ipHead = ip[0].split(','), siHead = si[0].split(',');
+    const struct {
+        const char* ipHeading;
+        const char* siHeading;
+        double (*convert)(double);
+    } rows[] = {
+        {"Tout [°F]", "Tout [°C]", &FToCelsius},
+        {"Wout [gr/lb]", "Wout [g/kg]", &GrlbToGkg},
+        {"Qs [Btu/h]", "Qs [W]", &BtuhToW},
+        {"kwh_only [kWh]", "kwh_only [kWh]", [](double v) { return v; }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.siHeading);
+        const int column = ipHead.indexOf(row.ipHeading);
+        ASSERT_GE(column, 0) << ip[0].toStdString();
+        EXPECT_EQ(siHead.value(column), row.siHeading) << si[0].toStdString();
+        const double ipValue = ip[1].split(',').value(column).toDouble();
+        EXPECT_NEAR(si[1].split(',').value(column).toDouble(), row.convert(ipValue), 1e-9);
+    }
+}
+
+// Tab and Shift+Tab go round the window from Open and back, through the page
+// shown: each of its settings, its table or its plot, once each, then Run and
+// the exports. A table takes one Tab in and one out.
+TEST_F(WeatherWindowTest, TabGoesRoundEveryControlOfThePageShownOnce) {
+    Click("cmdOpen", days);
+    WaitForRun();
+    QApplication::setActiveWindow(weather);
+    const QStringList tail{"cmdRun", "cmdExportRows", "cmdExportWorkbook", "cmdExportPdf"};
+    QStringList settings;
+    for (const char* name :
+         {"txtOutdoorFraction", "txtRoomDb", "txtRoomRh", "txtRoomSensible", "txtInternalShare",
+          "txtRoomShr", "txtDesignDb", "txtCoilMin", "txtCoilRh", "txtHoursFrom", "txtHoursTo",
+          "txtCop", "txtFanEfficiency", "optReheatRecovered", "txtHeatEfficiency", "txtPrice",
+          "txtFirstCost", "txtCurrency", "cmdUseDesign"})
+        settings << name;
+    const struct {
+        const char* page;
+        QStringList controls;
+    } rows[] = {
+        {"Settings", settings},
+        {"Summary", {"tblSummary"}},
+        {"Hours", {"chtHours"}},
+        {"Energy", {"chtEnergy"}},
+        {"Rotors", {"cmdCompare", "tblRotors"}},
+    };
+    auto* tabs = weather->findChild<QTabWidget*>("tabWeather");
+    ASSERT_NE(tabs, nullptr);
+    for (int page = 0; page < 5; ++page) {
+        SCOPED_TRACE(rows[page].page);
+        tabs->setCurrentIndex(page);
+        const QStringList expected =
+            QStringList{"qt_tabwidget_tabbar"} + rows[page].controls + tail;
+        for (const Qt::KeyboardModifier direction : {Qt::NoModifier, Qt::ShiftModifier}) {
+            weather->findChild<QPushButton*>("cmdOpen")->setFocus();
+            QStringList walked;
+            for (int i = 0; i < 60; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, direction);
+                const QString name = QApplication::focusWidget()->objectName();
+                if (name == "cmdOpen")
+                    break;
+                walked << name;
+            }
+            if (direction == Qt::ShiftModifier)
+                std::reverse(walked.begin(), walked.end());
+            EXPECT_EQ(walked, expected) << walked.join(' ').toStdString();
+        }
+    }
 }
 
 // Every model the case lists, over the same hours; a row's model becomes the

@@ -8,6 +8,7 @@
 #include "Artwork.h"
 #include "HelpViewer.h"
 #include "Style.h"
+#include "WindowPlacement.h"
 #include "frmChart.h"
 #include "frmSplash.h"
 
@@ -19,11 +20,14 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
 
+#include <cstdlib>
 #include <functional>
 
 namespace kestrix::ui::test {
@@ -202,6 +206,7 @@ TEST_F(WindowLooks, ToolWindowsAndTheHelpOpenWhollyOnTheScreen) {
         {"Compare Rotors", [&] { window->mnuViewCompare_Click(); }, "frmCompare"},
         {"Sweep", [&] { window->mnuToolsSweep_Click(); }, "frmSweep"},
         {"Period Analysis", [&] { Choose(*window, "mnuToolsPeriod"); }, "frmPeriod"},
+        {"Weather Year", [&] { Choose(*window, "mnuToolsWeather"); }, "frmWeather"},
         {"Help", [&] { Choose(*window, "mnuHelpContents"); }, nullptr},
     };
     for (const Row& row : rows) {
@@ -220,9 +225,50 @@ TEST_F(WindowLooks, ToolWindowsAndTheHelpOpenWhollyOnTheScreen) {
         EXPECT_TRUE(area.contains(tool->geometry()))
             << tool->x() << "," << tool->y() << " " << tool->width() << "x" << tool->height()
             << " in " << area.width() << "x" << area.height();
+        // Its frame too, as it is once shown (a layout may make it larger
+        // than it was asked to be).
+        QCoreApplication::processEvents();
+        const QRect frame = tool->frameGeometry();
+        EXPECT_TRUE(area.contains(frame))
+            << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+            << frame.height() << " in " << area.width() << "x" << area.height();
+        // Nothing cut off: no page scrolls sideways.
+        for (QScrollArea* page : tool->findChildren<QScrollArea*>())
+            EXPECT_FALSE(page->horizontalScrollBar()->isVisible())
+                << page->objectName().toStdString();
+        if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"); dir && row.name)
+            tool->grab().save(
+                QString("%1/%2-at-%3x.png").arg(dir, row.name).arg(tool->devicePixelRatio()));
         tool->close();
     }
     CloseHelp();
+}
+
+// A tool window goes beside the main window where the screen has room for
+// it, else where it covers least of the main window, always wholly on screen.
+TEST(BesidePlacement, BesideTheMainWindowWhereThereIsRoomAndAlwaysOnTheScreen) {
+    const QRect screen(0, 0, 1600, 1100);
+    const QRect main(40, 40, 700, 560);
+    const struct {
+        const char* name;
+        QRect main;
+        QSize outer;
+        QRect expected;
+    } rows[] = {
+        {"room on the right", main, QSize(800, 600), QRect(748, 40, 800, 600)},
+        {"room on the left only", QRect(800, 40, 700, 560), QSize(700, 600),
+         QRect(92, 40, 700, 600)},
+        {"too wide for either side: below", main, QSize(1100, 480), QRect(40, 608, 1100, 480)},
+        {"no room anywhere: least over the main window, on the screen", main, QSize(1400, 742),
+         QRect(40, 358, 1400, 742)},
+        {"larger than the screen: the screen", main, QSize(1700, 1200), screen},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QRect placed = BesidePlacement(row.main, row.outer, screen);
+        EXPECT_EQ(placed, row.expected);
+        EXPECT_TRUE(screen.contains(placed));
+    }
 }
 
 TEST_F(WindowLooks, TheModelListShowsWholeRows) {
@@ -248,6 +294,8 @@ TEST_F(WindowLooks, UnitDialogsAnswerEnterWithOkAndEscapeWithCancel) {
                         {"Air Flow Units, Escape", false, Qt::Key_Escape, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        // Each row on a fresh account: a choice made is stored at once.
+        FreshSettings();
         Restart();
         QWidget& dialog = row.mainUnits ? static_cast<QWidget&>(MainUnits()) : AirFlow();
         Choose(*window, row.mainUnits ? "mnuUnits" : "mnuVol");

@@ -49,6 +49,20 @@ public:
     }
 };
 
+// The model column drawn again over the table's, so that it stays in view
+// when the table scrolls sideways. It takes no focus and tells a screen
+// reader nothing of the current cell: the table itself does (a plain table
+// view reports every current cell as focused, and each would be read twice).
+class FrozenColumnView : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        QAbstractItemView::currentChanged(current, previous);
+    }
+};
+
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -88,6 +102,8 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // One Tab into the table and one out of it; the arrows move in it.
+    table_->setTabKeyNavigation(false);
     table_->verticalHeader()->setVisible(false);
     table_->setToolTip(kCompareTableTip);
     table_->setAccessibleName("Rotor comparison");
@@ -154,7 +170,7 @@ bool CompareWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CompareWindow::BuildFrozenColumn() {
-    frozen_ = new QTableView(table_);
+    frozen_ = new FrozenColumnView(table_);
     frozen_->setObjectName("tblCompareModel");
     frozen_->setModel(table_->model());
     frozen_->setSelectionModel(table_->selectionModel());

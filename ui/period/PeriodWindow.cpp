@@ -22,6 +22,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDate>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,6 +30,7 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QPainter>
+#include <QPalette>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -109,6 +111,12 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     units_->setObjectName("lblUnits");
     units_->setWordWrap(true);
     layout->addWidget(units_);
+    staleNote_ = new QLabel(this);
+    staleNote_->setObjectName("lblStale");
+    staleNote_->setWordWrap(true);
+    staleNote_->setStyleSheet("QLabel { background: rgb(255, 255, 0); padding: 2px; }");
+    staleNote_->hide();
+    layout->addWidget(staleNote_);
 
     auto* run = new QHBoxLayout;
     run->addWidget(frame_->ProgressBar(), 1);
@@ -181,6 +189,12 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
             &PeriodWindow::ExportWorkbook);
     connect(frame_->ExportPdfButton(), &QPushButton::clicked, this, &PeriodWindow::ExportPdf);
     connect(frame_, &AnalysisFrame::RunEnded, this, &PeriodWindow::RunEnded);
+    // After the main window's Calc has finished, never inside it.
+    connect(&main_, &frmRotor::ResultsChanged, this, &PeriodWindow::FollowMain,
+            Qt::QueuedConnection);
+    // The main window's Calc button turns on when an input is typed.
+    if (auto* calc = main_.findChild<QPushButton*>("CmdCalc"))
+        calc->installEventFilter(this);
 
     // Through the window as its parts stand: the file, the run, the summary,
     // the plots, the exports.
@@ -206,6 +220,29 @@ void PeriodWindow::showEvent(QShowEvent* event) {
         splitter_->setSizes({fit->width() - half, half});
     }
     QWidget::showEvent(event);
+}
+
+bool PeriodWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::EnabledChange)
+        FollowMain();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PeriodWindow::FollowMain() {
+    if (!Busy())
+        ShowUnitsRead();
+    QString why;
+    if (base_ && main_.Port().Enabled(ctl::CmdCalc))
+        why = kRequiresCalc;
+    else if (base_ && !SameRunCase(*base_, main_.Form().Case()))
+        why = kCaseChanged;
+    stale_ = !why.isEmpty();
+    staleNote_->setText(stale_ ? why + kStale : QString());
+    staleNote_->setVisible(stale_);
+    // The old results stay readable, on the stale colour.
+    QPalette p = table_->palette();
+    p.setColor(QPalette::Base, stale_ ? QColor(255, 255, 0) : palette().color(QPalette::Base));
+    table_->setPalette(p);
 }
 
 void PeriodWindow::ShowUnitsRead() {
@@ -239,6 +276,7 @@ kestrix::Separators PeriodWindow::SeparatorsInUse() const {
 void PeriodWindow::ClearResults() {
     summary_.reset();
     base_.reset();
+    FollowMain();
     path_.clear();
     table_->setRowCount(0);
     note_->clear();
@@ -328,6 +366,7 @@ void PeriodWindow::Analyse(const QString& path) {
                          (summary_->notes.empty() ? QString() : QString(kSeeNote)));
         ShowSummary();
         ShowCharts();
+        FollowMain();
     });
     frame_->Refresh();
 }

@@ -39,6 +39,8 @@ public:
     // The summary of the last complete analysis, if any.
     const analysis::PeriodSummary* Summary() const;
     QTableWidget* SummaryTable() const;
+    // Whether the shown summary is no longer the main window's case.
+    bool Stale() const { return stale_; }
 
     // Rows computed between two looks at the event queue.
     static constexpr std::size_t kRowsPerStep = 400;
@@ -56,6 +58,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // A run ended: finished, refused, failed or cancelled.
@@ -80,6 +83,10 @@ private:
     // main window's units as they stand.
     void ShowUnitsRead();
     void ShowCharts();
+    // The main window calculated, or its Calc button changed: the units
+    // statement follows its units, and the shown summary is marked when it
+    // is no longer the main window's case.
+    void FollowMain();
     QString WritePdf(const QString& path);
     kestrix::Separators SeparatorsInUse() const;
 
@@ -95,6 +102,8 @@ private:
     QLabel* model_ = nullptr;
     QPushButton* open_ = nullptr;
     QLabel* units_ = nullptr;
+    QLabel* staleNote_ = nullptr;
+    bool stale_ = false;
     QLabel* note_ = nullptr;
     QTableWidget* table_ = nullptr; // the frame's
     QLabel* warnings_ = nullptr;

@@ -36,6 +36,12 @@ inline constexpr const char* kDone = "Done — %1 rows, %2 skipped, warnings on 
 // Ends the status line when the summary has a note: the file may be in the
 // other unit system.
 inline constexpr const char* kSeeNote = " — check the units: see the note";
+// Whether the shown summary is the main window's case.
+inline constexpr const char* kRequiresCalc =
+    "The main window's inputs are not calculated: press Calc there, then open the file again.";
+inline constexpr const char* kCaseChanged =
+    "The main window's case has changed since this file was analysed: open it again.";
+inline constexpr const char* kStale = " The results below are out of date.";
 inline constexpr const char* kSummaryName = "Period summary";
 inline constexpr const char* kNoteName = "Note on the period file";
 inline constexpr const char* kWarningsName = "Warnings and skipped rows";

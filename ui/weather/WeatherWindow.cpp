@@ -111,12 +111,6 @@ std::string StoreText(double v) {
     return QString::number(v, 'g', 17).toStdString();
 }
 
-// The parts of the main window's case a year depends on.
-bool SameCase(const DesignCase& a, const DesignCase& b) {
-    return a.Toa == b.Toa && a.Woa == b.Woa && a.Tra == b.Tra && a.Wra == b.Wra && a.Vsa == b.Vsa &&
-           a.Vra == b.Vra && a.Elev == b.Elev && a.ModelName == b.ModelName;
-}
-
 } // namespace
 
 WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
@@ -330,16 +324,29 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
             &WeatherWindow::ExportWorkbook);
     connect(frame_->ExportPdfButton(), &QPushButton::clicked, this, &WeatherWindow::ExportPdf);
     connect(frame_, &AnalysisFrame::RunEnded, this, &WeatherWindow::RunEnded);
+    // A setting taken after the year ran marks its results out of date.
+    for (SettingField* f : fields_)
+        connect(f, &SettingField::ValueChanged, this, &WeatherWindow::FollowMain);
+    for (SettingField* f : {from_, to_})
+        connect(f, &SettingField::ValueChanged, this, &WeatherWindow::FollowMain);
+    connect(reheatNew_, &QRadioButton::toggled, this, &WeatherWindow::FollowMain);
+    connect(currency_, &QLineEdit::editingFinished, this, &WeatherWindow::FollowMain);
     // After the main window's Calc has finished, never inside it.
     connect(&main_, &frmRotor::ResultsChanged, this, &WeatherWindow::FollowMain,
             Qt::QueuedConnection);
     // The main window's Calc button turns on when an input is typed.
     if (auto* calc = main_.findChild<QPushButton*>("CmdCalc"))
         calc->installEventFilter(this);
+    // The settings page's columns stand one above the other where the window
+    // is too narrow for them side by side.
+    if (auto* page = findChild<QScrollArea*>("scrSettings"))
+        page->installEventFilter(this);
 
     // Through the window as its parts stand: the file, the settings, the
     // design point, the summary, the rotors, the run, the exports.
-    std::vector<QWidget*> order{open_, tabs_};
+    // The tab bar, not the tab widget: the tab widget stands for its last
+    // focusable child in the chain, and the pages would be cut out of it.
+    std::vector<QWidget*> order{open_, tabs_->tabBar()};
     for (QFormLayout* form : forms)
         for (int r = 0; r < form->rowCount(); ++r)
             if (QLayoutItem* item = form->itemAt(r, QFormLayout::FieldRole)) {
@@ -357,6 +364,9 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
         order.push_back(w);
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+    // From the last back to the first, not through the tab widget (its tab
+    // bar would come round again before Open).
+    setTabOrder(order.back(), order.front());
 
     ReadSettings();
     frame_->Refresh();
@@ -376,7 +386,29 @@ void WeatherWindow::showEvent(QShowEvent* event) {
 bool WeatherWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::EnabledChange)
         FollowMain();
+    if (event->type() == QEvent::Resize && watched->objectName() == "scrSettings")
+        FitSettingsColumns();
     return QWidget::eventFilter(watched, event);
+}
+
+void WeatherWindow::FitSettingsColumns() {
+    auto* page = findChild<QScrollArea*>("scrSettings");
+    QWidget* settings = page ? page->widget() : nullptr;
+    auto* outer = settings ? qobject_cast<QBoxLayout*>(settings->layout()) : nullptr;
+    QLayoutItem* first = outer && outer->count() > 0 ? outer->itemAt(0) : nullptr;
+    auto* columns = first ? qobject_cast<QBoxLayout*>(first->layout()) : nullptr;
+    if (!columns)
+        return;
+    if (sideBySideWidth_ == 0) {
+        // The width the columns need side by side, with the page's margins.
+        columns->setDirection(QBoxLayout::LeftToRight);
+        outer->activate();
+        sideBySideWidth_ = settings->minimumSizeHint().width();
+    }
+    const auto direction = page->viewport()->width() >= sideBySideWidth_ ? QBoxLayout::LeftToRight
+                                                                         : QBoxLayout::TopToBottom;
+    if (columns->direction() != direction)
+        columns->setDirection(direction);
 }
 
 bool WeatherWindow::SI() const {
@@ -487,7 +519,7 @@ void WeatherWindow::FollowMain() {
     const DesignCase& c = main_.Form().Case();
     if (main_.Port().Enabled(ctl::CmdCalc))
         return SetStale(kRequiresCalc);
-    if (!SameCase(*ran_, c)) {
+    if (!SameRunCase(*ran_, c)) {
         const QString ran = QString("%1 at %2 %3")
                                 .arg(Q(ran_->ModelName),
                                      Q(FormatNumber(si ? ScfmToM3h(ran_->Vsa) : ran_->Vsa, "#,##0",
@@ -495,7 +527,21 @@ void WeatherWindow::FollowMain() {
                                      si ? "scmh" : "scfm");
         return SetStale(QString(kCaseChanged).arg(ran));
     }
+    if (Shown() != ranSettings_)
+        return SetStale(kSettingsChanged);
     SetStale({});
+}
+
+WeatherWindow::ShownSettings WeatherWindow::Shown() const {
+    ShownSettings shown;
+    for (const SettingField* f : fields_)
+        shown.values.push_back(f->Value());
+    // An empty schedule field is the whole day, as Handler reads it.
+    shown.values.push_back(from_->Value().value_or(0));
+    shown.values.push_back(to_->Value().value_or(24));
+    shown.newReheat = reheatNew_->isChecked();
+    shown.currency = currency_->text().trimmed();
+    return shown;
 }
 
 void WeatherWindow::SetStale(const QString& why) {
@@ -640,10 +686,11 @@ void WeatherWindow::Run() {
     status_->setText(kCalculating);
     using YearJob = analysis::SteppedJob<analysis::WeatherYear>;
     frame_->Start(std::make_unique<YearJob>(std::move(year), kHoursPerStep),
-                  [this, c, runner](analysis::Job& job) {
+                  [this, c, runner, shown = Shown()](analysis::Job& job) {
                       summary_ = static_cast<YearJob&>(job).Of().Summary();
                       runner_ = runner;
                       ran_ = c;
+                      ranSettings_ = shown;
                       rotors_.clear();
                       frame_->SetHasResult(true);
                       ShowFile();
@@ -665,6 +712,8 @@ void WeatherWindow::UseDesignPoint() {
     for (SettingField* f : fields_)
         if (!f->Commit())
             return;
+    if (!Messages().Confirm(this, kWindowTitle, kUseDesignQuestion))
+        return;
     const AirHandler h = Handler();
     const analysis::WeatherSite site = Site(main_.Form().Case());
     const core::Inputs in =
@@ -903,7 +952,7 @@ void WeatherWindow::ExportRows() {
     const QString target = frame_->AskExportName(kExportRowsTitle, kCsvFilter);
     if (target.isEmpty())
         return;
-    analysis::WeatherRowsCsv rows(target.toStdString());
+    analysis::WeatherRowsCsv rows(target.toStdString(), summary_->si);
     if (rows.Error())
         return frame_->ExportDone(target, rows.Error());
     // The shown year again, every hour to the file: a year takes some tens of
@@ -919,8 +968,14 @@ void WeatherWindow::ExportWorkbook() {
     const QString target = frame_->AskExportName(kExportWorkbookTitle, kWorkbookFilter);
     if (target.isEmpty())
         return;
-    frame_->ExportDone(target, analysis::SaveWeatherWorkbook(target.toStdString(), *summary_,
-                                                             rotors_, SeparatorsInUse()));
+    // The workbook kestrix-cli weather --xlsx writes: the shown year again,
+    // every hour to the Hours sheet, then the summary, months and rotors.
+    analysis::WeatherWorkbook book(target.toStdString(), summary_->si);
+    analysis::WeatherYear year(*runner_, main_.Form().Component(), *file_, summary_->settings,
+                               summary_->site);
+    year.SetHourSink([&book](const analysis::WeatherHourResult& r) { book.Write(r); });
+    year.Run();
+    frame_->ExportDone(target, book.Finish(*summary_, rotors_, SeparatorsInUse()));
 }
 
 void WeatherWindow::ExportPdf() {

@@ -52,7 +52,8 @@ public:
     const std::vector<analysis::RotorYear>& Rotors() const { return rotors_; }
     // The air handler as the settings show it (inch-pound).
     analysis::AirHandler Handler() const;
-    // Whether the shown year is no longer the main window's case.
+    // Whether the shown year is no longer the main window's case or the
+    // window's settings.
     bool Stale() const { return stale_; }
 
     static constexpr std::size_t kHoursPerStep = 500;
@@ -90,6 +91,18 @@ private:
     // the main window's case.
     void FollowMain();
     void SetStale(const QString& why);
+    // The settings page's two columns side by side where the page is wide
+    // enough, else one above the other, so that no field is cut off.
+    void FitSettingsColumns();
+    // What the settings page holds, as taken: each field's value, the
+    // reheat source and the currency.
+    struct ShownSettings {
+        std::vector<std::optional<double>> values;
+        bool newReheat = false;
+        QString currency;
+        bool operator==(const ShownSettings&) const = default;
+    };
+    ShownSettings Shown() const;
     analysis::WeatherSite Site(const DesignCase& c) const;
     kestrix::Separators SeparatorsInUse() const;
     bool SI() const;
@@ -103,13 +116,15 @@ private:
     std::optional<analysis::WeatherFile> file_;
     // The runner of the shown year.
     std::shared_ptr<analysis::CaseRunner> runner_;
-    // The case the shown year ran on.
+    // The case and the settings the shown year ran on.
     std::optional<DesignCase> ran_;
+    ShownSettings ranSettings_;
     std::optional<analysis::WeatherSummary> summary_;
     std::vector<analysis::RotorYear> rotors_;
     // The component objects of the comparison's threads.
     std::vector<std::unique_ptr<ComponentLoader>> components_;
     bool stale_ = false;
+    int sideBySideWidth_ = 0; // of the settings page, once measured
 
     QLabel* status_ = nullptr; // the frame's
     QLabel* design_ = nullptr;

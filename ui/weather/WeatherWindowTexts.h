@@ -44,6 +44,10 @@ inline constexpr const char* kNone = "none";
 
 inline constexpr const char* kRun = "&Run the Year";
 inline constexpr const char* kUseDesign = "Use the 0.4 % Point as the &Design Case";
+// Asked before the design point replaces the main window's inputs.
+inline constexpr const char* kUseDesignQuestion =
+    "The main window's elevation, off-coil air and return air will be replaced by the "
+    "file's 0.4 % design point, and the case calculated again.";
 inline constexpr const char* kCompare = "&Compare the Rotors over the Year";
 inline constexpr const char* kUseModel = "Use the &Model of the Row";
 inline constexpr const char* kExportRows = "E&xport Hours…";
@@ -64,6 +68,8 @@ inline constexpr const char* kRequiresCalc =
 // %1 the model and volume the shown year ran with.
 inline constexpr const char* kCaseChanged =
     "The main window's case has changed since this year was run (it ran %1): run it again.";
+inline constexpr const char* kSettingsChanged =
+    "The settings have changed since this year was run: run it again.";
 inline constexpr const char* kStale = " The results below are out of date.";
 
 inline constexpr const char* kHoursTitle = "Hours by mode per month";
