@@ -158,6 +158,8 @@ WeatherReading ParseEpw(std::string_view text) {
                 return Fail(1, "the LOCATION line's elevation is not a number of metres");
             file.name = std::string(Trim(f[1]));
             file.elevationM = *elevation;
+        } else if (const auto weekday = DataPeriodsWeekday(line)) {
+            file.firstWeekday = weekday;
         }
     }
     while (lines.Next(line)) {

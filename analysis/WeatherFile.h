@@ -4,6 +4,8 @@
 // hour, dry bulb and dew point.
 #pragma once
 
+#include "WeatherSchedule.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -46,6 +48,8 @@ struct WeatherFile {
     std::string name;      // the station
     double elevationM = 0; // the station's elevation, m
     std::vector<WeatherHour> hours;
+    // The weekday of the first day, as an EPW's DATA PERIODS line names it.
+    std::optional<Weekday> firstWeekday;
     // Rows whose dry bulb or dew point carries the format's missing-value
     // code (EPW 99.9; TMY3 -9900): skipped, counted, and the first ten lines.
     std::size_t skippedHours = 0;
