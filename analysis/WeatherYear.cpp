@@ -740,7 +740,7 @@ struct WeatherYear::Engine {
     WeatherSite site;
     AirHandlerDerived d;
     double tLo = kOffCoilLow;
-    double k = 0; // the reheat's kWh per kWh of heat
+    double k = 0;            // the reheat's kWh per kWh of heat
     double stoppedFanKw = 0; // the fans of a wheel left in the airstream (no damper)
     // The hour's mixed air for the rotor.
     double tMix = 0, wMixStar = 0;
@@ -831,11 +831,10 @@ bool WeatherYear::Step(std::size_t maxHours) {
         return false;
     for (std::size_t i = 0; i < maxHours && next_ < file_.hours.size(); ++i) {
         const WeatherHour& hour = file_.hours[next_++];
-        WeatherHourResult r =
-            engine_->Hour(CelsiusToF(hour.dryBulbC),
-                          MoistureAtDewPoint(CelsiusToF(hour.dewPointC), summary_.patm),
-                          std::clamp(hour.hour - 1, 0, 23),
-                          !weekdays_.empty() && Weekend(weekdays_[next_ - 1]));
+        WeatherHourResult r = engine_->Hour(
+            CelsiusToF(hour.dryBulbC),
+            MoistureAtDewPoint(CelsiusToF(hour.dewPointC), summary_.patm),
+            std::clamp(hour.hour - 1, 0, 23), !weekdays_.empty() && Weekend(weekdays_[next_ - 1]));
         r.hour = &hour;
         summary_.total.Add(r);
         summary_.months[static_cast<std::size_t>(std::clamp(hour.month, 1, 12) - 1)].Add(r);
