@@ -99,7 +99,10 @@ std::vector<WeatherLine> WeatherDecisionSettingLines(const WeatherSummary& s,
     l.Number("Bypass damper cost", h.bypass == Bypass::Damper ? e.damperCost : 0, MoneyPattern,
              currency);
     l.Maybe("Demand charge", e.demandCharge, "#,##0.00", currency + " per kW per month", "none");
-    l.Maybe("Chiller cost", e.chillerCost, MoneyPattern, currency + " per ton", "none");
+    if (e.chillerCost && s.si)
+        l.Number("Chiller cost", *e.chillerCost / kKwPerTon, MoneyPattern, currency + " per kW");
+    else
+        l.Maybe("Chiller cost", e.chillerCost, MoneyPattern, currency + " per ton", "none");
     l.Number("Life", e.lifeYears, "0", "years");
     l.Number("Maintenance", e.maintenance, MoneyPattern, currency + " per year");
     l.Number("Discount rate", e.discount * 100, "0.0#", "% per year");

@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "WeatherPdf.h"
 #include "analysis/RotorYearThreads.h"
+#include "analysis/WeatherSensitivity.h"
 
 #include "InputReading.h"
 #include "analysis/CaseRunner.h"
@@ -29,6 +30,9 @@ namespace kestrix::cli {
 
 namespace {
 
+// A chiller cost per kW of cooling (SI) per ton.
+constexpr double kKwPerTonCooling = 3.516853;
+
 constexpr const char* kWeatherUsage =
     "usage: kestrix-cli weather FILE [PROJECT.pjt] [calc options] [--model NAME] [--oa F]\n"
     "         [--room-db T] [--room-rh RH] [--room-sensible Q] [--internal-share S]\n"
@@ -36,7 +40,10 @@ constexpr const char* kWeatherUsage =
     "         [--cop C] [--fan-efficiency E] [--reheat recovered|new] [--heat-efficiency E]\n"
     "         [--price P] [--first-cost C] [--currency TEXT] [--design dp04|dp1|dp2]\n"
     "         [--compare] [--rows OUT.csv] [--xlsx OUT.xlsx] [--pdf OUT.pdf]\n"
-    "         [--format json|text]\n"
+    "         [--format json|text] [--days all|weekdays] [--first-day DAY]\n"
+    "         [--bypass damper|none] [--prices FILE.csv] [--install-cost C]\n"
+    "         [--damper-cost C] [--demand-charge D] [--chiller-cost P] [--life N]\n"
+    "         [--maintenance M] [--discount R] [--escalation E] [--sensitivity]\n"
     "\n"
     "Runs every hour of an EnergyPlus (EPW) or TMY3 weather file through an air\n"
     "handler: the room's loads give the supply dry bulb each hour; the coil alone\n"
@@ -82,6 +89,27 @@ constexpr const char* kWeatherOwnUsage =
     "  --rows, --xlsx, --pdf  write the hours, a workbook, a one-page PDF\n"
     "  --format           json (default, inch-pound) or text (units in force)\n"
     "\n"
+    "purchase decision options (money in the --currency):\n"
+    "  --days             all (default) or weekdays: Saturday and Sunday hours off\n"
+    "  --first-day        mon|tue|wed|thu|fri|sat|sun: the file's first day (default:\n"
+    "                     the EPW's DATA PERIODS weekday, else Sunday)\n"
+    "  --bypass           damper (default: the rotor's fans stop when it does not run)\n"
+    "                     or none (the wheel stays in the airstream, its fans always\n"
+    "                     run in scheduled hours)\n"
+    "  --prices           a CSV file with the header model,first_cost: each model's\n"
+    "                     price (else --first-cost)\n"
+    "  --install-cost     added to every model's price (default 0)\n"
+    "  --damper-cost      added with --bypass damper (default 0)\n"
+    "  --demand-charge    per kW of monthly peak demand (default none)\n"
+    "  --chiller-cost     per ton (per kW with --si) of peak coil load: a credit for a\n"
+    "                     lower peak, a penalty for a higher one (default none)\n"
+    "  --life             years, a whole number (default 15)\n"
+    "  --maintenance      per year (default 0)\n"
+    "  --discount         rate per year, above -1 (default 0.03)\n"
+    "  --escalation       of the energy price per year, above -1 (default 0)\n"
+    "  --sensitivity      the year again with each setting moved, ranked by the swing\n"
+    "                     of the net present value\n"
+    "\n"
     "Exit status: 0 success; 2 a usage error, a value out of range (named on\n"
     "stderr by its option) or a file that cannot be read (named with the line);\n"
     "1 any other failure.\n";
@@ -111,6 +139,10 @@ struct WeatherOptions {
     std::string design;
     bool compare = false;
     std::optional<double> roomDb, designDb, coilMin, roomSensible;
+    // The purchase decision's options.
+    std::string prices;
+    std::optional<double> life, chillerCost;
+    bool sensitivity = false;
     analysis::AirHandler settings;
 };
 
@@ -290,6 +322,58 @@ int RunWeather(const std::vector<std::string>& args) {
                 return status;
             return ReadSchedule(command, text, h);
         }
+        // The purchase decision.
+        analysis::EconomicSettings& e = h.economics;
+        if (arg == "--days" || arg == "--first-day" || arg == "--bypass") {
+            std::string text;
+            if (const int status = value(text, arg == "--days"     ? "all or weekdays"
+                                               : arg == "--bypass" ? "damper or none"
+                                                                   : "a day (mon ... sun)"))
+                return status;
+            if (arg == "--days") {
+                const auto days = analysis::DaysFromName(text);
+                if (!days)
+                    return UsageError(command,
+                                      "--days must be all or weekdays, not '" + text + "'");
+                h.days = *days;
+            } else if (arg == "--bypass") {
+                const auto bypass = analysis::BypassFromName(text);
+                if (!bypass)
+                    return UsageError(command,
+                                      "--bypass must be damper or none, not '" + text + "'");
+                h.bypass = *bypass;
+            } else {
+                const auto day = analysis::WeekdayFromName(text);
+                if (!day)
+                    return UsageError(command, "--first-day must be mon, tue, wed, thu, fri, sat "
+                                               "or sun, not '" +
+                                                   text + "'");
+                h.firstDay = *day;
+            }
+            return 0;
+        }
+        if (arg == "--prices")
+            return value(w.prices, "a file");
+        if (arg == "--install-cost")
+            return number(e.installCost);
+        if (arg == "--damper-cost")
+            return number(e.damperCost);
+        if (arg == "--demand-charge")
+            return optionalNumber(e.demandCharge);
+        if (arg == "--chiller-cost")
+            return optionalNumber(w.chillerCost);
+        if (arg == "--life")
+            return optionalNumber(w.life);
+        if (arg == "--maintenance")
+            return number(e.maintenance);
+        if (arg == "--discount")
+            return number(e.discount);
+        if (arg == "--escalation")
+            return number(e.escalation);
+        if (arg == "--sensitivity") {
+            w.sensitivity = true;
+            return 0;
+        }
         if (arg == "--coil-db")
             return UsageError(command, "--coil-db is no longer an option: the coil's leaving dry "
                                        "bulb follows the room's load each hour, down to the "
@@ -330,6 +414,23 @@ int RunWeather(const std::vector<std::string>& args) {
             return UsageError(command, std::string("--hours: ") + problem->message);
         return UsageError(command, std::string(analysis::SettingOption(problem->setting)) + " " +
                                        RangeWords(problem->setting, si));
+    }
+    // The purchase decision: a whole life, a chiller cost per ton, the prices.
+    if (w.life) {
+        if (!(*w.life >= 1) || *w.life != std::floor(*w.life) || *w.life > 1000)
+            return UsageError(command, "--life must be a whole number of years from 1 to 1000");
+        h.economics.lifeYears = static_cast<int>(*w.life);
+    }
+    if (w.chillerCost)
+        h.economics.chillerCost = si ? *w.chillerCost * kKwPerTonCooling : *w.chillerCost;
+    if (const auto problem = h.economics.Problem())
+        return UsageError(command, std::string(analysis::DecisionOption(problem->setting)) + " " +
+                                       problem->message);
+    if (!w.prices.empty()) {
+        analysis::PriceListReading prices = analysis::ReadPriceList(w.prices);
+        if (!prices.list)
+            return UsageError(command, "--prices: " + prices.error);
+        h.prices = std::move(*prices.list);
     }
 
     const analysis::WeatherReading reading = analysis::ReadWeatherFile(w.file);
@@ -437,23 +538,35 @@ int RunWeather(const std::vector<std::string>& args) {
         rotors = analysis::RotorYearComparison::Run(base, threads.models, file, h, site,
                                                     threads.components);
     }
+    // The year again with each setting moved, on every core.
+    std::optional<analysis::Sensitivity> sensitivity;
+    if (w.sensitivity && !year.Problem()) {
+        analysis::RotorYearThreads threads;
+        if (!threads.PrepareCores())
+            return Failure(command, "the psychrometric component could not be created");
+        sensitivity =
+            analysis::RunSensitivity(runner.Base(), file, site, summary, threads.components);
+    }
+    const analysis::Sensitivity* moved = sensitivity ? &*sensitivity : nullptr;
 
     if (rows)
         if (const auto error = rows->Commit())
             return Failure(command, *error);
     if (book)
-        if (const auto error = book->Finish(summary, rotors, separators))
+        if (const auto error = book->Finish(summary, rotors, separators, moved))
             return Failure(command, *error);
     if (!w.pdf.empty())
         if (const auto error = WriteWeatherPdf(w.pdf, summary, rotors, separators))
             return Failure(command, *error);
 
     if (options.format == "text")
-        std::fputs(analysis::WeatherSummaryText(summary, separators, w.compare ? &rotors : nullptr)
-                       .c_str(),
-                   stdout);
+        std::fputs(
+            analysis::WeatherSummaryText(summary, separators, w.compare ? &rotors : nullptr, moved)
+                .c_str(),
+            stdout);
     else
-        std::fputs(analysis::WeatherJson(summary, w.compare ? &rotors : nullptr).c_str(), stdout);
+        std::fputs(analysis::WeatherJson(summary, w.compare ? &rotors : nullptr, moved).c_str(),
+                   stdout);
     return 0;
 }
 
