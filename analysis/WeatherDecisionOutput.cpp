@@ -53,6 +53,11 @@ const char* PeakCoilUnit(bool si) {
     return si ? "kW" : "tons";
 }
 
+// "USD per kW"; "per kW" without a currency.
+std::string Per(const std::string& currency, const char* what) {
+    return currency.empty() ? std::string(what) : currency + " " + what;
+}
+
 std::string ScheduleValue(Days days, const std::string& hours) {
     return std::string(days == Days::Weekdays ? "weekdays " : "every day ") + hours;
 }
@@ -98,13 +103,13 @@ std::vector<WeatherLine> WeatherDecisionSettingLines(const WeatherSummary& s,
     l.Number("Installation cost", e.installCost, MoneyPattern, currency);
     l.Number("Bypass damper cost", h.bypass == Bypass::Damper ? e.damperCost : 0, MoneyPattern,
              currency);
-    l.Maybe("Demand charge", e.demandCharge, "#,##0.00", currency + " per kW per month", "none");
+    l.Maybe("Demand charge", e.demandCharge, "#,##0.00", Per(currency, "per kW per month"), "none");
     if (e.chillerCost && s.si)
-        l.Number("Chiller cost", *e.chillerCost / kKwPerTon, MoneyPattern, currency + " per kW");
+        l.Number("Chiller cost", *e.chillerCost / kKwPerTon, MoneyPattern, Per(currency, "per kW"));
     else
-        l.Maybe("Chiller cost", e.chillerCost, MoneyPattern, currency + " per ton", "none");
+        l.Maybe("Chiller cost", e.chillerCost, MoneyPattern, Per(currency, "per ton"), "none");
     l.Number("Life", e.lifeYears, "0", "years");
-    l.Number("Maintenance", e.maintenance, MoneyPattern, currency + " per year");
+    l.Number("Maintenance", e.maintenance, MoneyPattern, Per(currency, "per year"));
     l.Number("Discount rate", e.discount * 100, "0.0#", "% per year");
     l.Number("Escalation of the energy price", e.escalation * 100, "0.0#", "% per year");
     return l.Take();

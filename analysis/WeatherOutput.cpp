@@ -766,8 +766,9 @@ void RotorsSheet(Workbook& book, const WeatherSummary& s, const std::vector<Roto
 WeatherWorkbook::WeatherWorkbook(const std::string& path, bool si) : book_(path), si_(si) {
     // The sheets in their order; Hours is written as the hours come, the
     // others at Finish.
-    for (const char* sheet : {"Summary", "Months", "Rotors", "Economics", "Sensitivity", "Hours"})
+    for (const char* sheet : {"Summary", "Months", "Rotors", "Hours", "Economics", "Sensitivity"})
         book_.AddSheet(sheet);
+    book_.Select("Hours");
     book_.Header(HourSheetHeadings(si));
     book_.ColumnWidth(3, 8);
 }

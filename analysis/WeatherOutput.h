@@ -91,8 +91,10 @@ private:
 };
 
 // The workbook: sheets Summary (every assumption and result), Months (by
-// name, and the year), Rotors (the comparison, or a line saying none ran)
-// and Hours (the scheduled hours), in the units in force.
+// name, and the year), Rotors (the comparison, or a line saying none ran),
+// Hours (the scheduled hours), Economics (the costs and the life-cycle
+// results) and Sensitivity (the moved runs, or a line saying none ran), in
+// the units in force.
 class WeatherWorkbook {
 public:
     WeatherWorkbook(const std::string& path, bool si);
@@ -108,7 +110,7 @@ private:
     std::size_t rows_ = 0;
 };
 
-// Without the hours: Summary, Months and Rotors.
+// Without the hours: Summary, Months, Rotors, Economics and Sensitivity.
 std::optional<std::string> SaveWeatherWorkbook(const std::string& path, const WeatherSummary& s,
                                                const std::vector<RotorYear>& rotors,
                                                const Separators& separators,
