@@ -114,6 +114,26 @@ def _text(name: str, value: Any) -> Optional[str]:
     return value
 
 
+def _decision_args(si: bool, days: Any, first_day: Any, bypass: Any, prices: Any,
+                   install_cost: Any, damper_cost: Any, demand_charge: Any, chiller_cost: Any,
+                   life: Any, maintenance: Any, discount: Any, escalation: Any,
+                   sensitivity: Any) -> Tuple[Any, ...]:
+    """The weather year's purchase-decision arguments, checked, in the order
+    the compiled part takes them (a chiller cost per ton)."""
+    life_years = _number("life", life)
+    if life_years != int(life_years) or not 1 <= life_years <= 1000:
+        raise ValueError(f"life: must be a whole number of years from 1 to 1000, not {life!r}")
+    chiller = None if chiller_cost is None else _number("chiller_cost", chiller_cost)
+    if chiller is not None and si:
+        chiller *= 3.516853  # per kW of cooling to per ton
+    return (_text("days", days) or "", _text("first_day", first_day),
+            _text("bypass", bypass) or "", None if prices is None else _file("prices", prices),
+            _number("install_cost", install_cost), _number("damper_cost", damper_cost),
+            None if demand_charge is None else _number("demand_charge", demand_charge), chiller,
+            int(life_years), _number("maintenance", maintenance), _number("discount", discount),
+            _number("escalation", escalation), _flag("sensitivity", sensitivity))
+
+
 def _file(name: str, value: Any) -> str:
     """A file argument as a path text (empty when not given). A file that is
     not there, or a folder, is refused here; the readers refuse the rest."""
@@ -500,7 +520,12 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
             reheat: str = "recovered", heat_efficiency: float = 1.0,
             price: Optional[float] = None, first_cost: Optional[float] = None,
             currency: str = "", design: Optional[str] = None,
-            compare: bool = False) -> Dict[str, Any]:
+            compare: bool = False, days: str = "all", first_day: Optional[str] = None,
+            bypass: str = "damper", prices: Any = None, install_cost: float = 0,
+            damper_cost: float = 0, demand_charge: Optional[float] = None,
+            chiller_cost: Optional[float] = None, life: int = 15, maintenance: float = 0,
+            discount: float = 0.03, escalation: float = 0,
+            sensitivity: bool = False) -> Dict[str, Any]:
     """A year of the site's weather file (EPW or TMY3) through the air
     handler, as ``kestrix-cli weather``: a mapping with its JSON keys
     (title, location, model, supply_volume_scfm, design, air_handler,
@@ -516,6 +541,16 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
     overnight); reheat "recovered" or "new". design "dp04", "dp1" or "dp2"
     makes that design point the case first; compare runs the year for every
     model the sizing lists.
+
+    The purchase decision, as the command's options: days "all" or
+    "weekdays"; first_day "mon" ... "sun" (default: the EPW's DATA PERIODS
+    weekday, else Sunday); bypass "damper" or "none" (the wheel stays in the
+    airstream); prices a CSV file of model,first_cost; install_cost,
+    damper_cost, demand_charge (per kW per month), chiller_cost (per ton,
+    per kW with si), life (whole years), maintenance (per year), discount
+    and escalation (rates per year); sensitivity runs the year again with
+    each setting moved (``year.to_frame("sensitivity")``; the rotors with
+    their economics: ``year.to_frame("rotors")``).
 
     The mapping's lists of records give pandas DataFrames:
     ``year.to_frame("months")`` or ``year["months"].to_frame()``.
@@ -558,5 +593,8 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
                             _number("heat_efficiency", heat_efficiency),
                             optional("price", price), optional("first_cost", first_cost),
                             _text("currency", currency) or "", _text("design", design),
-                            _flag("compare", compare))
+                            _flag("compare", compare), *_decision_args(
+                                si, days, first_day, bypass, prices, install_cost, damper_cost,
+                                demand_charge, chiller_cost, life, maintenance, discount,
+                                escalation, sensitivity))
     return _frames.WeatherResult(json.loads(text))

@@ -146,4 +146,9 @@ def weather(path: Any, toa: Any = ..., woa: Any = ..., tra: Any = ..., wra: Any 
             reheat: Literal["recovered", "new"] = ..., heat_efficiency: float = ...,
             price: Optional[float] = ..., first_cost: Optional[float] = ...,
             currency: str = ..., design: Optional[str] = ...,
-            compare: bool = ...) -> WeatherResult: ...
+            compare: bool = ..., days: Literal["all", "weekdays"] = ...,
+            first_day: Optional[str] = ..., bypass: Literal["damper", "none"] = ...,
+            prices: Any = ..., install_cost: float = ..., damper_cost: float = ...,
+            demand_charge: Optional[float] = ..., chiller_cost: Optional[float] = ...,
+            life: int = ..., maintenance: float = ..., discount: float = ...,
+            escalation: float = ..., sensitivity: bool = ...) -> WeatherResult: ...

@@ -322,7 +322,12 @@ std::string WeatherCall(const Values& values, bool si, bool acfm, std::optional<
                         double coilRh, int hoursFrom, int hoursTo, double cop, double fanEfficiency,
                         std::string reheat, double heatEfficiency, std::optional<double> price,
                         std::optional<double> firstCost, std::string currency,
-                        std::optional<std::string> design, bool compare) {
+                        std::optional<std::string> design, bool compare, std::string days,
+                        std::optional<std::string> firstDay, std::string bypass,
+                        std::optional<std::string> prices, double installCost, double damperCost,
+                        std::optional<double> demandCharge, std::optional<double> chillerCost,
+                        int life, double maintenance, double discount, double escalation,
+                        bool sensitivity) {
     const CaseSetup setup = Setup(values, si, acfm, std::nullopt, std::move(catalogue),
                                   std::move(catalogueDir), std::move(project), standardAtmosphere);
     WeatherRequest request;
@@ -352,6 +357,33 @@ std::string WeatherCall(const Values& values, bool si, bool acfm, std::optional<
     request.design = std::move(design);
     request.model = std::move(model);
     request.compare = compare;
+    // The purchase decision (chiller cost per ton; the package converts SI).
+    const auto dayRule = analysis::DaysFromName(days);
+    if (!dayRule)
+        throw ArgumentError("days", "must be 'all' or 'weekdays', not '" + days + "'");
+    h.days = *dayRule;
+    if (firstDay) {
+        const auto day = analysis::WeekdayFromName(*firstDay);
+        if (!day)
+            throw ArgumentError("first_day", "must be mon, tue, wed, thu, fri, sat or sun, not '" +
+                                                 *firstDay + "'");
+        h.firstDay = *day;
+    }
+    const auto wheel = analysis::BypassFromName(bypass);
+    if (!wheel)
+        throw ArgumentError("bypass", "must be 'damper' or 'none', not '" + bypass + "'");
+    h.bypass = *wheel;
+    request.prices = std::move(prices);
+    analysis::EconomicSettings& e = h.economics;
+    e.installCost = installCost;
+    e.damperCost = damperCost;
+    e.demandCharge = demandCharge;
+    e.chillerCost = chillerCost;
+    e.lifeYears = life;
+    e.maintenance = maintenance;
+    e.discount = discount;
+    e.escalation = escalation;
+    request.sensitivity = sensitivity;
     py::gil_scoped_release unlocked;
     return Weather(setup, request);
 }
