@@ -148,8 +148,14 @@ std::vector<WeatherLine> WeatherEconomicsLines(const WeatherSummary& s, const Se
     l.Maybe("Discounted payback", e.discountedPaybackYears, "#,##0.0", "years",
             e.npv ? "none (not within the life)" : none);
     l.Text("Pays back within its life", !e.paysBack ? none : *e.paysBack ? "yes" : "no");
-    const std::string raised = PeakRaisedText(s, sep);
-    l.Text("Peak coil load", raised.empty() ? "not raised by the rotor" : raised);
+    const char* unit = PeakCoilUnit(s.si);
+    l.Text("Peak coil load",
+           !PeakRaised(s)
+               ? std::string("not raised by the rotor")
+               : "raised by the rotor, " +
+                     FormatNumber(PeakCoil(s.peakCoilOnlyBtuh, s.si), "#,##0.00", sep) + " to " +
+                     FormatNumber(PeakCoil(s.peakCoilRotorBtuh, s.si), "#,##0.00", sep) + " " +
+                     unit + ": a bigger coil or chiller");
     return l.Take();
 }
 

@@ -375,7 +375,10 @@ TEST_F(WeatherWindowTest, ThePdfStatesEveryAssumption) {
                               "EUR",
                               "January",
                               "December",
-                              "Cost saved (EUR)",
+                              "Cost",
+                              "NPV",
+                              "The purchase",
+                              "Net present value",
                               QString::fromStdString(weather->Rotors().back().model)};
     for (const QString& w : want)
         EXPECT_TRUE(text.contains(w)) << w.toStdString();

@@ -6,6 +6,7 @@
 #include "Settings.h"
 #include "SummaryViews.h"
 #include "Units.h"
+#include "WeatherDecisionOutput.h"
 #include "WeatherOutput.h"
 #include "WeatherWindowTexts.h"
 #include "frmRotor.h"
@@ -754,13 +755,18 @@ void WeatherWindow::ShowSummary() {
     QStringList notes;
     for (const std::string& n : summary_->notes)
         notes << Q(n);
+    if (const std::string raised = analysis::PeakRaisedText(*summary_, SeparatorsInUse());
+        !raised.empty())
+        notes << Q("Peak: " + raised + ".");
     note_->setText(notes.join('\n'));
     note_->setVisible(!notes.isEmpty());
     table_->setRowCount(0);
     const Separators sep = SeparatorsInUse();
     for (const auto& lines : {analysis::WeatherResultLines(*summary_, sep),
+                              analysis::WeatherEconomicsLines(*summary_, sep),
                               analysis::WeatherDesignLines(*summary_, sep),
-                              analysis::WeatherAssumptionLines(*summary_, sep)})
+                              analysis::WeatherAssumptionLines(*summary_, sep),
+                              analysis::WeatherDecisionSettingLines(*summary_, sep)})
         for (const analysis::WeatherLine& l : lines)
             AddSummaryLine(*table_, Q(l.label), Q(l.value), Q(l.unit));
 }
