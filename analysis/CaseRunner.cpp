@@ -54,14 +54,6 @@ bool SameWarning(const core::Warning& a, const core::Warning& b) {
     return a.code != core::Code::RhOrder || (a.rhOa == b.rhOa && a.rhRa == b.rhRa);
 }
 
-std::string TypedText(double value, const Separators& separators) {
-    std::string t = common::PlainNumberText(value);
-    if (separators.decimalPoint != ".")
-        if (const std::size_t dot = t.find('.'); dot != std::string::npos)
-            t.replace(dot, 1, separators.decimalPoint);
-    return t;
-}
-
 std::string_view InputName(Input input) {
     return kInputFields[static_cast<std::size_t>(input)].name;
 }
@@ -89,7 +81,10 @@ struct CaseRunner::State {
             const InputReading reading =
                 inchPound[i] ? ReadInputNumber(*field, values[i], false)
                              : ReadInputNumber(*field, values[i], base.SIUnits, actualRatio[i]);
-            const bool asShown = !inchPound[i] && shownNumber[i] && values[i] == *shownNumber[i];
+            // The value the field shows, rounded as it shows it or exact, is
+            // the base case's own value: nothing was typed over it.
+            const bool asShown =
+                !inchPound[i] && (values[i] == shownNumber[i] || values[i] == exactNumber[i]);
             // An elevation's range is checked even when it is the one shown.
             if (asShown && field->kind != InputKind::Elevation) {
                 in.*field->value = base.*field->value;
@@ -125,11 +120,12 @@ struct CaseRunner::State {
     // Shown over standard volume for each volume input while actual volumes
     // are in force (the base case's streams); 1 otherwise.
     std::array<double, kInputFieldCount> actualRatio{};
-    // The number whose typed text is exactly what the base case's field
-    // shows ("9.3" for 65 gr/lb in SI), for the fields where there is one: a
-    // field still holding the text the display wrote reads back as the exact
-    // value it showed, so such a value is the base case's own.
-    std::array<std::optional<double>, kInputFieldCount> shownNumber{};
+    // What each of the base case's fields shows, in the units in force: the
+    // number its text reads back as, and the exact value behind it. A row
+    // giving either has typed nothing over the field, so the value is the
+    // base case's own, whatever the units in force.
+    std::array<double, kInputFieldCount> shownNumber{};
+    std::array<double, kInputFieldCount> exactNumber{};
     // The case of the last valid run.
     DesignCase current;
 };
@@ -150,14 +146,8 @@ CaseRunner::CaseRunner(const DesignCase& base, hygrovex::_clsHygrovex& component
 
     const bool si = base.SIUnits;
     for (const InputField& field : kInputFields) {
-        // Volumes in standard units are always read from their text.
-        if (field.kind == InputKind::Volume && !base.AcfmUnits)
-            continue;
-        const std::string shown = InputFieldText(base, field, separators, si);
-        const std::optional<double> n =
-            common::ParseNumberText(shown, separators.decimalPoint, separators.groupSeparator);
-        if (n && TypedText(*n, separators) == shown)
-            s.shownNumber[InputIndex(field)] = n;
+        s.shownNumber[InputIndex(field)] = ShownInputNumber(base, field, si);
+        s.exactNumber[InputIndex(field)] = ShownInputValue(base, field, si);
     }
 
     // The automatic sizing of the base inputs, as a Calc of them would make

@@ -51,10 +51,6 @@ std::optional<Input> InputFromName(std::string_view name);
 // The values in the units in force (the values a user types).
 using InputValues = std::array<double, kInputFieldCount>;
 
-// A value as a user types it with the display's decimal point: the shortest
-// text that reads back to the same number.
-std::string TypedText(double value, const Separators& separators);
-
 // The outcome of one run.
 struct RunOutcome {
     // True when the run ended with current results: the values were read, the

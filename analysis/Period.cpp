@@ -260,6 +260,8 @@ void PeriodAnalysis::Finish() {
     done_ = true;
     PeriodSummary& s = summary_;
     UnitsNote();
+    if (reader_.ReadAsCp1252())
+        s.notes.push_back(std::string(text::kReadAsCp1252));
     // Dated rows: months, or days when they all fall in one month.
     if (!months_.empty() && undatedRows_ == 0) {
         const bool byDay = months_.size() == 1;

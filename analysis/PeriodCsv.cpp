@@ -355,11 +355,13 @@ bool PeriodCsvReader::ReadRecord() {
         }
         field += c;
     }
-    for (const std::string& f : fields_)
-        if (!::common::IsValidUtf8(f)) {
-            Fail(recordLine_, "not UTF-8 text; save the file as UTF-8 CSV.");
-            return false;
-        }
+    // A file saved in Windows-1252 (a spreadsheet's "CSV" on many systems)
+    // is read as such, so that "°F" in a heading is still a unit.
+    for (std::string& f : fields_) {
+        bool cp1252 = false;
+        f = ::common::ToUtf8(f, &cp1252);
+        cp1252_ = cp1252_ || cp1252;
+    }
     return true;
 }
 

@@ -92,6 +92,8 @@ public:
     virtual bool DeclaresUnits() const = 0;
     // Share of the rows read, 0 to 1 (0 when unknown).
     virtual double Progress() const = 0;
+    // Whether some of the text was not UTF-8 and was read as Windows-1252.
+    virtual bool ReadAsCp1252() const { return false; }
 };
 
 class PeriodCsvReader final : public PeriodRows {
@@ -130,6 +132,7 @@ public:
     static constexpr double kMaxRowHours = 8784;
 
     // Bytes consumed so far and the total when known (0 otherwise), for progress.
+    bool ReadAsCp1252() const override { return cp1252_; }
     std::uintmax_t BytesRead() const { return bytes_; }
     std::uintmax_t TotalBytes() const { return total_; }
 
@@ -149,6 +152,7 @@ private:
     std::size_t line_ = 0;       // lines consumed so far
     std::size_t recordLine_ = 0; // where the record in fields_ starts
     std::uintmax_t bytes_ = 0;
+    bool cp1252_ = false;
     std::uintmax_t total_ = 0;
     std::array<int, kInputFieldCount> inputColumn_ = [] {
         std::array<int, kInputFieldCount> none{};

@@ -74,4 +74,7 @@ inline constexpr const char* kNoRowsGiven = "no rows were given";
 inline constexpr const char* kNoComputedRow =
     "The file has no row that could be calculated; the first skipped rows say why.";
 
+inline constexpr const char* kReadAsCp1252 =
+    "Some of the file's text was not UTF-8 and was read as Windows-1252.";
+
 } // namespace kestrix::analysis::text

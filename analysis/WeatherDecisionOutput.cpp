@@ -4,6 +4,7 @@
 #include "NumberFormat.h"
 #include "ResultTable.h"
 #include "Units.h"
+#include "WeatherSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,11 +54,6 @@ const char* PeakCoilUnit(bool si) {
     return si ? "kW" : "tons";
 }
 
-// "USD per kW"; "per kW" without a currency.
-std::string Per(const std::string& currency, const char* what) {
-    return currency.empty() ? std::string(what) : currency + " " + what;
-}
-
 std::string ScheduleValue(Days days, const std::string& hours) {
     return std::string(days == Days::Weekdays ? "weekdays " : "every day ") + hours;
 }
@@ -86,8 +82,6 @@ std::vector<WeatherLine> WeatherDecisionSettingLines(const WeatherSummary& s,
                                                      const Separators& sep) {
     Lines l(sep);
     const AirHandler& h = s.settings;
-    const EconomicSettings& e = h.economics;
-    const std::string currency = s.settings.currency;
     l.Text("Days", h.days == Days::Weekdays ? "weekdays (Saturday and Sunday off)" : "every day");
     l.Text("First day of the file",
            std::string(WeekdayName(s.firstDay.day)) +
@@ -100,18 +94,6 @@ std::vector<WeatherLine> WeatherDecisionSettingLines(const WeatherSummary& s,
     l.Text("Prices per model", h.prices.Empty()
                                    ? std::string("none")
                                    : std::to_string(h.prices.costs.size()) + " models listed");
-    l.Number("Installation cost", e.installCost, MoneyPattern, currency);
-    l.Number("Bypass damper cost", h.bypass == Bypass::Damper ? e.damperCost : 0, MoneyPattern,
-             currency);
-    l.Maybe("Demand charge", e.demandCharge, "#,##0.00", Per(currency, "per kW per month"), "none");
-    if (e.chillerCost && s.si)
-        l.Number("Chiller cost", *e.chillerCost / kKwPerTon, MoneyPattern, Per(currency, "per kW"));
-    else
-        l.Maybe("Chiller cost", e.chillerCost, MoneyPattern, Per(currency, "per ton"), "none");
-    l.Number("Life", e.lifeYears, "0", "years");
-    l.Number("Maintenance", e.maintenance, MoneyPattern, Per(currency, "per year"));
-    l.Number("Discount rate", e.discount * 100, "0.0#", "% per year");
-    l.Number("Escalation of the energy price", e.escalation * 100, "0.0#", "% per year");
     return l.Take();
 }
 
@@ -135,6 +117,8 @@ std::vector<WeatherLine> WeatherEconomicsLines(const WeatherSummary& s, const Se
     l.Maybe("Yearly saving (cost and demand saved)", YearlySaving(s), "#,##0.00", currency,
             "none (no price)");
     l.Maybe("Price of the model", e.modelCost, MoneyPattern, currency, "none");
+    l.Number("  installation", e.installCost, MoneyPattern, currency);
+    l.Number("  bypass damper", e.damperCost, MoneyPattern, currency);
     l.Maybe("First cost (model, installation, damper)", e.firstCost, MoneyPattern, currency,
             "none (no price of the model)");
     l.Maybe("Chiller credit", e.chillerCredit, MoneyPattern, currency, "none (no chiller cost)");
@@ -303,6 +287,16 @@ void EconomicsSheet(Workbook& book, const WeatherSummary& s, const Separators& s
     book.ColumnWidth(1, 28);
     book.ColumnWidth(2, 24);
     std::vector<WeatherLine> lines = WeatherDecisionSettingLines(s, sep);
+    // The costs and life-cycle settings as the summary states them.
+    for (const WeatherLine& l : WeatherAssumptionLines(s, sep))
+        for (const Setting key :
+             {Setting::Price, Setting::FirstCost, Setting::Currency, Setting::InstallCost,
+              Setting::DamperCost, Setting::DemandCharge, Setting::ChillerCost, Setting::Life,
+              Setting::Maintenance, Setting::Discount, Setting::Escalation}) {
+            const SettingRow* row = FindSettingRow(key);
+            if (row && l.label == (row->summaryLabel ? row->summaryLabel : row->label))
+                lines.push_back(l);
+        }
     const std::vector<WeatherLine> results = WeatherEconomicsLines(s, sep);
     lines.insert(lines.end(), results.begin(), results.end());
     for (const WeatherLine& l : lines) {

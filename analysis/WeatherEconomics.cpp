@@ -8,6 +8,12 @@
 
 namespace kestrix::analysis {
 
+namespace {
+
+constexpr double kMaxLife = 1000;
+
+} // namespace
+
 const char* DecisionOption(DecisionSetting setting) {
     switch (setting) {
     case DecisionSetting::Days:
@@ -62,10 +68,10 @@ std::optional<DecisionProblem> EconomicSettings::Problem() const {
              money(DecisionSetting::DamperCost, damperCost),
              demandCharge ? money(DecisionSetting::DemandCharge, *demandCharge) : std::nullopt,
              chillerCost ? money(DecisionSetting::ChillerCost, *chillerCost) : std::nullopt,
-             lifeYears >= 1
+             lifeYears >= 1 && lifeYears <= kMaxLife && lifeYears == std::floor(lifeYears)
                  ? std::nullopt
                  : std::optional<DecisionProblem>(DecisionProblem{
-                       DecisionSetting::Life, "must be a whole number of years, at least 1"}),
+                       DecisionSetting::Life, "must be a whole number of years from 1 to 1000"}),
              money(DecisionSetting::Maintenance, maintenance),
              rate(DecisionSetting::Discount, discount),
              rate(DecisionSetting::Escalation, escalation),

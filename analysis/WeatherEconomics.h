@@ -55,13 +55,13 @@ struct EconomicSettings {
     double damperCost = 0;              // added with a bypass damper only
     std::optional<double> demandCharge; // per kW of peak demand per month
     std::optional<double> chillerCost;  // per ton of peak coil load
-    int lifeYears = 15;                 // N
+    double lifeYears = 15;              // N, whole years
     double maintenance = 0;             // M, per year
     double discount = 0.03;             // r
     double escalation = 0;              // e, of the energy price per year
 
-    // The first setting out of its range: money below 0, a life below 1, a
-    // rate at or below −1; or none.
+    // The first setting out of its range: money below 0, a life that is not
+    // a whole number from 1 to 1000, a rate at or below −1; or none.
     std::optional<DecisionProblem> Problem() const;
 };
 

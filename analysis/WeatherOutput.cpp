@@ -1,5 +1,6 @@
 // The weather year's summary lines, tables, JSON, hours CSV and workbook.
 #include "WeatherOutput.h"
+#include "WeatherSettings.h"
 
 #include "WeatherDecisionOutput.h"
 
@@ -18,7 +19,6 @@ namespace kestrix::analysis {
 
 namespace {
 
-constexpr double kKwhPerKbtu = 0.293071;
 constexpr double kKpaPerPsi = 6.894757;
 constexpr double kKwPerTon = 3.516853;
 
@@ -121,41 +121,63 @@ std::vector<WeatherLine> WeatherAssumptionLines(const WeatherSummary& s, const S
         l.Volume("Supply air volume asked for (changed by the limits)",
                  *s.site.requestedVolumeScfm);
     l.Text("Rotor model", s.model);
-    l.Number("Outdoor-air fraction", h.outdoorFraction, "0.00", "");
-    l.Temperature("Room dry bulb", h.roomDb);
-    l.Number("Room humidity limit", h.roomRh, "##0.0", "%");
-    l.Moisture("Room moisture at the limit (W_lim)", d.wLim);
-    l.Load(d.roomSensibleDefault
-               ? std::string("Design room sensible load (Q_sd; the volume sized for a ") +
-                     (si ? "12.8 °C" : "55 °F") + " supply)"
-               : std::string("Design room sensible load (Q_sd)"),
-           d.roomSensibleBtuh);
-    l.Number("Internal share of the sensible load", h.internalShare, "0.00", "");
-    l.Number("Room sensible heat ratio", h.roomShr, "0.00", "");
-    l.Load("Room latent load (Q_l, every scheduled hour)", d.latentBtuh);
-    l.Moisture("Largest supply moisture that holds the limit (W_smax)", d.wSmax);
-    l.Temperature(d.designDbFromFile ? "Design dry bulb (T_d; the year's 0.4 % dry bulb)"
-                                     : "Design dry bulb (T_d)",
-                  d.designDb);
-    l.Temperature("Lowest coil leaving dry bulb", h.coilMinDb);
-    l.Number("Coil leaving relative humidity", h.coilRh, "##0.0", "%");
-    l.Text("Schedule", ScheduleWords(h));
-    l.Number("Cooling COP", h.cop, "0.00", "");
-    l.Number("Fan efficiency", h.fanEfficiency, "0.00", "");
-    l.Text("Reheat source", h.reheat == ReheatSource::New
-                                ? "new heat, charged at the heating efficiency"
-                                : "recovered heat, costs nothing");
-    l.Number("Heating efficiency of new reheat", h.heatEfficiency, "0.00", "");
     const std::string currency = Currency(s);
-    if (h.price)
-        l.Number("Price of electricity", *h.price, "#,##0.000", currency + " per kWh");
-    else
-        l.Text("Price of electricity", "none");
-    if (h.firstCost)
-        l.Number("First cost of the rotor", *h.firstCost, "#,##0", currency);
-    else
-        l.Text("First cost of the rotor", "none");
-    l.Text("Currency", currency.empty() ? "none" : currency);
+    for (const SettingRow& row : SettingRows()) {
+        const std::string label = row.summaryLabel ? row.summaryLabel : row.label;
+        switch (row.key) {
+        // Two settings stand for what the year used: their own value or the
+        // one derived when left out.
+        case Setting::RoomSensible:
+            l.Load(d.roomSensibleDefault
+                       ? std::string("Design room sensible load (Q_sd; the volume sized for a ") +
+                             (si ? "12.8 °C" : "55 °F") + " supply)"
+                       : label,
+                   d.roomSensibleBtuh);
+            break;
+        case Setting::DesignDb:
+            l.Temperature(d.designDbFromFile ? "Design dry bulb (T_d; the year's 0.4 % dry bulb)"
+                                             : label,
+                          d.designDb);
+            break;
+        case Setting::Hours:
+            l.Text(label, ScheduleWords(h));
+            break;
+        case Setting::Reheat:
+            l.Text(label, h.reheat == ReheatSource::New
+                              ? "new heat, charged at the heating efficiency"
+                              : "recovered heat, costs nothing");
+            break;
+        case Setting::Currency:
+            l.Text(label, currency.empty() ? "none" : currency);
+            break;
+        // The days and the bypass stand with the decision's lines.
+        case Setting::Days:
+        case Setting::FirstDay:
+        case Setting::Bypass:
+            break;
+        default: {
+            const std::optional<double> v = row.get(h);
+            if (!v)
+                l.Text(label, "none");
+            else if (row.quantity == SettingQuantity::Temperature)
+                l.Temperature(label, *v);
+            else if (row.quantity == SettingQuantity::Load)
+                l.Load(label, *v);
+            else if (row.quantity == SettingQuantity::Price)
+                l.Number(label, *v, row.pattern, currency + " per kWh");
+            else
+                l.Number(label, *v, row.pattern, SettingUnit(row, si, currency));
+            break;
+        }
+        }
+        // The values the settings give, after the setting they follow from.
+        if (row.key == Setting::RoomRh)
+            l.Moisture("Room moisture at the limit (W_lim)", d.wLim);
+        if (row.key == Setting::RoomShr) {
+            l.Load("Room latent load (Q_l, every scheduled hour)", d.latentBtuh);
+            l.Moisture("Largest supply moisture that holds the limit (W_smax)", d.wSmax);
+        }
+    }
     return l.Take();
 }
 
@@ -225,9 +247,9 @@ std::vector<WeatherLine> WeatherSummaryLines(const WeatherSummary& s, const Sepa
     std::vector<WeatherLine> out;
     for (const std::string& note : s.notes)
         out.push_back({"Note", note, "", std::nan(""), "General"});
-    for (auto part : {WeatherAssumptionLines(s, sep), WeatherDecisionSettingLines(s, sep),
-                      WeatherDesignLines(s, sep), WeatherResultLines(s, sep),
-                      WeatherEconomicsLines(s, sep)})
+    for (auto part :
+         {WeatherAssumptionLines(s, sep), WeatherDecisionSettingLines(s, sep),
+          WeatherDesignLines(s, sep), WeatherResultLines(s, sep), WeatherEconomicsLines(s, sep)})
         out.insert(out.end(), part.begin(), part.end());
     return out;
 }
@@ -411,23 +433,16 @@ std::string WeatherJson(const WeatherSummary& s, const std::vector<RotorYear>* r
     j.Member("months", s.WholeYear() ? std::string("the whole year") : s.span.MonthsText());
     j.EndObject();
     j.Key("air_handler").BeginObject();
-    j.Member("oa", h.outdoorFraction);
-    j.Member("room_db", h.roomDb);
-    j.Member("room_rh", h.roomRh);
-    Optional(j, "room_sensible", h.roomSensibleBtuh);
-    j.Member("internal_share", h.internalShare);
-    j.Member("room_shr", h.roomShr);
-    Optional(j, "design_db", h.designDb);
-    j.Member("coil_min", h.coilMinDb);
-    j.Member("coil_rh", h.coilRh);
-    j.Member("hours", h.ScheduleText());
-    j.Member("cop", h.cop);
-    j.Member("fan_efficiency", h.fanEfficiency);
-    j.Member("reheat", ReheatSourceName(h.reheat));
-    j.Member("heat_efficiency", h.heatEfficiency);
-    Optional(j, "price", h.price);
-    Optional(j, "first_cost", h.firstCost);
-    j.Member("currency", h.currency);
+    for (const SettingRow& row : SettingRows()) {
+        // A choice left out (the first day: the file's) is null.
+        if (row.getText && row.quantity == SettingQuantity::Choice && row.optional &&
+            row.getText(h).empty())
+            j.NullMember(row.jsonKey);
+        else if (row.getText)
+            j.Member(row.jsonKey, row.getText(h));
+        else
+            Optional(j, row.jsonKey, row.get(h));
+    }
     j.Member("supply_volume_scfm", s.site.volumeScfm);
     j.Member("mass_flow_lbh", d.massFlow);
     j.Member("q_sd_btuh", d.roomSensibleBtuh);
@@ -752,9 +767,11 @@ void RotorsSheet(Workbook& book, const WeatherSummary& s, const std::vector<Roto
         if (r.paybackYears)
             book.Number(5, *r.paybackYears, "#,##0.0");
         const Economics& e = r.economics;
-        for (const auto& [column, value, pattern] :
-             {std::tuple{6, e.firstCost, "#,##0"}, {7, e.yearlySaving, "#,##0.00"},
-              {8, e.npv, "#,##0"}, {9, e.discountedPaybackYears, "#,##0.0"}, {10, e.sir, "0.00"}})
+        for (const auto& [column, value, pattern] : {std::tuple{6, e.firstCost, "#,##0"},
+                                                     {7, e.yearlySaving, "#,##0.00"},
+                                                     {8, e.npv, "#,##0"},
+                                                     {9, e.discountedPaybackYears, "#,##0.0"},
+                                                     {10, e.sir, "0.00"}})
             if (value)
                 book.Number(column, *value, pattern);
         book.Number(11, Peak(r.peakCoilRotorBtuh, s.si), "#,##0.00");

@@ -1,11 +1,12 @@
-// The air-handler year of issue 31: the modes of the coil alone, the rotor's
+// The air-handler year: the modes of the coil alone, the rotor's
 // off-coil search on the settled Cromer loop, the energy by reheat source,
 // the totals, the design points and the comparison over models.
 #include "WeatherYear.h"
+#include "WeatherSettings.h"
 
 #include "CaseRunner.h"
-#include "MoistAir.h"
 #include "ComponentWetBulbs.h"
+#include "MoistAir.h"
 #include "Selection.h"
 
 #include <hygrovex/clsHygrovex.h>
@@ -69,93 +70,24 @@ std::optional<ReheatSource> ReheatSourceFromName(std::string_view name) {
 }
 
 const char* SettingOption(Setting setting) {
-    switch (setting) {
-    case Setting::OutdoorFraction:
-        return "--oa";
-    case Setting::RoomDb:
-        return "--room-db";
-    case Setting::RoomRh:
-        return "--room-rh";
-    case Setting::RoomSensible:
-        return "--room-sensible";
-    case Setting::InternalShare:
-        return "--internal-share";
-    case Setting::RoomShr:
-        return "--room-shr";
-    case Setting::DesignDb:
-        return "--design-db";
-    case Setting::CoilMin:
-        return "--coil-min";
-    case Setting::CoilRh:
-        return "--coil-rh";
-    case Setting::Hours:
-        return "--hours";
-    case Setting::Cop:
-        return "--cop";
-    case Setting::FanEfficiency:
-        return "--fan-efficiency";
-    case Setting::Reheat:
-        return "--reheat";
-    case Setting::HeatEfficiency:
-        return "--heat-efficiency";
-    case Setting::Price:
-        return "--price";
-    case Setting::FirstCost:
-        return "--first-cost";
-    case Setting::Currency:
-        return "--currency";
-    case Setting::Volume:
+    if (setting == Setting::Volume)
         return "--vsa";
-    }
-    return "";
+    const SettingRow* row = FindSettingRow(setting);
+    return row ? row->option : "";
 }
 
 std::string SettingArgument(Setting setting) {
-    std::string name = SettingOption(setting) + 2;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
+    if (setting == Setting::Volume)
+        return "vsa";
+    const SettingRow* row = FindSettingRow(setting);
+    return row ? row->argument : "";
 }
 
 SettingRange RangeOf(Setting setting) {
-    switch (setting) {
-    case Setting::OutdoorFraction:
-        return {0, 1, false, true};
-    case Setting::RoomDb:
-        return {50, 100, true, true};
-    case Setting::RoomRh:
-        return {0, 100, false, false};
-    case Setting::RoomSensible:
-        return {0, 1e9, true, true};
-    case Setting::InternalShare:
-        return {0, 1, true, true};
-    case Setting::RoomShr:
-        return {0, 1, false, true};
-    case Setting::DesignDb:
-        return {50, 140, true, true};
-    case Setting::CoilMin:
-        return {32, 80, true, true};
-    case Setting::CoilRh:
-        return {0, 100, false, true};
-    case Setting::Hours:
-        return {0, 24, true, true};
-    case Setting::Cop:
-        return {0, 20, false, true};
-    case Setting::FanEfficiency:
-        return {0, 1, false, true};
-    case Setting::Reheat:
-        return {0, 0, true, true};
-    case Setting::HeatEfficiency:
-        return {0, 10, false, true};
-    case Setting::Price:
-        return {0, 1e6, true, true};
-    case Setting::FirstCost:
-        return {0, 1e12, true, true};
-    case Setting::Currency:
-        return {0, 0, true, true};
-    case Setting::Volume:
+    if (setting == Setting::Volume)
         return {0, 1e9, false, true};
-    }
-    return {0, 0, true, true};
+    const SettingRow* row = FindSettingRow(setting);
+    return row ? row->range : SettingRange{0, 0, true, true};
 }
 
 namespace {
@@ -190,39 +122,28 @@ std::string RangeText(const SettingRange& r, const char* unit) {
 } // namespace
 
 std::optional<SettingProblem> AirHandler::Problem() const {
-    const auto check = [](Setting s, double v, const char* what,
-                          const char* unit) -> std::optional<SettingProblem> {
-        const SettingRange r = RangeOf(s);
-        if (InRange(v, r))
-            return std::nullopt;
-        return SettingProblem{s, std::string(what) + " " + RangeText(r, unit)};
-    };
-    for (const auto& p : {
-             check(Setting::OutdoorFraction, outdoorFraction, "the outdoor-air fraction", ""),
-             check(Setting::RoomDb, roomDb, "the room dry bulb", "°F"),
-             check(Setting::RoomRh, roomRh, "the room humidity limit", "%"),
-             roomSensibleBtuh ? check(Setting::RoomSensible, *roomSensibleBtuh,
-                                      "the design room sensible load", "Btu/h")
-                              : std::nullopt,
-             check(Setting::InternalShare, internalShare, "the internal share", ""),
-             check(Setting::RoomShr, roomShr, "the room sensible heat ratio", ""),
-             designDb ? check(Setting::DesignDb, *designDb, "the design dry bulb", "°F")
-                      : std::nullopt,
-             check(Setting::CoilMin, coilMinDb, "the lowest coil leaving dry bulb", "°F"),
-             check(Setting::CoilRh, coilRh, "the coil leaving relative humidity", "%"),
-             check(Setting::Cop, cop, "the cooling COP", ""),
-             check(Setting::FanEfficiency, fanEfficiency, "the fan efficiency", ""),
-             check(Setting::HeatEfficiency, heatEfficiency, "the heating efficiency", ""),
-             price ? check(Setting::Price, *price, "the price per kWh", "") : std::nullopt,
-             firstCost ? check(Setting::FirstCost, *firstCost, "the first cost", "") : std::nullopt,
-         })
-        if (p)
-            return p;
-    if (!(scheduleStart >= 0 && scheduleStart <= 23 && scheduleEnd >= 0 && scheduleEnd <= 24) ||
-        scheduleStart == scheduleEnd)
-        return SettingProblem{Setting::Hours,
-                              "the schedule must be H1-H2 with whole hours H1 from 0 to 23 and "
-                              "H2 from 0 to 24, not equal (22-6 runs overnight)"};
+    // Each number in its range, in the table's order; the schedule's own
+    // reading checks its hours.
+    for (const SettingRow& row : SettingRows()) {
+        if (row.key == Setting::Hours) {
+            if (!(scheduleStart >= 0 && scheduleStart <= 23 && scheduleEnd >= 0 &&
+                  scheduleEnd <= 24) ||
+                scheduleStart == scheduleEnd)
+                return SettingProblem{Setting::Hours,
+                                      "the schedule must be H1-H2 with whole hours H1 from 0 to "
+                                      "23 and H2 from 0 to 24, not equal (22-6 runs overnight)"};
+            continue;
+        }
+        if (!row.get)
+            continue;
+        const std::optional<double> v = row.get(*this);
+        if (!v || InRange(*v, row.range))
+            continue;
+        std::string what = row.label;
+        what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
+        return SettingProblem{row.key, "the " + what + " " +
+                                           RangeText(row.range, SettingUnit(row, false).c_str())};
+    }
     return std::nullopt;
 }
 
@@ -455,8 +376,7 @@ std::optional<double> WeatherSummary::PaybackYears() const {
 struct WeatherYear::Engine {
     Engine(const DesignCase& base, const core::Rotor& r, hygrovex::_clsHygrovex& component,
            const AirHandler& s, const WeatherSite& site, const AirHandlerDerived& d)
-        : rotor(r), kept{base.DPs, base.DPr}, wetBulbs(component), settings(s),
-          site(site), d(d) {
+        : rotor(r), kept{base.DPs, base.DPr}, wetBulbs(component), settings(s), site(site), d(d) {
         tLo = std::max(s.coilMinDb, kOffCoilLow);
         k = s.reheat == ReheatSource::New ? 1 / s.heatEfficiency : 0;
         if (s.bypass == Bypass::None)

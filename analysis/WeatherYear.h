@@ -5,8 +5,8 @@
 // than the coil alone, or where the coil alone cannot hold it. Reheat is
 // counted by its source (recovered heat costs nothing; new heat is charged).
 //
-// The model is defined step by step in resources/help/Vardane/weather.html
-// (issue 31 "An honest year"); the notation there is used here:
+// The model is defined step by step in resources/help/Vardane/weather.html;
+// the notation there is used here:
 //   P site pressure; ṁ = V·60·0.075 lb/h; c_s = 0.24·ṁ; c_l = 1061·ṁ/7000;
 //   W_c(T) the coil's leaving moisture at dry bulb T (RH_c);
 //   W_lim the room's limit; Q_sd, φ, SHR the room loads; T_d the design dry
@@ -72,7 +72,19 @@ enum class Setting {
     Price,           // --price
     FirstCost,       // --first-cost
     Currency,        // --currency
-    Volume,          // --vsa: the supply volume of the site (not a setting of AirHandler)
+    // The purchase decision.
+    Days,         // --days
+    FirstDay,     // --first-day
+    Bypass,       // --bypass
+    InstallCost,  // --install-cost
+    DamperCost,   // --damper-cost
+    DemandCharge, // --demand-charge
+    ChillerCost,  // --chiller-cost
+    Life,         // --life
+    Maintenance,  // --maintenance
+    Discount,     // --discount
+    Escalation,   // --escalation
+    Volume,       // --vsa: the supply volume of the site (not a setting of AirHandler)
 };
 // The command's option of a setting: "--oa", "--room-db", ...
 const char* SettingOption(Setting setting);
@@ -85,7 +97,7 @@ struct SettingProblem {
 };
 
 // The settings of the air handler and the prices (inch-pound; temperatures
-// °F, humidities %, loads Btu/h). Defaults as issue 31 gives them.
+// °F, humidities %, loads Btu/h). Defaults as the help page gives them.
 struct AirHandler {
     double outdoorFraction = 0.3; // f, 0 < f <= 1
     double roomDb = 75;           // T_r

@@ -1,5 +1,7 @@
 #include "Workbook.h"
 
+#include "common/Utf8.h"
+
 #include <xlsxwriter.h>
 
 #include <cmath>
@@ -72,7 +74,8 @@ void Workbook::Header(const std::vector<std::string>& titles) {
     NextRow();
     for (std::size_t c = 0; c < titles.size(); ++c)
         Fail("header", worksheet_write_string(sheet->sheet, static_cast<lxw_row_t>(sheet->row),
-                                              static_cast<lxw_col_t>(c), titles[c].c_str(), bold_));
+                                              static_cast<lxw_col_t>(c),
+                                              ::common::XmlSafeText(titles[c]).c_str(), bold_));
     worksheet_freeze_panes(sheet->sheet, static_cast<lxw_row_t>(sheet->row + 1), 0);
 }
 
@@ -107,7 +110,8 @@ void Workbook::Text(int column, const std::string& text) {
     if (!sheet || sheet->row < 0 || column < 0 || text.empty())
         return;
     Fail("a text", worksheet_write_string(sheet->sheet, static_cast<lxw_row_t>(sheet->row),
-                                          static_cast<lxw_col_t>(column), text.c_str(), nullptr));
+                                          static_cast<lxw_col_t>(column),
+                                          ::common::XmlSafeText(text).c_str(), nullptr));
 }
 
 void Workbook::ColumnWidth(int column, double characters) {

@@ -1,6 +1,8 @@
 // Reading the calc options and running the case as the window's user would.
 #include "CalcOptions.h"
 
+#include "common/Utf8.h"
+
 #include "Catalogue.h"
 #include "ComponentMessages.h"
 #include "OutcomeTexts.h"
@@ -101,6 +103,7 @@ int ParseCalcOptions(const std::vector<std::string>& args, CalcOptions& o,
         if (arg == "--model") {
             if (!value(o.model))
                 return UsageError(command, "--model needs a model name");
+            o.model = ::common::ToUtf8(o.model);
             o.haveModel = true;
         } else if (arg == "--catalogue") {
             if (!fileValue(o.catalogue))
@@ -108,6 +111,9 @@ int ParseCalcOptions(const std::vector<std::string>& args, CalcOptions& o,
         } else if (arg == "--title") {
             if (!value(o.title))
                 return UsageError(command, "--title needs a text");
+            // An argument in another encoding than UTF-8 (a Latin-1 terminal)
+            // is read as Windows-1252, as the readers read files.
+            o.title = ::common::ToUtf8(o.title);
             o.haveTitle = true;
         } else if (arg == "--save") {
             if (!fileValue(o.save))

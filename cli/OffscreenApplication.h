@@ -2,7 +2,7 @@
 // Qt's offscreen platform needs no display server.
 #pragma once
 
-#include "../ui/QuietQtNotices.h"
+#include "QuietQtNotices.h"
 
 #include <QGuiApplication>
 

@@ -1,8 +1,10 @@
-// JSON text pieces for the program's JSON output: strings escaped (UTF-8 passes
-// through unchanged), numbers at full precision, booleans.
+// JSON text pieces for the program's JSON output: strings escaped (valid UTF-8
+// passes through unchanged, other bytes are read as Windows-1252, so the
+// output is always valid JSON), numbers at full precision, booleans.
 #pragma once
 
 #include "common/NumberText.h"
+#include "common/Utf8.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +12,8 @@
 
 namespace kestrix::common {
 
-inline std::string JsonString(const std::string& text) {
+inline std::string JsonString(const std::string& given) {
+    const std::string text = ::common::ToUtf8(given);
     std::string out = "\"";
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);

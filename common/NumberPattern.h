@@ -236,4 +236,29 @@ inline std::string FormatPattern(double value, std::string_view pattern,
     return FormatPattern(value, Pattern(pattern), decimalPoint, groupSeparator);
 }
 
+// The number the text FormatPattern gives reads back as, computed from the
+// rounded digits with no text in between: the value "as shown" under the
+// pattern. NaN and infinities are returned as they are.
+inline double RoundedByPattern(double value, const Pattern& pattern) {
+    if (!std::isfinite(value))
+        return value;
+    detail::DecimalDigits d;
+    if (!detail::RoundDigitsFast(std::fabs(value), pattern.shape.decimals, d))
+        d = detail::RoundDigits(detail::ShortestDigits(std::fabs(value)), pattern.shape.decimals);
+    if (d.count == 0)
+        return 0.0;
+    // The digits with their exponent, converted once (correctly rounded).
+    char buf[64];
+    char* p = std::copy(d.digits, d.digits + d.count, buf);
+    *p++ = 'e';
+    const auto res = std::to_chars(p, buf + sizeof buf, d.pointPos - d.count);
+    double magnitude = 0;
+    std::from_chars(buf, res.ptr, magnitude);
+    return value < 0 ? -magnitude : magnitude;
+}
+
+inline double RoundedByPattern(double value, std::string_view pattern) {
+    return RoundedByPattern(value, Pattern(pattern));
+}
+
 } // namespace kestrix::common

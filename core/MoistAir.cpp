@@ -29,6 +29,11 @@ double SatPressureWater(double T) {
 
 } // namespace
 
+// The engine's saturation pressure: ice below 31 °F, water above 33 °F, the
+// mean of the two in between. The psychrometric component (Hygrovex's
+// PsySatPressure) uses the same two correlations but switches at exactly
+// 32 °F; the two programs have always differed there, and each keeps its
+// own rule so that its results stay what they were.
 double SatPressure(double T) {
     const double tr = T + kRankineOffset;
     if (tr >= 492.67)

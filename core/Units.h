@@ -46,9 +46,17 @@ inline double FpmToMs(double fpm) {
 inline double InWcToPa(double inwc) {
     return inwc * 249;
 }
+// Heat rates shown in SI: the window, its report and copies, and every
+// setting or result a user reads in watts take the program's own rounded
+// factor, 0.293, so that a load typed in W reads back as the same figure.
 inline double BtuhToW(double btuh) {
     return btuh * 0.293;
 }
+// Energy over a year in SI: 1 kBtu (international table) = 0.293071 kWh. The
+// weather year sums heat in kBtu and states it in kWh with this factor, the
+// one an energy engineer checks a total against; the two factors are kept
+// apart on purpose and each names where it is used.
+inline constexpr double kKwhPerKbtu = 0.293071;
 inline double LbToKg(double lb) {
     return lb * 0.4536;
 }

@@ -1,6 +1,8 @@
 // The catalogue reader and the load step's catalogue loading.
 #include "Catalogue.h"
 
+#include "common/Utf8.h"
+
 #include "DesignCase.h"
 #include "SafeFile.h"
 #include "Texts.h"
@@ -131,7 +133,10 @@ std::optional<double> PlainNumber(const std::string& text) {
 
 } // namespace
 
-CatalogueReading ParseCatalogue(std::string_view text) {
+CatalogueReading ParseCatalogue(std::string_view bytes) {
+    // A catalogue saved by an older editor may hold its names in Windows-1252.
+    const std::string utf8 = ::common::ToUtf8(bytes);
+    std::string_view text = utf8;
     CatalogueReading out;
     // A byte-order mark some editors write is not part of the first value.
     if (text.substr(0, 3) == "\xEF\xBB\xBF")

@@ -53,6 +53,10 @@ void Design::FieldTextChanged(const InputField& field, const std::string& text) 
     volumeTexts_[InputIndex(field)] = text;
 }
 
+void Design::VolumeGiven(const InputField& field) {
+    FieldTextChanged(field, std::string());
+}
+
 void Design::WriteFields() {
     for (const InputField& field : kInputFields) {
         if (field.kind != InputKind::Volume)
@@ -78,29 +82,20 @@ void Design::Open(const ProjectRecord& record) {
 
 std::optional<core::Inputs> Design::ShownInputs(std::string* warning) const {
     const DesignCase& c = case_;
-    const bool si = c.SIUnits;
+    // Every field still holds what the display wrote, so each reads back as
+    // the exact value behind its text; only the elevation is checked for its
+    // range, as the field checks the number it shows.
     core::Inputs in = c;
     for (const InputField* field : InputsInOrder(&InputField::readPosition)) {
-        // An actual volume reads back as the standard volume it showed, and
-        // every input but a standard volume as the exact value shown; a
-        // standard volume reads its rounded text, and the elevation's text
-        // is checked for its range.
-        const bool exact =
-            field->kind == InputKind::Volume ? c.AcfmUnits : field->kind != InputKind::Elevation;
-        if (exact)
+        if (field->kind != InputKind::Elevation)
             continue;
-        const std::string text = InputFieldText(c, *field, separators_, si);
-        const InputReading reading = ReadInputNumber(
-            *field,
-            common::ParseNumberText(text, separators_.decimalPoint, separators_.groupSeparator),
-            si);
+        const InputReading reading =
+            ReadInputNumber(*field, ShownInputNumber(c, *field, c.SIUnits), c.SIUnits);
         if (!reading.Read()) {
             if (warning)
                 *warning = reading.error;
             return std::nullopt;
         }
-        if (field->kind == InputKind::Volume)
-            in.*field->value = reading.value;
     }
     in.Patm = in.PressureAtSite();
     return in;

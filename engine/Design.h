@@ -8,8 +8,11 @@
 // keeps the case as it was.
 //
 // The window (RotorForm) reads its fields into numbers, calls this and turns
-// what it tells into message boxes and labels; kestrix-cli, the analyses and
-// the Python module call it directly. Nothing here reads or writes text.
+// what it tells into message boxes and labels; kestrix-cli and the Python
+// module call it directly. Inputs are read as numbers: a field the display
+// wrote reads back as the exact value behind it. The one text it follows is
+// what the display would write into the volume fields, because a change of
+// that text is what makes the window size the rotor again.
 #pragma once
 
 #include "Calculation.h"
@@ -169,6 +172,10 @@ public:
     // rounded, forced or shown in other units) has the same effect with or
     // without a window.
     void FieldTextChanged(const InputField& field, const std::string& text);
+    // A volume given as a number that differs from what its field shows:
+    // the next run sizes the rotor, and the display's next writing of the
+    // field counts as a change of its text.
+    void VolumeGiven(const InputField& field);
 
     // A project opened: its record stored (the model it was saved with
     // offered at the next sizing, which is due).

@@ -49,23 +49,23 @@ std::variant<TypedInputs, std::string> ReadTyped(const Design& design,
         const std::size_t i = InputIndex(*field);
         const std::string& text = texts[i] ? *texts[i] : display[i];
         // A field still holding what the display wrote reads back as the
-        // value it showed: a temperature or moisture exactly, an actual
-        // volume as the standard volume it showed; a standard volume reads
-        // its rounded text, and an elevation's range is checked on the text.
+        // exact value behind its text; only the elevation's range is checked,
+        // on the number it shows. A typed text is read as typed.
         const bool asShown = text == display[i];
-        const bool exact =
-            field->kind == InputKind::Volume ? c.AcfmUnits : field->kind != InputKind::Elevation;
-        if (asShown && exact)
+        if (asShown && field->kind != InputKind::Elevation)
             continue; // the case's own value
         const double ratio = field->kind == InputKind::Volume && c.AcfmUnits
                                  ? ActualVolumeRatio(c, c.*field->streamT, c.*field->streamW)
                                  : 1.0;
         const InputReading reading =
-            ReadInputNumber(*field, common::ParseNumberText(text, s.decimalPoint, s.groupSeparator),
-                            c.SIUnits, ratio);
+            asShown
+                ? ReadInputNumber(*field, ShownInputNumber(c, *field, c.SIUnits), c.SIUnits)
+                : ReadInputNumber(*field,
+                                  common::ParseNumberText(text, s.decimalPoint, s.groupSeparator),
+                                  c.SIUnits, ratio);
         if (!reading.Read())
             return reading.error;
-        if (!asShown || field->kind == InputKind::Volume)
+        if (!asShown)
             in.*field->value = reading.value;
     }
     in.Patm = in.PressureAtSite();
@@ -88,9 +88,11 @@ std::optional<std::string> OpenProject(Design& design, const ProjectRecord& reco
     return std::nullopt;
 }
 
-void TypeAndCalc(Design& design, const std::vector<TypedValue>& typed,
+namespace {
+
+// The Calc of inputs read, and the model picked with Calc again.
+void CalcAndPick(Design& design, const std::variant<TypedInputs, std::string>& read,
                  const std::optional<std::string>& model, SessionOutcome& out) {
-    const std::variant<TypedInputs, std::string> read = ReadTyped(design, typed);
     if (const auto* warning = std::get_if<std::string>(&read)) {
         out.stop = SessionOutcome::Stop::Field;
         out.message = *warning;
@@ -99,6 +101,8 @@ void TypeAndCalc(Design& design, const std::vector<TypedValue>& typed,
     const TypedInputs& in = std::get<TypedInputs>(read);
     for (const auto& [field, text] : in.volumesChanged)
         design.FieldTextChanged(*field, text);
+    for (const InputField* field : in.volumesGiven)
+        design.VolumeGiven(*field);
     // Pending until a Calc's first run completes.
     bool elevationChanged = in.elevationChanged;
     out.current = design.Calc(design.Given(in.inputs), elevationChanged);
@@ -122,6 +126,55 @@ void TypeAndCalc(Design& design, const std::vector<TypedValue>& typed,
     // then runs in any case.
     design.Pick(index, design.ShownReader());
     out.current = design.Calc(design.ShownReader(), elevationChanged);
+}
+
+} // namespace
+
+void TypeAndCalc(Design& design, const std::vector<TypedValue>& typed,
+                 const std::optional<std::string>& model, SessionOutcome& out) {
+    CalcAndPick(design, ReadTyped(design, typed), model, out);
+}
+
+void GiveAndCalc(Design& design, const std::vector<GivenValue>& given,
+                 const std::optional<std::string>& model, SessionOutcome& out) {
+    CalcAndPick(design, ReadGiven(design, given), model, out);
+}
+
+std::variant<TypedInputs, std::string> ReadGiven(const Design& design,
+                                                 const std::vector<GivenValue>& given) {
+    const DesignCase& c = design.Case();
+    const bool si = c.SIUnits;
+    // The last number given for a field counts.
+    std::array<std::optional<double>, kInputFieldCount> values{};
+    for (const GivenValue& g : given)
+        values[InputIndex(*g.field)] = g.value;
+    TypedInputs out;
+    core::Inputs& in = out.inputs;
+    in = c;
+    for (const InputField* field : InputsInOrder(&InputField::readPosition)) {
+        const std::optional<double>& v = values[InputIndex(*field)];
+        const bool asShown =
+            !v || *v == ShownInputNumber(c, *field, si) || *v == ShownInputValue(c, *field, si);
+        if (asShown && field->kind != InputKind::Elevation)
+            continue; // the case's own value
+        const double ratio = field->kind == InputKind::Volume && c.AcfmUnits
+                                 ? ActualVolumeRatio(c, c.*field->streamT, c.*field->streamW)
+                                 : 1.0;
+        // An elevation's range is checked on the number it shows.
+        const InputReading reading =
+            ReadInputNumber(*field, asShown ? ShownInputNumber(c, *field, si) : *v, si, ratio);
+        if (!reading.Read())
+            return reading.error;
+        if (asShown)
+            continue;
+        in.*field->value = reading.value;
+        if (field->kind == InputKind::Elevation)
+            out.elevationChanged = true;
+        else if (field->kind == InputKind::Volume)
+            out.volumesGiven.push_back(field);
+    }
+    in.Patm = in.PressureAtSite();
+    return out;
 }
 
 SessionOutcome RunSession(Design& design, const SessionRequest& request, NoticeRecorder& recorder) {

@@ -79,8 +79,25 @@ struct TypedInputs {
     core::Inputs inputs;
     bool elevationChanged = false;
     std::vector<std::pair<const InputField*, std::string>> volumesChanged;
+    // Volumes given as numbers that differ from what their fields show.
+    std::vector<const InputField*> volumesGiven;
 };
 std::variant<TypedInputs, std::string> ReadTyped(const Design& design,
                                                  const std::vector<TypedValue>& typed);
+
+// A value given as a number (units in force) for an input field, by a caller
+// that has numbers, not texts (the Python module).
+struct GivenValue {
+    const InputField* field = nullptr;
+    double value = 0;
+};
+// The inputs a Calc reads after numbers were given: a number equal to what
+// the field shows (rounded as shown, or exactly) leaves the field's own
+// value; any other is read as the field reads a typed value. No text is made.
+std::variant<TypedInputs, std::string> ReadGiven(const Design& design,
+                                                 const std::vector<GivenValue>& given);
+// As TypeAndCalc, with numbers.
+void GiveAndCalc(Design& design, const std::vector<GivenValue>& given,
+                 const std::optional<std::string>& model, SessionOutcome& out);
 
 } // namespace kestrix

@@ -109,20 +109,37 @@ double ShownInputValue(const DesignCase& c, const InputField& field, bool si) {
     return v;
 }
 
-std::string InputFieldText(const DesignCase& c, const InputField& field, const Separators& s,
-                           bool si) {
-    const double shown = ShownInputValue(c, field, si);
+namespace {
+
+// The pattern an input field shows its value with; none for the elevation in
+// feet, shown as plain number text (every digit, "." and no grouping).
+const Pattern* InputFieldPattern(const InputField& field, bool si) {
     switch (field.kind) {
     case InputKind::Temperature:
     case InputKind::Moisture:
-        return FormatNumber(shown, kTenths, s);
+        return &kTenths;
     case InputKind::Volume:
-        return FormatNumber(shown, si ? kVolumeSi : kVolumeIp, s);
+        return si ? &kVolumeSi : &kVolumeIp;
     case InputKind::Elevation:
-        // In feet, plain number text: "." and no grouping, whatever the locale.
-        return si ? FormatNumber(shown, kMetres, s) : common::PlainNumberText(shown);
+        return si ? &kMetres : nullptr;
     }
-    return {};
+    return nullptr;
+}
+
+} // namespace
+
+std::string InputFieldText(const DesignCase& c, const InputField& field, const Separators& s,
+                           bool si) {
+    const double shown = ShownInputValue(c, field, si);
+    const Pattern* pattern = InputFieldPattern(field, si);
+    // In feet, plain number text: "." and no grouping, whatever the locale.
+    return pattern ? FormatNumber(shown, *pattern, s) : common::PlainNumberText(shown);
+}
+
+double ShownInputNumber(const DesignCase& c, const InputField& field, bool si) {
+    const double shown = ShownInputValue(c, field, si);
+    const Pattern* pattern = InputFieldPattern(field, si);
+    return pattern ? common::RoundedByPattern(shown, *pattern) : shown;
 }
 
 std::vector<ControlText> InputFieldTexts(const DesignCase& c, const Separators& s, bool si) {

@@ -46,6 +46,11 @@ const char* InputPattern(InputKind kind, bool si);
 // One input field's text as FillText (si false) or FillTextSI writes it.
 std::string InputFieldText(const DesignCase& c, const InputField& field,
                            const Separators& separators, bool si);
+// The number the field's text reads back as, in the units in force: the
+// value rounded as the field shows it, with no text in between. This is the
+// one "as shown" step: a value given equal to it is the value the field
+// already holds.
+double ShownInputNumber(const DesignCase& c, const InputField& field, bool si);
 
 // The caption a unit label shows for the case's unit system ("scfm" for
 // lblscfm(0)); empty for a control that is no unit caption.

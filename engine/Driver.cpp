@@ -23,9 +23,10 @@ bool RotorForm::ReadVolumeField(const InputField& field, const VolumeShown& show
     // rewrites it.
     const DesignCase& c = Case();
     const bool actualShown = c.AcfmUnits || shown.actualRatio != 1.0;
-    if (actualShown && !shown.text.empty() && text == shown.text) {
-        // Unchanged since the display wrote it: the standard volume it showed,
-        // so repeated runs in actual units do not drift the volume.
+    if (!shown.text.empty() && text == shown.text) {
+        // Unchanged since the display wrote it: the exact standard volume
+        // behind the rounded text, so neither repeated runs nor a switch of
+        // units or of the volume basis moves the volume.
         scfm = shown.standard;
         return true;
     }

@@ -118,8 +118,8 @@ private:
 
 std::optional<std::string> ReadString(std::string_view raw, int index, std::string& out) {
     // Project files written by older versions of the program hold titles in a
-    // single-byte Western code page; those bytes are taken as Latin-1.
-    std::string value = ::common::IsValidUtf8(raw) ? std::string(raw) : ::common::Latin1ToUtf8(raw);
+    // single-byte Western code page; those bytes are read as Windows-1252.
+    std::string value = ::common::ToUtf8(raw);
     if (HasControlCharacter(value))
         return FieldLabel(index) + " holds control characters, which no project file contains";
     out = std::move(value);

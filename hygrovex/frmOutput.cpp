@@ -16,6 +16,7 @@
 #include <QTextBrowser>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 
 #include <string>
 
@@ -200,10 +201,15 @@ const bool kInstalled = [] {
 
 } // namespace hygrovex
 
-extern "C" const char* HygrovexOutputWindowRows() {
-    static std::string rows;
-    rows = hygrovex::gWindow ? hygrovex::gWindow->RowTexts().toStdString() : std::string();
-    return rows.c_str();
+extern "C" std::size_t HygrovexOutputWindowRows(char* out, std::size_t size) {
+    const std::string rows =
+        hygrovex::gWindow ? hygrovex::gWindow->RowTexts().toStdString() : std::string();
+    if (out && size > 0) {
+        const std::size_t n = std::min(rows.size(), size - 1);
+        rows.copy(out, n);
+        out[n] = '\0';
+    }
+    return rows.size();
 }
 
 extern "C" void* HygrovexOutputWindowWidget() {

@@ -86,6 +86,10 @@ double PsyStandardPressure(double z) {
     return base > 0.0 ? RoundToSingle(14.696 * std::pow(base, 5.2559)) : 0.0;
 }
 
+// The component's saturation pressure switches from ice to water at exactly
+// 32 °F (the mean at that point); the rotor engine's own SatPressure blends
+// between 31 and 33 °F instead. Two rules on purpose: each program's results
+// stay as they always were.
 double PsySatPressure(double t) {
     const double tr = Finite(t + kRankineOffset);
     if (!(tr > 0.0))

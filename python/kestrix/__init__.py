@@ -114,26 +114,6 @@ def _text(name: str, value: Any) -> Optional[str]:
     return value
 
 
-def _decision_args(si: bool, days: Any, first_day: Any, bypass: Any, prices: Any,
-                   install_cost: Any, damper_cost: Any, demand_charge: Any, chiller_cost: Any,
-                   life: Any, maintenance: Any, discount: Any, escalation: Any,
-                   sensitivity: Any) -> Tuple[Any, ...]:
-    """The weather year's purchase-decision arguments, checked, in the order
-    the compiled part takes them (a chiller cost per ton)."""
-    life_years = _number("life", life)
-    if life_years != int(life_years) or not 1 <= life_years <= 1000:
-        raise ValueError(f"life: must be a whole number of years from 1 to 1000, not {life!r}")
-    chiller = None if chiller_cost is None else _number("chiller_cost", chiller_cost)
-    if chiller is not None and si:
-        chiller *= 3.516853  # per kW of cooling to per ton
-    return (_text("days", days) or "", _text("first_day", first_day),
-            _text("bypass", bypass) or "", None if prices is None else _file("prices", prices),
-            _number("install_cost", install_cost), _number("damper_cost", damper_cost),
-            None if demand_charge is None else _number("demand_charge", demand_charge), chiller,
-            int(life_years), _number("maintenance", maintenance), _number("discount", discount),
-            _number("escalation", escalation), _flag("sensitivity", sensitivity))
-
-
 def _file(name: str, value: Any) -> str:
     """A file argument as a path text (empty when not given). A file that is
     not there, or a folder, is refused here; the readers refuse the rest."""
@@ -546,8 +526,8 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
     "weekdays"; first_day "mon" ... "sun" (default: the EPW's DATA PERIODS
     weekday, else Sunday); bypass "damper" or "none" (the wheel stays in the
     airstream); prices a CSV file of model,first_cost; install_cost,
-    damper_cost, demand_charge (per kW per month), chiller_cost (per ton,
-    per kW with si), life (whole years), maintenance (per year), discount
+    damper_cost, demand_charge (per kW per month), chiller_cost (per ton
+    of peak coil load), life (whole years), maintenance (per year), discount
     and escalation (rates per year); sensitivity runs the year again with
     each setting moved (``year.to_frame("sensitivity")``; the rotors with
     their economics: ``year.to_frame("rotors")``).
@@ -562,39 +542,29 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
     args = _case_args(given, model, si, acfm, catalogue, project, pressure)
     si = bool(si)
 
-    def to_f(name: str, value: Optional[float]) -> Optional[float]:
+    # Each setting of the table of settings, checked here and converted to
+    # inch-pound by the engine (the units in force are si's).
+    given_settings = locals()
+    settings: Dict[str, Any] = {}
+    for name, *_ in _kestrix.weather_settings():
+        value = given_settings[name]
         if value is None:
-            return None
-        t = _number(name, value)
-        return t * 1.8 + 32 if si else t
-
-    def optional(name: str, value: Any) -> Optional[float]:
-        return None if value is None else _number(name, value)
-
-    if not isinstance(hours, (tuple, list)) or len(hours) != 2:
-        raise ValueError("hours: expected (start, end)")
-    start, end = (_number("hours", h) for h in hours)
-    if start != int(start) or end != int(end):
-        raise ValueError(f"hours: whole hours of the day, not {tuple(hours)!r}")
-    load = optional("room_sensible", room_sensible)
-    if load is not None and si:
-        load = load / 0.293
-    room = to_f("room_db", room_db)
-    coil = to_f("coil_min", coil_min)
-    if not isinstance(reheat, str):
-        raise TypeError(f"reheat: expected a str, not {type(reheat).__name__}")
-    text = _kestrix.weather(*args, _file("path", path), _number("oa", oa),
-                            75.0 if room is None else room, _number("room_rh", room_rh), load,
-                            _number("internal_share", internal_share),
-                            _number("room_shr", room_shr), to_f("design_db", design_db),
-                            45.0 if coil is None else coil, _number("coil_rh", coil_rh),
-                            int(start), int(end), _number("cop", cop),
-                            _number("fan_efficiency", fan_efficiency), reheat,
-                            _number("heat_efficiency", heat_efficiency),
-                            optional("price", price), optional("first_cost", first_cost),
-                            _text("currency", currency) or "", _text("design", design),
-                            _flag("compare", compare), *_decision_args(
-                                si, days, first_day, bypass, prices, install_cost, damper_cost,
-                                demand_charge, chiller_cost, life, maintenance, discount,
-                                escalation, sensitivity))
+            continue
+        if name == "hours":
+            if not isinstance(value, (tuple, list)) or len(value) != 2:
+                raise ValueError("hours: expected (start, end)")
+            start, end = (_number("hours", h) for h in value)
+            if start != int(start) or end != int(end):
+                raise ValueError(f"hours: whole hours of the day, not {tuple(value)!r}")
+            settings[name] = (int(start), int(end))
+        elif name in ("reheat", "currency", "days", "first_day", "bypass"):
+            if not isinstance(value, str):
+                raise TypeError(f"{name}: expected a str, not {type(value).__name__}")
+            settings[name] = _text(name, value) or ""
+        else:
+            settings[name] = _number(name, value)
+    text = _kestrix.weather(*args, _file("path", path), settings, _text("design", design),
+                            _flag("compare", compare),
+                            None if prices is None else _file("prices", prices),
+                            _flag("sensitivity", sensitivity))
     return _frames.WeatherResult(json.loads(text))

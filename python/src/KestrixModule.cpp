@@ -5,6 +5,7 @@
 // layer takes them in a fixed order.
 #include "Runs.h"
 #include "WeatherRun.h"
+#include "WeatherSettings.h"
 
 #include "ArrayPsych.h"
 #include "Headings.h"
@@ -312,80 +313,68 @@ py::tuple PeriodCall(const Values& values, bool si, bool acfm, std::optional<std
     return py::make_tuple(r.summary.model, Summary(r.summary), skipped, ordered);
 }
 
-// The year's JSON text; the package turns it into a dict. Temperatures in
-// °F and loads in Btu/h (the package converts SI).
+// The air handler's settings from the package's arguments, each by the
+// table of settings: numbers in the units in force (None: left out, or the
+// default), the schedule as (start, end), the words as text.
+analysis::AirHandler HandlerFrom(const py::dict& given, bool si) {
+    analysis::AirHandler h;
+    for (const analysis::SettingRow& row : analysis::SettingRows()) {
+        const py::str name(row.argument);
+        if (!given.contains(name))
+            continue;
+        const py::object value = given[name];
+        if (value.is_none()) {
+            if (row.optional && row.set)
+                row.set(h, std::nullopt);
+            continue;
+        }
+        if (row.quantity == analysis::SettingQuantity::Schedule) {
+            const auto hours = value.cast<std::pair<int, int>>();
+            const std::string text =
+                std::to_string(hours.first) + "-" + std::to_string(hours.second);
+            if (const auto problem = row.setText(h, text))
+                throw ArgumentError(row.argument, *problem);
+        } else if (row.setText) {
+            const std::string text = value.cast<std::string>();
+            if (const auto problem = row.setText(h, text))
+                throw ArgumentError(row.argument, *problem);
+        } else {
+            row.set(h, analysis::StoredSetting(row.quantity, value.cast<double>(), si));
+        }
+    }
+    return h;
+}
+
+// The year's JSON text; the package turns it into a dict.
 std::string WeatherCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
                         std::string catalogue, std::string catalogueDir, std::string project,
-                        bool standardAtmosphere, std::string path, double oa, double roomDb,
-                        double roomRh, std::optional<double> roomSensible, double internalShare,
-                        double roomShr, std::optional<double> designDb, double coilMin,
-                        double coilRh, int hoursFrom, int hoursTo, double cop, double fanEfficiency,
-                        std::string reheat, double heatEfficiency, std::optional<double> price,
-                        std::optional<double> firstCost, std::string currency,
-                        std::optional<std::string> design, bool compare, std::string days,
-                        std::optional<std::string> firstDay, std::string bypass,
-                        std::optional<std::string> prices, double installCost, double damperCost,
-                        std::optional<double> demandCharge, std::optional<double> chillerCost,
-                        int life, double maintenance, double discount, double escalation,
-                        bool sensitivity) {
+                        bool standardAtmosphere, std::string path, const py::dict& settings,
+                        std::optional<std::string> design, bool compare,
+                        std::optional<std::string> prices, bool sensitivity) {
     const CaseSetup setup = Setup(values, si, acfm, std::nullopt, std::move(catalogue),
                                   std::move(catalogueDir), std::move(project), standardAtmosphere);
     WeatherRequest request;
     request.path = std::move(path);
-    analysis::AirHandler& h = request.settings;
-    h.outdoorFraction = oa;
-    h.roomDb = roomDb;
-    h.roomRh = roomRh;
-    h.roomSensibleBtuh = roomSensible;
-    h.internalShare = internalShare;
-    h.roomShr = roomShr;
-    h.designDb = designDb;
-    h.coilMinDb = coilMin;
-    h.coilRh = coilRh;
-    h.scheduleStart = hoursFrom;
-    h.scheduleEnd = hoursTo;
-    h.cop = cop;
-    h.fanEfficiency = fanEfficiency;
-    const auto source = analysis::ReheatSourceFromName(reheat);
-    if (!source)
-        throw ArgumentError("reheat", "must be 'recovered' or 'new', not '" + reheat + "'");
-    h.reheat = *source;
-    h.heatEfficiency = heatEfficiency;
-    h.price = price;
-    h.firstCost = firstCost;
-    h.currency = std::move(currency);
+    request.settings = HandlerFrom(settings, si);
     request.design = std::move(design);
     request.model = std::move(model);
     request.compare = compare;
-    // The purchase decision (chiller cost per ton; the package converts SI).
-    const auto dayRule = analysis::DaysFromName(days);
-    if (!dayRule)
-        throw ArgumentError("days", "must be 'all' or 'weekdays', not '" + days + "'");
-    h.days = *dayRule;
-    if (firstDay) {
-        const auto day = analysis::WeekdayFromName(*firstDay);
-        if (!day)
-            throw ArgumentError("first_day", "must be mon, tue, wed, thu, fri, sat or sun, not '" +
-                                                 *firstDay + "'");
-        h.firstDay = *day;
-    }
-    const auto wheel = analysis::BypassFromName(bypass);
-    if (!wheel)
-        throw ArgumentError("bypass", "must be 'damper' or 'none', not '" + bypass + "'");
-    h.bypass = *wheel;
+    // The purchase decision: the price list's file and the sensitivity.
     request.prices = std::move(prices);
-    analysis::EconomicSettings& e = h.economics;
-    e.installCost = installCost;
-    e.damperCost = damperCost;
-    e.demandCharge = demandCharge;
-    e.chillerCost = chillerCost;
-    e.lifeYears = life;
-    e.maintenance = maintenance;
-    e.discount = discount;
-    e.escalation = escalation;
     request.sensitivity = sensitivity;
     py::gil_scoped_release unlocked;
     return Weather(setup, request);
+}
+
+// The table of the weather year's settings, for the package: argument,
+// option, label, inch-pound unit, SI unit, help line and JSON key of each row.
+py::list WeatherSettingRows() {
+    py::list rows;
+    for (const analysis::SettingRow& row : analysis::SettingRows())
+        rows.append(py::make_tuple(row.argument, row.option, row.label,
+                                   analysis::SettingUnit(row, false),
+                                   analysis::SettingUnit(row, true), row.help, row.jsonKey));
+    return rows;
 }
 
 } // namespace
@@ -422,6 +411,7 @@ PYBIND11_MODULE(_kestrix, m) {
     m.def("sweep", &SweepCall);
     m.def("period", &PeriodCall);
     m.def("weather", &WeatherCall);
+    m.def("weather_settings", &WeatherSettingRows);
     RegisterArrayPsych(m);
     RegisterHeadings(m);
 }

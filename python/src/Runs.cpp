@@ -178,13 +178,14 @@ public:
     // The values typed and the Calc command; then the model picked.
     void Calculate(bool pickModel) {
         RefuseValues();
-        std::vector<TypedValue> typed;
+        // The numbers as given: no text is made of them.
+        std::vector<GivenValue> given;
         for (const InputField& f : kInputFields)
             if (const auto& v = setup_.values[InputIndex(f)])
-                typed.push_back({&f, analysis::TypedText(*v, kSeparators)});
+                given.push_back({&f, *v});
         SessionOutcome out;
         out.current = current_;
-        TypeAndCalc(*design_, typed, pickModel ? setup_.model : std::nullopt, out);
+        GiveAndCalc(*design_, given, pickModel ? setup_.model : std::nullopt, out);
         current_ = out.current;
         if (out.stop == SessionOutcome::Stop::Field)
             throw ArgumentError(FieldArgument(), out.message);

@@ -296,7 +296,6 @@ TEST_F(PeriodTest, BadFilesAreRefusedWithTheLineAndNothingIsWritten) {
         {"none_computed", "toa,elev\n50,99999\n", text::kNoComputedRow},
         {"binary", std::string("toa,woa\n50,5\x00\x01\x02", 13), "Line 2: a NUL byte"},
         {"huge_line", "toa\n" + std::string(200000, '5'), "Line 2: a row longer than 64 KiB"},
-        {"not_utf8", "time,toa\n\xff\xfe,50\n", "Line 2: not UTF-8 text"},
         {"open_quote", "time,toa\n\"never closed,50\n", "Line 2: a quoted value is not closed"},
     };
     for (const auto& f : kFiles) {
@@ -391,6 +390,7 @@ TEST_F(PeriodTest, DeclaredUnitsWinOverTheUnitsInForce) {
         const char* name;
         bool si; // the units in force
         std::string csv;
+        bool cp1252 = false; // saved in Windows-1252: a note says it was read so
     } kFiles[] = {
         {"°F declared in an inch-pound run", false,
          "toa [°F],woa [gr/lb],tra [F],wra [GR/LB],vsa [scfm],vra [SCFM],elev [ft]\n"
@@ -409,6 +409,12 @@ TEST_F(PeriodTest, DeclaredUnitsWinOverTheUnitsInForce) {
          "52,7.857142857142857,24.444444444444443,70," +
              m3h1000 + ",1000,1640.4199475065616\n62,9.285714285714286,26.666666666666668,75," +
              m3h900 + ",1100,0\n"},
+        {"°F in a file saved as Windows-1252", true,
+         "toa [\xb0"
+         "F],woa [gr/lb],tra [\xb0"
+         "F],wra [gr/lb],vsa [scfm],vra [scfm],elev [ft]\n"
+         "52,55,76,70,1000,1000,1640.4199475065616\n62,65,80,75,900,1100,0\n",
+         true},
     };
     for (const auto& f : kFiles) {
         const Analysed got = AnalyseWith(f.si ? *si : *runner_, f.csv);
@@ -423,7 +429,9 @@ TEST_F(PeriodTest, DeclaredUnitsWinOverTheUnitsInForce) {
         EXPECT_NEAR(got.summary.moistureLb, reference.summary.moistureLb,
                     1e-6 * reference.summary.moistureLb)
             << f.name;
-        EXPECT_TRUE(got.summary.notes.empty()) << f.name;
+        const std::vector<std::string> notes =
+            f.cp1252 ? std::vector<std::string>{text::kReadAsCp1252} : std::vector<std::string>{};
+        EXPECT_EQ(got.summary.notes, notes) << f.name;
     }
 }
 

@@ -23,6 +23,13 @@ using namespace hygrovex::testing;
 
 namespace {
 
+// What the output window shows, as its rows' text.
+std::string Rows() {
+    std::string rows(HygrovexOutputWindowRows(nullptr, 0), '\0');
+    HygrovexOutputWindowRows(rows.data(), rows.size() + 1);
+    return rows;
+}
+
 QWidget* Window() {
     return static_cast<QWidget*>(HygrovexOutputWindowWidget());
 }
@@ -30,7 +37,7 @@ QWidget* Window() {
 // The value column of the window's rows.
 std::vector<std::string> Values() {
     std::vector<std::string> values;
-    std::istringstream lines(HygrovexOutputWindowRows());
+    std::istringstream lines(Rows());
     for (std::string line; std::getline(lines, line);)
         values.push_back(line.substr(line.find('\t') + 1));
     return values;
@@ -39,7 +46,7 @@ std::vector<std::string> Values() {
 // Runs first in this program: the window does not exist before a Calculate.
 TEST(A_OutputWindow, IsCreatedHiddenByTheFirstCalculate) {
     EXPECT_EQ(Window(), nullptr);
-    EXPECT_STREQ(HygrovexOutputWindowRows(), "");
+    EXPECT_EQ(Rows(), "");
     MessageRecorder messages;
     Calculate(*NewObject(), {95, kWetBulb, 75});
     ASSERT_NE(Window(), nullptr);
@@ -50,16 +57,16 @@ TEST(OutputWindow, ShowsTheInchPoundRows) {
     MessageRecorder messages;
     ObjectPtr p = NewObject();
     Calculate(*p, {95, kWetBulb, 75, 0, 1000});
-    EXPECT_EQ(HygrovexOutputWindowRows(), std::string("Dry Bulb Temp.\t95.0°F\n"
-                                                      "Wet Bulb Temp.\t75.0°F\n"
-                                                      "Dew Point Temp.\t66.8°F\n"
-                                                      "RH\t39.8%\n"
-                                                      "Humidity Ratio\t98.5 gr/lb\n"
-                                                      "Humidity Ratio\t0.01407 lb/lb\n"
-                                                      "Enthalpy\t38.32 BTU/lb\n"
-                                                      "Specific Volume\t14.30 cu.ft/lb\n"
-                                                      "Air Volume\t1,000.0 scfm\n"
-                                                      "Air Volume\t1,072.5 acfm\n"));
+    EXPECT_EQ(Rows(), std::string("Dry Bulb Temp.\t95.0°F\n"
+                                  "Wet Bulb Temp.\t75.0°F\n"
+                                  "Dew Point Temp.\t66.8°F\n"
+                                  "RH\t39.8%\n"
+                                  "Humidity Ratio\t98.5 gr/lb\n"
+                                  "Humidity Ratio\t0.01407 lb/lb\n"
+                                  "Enthalpy\t38.32 BTU/lb\n"
+                                  "Specific Volume\t14.30 cu.ft/lb\n"
+                                  "Air Volume\t1,000.0 scfm\n"
+                                  "Air Volume\t1,072.5 acfm\n"));
     Window()->grab().save(QStringLiteral("hygrovex_output_ip.png"));
 }
 
@@ -112,10 +119,10 @@ TEST(OutputWindow, ShowFormPlacesItInTwipsAndHideFormKeepsItsContents) {
     p->ShowForm();
     EXPECT_TRUE(Window()->isVisible());
     EXPECT_EQ(Window()->pos(), QPoint(100, 200));
-    const std::string shown = HygrovexOutputWindowRows();
+    const std::string shown = Rows();
     p->HideForm();
     EXPECT_FALSE(Window()->isVisible());
-    EXPECT_EQ(HygrovexOutputWindowRows(), shown);
+    EXPECT_EQ(Rows(), shown);
 }
 
 TEST(OutputWindow, ASecondObjectChangesWhatTheFirstShows) {

@@ -11,7 +11,9 @@
 #include "UiTestSupport.h"
 
 #include "Settings.h"
+#include "Units.h"
 #include "WeatherOutput.h"
+#include "WeatherSettings.h"
 #include "weather/SettingField.h"
 #include "weather/WeatherWindow.h"
 #include "weather/WeatherWindowTexts.h"
@@ -200,6 +202,47 @@ TEST_F(WeatherWindowTest, TheSettingsFollowTheUnitsAndAreKeptInInchPound) {
     EXPECT_TRUE(window->Form().Case().SIUnits);
     EXPECT_EQ(Field("txtRoomDb")->text(), "25.0");
     EXPECT_DOUBLE_EQ(weather->Handler().roomDb, 77);
+}
+
+// Every number row of the table of settings has its field, and the field's
+// label and accessible name give the unit the field shows, in inch-pound and
+// in SI, also when the window is first opened while SI is in force; what is
+// typed is read in the units its label names.
+TEST_F(WeatherWindowTest, EveryRowOfTheTableHasItsFieldLabelledInTheUnitsInForce) {
+    const auto check = [this](bool si, const char* when) {
+        for (const analysis::SettingRow& row : analysis::SettingRows()) {
+            if (!row.get)
+                continue;
+            SettingField* f = Field(row.field);
+            ASSERT_NE(f, nullptr) << row.field;
+            const QString caption = QString::fromStdString(analysis::SettingCaption(row, si));
+            EXPECT_EQ(f->accessibleName(), caption) << when << ": " << row.field;
+            bool labelled = false;
+            for (QLabel* l : f->parentWidget()->findChildren<QLabel*>())
+                if (l->buddy() == f) {
+                    EXPECT_EQ(l->text(), caption + ":") << when << ": " << row.field;
+                    labelled = true;
+                }
+            EXPECT_TRUE(labelled) << when << ": " << row.field;
+            EXPECT_FALSE(f->toolTip().isEmpty()) << row.field;
+        }
+    };
+    check(false, "inch-pound");
+    ChooseMainUnits(true);
+    QCoreApplication::processEvents();
+    check(true, "switched to SI");
+
+    // Opened first under SI: 15,000 typed under "…, W" is 15,000 W.
+    weather->close();
+    weather = nullptr;
+    WriteSetting("SIUnits", "True");
+    Restart();
+    Show();
+    check(true, "opened under SI");
+    Type("txtRoomSensible", "15000");
+    EXPECT_NEAR(weather->Handler().roomSensibleBtuh.value_or(0), 15000 / BtuhToW(1), 1e-9);
+    Type("txtRoomDb", "24");
+    EXPECT_NEAR(weather->Handler().roomDb, CelsiusToF(24), 1e-12);
 }
 
 // A typed value that is no number, not whole where hours are asked, or out

@@ -6,6 +6,7 @@
 #include <common/NumberText.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -23,6 +24,26 @@ std::string Pattern(int decimals) {
 
 } // namespace
 
+FieldSpec FieldSpecOf(const analysis::SettingRow& row, const char* objectName) {
+    FieldSpec spec;
+    spec.objectName = objectName;
+    spec.name = row.label;
+    spec.ipUnit = analysis::SettingUnit(row, false);
+    spec.siUnit = analysis::SettingUnit(row, true);
+    spec.quantity = row.quantity;
+    spec.lo = row.range.min;
+    spec.hi = row.range.max;
+    spec.loIncluded = row.range.minIncluded;
+    spec.hiIncluded = row.range.maxIncluded;
+    spec.decimals = row.decimals;
+    spec.optional = row.optional;
+    spec.emptyText = row.emptyText;
+    std::string tip = row.help;
+    tip[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(tip[0])));
+    spec.tooltip = tip;
+    return spec;
+}
+
 SettingField::SettingField(QWidget* parent, const FieldSpec& spec,
                            std::function<kestrix::Separators()> separators, Refuse refuse)
     : QLineEdit(parent), spec_(spec), separators_(std::move(separators)),
@@ -31,36 +52,18 @@ SettingField::SettingField(QWidget* parent, const FieldSpec& spec,
     setAlignment(Qt::AlignRight);
     if (spec.optional)
         setPlaceholderText(spec.emptyText);
+    if (!spec.tooltip.empty())
+        setToolTip(QString::fromStdString(spec.tooltip));
     connect(this, &QLineEdit::editingFinished, this, &SettingField::Commit);
     Show();
 }
 
 double SettingField::Shown(double ip) const {
-    if (!si_)
-        return ip;
-    switch (spec_.quantity) {
-    case Quantity::Temperature:
-        return FToCelsius(ip);
-    case Quantity::Load:
-        return BtuhToW(ip);
-    case Quantity::Plain:
-        break;
-    }
-    return ip;
+    return analysis::ShownSetting(spec_.quantity, ip, si_);
 }
 
 double SettingField::Stored(double shown) const {
-    if (!si_)
-        return shown;
-    switch (spec_.quantity) {
-    case Quantity::Temperature:
-        return CelsiusToF(shown);
-    case Quantity::Load:
-        return shown / BtuhToW(1.0);
-    case Quantity::Plain:
-        break;
-    }
-    return shown;
+    return analysis::StoredSetting(spec_.quantity, shown, si_);
 }
 
 QString SettingField::Text(double ip) const {
@@ -69,18 +72,27 @@ QString SettingField::Text(double ip) const {
 }
 
 QString SettingField::Unit() const {
-    return QString::fromUtf8(si_ ? spec_.siUnit : spec_.ipUnit);
+    return QString::fromStdString(si_ ? spec_.siUnit : spec_.ipUnit);
 }
 
 QString SettingField::Caption() const {
     const QString unit = Unit();
-    const QString name = QString::fromUtf8(spec_.name);
+    const QString name = QString::fromStdString(spec_.name);
     return unit.isEmpty() ? name : QString("%1, %2").arg(name, unit);
 }
 
 void SettingField::Show() {
     setText(value_ ? Text(*value_) : QString());
+    // The name, the label and the value always in the same units.
     setAccessibleName(Caption());
+    if (label_)
+        label_->setText(Caption() + ":");
+}
+
+void SettingField::SetCaptionLabel(QLabel* label) {
+    label_ = label;
+    label_->setBuddy(this);
+    Show();
 }
 
 void SettingField::SetValue(std::optional<double> ip) {
@@ -100,7 +112,7 @@ bool SettingField::Commit() {
     // Unchanged: the value keeps its full precision.
     if (typed == (value_ ? Text(*value_) : QString()))
         return true;
-    const QString name = QString::fromUtf8(spec_.name);
+    const QString name = QString::fromStdString(spec_.name);
     const auto refuse = [this](const QString& message) {
         Show(); // the value as it was, before the message takes the focus
         if (refuse_)

@@ -6,7 +6,12 @@
 // again; nothing is rounded or clipped silently.
 #pragma once
 
+#include "WeatherSettings.h"
+
+#include <QLabel>
 #include <QLineEdit>
+
+#include <string>
 
 #include <functional>
 #include <optional>
@@ -17,26 +22,23 @@ struct Separators;
 
 namespace kestrix::ui::weather {
 
-// What a field holds and how its unit turns with the units in force.
-enum class Quantity {
-    Plain,       // a share, an efficiency, a price: no unit change
-    Temperature, // °F | °C
-    Load,        // Btu/h | W
-};
-
 struct FieldSpec {
-    const char* objectName;
-    const char* name;   // "Room dry bulb", as the messages and a screen reader say it
-    const char* ipUnit; // "°F", "%", "" (none)
-    const char* siUnit;
-    Quantity quantity = Quantity::Plain;
+    const char* objectName = "";
+    std::string name;   // "Room dry bulb", as the label, the messages and a screen reader say it
+    std::string ipUnit; // "°F", "%", "" (none)
+    std::string siUnit;
+    analysis::SettingQuantity quantity = analysis::SettingQuantity::Ratio;
     double lo = 0, hi = 0; // the sane range, inch-pound
     bool loIncluded = true, hiIncluded = true;
     int decimals = 1;           // shown
     bool whole = false;         // only whole numbers
     bool optional = false;      // empty means "not given"
     const char* emptyText = ""; // the placeholder of an optional field left empty
+    std::string tooltip;        // what the setting is
 };
+
+// The field of a number row of the table of settings.
+FieldSpec FieldSpecOf(const analysis::SettingRow& row, const char* objectName);
 
 class SettingField : public QLineEdit {
     Q_OBJECT
@@ -58,6 +60,9 @@ public:
     QString Caption() const;
     // Takes what is typed, as leaving the field does; false when refused.
     bool Commit();
+    // The label that names the field: it shows Caption() in the units in
+    // force whenever the field shows its value.
+    void SetCaptionLabel(QLabel* label);
 
 signals:
     // A typed value was taken.
@@ -74,6 +79,7 @@ private:
     Refuse refuse_;
     std::optional<double> value_;
     bool si_ = false;
+    QLabel* label_ = nullptr;
 };
 
 } // namespace kestrix::ui::weather

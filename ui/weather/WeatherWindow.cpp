@@ -67,147 +67,37 @@ QString Sentence(const std::string& message) {
     return s.endsWith('.') ? s : s + ".";
 }
 
-// A number setting: its field, where the store keeps it (inch-pound, the
-// unit in the name where it has one) and its member of the air handler.
-struct NumberSetting {
-    Setting setting;
+// The number rows of the table of settings, in the window's order.
+const std::vector<const analysis::SettingRow*>& NumberSettings() {
+    static const std::vector<const analysis::SettingRow*> rows = [] {
+        std::vector<const analysis::SettingRow*> out;
+        for (const analysis::SettingRow& row : analysis::SettingRows())
+            if (row.get)
+                out.push_back(&row);
+        return out;
+    }();
+    return rows;
+}
+
+const analysis::SettingRow& RowOf(Setting key) {
+    return *analysis::FindSettingRow(key);
+}
+
+// The schedule's two hours, kept whole; stored under the schedule row's key
+// with "From" and "To".
+FieldSpec HourSpec(const char* objectName, const char* name, double hi) {
     FieldSpec spec;
-    const char* key;
-    std::optional<double> (*get)(const AirHandler&);
-    void (*set)(AirHandler&, std::optional<double>);
-    int group; // 0 room and loads, 1 coil, 2 plant and prices
-};
-
-template <double AirHandler::*M> std::optional<double> Get(const AirHandler& h) {
-    return h.*M;
-}
-template <double AirHandler::*M> void Set(AirHandler& h, std::optional<double> v) {
-    if (v)
-        h.*M = *v;
-}
-template <std::optional<double> AirHandler::*M>
-std::optional<double> GetOptional(const AirHandler& h) {
-    return h.*M;
-}
-template <std::optional<double> AirHandler::*M>
-void SetOptional(AirHandler& h, std::optional<double> v) {
-    h.*M = v;
-}
-
-// The fields in the order of the window, each group from the top.
-const std::vector<NumberSetting>& NumberSettings() {
-    using Q = Quantity;
-    static const std::vector<NumberSetting> settings{
-        {Setting::OutdoorFraction,
-         {"txtOutdoorFraction", "Outdoor-air fraction", "", "", Q::Plain, 0, 0, true, true, 2},
-         "WeatherOutdoorFraction",
-         Get<&AirHandler::outdoorFraction>,
-         Set<&AirHandler::outdoorFraction>,
-         0},
-        {Setting::RoomDb,
-         {"txtRoomDb", "Room dry bulb", "°F", "°C", Q::Temperature, 0, 0, true, true, 1},
-         "WeatherRoomDbF",
-         Get<&AirHandler::roomDb>,
-         Set<&AirHandler::roomDb>,
-         0},
-        {Setting::RoomRh,
-         {"txtRoomRh", "Room humidity limit", "%", "%", Q::Plain, 0, 0, true, true, 1},
-         "WeatherRoomRhLimit",
-         Get<&AirHandler::roomRh>,
-         Set<&AirHandler::roomRh>,
-         0},
-        {Setting::RoomSensible,
-         {"txtRoomSensible", "Design room sensible load", "Btu/h", "W", Q::Load, 0, 0, true, true,
-          0, false, true, kFromVolume},
-         "WeatherRoomSensibleBtuh",
-         GetOptional<&AirHandler::roomSensibleBtuh>,
-         SetOptional<&AirHandler::roomSensibleBtuh>,
-         0},
-        {Setting::InternalShare,
-         {"txtInternalShare", "Internal share of the load", "", "", Q::Plain, 0, 0, true, true, 2},
-         "WeatherInternalShare",
-         Get<&AirHandler::internalShare>,
-         Set<&AirHandler::internalShare>,
-         0},
-        {Setting::RoomShr,
-         {"txtRoomShr", "Room sensible heat ratio", "", "", Q::Plain, 0, 0, true, true, 2},
-         "WeatherRoomShr",
-         Get<&AirHandler::roomShr>,
-         Set<&AirHandler::roomShr>,
-         0},
-        {Setting::DesignDb,
-         {"txtDesignDb", "Design dry bulb", "°F", "°C", Q::Temperature, 0, 0, true, true, 1, false,
-          true, kFromFile},
-         "WeatherDesignDbF",
-         GetOptional<&AirHandler::designDb>,
-         SetOptional<&AirHandler::designDb>,
-         0},
-        {Setting::CoilMin,
-         {"txtCoilMin", "Lowest coil leaving dry bulb", "°F", "°C", Q::Temperature, 0, 0, true,
-          true, 1},
-         "WeatherCoilMinF",
-         Get<&AirHandler::coilMinDb>,
-         Set<&AirHandler::coilMinDb>,
-         1},
-        {Setting::CoilRh,
-         {"txtCoilRh", "Coil leaving relative humidity", "%", "%", Q::Plain, 0, 0, true, true, 1},
-         "WeatherCoilRh",
-         Get<&AirHandler::coilRh>,
-         Set<&AirHandler::coilRh>,
-         1},
-        {Setting::Cop,
-         {"txtCop", "Cooling COP", "", "", Q::Plain, 0, 0, true, true, 2},
-         "WeatherCop",
-         Get<&AirHandler::cop>,
-         Set<&AirHandler::cop>,
-         2},
-        {Setting::FanEfficiency,
-         {"txtFanEfficiency", "Fan efficiency", "", "", Q::Plain, 0, 0, true, true, 2},
-         "WeatherFanEfficiency",
-         Get<&AirHandler::fanEfficiency>,
-         Set<&AirHandler::fanEfficiency>,
-         2},
-        {Setting::HeatEfficiency,
-         {"txtHeatEfficiency", "Heating efficiency, new reheat", "", "", Q::Plain, 0, 0, true, true,
-          2},
-         "WeatherHeatEfficiency",
-         Get<&AirHandler::heatEfficiency>,
-         Set<&AirHandler::heatEfficiency>,
-         2},
-        {Setting::Price,
-         {"txtPrice", "Price per kWh", "", "", Q::Plain, 0, 0, true, true, 3, false, true, kNone},
-         "WeatherPricePerKwh",
-         GetOptional<&AirHandler::price>,
-         SetOptional<&AirHandler::price>,
-         2},
-        {Setting::FirstCost,
-         {"txtFirstCost", "First cost of the rotor", "", "", Q::Plain, 0, 0, true, true, 0, false,
-          true, kNone},
-         "WeatherFirstCost",
-         GetOptional<&AirHandler::firstCost>,
-         SetOptional<&AirHandler::firstCost>,
-         2},
-    };
-    return settings;
-}
-
-// The schedule's two hours, kept whole.
-const FieldSpec kFromSpec{
-    "txtHoursFrom", "Schedule, from hour", "", "", Quantity::Plain, 0, 23, true, true, 0, true};
-const FieldSpec kToSpec{
-    "txtHoursTo", "Schedule, to hour", "", "", Quantity::Plain, 0, 24, true, true, 0, true};
-constexpr const char* kFromKey = "WeatherHoursFrom";
-constexpr const char* kToKey = "WeatherHoursTo";
-constexpr const char* kReheatKey = "WeatherReheat";
-constexpr const char* kCurrencyKey = "WeatherCurrency";
-
-FieldSpec WithRange(FieldSpec spec, Setting setting) {
-    const analysis::SettingRange r = analysis::RangeOf(setting);
-    spec.lo = r.min;
-    spec.hi = r.max;
-    spec.loIncluded = r.minIncluded;
-    spec.hiIncluded = r.maxIncluded;
+    spec.objectName = objectName;
+    spec.name = name;
+    spec.hi = hi;
+    spec.decimals = 0;
+    spec.whole = true;
+    spec.tooltip = RowOf(Setting::Hours).help;
+    spec.tooltip[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(spec.tooltip[0])));
     return spec;
+}
+std::string HourKey(const char* end) {
+    return std::string(RowOf(Setting::Hours).storedKey) + end;
 }
 
 std::optional<double> StoredNumber(const char* key) {
@@ -281,53 +171,68 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     }
     leftColumn->addStretch(1);
     const auto addField = [&](SettingField* field, int group) {
-        auto* label = new QLabel(field->Caption() + ":", settings);
-        label->setBuddy(field);
-        connect(field, &SettingField::ValueChanged, label,
-                [label, field] { label->setText(field->Caption() + ":"); });
-        field->setProperty("captionLabel", QVariant::fromValue(static_cast<QObject*>(label)));
+        auto* label = new QLabel(settings);
+        field->SetCaptionLabel(label);
         field->setMinimumWidth(std::max(fontMetrics().horizontalAdvance("00,000,000"),
                                         fontMetrics().horizontalAdvance(field->placeholderText())) +
                                12);
         forms[group]->addRow(label, field);
     };
-    for (const NumberSetting& s : NumberSettings()) {
-        auto* field = new SettingField(settings, WithRange(s.spec, s.setting), separators, refuse);
-        fields_.push_back(field);
-        if (s.setting == Setting::Cop) {
-            // The schedule leads the plant's group.
-            from_ = new SettingField(settings, kFromSpec, separators, refuse);
-            to_ = new SettingField(settings, kToSpec, separators, refuse);
-            addField(from_, 2);
-            addField(to_, 2);
-        }
-        addField(field, s.group);
-        if (s.setting == Setting::FanEfficiency) {
+    // Each row of the table of settings in its group, in the table's order.
+    for (const analysis::SettingRow& row : analysis::SettingRows()) {
+        const int group = static_cast<int>(row.group);
+        switch (row.quantity) {
+        case analysis::SettingQuantity::Schedule:
+            from_ = new SettingField(settings, HourSpec("txtHoursFrom", "Schedule, from hour", 23),
+                                     separators, refuse);
+            to_ = new SettingField(settings, HourSpec("txtHoursTo", "Schedule, to hour", 24),
+                                   separators, refuse);
+            addField(from_, group);
+            addField(to_, group);
+            break;
+        case analysis::SettingQuantity::Choice: {
+            // The purchase decision's choices (days, first day, bypass) are
+            // the command's and the module's; the window runs with their
+            // defaults.
+            if (row.key != Setting::Reheat)
+                break;
             // Two choices a screen reader reads by their words, not a list
             // read by its current value.
             reheatRecovered_ = new QRadioButton(kReheatRecovered, settings);
             reheatRecovered_->setObjectName("optReheatRecovered");
             reheatNew_ = new QRadioButton(kReheatNew, settings);
             reheatNew_->setObjectName("optReheatNew");
-            reheatRecovered_->setAccessibleDescription(kReheat);
-            reheatNew_->setAccessibleDescription(kReheat);
+            reheatRecovered_->setAccessibleDescription(row.label);
+            reheatNew_->setAccessibleDescription(row.label);
             auto* choice = new QHBoxLayout;
             choice->addWidget(reheatRecovered_);
             choice->addWidget(reheatNew_);
             choice->addStretch(1);
-            auto* label = new QLabel(QString(kReheat) + ":", settings);
+            auto* label = new QLabel(QString(row.label) + ":", settings);
             label->setBuddy(reheatRecovered_);
-            forms[2]->addRow(label, choice);
+            forms[group]->addRow(label, choice);
+            break;
+        }
+        case analysis::SettingQuantity::Text: {
+            currency_ = new QLineEdit(settings);
+            currency_->setObjectName(row.field);
+            currency_->setPlaceholderText(row.emptyText);
+            currency_->setMaxLength(12);
+            currency_->setAccessibleName(row.label);
+            auto* currencyLabel = new QLabel(QString(row.label) + ":", settings);
+            currencyLabel->setBuddy(currency_);
+            forms[group]->addRow(currencyLabel, currency_);
+            break;
+        }
+        default: {
+            auto* field =
+                new SettingField(settings, FieldSpecOf(row, row.field), separators, refuse);
+            fields_.push_back(field);
+            addField(field, group);
+            break;
+        }
         }
     }
-    currency_ = new QLineEdit(settings);
-    currency_->setObjectName("txtCurrency");
-    currency_->setPlaceholderText(kNone);
-    currency_->setMaxLength(12);
-    currency_->setAccessibleName(kCurrency);
-    auto* currencyLabel = new QLabel(QString(kCurrency) + ":", settings);
-    currencyLabel->setBuddy(currency_);
-    forms[2]->addRow(currencyLabel, currency_);
     settingsLayout->addLayout(groups);
 
     auto* designRow = new QHBoxLayout;
@@ -491,24 +396,27 @@ kestrix::Separators WeatherWindow::SeparatorsInUse() const {
 void WeatherWindow::ReadSettings() {
     const AirHandler defaults;
     AirHandler h;
-    for (const NumberSetting& s : NumberSettings()) {
-        const std::optional<double> stored = StoredNumber(s.key);
+    for (const analysis::SettingRow* row : NumberSettings()) {
+        const std::optional<double> stored = StoredNumber(row->storedKey);
         // A stored value outside its range is not used.
-        const FieldSpec spec = WithRange(s.spec, s.setting);
-        const bool sane = stored && (spec.loIncluded ? *stored >= spec.lo : *stored > spec.lo) &&
-                          (spec.hiIncluded ? *stored <= spec.hi : *stored < spec.hi);
-        if (sane || (!stored && s.spec.optional && ReadSetting(s.key)))
-            s.set(h, stored);
+        const analysis::SettingRange& r = row->range;
+        const bool sane = stored && (r.minIncluded ? *stored >= r.min : *stored > r.min) &&
+                          (r.maxIncluded ? *stored <= r.max : *stored < r.max);
+        if (sane || (!stored && row->optional && ReadSetting(row->storedKey)))
+            row->set(h, stored);
     }
-    const auto hour = [](const char* key, int lo, int hi, int fallback) {
-        const std::optional<double> v = StoredNumber(key);
+    const auto hour = [](const std::string& key, int lo, int hi, int fallback) {
+        const std::optional<double> v = StoredNumber(key.c_str());
         return v && *v == std::floor(*v) && *v >= lo && *v <= hi ? static_cast<int>(*v) : fallback;
     };
-    h.scheduleStart = hour(kFromKey, 0, 23, defaults.scheduleStart);
-    h.scheduleEnd = hour(kToKey, 0, 24, defaults.scheduleEnd);
-    if (const auto reheat = ReadSetting(kReheatKey))
-        h.reheat = analysis::ReheatSourceFromName(*reheat).value_or(defaults.reheat);
-    h.currency = ReadSetting(kCurrencyKey).value_or("");
+    h.scheduleStart = hour(HourKey("From"), 0, 23, defaults.scheduleStart);
+    h.scheduleEnd = hour(HourKey("To"), 0, 24, defaults.scheduleEnd);
+    for (const Setting key : {Setting::Reheat, Setting::Currency}) {
+        const analysis::SettingRow& row = RowOf(key);
+        if (const auto text = ReadSetting(row.storedKey))
+            if (row.setText(h, *text))
+                row.setText(h, row.getText(defaults));
+    }
     if (h.Problem())
         h = defaults;
 
@@ -516,7 +424,7 @@ void WeatherWindow::ReadSettings() {
     const auto& settings = NumberSettings();
     for (std::size_t i = 0; i < settings.size(); ++i) {
         fields_[i]->SetSI(si);
-        fields_[i]->SetValue(settings[i].get(h));
+        fields_[i]->SetValue(settings[i]->get(h));
     }
     from_->SetValue(h.scheduleStart);
     to_->SetValue(h.scheduleEnd);
@@ -526,22 +434,23 @@ void WeatherWindow::ReadSettings() {
 
 void WeatherWindow::WriteSettings() const {
     const AirHandler h = Handler();
-    const auto& settings = NumberSettings();
-    for (const NumberSetting& s : settings) {
-        const std::optional<double> v = s.get(h);
-        WriteSetting(s.key, v ? StoreText(*v) : std::string());
+    for (const analysis::SettingRow* row : NumberSettings()) {
+        const std::optional<double> v = row->get(h);
+        WriteSetting(row->storedKey, v ? StoreText(*v) : std::string());
     }
-    WriteSetting(kFromKey, StoreText(h.scheduleStart));
-    WriteSetting(kToKey, StoreText(h.scheduleEnd));
-    WriteSetting(kReheatKey, analysis::ReheatSourceName(h.reheat));
-    WriteSetting(kCurrencyKey, h.currency);
+    WriteSetting(HourKey("From").c_str(), StoreText(h.scheduleStart));
+    WriteSetting(HourKey("To").c_str(), StoreText(h.scheduleEnd));
+    for (const Setting key : {Setting::Reheat, Setting::Currency}) {
+        const analysis::SettingRow& row = RowOf(key);
+        WriteSetting(row.storedKey, row.getText(h));
+    }
 }
 
 AirHandler WeatherWindow::Handler() const {
     AirHandler h;
     const auto& settings = NumberSettings();
     for (std::size_t i = 0; i < settings.size(); ++i)
-        settings[i].set(h, fields_[i]->Value());
+        settings[i]->set(h, fields_[i]->Value());
     h.scheduleStart = static_cast<int>(from_->Value().value_or(0));
     h.scheduleEnd = static_cast<int>(to_->Value().value_or(24));
     h.reheat =
@@ -566,11 +475,8 @@ void WeatherWindow::FollowMain() {
             f->Commit();
         from_->Commit();
         to_->Commit();
-        for (SettingField* f : fields_) {
+        for (SettingField* f : fields_)
             f->SetSI(si);
-            if (auto* label = qobject_cast<QLabel*>(f->property("captionLabel").value<QObject*>()))
-                label->setText(f->Caption() + ":");
-        }
         if (file_)
             ShowFile();
         if (summary_) {
