@@ -2,10 +2,15 @@
 #include "WeatherFile.h"
 
 #include "SafeFile.h"
+#include "WeatherArchive.h"
+#include "WeatherTable.h"
 
 #include <common/NumberText.h>
+#include <common/Utf8.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace kestrix::analysis {
@@ -113,29 +118,109 @@ constexpr double kTmy3Missing = -9900;
 std::optional<std::string> CheckDate(const WeatherHour& h) {
     if (h.month < 1 || h.month > 12)
         return "the month " + std::to_string(h.month) + " is not 1 to 12";
-    if (h.day < 1 || h.day > 31)
-        return "the day " + std::to_string(h.day) + " is not 1 to 31";
+    if (h.day < 1 || h.day > DaysInMonth(h.month))
+        return "the day " + std::to_string(h.day) + " is not a day of " + MonthName(h.month);
     if (h.hour < 1 || h.hour > 24)
         return "the hour " + std::to_string(h.hour) + " is not 1 to 24";
     return std::nullopt;
 }
 
-// A row's date, hour and the two temperatures, checked.
-std::optional<std::string> CheckHour(const WeatherHour& h) {
-    if (h.month < 1 || h.month > 12)
-        return "the month " + std::to_string(h.month) + " is not 1 to 12";
-    if (h.day < 1 || h.day > 31)
-        return "the day " + std::to_string(h.day) + " is not 1 to 31";
-    if (h.hour < 1 || h.hour > 24)
-        return "the hour " + std::to_string(h.hour) + " is not 1 to 24";
-    if (h.dryBulbC < -90 || h.dryBulbC > 70)
-        return "the dry bulb is not a temperature a station records";
-    if (h.dewPointC < -110 || h.dewPointC > 70)
-        return "the dew point is not a temperature a station records";
+// A row with its date checked: read, or skipped for a missing value or for
+// air that cannot be.
+std::optional<std::string> AddRow(std::vector<WeatherRow>& rows, const WeatherHour& h,
+                                  bool missing) {
+    if (const auto problem = CheckDate(h))
+        return problem;
+    WeatherRow row{h, WeatherRow::Kind::Read};
+    if (missing)
+        row.kind = WeatherRow::Kind::Missing;
+    else if (!PossibleAir(h.dryBulbC, h.dewPointC))
+        row.kind = WeatherRow::Kind::Impossible;
+    rows.push_back(row);
     return std::nullopt;
 }
 
-WeatherReading ParseEpw(std::string_view text) {
+// The hour of a leap year an hour ends, 0 (January 1, hour 1) to 8,783.
+int HourOfYear(const WeatherHour& h) {
+    static constexpr int kDaysBefore[] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
+    return (kDaysBefore[h.month - 1] + h.day - 1) * 24 + h.hour - 1;
+}
+constexpr int kHoursInLeapYear = 8784;
+constexpr int kFebruary29 = 59 * 24; // its first hour
+
+// The hours missing between two rows in order (b after a, the year's end
+// between them when wrapped). February 29 missing whole is no gap: most
+// files leave it out.
+int HoursBetween(const WeatherHour& a, const WeatherHour& b, bool wrapped) {
+    const int from = HourOfYear(a), to = HourOfYear(b);
+    const auto coversFeb29 = [](int first, int last) {
+        return first < kFebruary29 && last >= kFebruary29 + 24;
+    };
+    if (!wrapped)
+        return to - from - 1 - (coversFeb29(from, to) ? 24 : 0);
+    return (kHoursInLeapYear - 1 - from) + to - (coversFeb29(from, kHoursInLeapYear) ? 24 : 0) -
+           (coversFeb29(-1, to) ? 24 : 0);
+}
+
+std::string DateText(const WeatherHour& h) {
+    return std::string(MonthName(h.month)) + " " + std::to_string(h.day) + ", hour " +
+           std::to_string(h.hour);
+}
+
+std::string LineText(const WeatherHour& h) {
+    return "line " + std::to_string(h.line) + " (" + DateText(h) + ")";
+}
+
+// "1999", "2019 and 2020", "2018, 2019 and 2020".
+std::string YearsText(const std::vector<int>& years) {
+    std::string out;
+    for (std::size_t i = 0; i < years.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == years.size() ? " and " : ", ") + std::to_string(years[i]);
+    return out;
+}
+
+std::vector<int> YearsOf(const std::vector<WeatherRow>& rows) {
+    std::vector<int> years;
+    for (const WeatherRow& r : rows)
+        if (r.hour.year && std::find(years.begin(), years.end(), r.hour.year) == years.end())
+            years.push_back(r.hour.year);
+    std::sort(years.begin(), years.end());
+    return years;
+}
+
+// Why rows that pass the year's end at wrap and run on hold more than one
+// year: calendar years of their own (named, for --year), or the same hours
+// again.
+std::string MoreThanOneYear(const std::vector<WeatherRow>& rows, const WeatherRow& wrap,
+                            std::size_t line, const std::string& what) {
+    const auto split = rows.begin() + (&wrap - rows.data());
+    const std::vector<int> first = YearsOf({rows.begin(), split});
+    const std::vector<int> then = YearsOf({split, rows.end()});
+    const std::vector<int> all = YearsOf(rows);
+    const bool ownYears = !first.empty() && !then.empty() && first.back() < then.front();
+    std::string out = "line " + std::to_string(line) + ": " + what + ": the file holds ";
+    if (ownYears)
+        return out + "more than one calendar year (" + YearsText(all) +
+               "); --year Y runs one of them";
+    return out + "the same hours more than once, not one year (its rows carry " +
+           (all.empty() ? std::string("no year") : YearsText(all)) +
+           "; --year Y runs the rows of one year)";
+}
+
+WeatherReading Finish(std::vector<WeatherRow> rows, WeatherFile file,
+                      const WeatherReadOptions& options, const char* empty) {
+    if (rows.empty())
+        return Fail(0, empty);
+    std::string error = TakeWeatherRows(std::move(rows), file, options);
+    WeatherReading r;
+    if (!error.empty())
+        r.error = std::move(error);
+    else
+        r.file = std::move(file);
+    return r;
+}
+
+WeatherReading ParseEpw(std::string_view text, const WeatherReadOptions& options) {
     constexpr int kHeaderLines = 8;
     // Older files end after field 32 (EnergyPlus reads them); only fields
     // 1-8 are read.
@@ -144,6 +229,7 @@ WeatherReading ParseEpw(std::string_view text) {
     std::string_view line;
     std::vector<std::string> storage;
     WeatherFile file;
+    std::vector<WeatherRow> rows;
     file.format = "EPW";
     for (int i = 0; i < kHeaderLines; ++i) {
         if (!lines.Next(line))
@@ -156,8 +242,12 @@ WeatherReading ParseEpw(std::string_view text) {
             const std::optional<double> elevation = Number(f[9]);
             if (!elevation || *elevation < -1000 || *elevation > 9000)
                 return Fail(1, "the LOCATION line's elevation is not a number of metres");
-            file.name = std::string(Trim(f[1]));
+            file.name = ::common::ToUtf8(Trim(f[1]), &file.nameWasCp1252);
             file.elevationM = *elevation;
+        } else if (line.rfind("DESIGN CONDITIONS,", 0) == 0) {
+            DesignConditionsReading design = ParseDesignConditions(line);
+            file.published = std::move(design.design);
+            file.publishedProblem = std::move(design.problem);
         } else if (const auto weekday = DataPeriodsWeekday(line)) {
             file.firstWeekday = weekday;
         }
@@ -172,8 +262,8 @@ WeatherReading ParseEpw(std::string_view text) {
                                " fields where an EPW row has 32 to 35");
         WeatherHour h;
         h.line = n;
-        const std::optional<int> month = WholeNumber(f[1]), day = WholeNumber(f[2]),
-                                 hour = WholeNumber(f[3]);
+        const std::optional<int> year = WholeNumber(f[0]), month = WholeNumber(f[1]),
+                                 day = WholeNumber(f[2]), hour = WholeNumber(f[3]);
         const std::optional<double> dryBulb = Number(f[6]), dewPoint = Number(f[7]);
         if (!month || !day || !hour)
             return Fail(n, "the month, day or hour is not a whole number");
@@ -184,33 +274,26 @@ WeatherReading ParseEpw(std::string_view text) {
         h.month = *month;
         h.day = *day;
         h.hour = *hour;
-        if (*dryBulb == kEpwMissing || *dewPoint == kEpwMissing) {
-            // The format's missing-value code: the hour is skipped and counted.
-            if (const auto problem = CheckDate(h))
-                return Fail(n, *problem);
-            file.Skip(h);
-            continue;
+        h.year = year.value_or(0);
+        // The format's missing-value code: the hour is skipped and counted.
+        const bool missing = *dryBulb == kEpwMissing || *dewPoint == kEpwMissing;
+        if (!missing) {
+            h.dryBulbC = *dryBulb;
+            h.dewPointC = *dewPoint;
         }
-        h.dryBulbC = *dryBulb;
-        h.dewPointC = *dewPoint;
-        if (const auto problem = CheckHour(h))
+        if (const auto problem = AddRow(rows, h, missing))
             return Fail(n, *problem);
-        file.hours.push_back(h);
     }
-    if (file.hours.empty())
-        return Fail(0, file.skippedHours
-                           ? "every hourly row of the EPW file lacks its dry bulb or dew point"
-                           : "the EPW file holds no hourly rows after its header");
-    WeatherReading r;
-    r.file = std::move(file);
-    return r;
+    return Finish(std::move(rows), std::move(file), options,
+                  "the EPW file holds no hourly rows after its header");
 }
 
-WeatherReading ParseTmy3(std::string_view text) {
+WeatherReading ParseTmy3(std::string_view text, const WeatherReadOptions& options) {
     Lines lines(text);
     std::string_view line;
     std::vector<std::string> storage;
     WeatherFile file;
+    std::vector<WeatherRow> rows;
     file.format = "TMY3";
     lines.Next(line);
     {
@@ -221,7 +304,7 @@ WeatherReading ParseTmy3(std::string_view text) {
         const std::optional<double> elevation = Number(f.back());
         if (!elevation || *elevation < -1000 || *elevation > 9000)
             return Fail(1, "the station line's last field is not an elevation in metres");
-        file.name = std::string(Trim(f[1]));
+        file.name = ::common::ToUtf8(Trim(f[1]), &file.nameWasCp1252);
         file.elevationM = *elevation;
     }
     if (!lines.Next(line))
@@ -274,6 +357,8 @@ WeatherReading ParseTmy3(std::string_view text) {
                                            : WholeNumber(d.substr(slash1 + 1, slash2 - slash1 - 1));
         const std::optional<int> hour =
             colon == t.npos ? std::nullopt : WholeNumber(t.substr(0, colon));
+        const std::optional<int> year =
+            slash2 == d.npos ? std::nullopt : WholeNumber(d.substr(slash2 + 1));
         if (!month || !day)
             return Fail(n, "the date is not MM/DD/YYYY");
         if (!hour)
@@ -286,25 +371,17 @@ WeatherReading ParseTmy3(std::string_view text) {
         h.month = *month;
         h.day = *day;
         h.hour = *hour;
-        if (*dry == kTmy3Missing || *dew == kTmy3Missing) {
-            if (const auto problem = CheckDate(h))
-                return Fail(n, *problem);
-            file.Skip(h);
-            continue;
+        h.year = year.value_or(0);
+        const bool missing = *dry == kTmy3Missing || *dew == kTmy3Missing;
+        if (!missing) {
+            h.dryBulbC = *dry;
+            h.dewPointC = *dew;
         }
-        h.dryBulbC = *dry;
-        h.dewPointC = *dew;
-        if (const auto problem = CheckHour(h))
+        if (const auto problem = AddRow(rows, h, missing))
             return Fail(n, *problem);
-        file.hours.push_back(h);
     }
-    if (file.hours.empty())
-        return Fail(0, file.skippedHours
-                           ? "every hourly row of the TMY3 file lacks its dry bulb or dew point"
-                           : "the TMY3 file holds no hourly rows after its column line");
-    WeatherReading r;
-    r.file = std::move(file);
-    return r;
+    return Finish(std::move(rows), std::move(file), options,
+                  "the TMY3 file holds no hourly rows after its column line");
 }
 
 } // namespace
@@ -322,39 +399,170 @@ const char* MonthShortName(int month) {
     return month >= 1 && month <= 12 ? kNames[month - 1] : "";
 }
 
+bool PossibleAir(double dryBulbC, double dewPointC) {
+    constexpr double kLowest = -70, kHighest = 70; // °C, as EPW documents both
+    constexpr double kDewAboveDry = 0.5 / 1.8;     // 0.5 °F
+    return dryBulbC >= kLowest && dryBulbC <= kHighest && dewPointC >= kLowest &&
+           dewPointC <= kHighest && dewPointC <= dryBulbC + kDewAboveDry;
+}
+
+int DaysInMonth(int month) {
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month >= 1 && month <= 12 ? kDays[month - 1] : 0;
+}
+
+void CountedLines::Add(std::size_t line, std::size_t hours) {
+    count += hours;
+    if (lines.size() < kListed)
+        lines.push_back(line);
+}
+
+std::string CountedLines::Text() const {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out += (i ? ", " : "") + std::to_string(lines[i]);
+    if (count > lines.size() && lines.size() == kListed)
+        out += ", ...";
+    return out;
+}
+
+std::string TakeWeatherRows(std::vector<WeatherRow> rows, WeatherFile& file,
+                            const WeatherReadOptions& options) {
+    const std::vector<int> years = YearsOf(rows);
+    if (options.year) {
+        std::erase_if(rows, [&](const WeatherRow& r) { return r.hour.year != *options.year; });
+        if (rows.empty())
+            return "the file holds no hours of " + std::to_string(*options.year) +
+                   (years.empty() ? std::string(" (its rows carry no year)")
+                                  : " (it holds " + YearsText(years) + ")");
+    }
+    // Each row against the one before: later, or the year's end passed once.
+    const WeatherRow* wrap = nullptr; // the first row after the year's end
+    const WeatherRow* before = nullptr;
+    for (const WeatherRow& row : rows) {
+        const WeatherHour& h = row.hour;
+        if (before) {
+            const WeatherHour& p = before->hour;
+            const int from = HourOfYear(p), to = HourOfYear(h);
+            bool wrapped = false;
+            // The rows' own years, where they carry them, moving on.
+            const bool yearMovesOn = p.year && h.year && h.year > p.year;
+            if (to == from && !yearMovesOn)
+                return LineText(h) + ": the hour repeats line " + std::to_string(p.line) +
+                       "; every hour appears once";
+            if (to <= from) {
+                // December into January, or the row's own year moving on.
+                const bool yearEnd = (p.month == 12 && h.month == 1) || yearMovesOn;
+                if (!yearEnd)
+                    return LineText(h) + ": the hour comes before line " + std::to_string(p.line) +
+                           " (" + DateText(p) + "); the rows run in time order";
+                if (wrap)
+                    return MoreThanOneYear(rows, *wrap, h.line,
+                                           "the rows run past December 31 into January a "
+                                           "second time (after line " +
+                                               std::to_string(p.line) + ")");
+                wrap = &row;
+                wrapped = true;
+            }
+            if (const int missing = HoursBetween(p, h, wrapped); missing > 0)
+                file.gaps.Add(h.line, static_cast<std::size_t>(missing));
+        }
+        before = &row;
+    }
+    // Past the year's end, the rows must stop before the first row's date.
+    if (wrap && HourOfYear(rows.back().hour) >= HourOfYear(rows.front().hour)) {
+        // The first row past the year's end that comes round to the first
+        // row's date, and the row before the end that held its hour.
+        const int start = HourOfYear(rows.front().hour);
+        const auto split = rows.begin() + (wrap - rows.data());
+        const auto again = std::find_if(split, rows.end(), [start](const WeatherRow& r) {
+            return HourOfYear(r.hour) >= start;
+        });
+        const auto earlier = std::find_if(rows.begin(), split, [&](const WeatherRow& r) {
+            return HourOfYear(r.hour) == HourOfYear(again->hour);
+        });
+        return MoreThanOneYear(
+            rows, *wrap, again->hour.line,
+            "the rows run past December 31 and come round to the hour of line " +
+                std::to_string((earlier == split ? rows.front() : *earlier).hour.line) + " again");
+    }
+    for (const WeatherRow& row : rows) {
+        switch (row.kind) {
+        case WeatherRow::Kind::Read:
+            file.hours.push_back(row.hour);
+            break;
+        case WeatherRow::Kind::Missing:
+            file.Skip(row.hour);
+            break;
+        case WeatherRow::Kind::Impossible:
+            file.SkipImpossible(row.hour);
+            break;
+        }
+    }
+    if (file.hours.empty())
+        return "every hourly row of the " + file.format + " file lacks its dry bulb or dew point" +
+               (file.impossible.count ? " or holds air that cannot be" : "");
+    return {};
+}
+
 void WeatherFile::Skip(const WeatherHour& h) {
     ++skippedHours;
     if (skippedLines.size() < kSkippedListed)
         skippedLines.push_back(h.line);
-    skippedDates.push_back({h.month, h.day});
+    skippedRows.push_back(h);
+}
+
+void WeatherFile::SkipImpossible(const WeatherHour& h) {
+    ++skippedHours;
+    impossible.Add(h.line);
+    skippedRows.push_back(h);
+}
+
+double WeatherFile::SkippedShare() const {
+    const double all = static_cast<double>(hours.size() + skippedHours + gaps.count);
+    return all > 0 ? static_cast<double>(skippedHours + gaps.count) / all : 0;
 }
 
 WeatherSpan WeatherFile::Span() const {
     WeatherSpan s;
-    s.rows = hours.size() + skippedHours;
-    // The file's rows run in date order; skipped rows count for the span.
-    bool any = false;
-    const auto see = [&](int month, int day) {
-        const int key = month * 100 + day;
-        if (!any || key < s.firstMonth * 100 + s.firstDay) {
-            s.firstMonth = month;
-            s.firstDay = day;
-        }
-        if (!any || key > s.lastMonth * 100 + s.lastDay) {
-            s.lastMonth = month;
-            s.lastDay = day;
-        }
-        any = true;
+    s.rows = hours.size() + skippedHours + gaps.count;
+    bool held[12] = {};
+    for (const WeatherHour& h : hours)
+        if (h.month >= 1 && h.month <= 12)
+            held[h.month - 1] = true;
+    s.monthsHeld = static_cast<int>(std::count(std::begin(held), std::end(held), true));
+    // From the first row to the last in the file, read or skipped.
+    const WeatherHour* first = nullptr;
+    const WeatherHour* last = nullptr;
+    const auto see = [&](const WeatherHour& h) {
+        if (h.month < 1 || h.month > 12 || h.day < 1 || h.day > 31 || h.hour < 1 || h.hour > 24)
+            return;
+        if (!first || h.line < first->line)
+            first = &h;
+        if (!last || h.line >= last->line)
+            last = &h;
     };
     for (const WeatherHour& h : hours)
-        see(h.month, h.day);
-    for (const auto& [month, day] : skippedDates)
-        see(month, day);
+        see(h);
+    for (const WeatherHour& h : skippedRows)
+        see(h);
+    if (!first)
+        return s;
+    s.firstMonth = first->month;
+    s.firstDay = first->day;
+    s.lastMonth = last->month;
+    s.lastDay = last->day;
+    // Rows in order that end before they start have passed the year's end.
+    s.wrapsYearEnd = HourOfYear(*last) < HourOfYear(*first);
     return s;
 }
 
 bool WeatherSpan::WholeYear() const {
-    return rows >= 8760 && firstMonth == 1 && firstDay == 1 && lastMonth == 12 && lastDay == 31;
+    if (rows < 8760 || monthsHeld < 12)
+        return false;
+    // In order, once past the year's end and stopping before the first day:
+    // 8,760 hours are every hour of a year.
+    return wrapsYearEnd || (firstMonth == 1 && firstDay == 1 && lastMonth == 12 && lastDay == 31);
 }
 
 std::string WeatherSpan::Text() const {
@@ -365,29 +573,52 @@ std::string WeatherSpan::Text() const {
 }
 
 std::string WeatherSpan::MonthsText() const {
-    if (firstMonth == lastMonth)
+    if (firstMonth == lastMonth && !wrapsYearEnd)
         return MonthName(firstMonth);
     return std::string(MonthName(firstMonth)) + "\u2013" + MonthName(lastMonth);
 }
 
-WeatherReading ParseWeather(std::string_view text) {
+WeatherReading ParseWeather(std::string_view text, const WeatherReadOptions& options) {
     // A UTF-8 byte-order mark, as some editors write it.
     if (text.rfind("\xEF\xBB\xBF", 0) == 0)
         text.remove_prefix(3);
     if (text.rfind("LOCATION,", 0) == 0)
-        return ParseEpw(text);
+        return ParseEpw(text, options);
     // A TMY3 file starts with the station's number: digits, then a comma.
     std::size_t digits = 0;
     while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
         ++digits;
     if (digits > 0 && digits < text.size() && text[digits] == ',')
-        return ParseTmy3(text);
+        return ParseTmy3(text, options);
     return Fail(0, "this is neither an EPW weather file (its first line starts with "
                    "\"LOCATION,\") nor a TMY3 file (its first line starts with the station's "
                    "number and a comma)");
 }
 
-WeatherReading ReadWeatherFile(const std::string& path) {
+WeatherReading ParseWeatherBytes(std::string_view bytes, const WeatherReadOptions& options) {
+    if (!IsZipArchive(bytes)) {
+        if (!options.member.empty())
+            return Fail(0,
+                        "a member (" + options.member + ") was named, but this is no ZIP archive");
+        if (IsWeatherTable(bytes)) {
+            if (!options.elevationM)
+                return Fail(0, "a table of measured hours needs the site's elevation (elev)");
+            return ParseWeatherTable(bytes, *options.elevationM, options);
+        }
+        return ParseWeather(bytes, options);
+    }
+    const ArchiveMember member = ReadArchiveWeatherMember(bytes, options.member);
+    if (!member.error.empty())
+        return Fail(0, member.error);
+    WeatherReading r = ParseWeather(member.text, options);
+    if (!r.error.empty())
+        r.error = member.name + ": " + r.error;
+    if (r.file)
+        r.file->member = member.name;
+    return r;
+}
+
+WeatherReading ReadWeatherFile(const std::string& path, const WeatherReadOptions& options) {
     const files::FileText file = files::ReadRegularFile(path, kMaxWeatherFileBytes);
     WeatherReading r;
     if (file.tooLarge) {
@@ -399,11 +630,14 @@ WeatherReading ReadWeatherFile(const std::string& path) {
         r.error = path + ": " + file.problem;
         return r;
     }
-    r = ParseWeather(file.text);
+    r = ParseWeatherBytes(file.text, options);
     if (!r.error.empty())
         r.error = path + ": " + r.error;
-    if (r.file)
+    if (r.file) {
         r.file->path = path;
+        if (r.file->name.empty()) // a table: the station is its file
+            r.file->name = path.substr(path.find_last_of('/') + 1);
+    }
     return r;
 }
 

@@ -104,13 +104,18 @@ std::vector<WeatherLine> WeatherAssumptionLines(const WeatherSummary& s, const S
     const AirHandler& h = s.settings;
     const AirHandlerDerived& d = s.derived;
     l.Text("Project", s.title.empty() ? "(untitled)" : s.title);
-    l.Text("Weather file", s.fileName.empty() ? s.format : s.fileName + " (" + s.format + ")");
+    const std::string file = s.member.empty() ? s.fileName : s.fileName + ": " + s.member;
+    l.Text("Weather file", file.empty() ? s.format : file + " (" + s.format + ")");
     l.Text("Station", s.station);
     l.Hours("Hours in the file", static_cast<double>(s.span.rows));
     l.Text("Span of the file", s.span.Text());
-    if (s.skippedHours)
+    if (s.skippedHours > s.impossibleHours)
         l.Hours("Hours skipped (missing dry bulb or dew point)",
-                static_cast<double>(s.skippedHours));
+                static_cast<double>(s.skippedHours - s.impossibleHours));
+    if (s.impossibleHours)
+        l.Hours("Hours skipped (air that cannot be)", static_cast<double>(s.impossibleHours));
+    if (s.gapHours)
+        l.Hours("Hours missing between rows", static_cast<double>(s.gapHours));
     l.Number("Elevation", si ? FtToMetres(s.site.elevationFt) : s.site.elevationFt, "#,##0",
              si ? text::kM : text::kFeet);
     l.Number("Pressure", si ? s.patm * kKpaPerPsi : s.patm, si ? "##0.00" : "##0.000",
@@ -135,8 +140,9 @@ std::vector<WeatherLine> WeatherAssumptionLines(const WeatherSummary& s, const S
                    d.roomSensibleBtuh);
             break;
         case Setting::DesignDb:
-            l.Temperature(d.designDbFromFile ? "Design dry bulb (T_d; the year's 0.4 % dry bulb)"
-                                             : label,
+            l.Temperature(d.designDbPublished ? "Design dry bulb (T_d; the published 0.4 % dry bulb)"
+                          : d.designDbFromFile ? "Design dry bulb (T_d; the year's 0.4 % dry bulb)"
+                                               : label,
                           d.designDb);
             break;
         case Setting::Hours:
@@ -192,6 +198,24 @@ std::vector<WeatherLine> WeatherDesignLines(const WeatherSummary& s, const Separ
         l.Moisture("  moisture", p.w);
     }
     l.Temperature("Dry bulb exceeded in 0.4 % of hours" + from, s.design.db04);
+    // Beside them, the ones the file publishes.
+    if (s.published) {
+        const DesignPoints& p = *s.published;
+        for (const auto& [name, q] :
+             {std::pair{"0.4 %", p.dp04}, std::pair{"1 %", p.dp1}, std::pair{"2 %", p.dp2}}) {
+            l.Temperature(std::string("Published dew point, ") + name, q.dewPoint);
+            l.Temperature("  mean coincident dry bulb", q.mcdb);
+            l.Moisture("  moisture", q.w);
+        }
+        l.Temperature("Published cooling dry bulb, 0.4 %", p.db04);
+        if (!p.source.empty())
+            l.Text("Published by", p.source);
+    } else if (s.designConditionsLine) {
+        l.Text("Published design conditions",
+               s.publishedProblem.empty()
+                   ? "none in the file"
+                   : "the file's DESIGN CONDITIONS line cannot be read: " + s.publishedProblem);
+    }
     return l.Take();
 }
 
@@ -406,11 +430,15 @@ std::string WeatherJson(const WeatherSummary& s, const std::vector<RotorYear>* r
     const AirHandlerDerived& d = s.derived;
     JsonWriter j;
     j.BeginObject();
+    if (!s.warning.empty())
+        j.Member("warning", s.warning);
     j.Member("title", s.title);
     j.Key("location").BeginObject();
     j.Member("name", s.station);
     j.Member("format", s.format);
     j.Member("file", s.fileName);
+    if (!s.member.empty())
+        j.Member("member", s.member);
     j.Member("elevation_ft", s.site.elevationFt);
     j.Member("pressure_psia", s.patm);
     j.Member("pressure_model",
@@ -418,6 +446,10 @@ std::string WeatherJson(const WeatherSummary& s, const std::vector<RotorYear>* r
     j.Member("pressure_at_elevation", PressureModelText(s.site.pressure));
     j.Member("hours", s.fileHours);
     j.Member("skipped_hours", s.skippedHours);
+    if (s.impossibleHours)
+        j.Member("impossible_hours", s.impossibleHours);
+    if (s.gapHours)
+        j.Member("gap_hours", s.gapHours);
     j.Member("span", s.span.Text());
     j.Member("whole_year", s.WholeYear());
     j.EndObject();
@@ -431,6 +463,21 @@ std::string WeatherJson(const WeatherSummary& s, const std::vector<RotorYear>* r
     j.Key("db04").BeginObject(JsonWriter::Layout::Inline).Member("dry_bulb", s.design.db04);
     j.EndObject();
     j.Member("months", s.WholeYear() ? std::string("the whole year") : s.span.MonthsText());
+    if (s.published) {
+        const DesignPoints& p = *s.published;
+        j.Key("published").BeginObject();
+        DesignMembers(j, "dp04", p.dp04);
+        DesignMembers(j, "dp1", p.dp1);
+        DesignMembers(j, "dp2", p.dp2);
+        j.Key("db04").BeginObject(JsonWriter::Layout::Inline).Member("dry_bulb", p.db04);
+        j.EndObject();
+        j.Member("source", p.source);
+        j.EndObject();
+    } else {
+        j.Key("published").Null();
+    }
+    if (s.settings.designSource == DesignSource::Published)
+        j.Member("design_source", DesignSourceName(s.settings.designSource));
     j.EndObject();
     j.Key("air_handler").BeginObject();
     for (const SettingRow& row : SettingRows()) {
@@ -814,7 +861,7 @@ void WeatherWorkbook::Write(const WeatherHourResult& r) {
     book_.Number(10, q(r.coilOnlyBtuh), "#,##0");
     book_.Number(11, q(r.reheatOnlyBtuh), "#,##0");
     book_.Number(12, r.kwhOnly, "0.000");
-    const bool rotor = r.rotorState != nullptr;
+    const bool rotor = r.rotorState.has_value();
     book_.Number(13, rotor ? t(r.toa) : nan, "0.0");
     book_.Number(14, rotor ? t(r.tsa) : nan, "0.0");
     book_.Number(15, rotor ? w(r.wsa) : nan, "0.00");

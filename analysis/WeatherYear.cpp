@@ -195,12 +195,53 @@ DesignPoints FindDesignPoints(const WeatherFile& file, double patm) {
         p.w = MoistureAtDewPoint(p.dewPoint, patm);
         return p;
     };
-    DesignPoints out{point(0.004), point(0.01), point(0.02), 0};
+    DesignPoints out{point(0.004), point(0.01), point(0.02), 0, {}, 12, false, {}};
     if (!dryBulbs.empty()) {
         std::sort(dryBulbs.begin(), dryBulbs.end(), std::greater<>());
         out.db04 = dryBulbs[rankOf(0.004, dryBulbs.size())];
     }
+    const WeatherSpan span = file.Span();
+    out.monthsHeld = span.monthsHeld;
+    if (!span.WholeYear())
+        out.months = span.MonthsText();
     return out;
+}
+
+const char* DesignSourceName(DesignSource source) {
+    return source == DesignSource::Published ? "published" : "file";
+}
+
+std::optional<DesignPoints> PublishedDesignPoints(const WeatherFile& file) {
+    if (!file.published)
+        return std::nullopt;
+    const PublishedDesign& p = *file.published;
+    constexpr double kGrainsPerGram = 7; // gr/lb per g/kg
+    const auto point = [&](const PublishedDesign::Point& q) {
+        return DesignPoint{CelsiusToF(q.dewPointC), CelsiusToF(q.mcdbC),
+                           q.humidityRatioGkg * kGrainsPerGram};
+    };
+    DesignPoints out{point(p.dp04), point(p.dp1), point(p.dp2), CelsiusToF(p.db04C), {}, 12,
+                     true,          p.source};
+    return out;
+}
+
+std::optional<DesignPoints> ChosenDesignPoints(const WeatherFile& file, double patm,
+                                               const AirHandler& settings) {
+    if (settings.designSource == DesignSource::Published)
+        return PublishedDesignPoints(file);
+    return FindDesignPoints(file, patm);
+}
+
+std::optional<SettingProblem> PartYearProblem(const AirHandler& settings,
+                                              const DesignPoints& design) {
+    if (settings.designDb || design.published || design.monthsHeld >= 12)
+        return std::nullopt;
+    return SettingProblem{
+        Setting::DesignDb,
+        "the file's hours cover " + (design.months.empty() ? "" : design.months + ", ") +
+            std::to_string(design.monthsHeld) +
+            " of the twelve months, not a year: its 0.4 % dry bulb is not the year's; give the "
+            "design dry bulb"};
 }
 
 Derivation DeriveAirHandler(const AirHandler& h, const WeatherSite& site,
@@ -229,6 +270,7 @@ Derivation DeriveAirHandler(const AirHandler& h, const WeatherSite& site,
         h.roomSensibleBtuh ? *h.roomSensibleBtuh : d.cs * (h.roomDb - kSizingSupplyDb);
     d.latentBtuh = d.roomSensibleBtuh * (1 / h.roomShr - 1);
     d.designDbFromFile = !h.designDb;
+    d.designDbPublished = !h.designDb && design.published;
     d.designDb = h.designDb ? *h.designDb : design.db04;
     d.wLim = HumRatio(SatPressure(h.roomDb) * h.roomRh / 100, d.patm) * kGrainsPerLb;
     d.wSmax = d.cl > 0 ? d.wLim - d.latentBtuh / d.cl : -1;
@@ -239,7 +281,9 @@ Derivation DeriveAirHandler(const AirHandler& h, const WeatherSite& site,
     } else if (!(d.designDb > h.roomDb)) {
         out.problem = SettingProblem{
             Setting::DesignDb, std::string("the design dry bulb (") + temperature(d.designDb) +
-                                   (d.designDbFromFile ? ", the year's 0.4 % dry bulb" : "") +
+                                   (!d.designDbFromFile ? ""
+                                    : design.published  ? ", the published 0.4 % dry bulb"
+                                                        : ", the year's 0.4 % dry bulb") +
                                    ") must lie above the room dry bulb (" + temperature(h.roomDb) +
                                    ")"};
     } else if (!(d.wSmax > 0)) {
@@ -632,7 +676,7 @@ struct WeatherYear::Engine {
             return;
         const core::State& c = fresh.state;
         const double m = d.massFlow;
-        r.rotorState = &fresh.state;
+        r.rotorState = c;
         r.passes = settled.passes;
         r.toa = c.Toa;
         r.woa = c.Woa;
@@ -680,6 +724,7 @@ WeatherYear::WeatherYear(const DesignCase& base, const std::string& model,
     s.format = file.format;
     // The file's name without its folders, as the page and the workbook show it.
     s.fileName = file.path.substr(file.path.find_last_of('/') + 1);
+    s.member = file.member;
     s.title = base.Title;
     s.fileHours = file.hours.size();
     s.skippedHours = file.skippedHours;
@@ -691,29 +736,61 @@ WeatherYear::WeatherYear(const DesignCase& base, const std::string& model,
     s.acfm = base.AcfmUnits;
     s.settings = settings;
     s.design = FindDesignPoints(file, s.patm);
-    const Derivation derivation = DeriveAirHandler(settings, site, s.design);
+    s.published = PublishedDesignPoints(file);
+    s.designConditionsLine = file.format == "EPW";
+    s.publishedProblem = file.publishedProblem;
+    const bool usePublished = settings.designSource == DesignSource::Published && s.published;
+    const Derivation derivation =
+        DeriveAirHandler(settings, site, usePublished ? *s.published : s.design);
     s.derived = derivation.derived;
     problem_ = derivation.problem;
     const std::optional<core::Rotor> rotor = core::FindRotor(base.Rotors, model);
     if (!rotor)
         throw std::invalid_argument("no rotor model named '" + model + "' in the catalogue");
+    s.gapHours = file.gaps.count;
+    s.impossibleHours = file.impossible.count;
+    const auto hoursText = [](std::size_t n) {
+        return std::to_string(n) + (n == 1 ? " hour" : " hours");
+    };
+    const auto linesText = [](const CountedLines& c) {
+        return std::string(c.lines.size() == 1 ? "line " : "lines ") + c.Text();
+    };
+    if (file.SkippedShare() > kSkippedWarningShare)
+        s.warning = "Warning: " + hoursText(file.skippedHours + file.gaps.count) + " of " +
+                    std::to_string(s.span.rows) + " (" +
+                    NumberText(std::round(file.SkippedShare() * 1000) / 10) +
+                    " %) are skipped or missing: the year's totals and design points leave "
+                    "them out.";
     if (!s.span.WholeYear())
         s.notes.push_back("The file holds " + std::to_string(s.span.rows) + " hours, " +
                           s.span.Text() +
                           ", not a whole year: the totals are for those months only, the design "
                           "points come from " +
                           s.span.MonthsText() + " only, and no payback is given.");
-    if (file.skippedHours) {
+    const std::size_t missingHours = file.skippedHours - file.impossible.count;
+    if (missingHours) {
         std::string lines;
         for (std::size_t i = 0; i < file.skippedLines.size(); ++i)
             lines += (i ? ", " : "") + std::to_string(file.skippedLines[i]);
-        s.notes.push_back(std::to_string(file.skippedHours) +
-                          (file.skippedHours == 1 ? " hour" : " hours") +
+        s.notes.push_back(hoursText(missingHours) +
                           " skipped: the dry bulb or dew point carries the file's missing-value "
                           "code (line" +
                           (file.skippedLines.size() == 1 ? " " : "s ") + lines +
-                          (file.skippedHours > file.skippedLines.size() ? ", ..." : "") + ").");
+                          (missingHours > file.skippedLines.size() ? ", ..." : "") + ").");
     }
+    if (file.impossible.count)
+        s.notes.push_back(hoursText(file.impossible.count) +
+                          " skipped: air that cannot be, a dew point above the dry bulb or a "
+                          "value outside -70 to 70 \u00b0C (" +
+                          linesText(file.impossible) + ").");
+    if (file.gaps.count)
+        s.notes.push_back(hoursText(file.gaps.count) + " missing between rows (before " +
+                          linesText(file.gaps) + ").");
+    if (!s.warning.empty())
+        s.notes.insert(s.notes.begin(), s.warning);
+    if (file.nameWasCp1252)
+        s.notes.push_back("The station's name was read as Windows-1252 text (its bytes are not "
+                          "UTF-8).");
     s.firstDay = ResolveFirstDay(settings.firstDay, file.firstWeekday);
     if (settings.days == Days::Weekdays)
         weekdays_ = HourWeekdays(file.hours, s.firstDay.day);
@@ -755,7 +832,7 @@ bool WeatherYear::Step(std::size_t maxHours) {
             CelsiusToF(hour.dryBulbC),
             MoistureAtDewPoint(CelsiusToF(hour.dewPointC), summary_.patm),
             std::clamp(hour.hour - 1, 0, 23), !weekdays_.empty() && Weekend(weekdays_[next_ - 1]));
-        r.hour = &hour;
+        r.hour = hour;
         summary_.total.Add(r);
         summary_.months[static_cast<std::size_t>(std::clamp(hour.month, 1, 12) - 1)].Add(r);
         summary_.peakCoilOnlyBtuh = std::max(summary_.peakCoilOnlyBtuh, r.coilOnlyBtuh);

@@ -52,6 +52,12 @@ enum class ReheatSource {
 const char* ReheatSourceName(ReheatSource source);
 std::optional<ReheatSource> ReheatSourceFromName(std::string_view name);
 
+// Where the design points come from: the file's hours, or the design
+// conditions the file publishes (an EPW's DESIGN CONDITIONS line).
+enum class DesignSource { File, Published };
+// "file", "published".
+const char* DesignSourceName(DesignSource source);
+
 // Each setting of the air handler, for the code that names the one at fault
 // (a command's option, a window's field).
 enum class Setting {
@@ -123,6 +129,8 @@ struct AirHandler {
     std::optional<double> price;     // per kWh, in the currency below
     std::optional<double> firstCost; // of the rotor, in the currency below
     std::string currency;            // a text the user sets ("USD", "€"); empty: none
+    // Where T_d (when not given) and a design case's point come from.
+    DesignSource designSource = DesignSource::File;
     // The purchase decision: the days it runs (the first day of the file:
     // the option's, else the file's, else Sunday), the wheel's bypass, the
     // prices per model and the economics (WeatherSchedule.h,
@@ -171,10 +179,29 @@ struct DesignPoint {
 struct DesignPoints {
     DesignPoint dp04, dp1, dp2; // 0.4 %, 1 %, 2 % of the hours
     double db04 = 0;            // the dry bulb exceeded in 0.4 % of the hours, °F
+    // The months the hours came from: "" for the whole year, else
+    // "December–February"; how many of the twelve held an hour.
+    std::string months;
+    int monthsHeld = 12;
+    bool published = false; // the file's DESIGN CONDITIONS, not its hours
+    std::string source;     // of published ones: the line's source
 };
 // Every hour of the file counts, whatever the schedule (rank ⌈share × hours⌉
 // from the highest).
 DesignPoints FindDesignPoints(const WeatherFile& file, double patm);
+
+// The design points the file publishes (°F; the humidity ratios as gr/lb),
+// or none.
+std::optional<DesignPoints> PublishedDesignPoints(const WeatherFile& file);
+// The design points the settings take: the hours', or the published ones
+// when asked for and the file has them (else none).
+std::optional<DesignPoints> ChosenDesignPoints(const WeatherFile& file, double patm,
+                                               const AirHandler& settings);
+
+// A file with fewer than twelve months has no year's 0.4 % dry bulb: its
+// year runs only with the design dry bulb given. si: the units of the text.
+std::optional<SettingProblem> PartYearProblem(const AirHandler& settings,
+                                              const DesignPoints& design);
 
 // What the settings give at the site for the year's file (Btu/h, gr/lb).
 struct AirHandlerDerived {
@@ -185,11 +212,12 @@ struct AirHandlerDerived {
     double cl = 0;               // Btu/h per gr/lb
     double roomSensibleBtuh = 0; // Q_sd
     bool roomSensibleDefault = true;
-    double latentBtuh = 0; // Q_l
-    double designDb = 0;   // T_d
-    bool designDbFromFile = true;
-    double wLim = 0;  // W_lim
-    double wSmax = 0; // W_smax
+    double latentBtuh = 0;          // Q_l
+    double designDb = 0;            // T_d
+    bool designDbFromFile = true;   // T_d not given: the 0.4 % dry bulb
+    bool designDbPublished = false; // ... the published one
+    double wLim = 0;                // W_lim
+    double wSmax = 0;               // W_smax
 };
 // The derived values, or the setting that leaves no air handler: T_d not
 // above T_r (DesignDb) or no supply moisture that holds the limit (RoomRh).
@@ -223,10 +251,11 @@ enum class RotorAction { None, On, Bypassed, Unable };
 // "", "on", "bypassed", "unable".
 const char* RotorActionName(RotorAction action);
 
-// One hour as the year ran it (inch-pound). Values a mode does not reach are 0.
+// One hour as the year ran it (inch-pound), by value: it outlives the year
+// and its file. Values a mode does not reach are 0.
 struct WeatherHourResult {
-    const WeatherHour* hour = nullptr;
-    int clockHour = 0; // the hour of the schedule: 0-23, the start of the hour
+    std::optional<WeatherHour> hour; // the file's row; none for a computed hour
+    int clockHour = 0;               // the hour of the schedule: 0-23, the start of the hour
     HourMode mode = HourMode::Off;
     RotorAction rotor = RotorAction::None;
     double tOut = 0, wOut = 0;
@@ -243,14 +272,14 @@ struct WeatherHourResult {
     bool coilOnlyUnmet = false;
     // The rotor in a DEHUM hour (when not unable): T_W, T_T, the chosen T′,
     // the mixed air W_m*, the settled run's four states and the energy of
-    // running it (E_r); rotorState points at the settled run's state.
+    // running it (E_r); rotorState is a copy of the settled run's state.
     double tW = 0, tT = 0, offCoilDb = 0;
     double wMixRotor = 0;
     double toa = 0, woa = 0, tsa = 0, wsa = 0, tea = 0, wea = 0;
     int passes = 0;
     double fanKw = 0, fanHeatBtuh = 0, reheatNeededBtuh = 0;
     double coilRotorRunBtuh = 0, reheatRotorRunBtuh = 0, kwhRotorRun = 0;
-    const core::State* rotorState = nullptr;
+    std::optional<core::State> rotorState;
     // The system with the rotor, as it ran (the coil alone's when bypassed).
     double coilSystemBtuh = 0, reheatSystemBtuh = 0, fanSystemKwh = 0, kwhSystem = 0;
     double kwhSaved = 0; // E_b − E_system
@@ -290,11 +319,17 @@ struct WeatherTotals {
 // The year (or the file's span), its settings, design points and totals.
 struct WeatherSummary {
     std::string station;
-    std::string format;           // "EPW", "TMY3"
-    std::string fileName;         // without its folders
-    std::string title;            // the project's title
-    std::size_t fileHours = 0;    // read
-    std::size_t skippedHours = 0; // carrying the missing-value code
+    std::string format;              // "EPW", "TMY3"
+    std::string fileName;            // without its folders
+    std::string member;              // the archive member read, when fileName is an archive
+    std::string title;               // the project's title
+    std::size_t fileHours = 0;       // read
+    std::size_t skippedHours = 0;    // missing values and air that cannot be
+    std::size_t impossibleHours = 0; // of the skipped: air that cannot be
+    std::size_t gapHours = 0;        // missing between rows
+    // "More than 1 % of the hours ...": the first line of every output; empty
+    // when the file's hours are nearly all there.
+    std::string warning;
     WeatherSpan span;
     WeatherSite site;
     double patm = 0;
@@ -302,7 +337,10 @@ struct WeatherSummary {
     bool si = false, acfm = false; // the units in force of the texts
     AirHandler settings;
     AirHandlerDerived derived;
-    DesignPoints design;
+    DesignPoints design;                   // from the hours
+    std::optional<DesignPoints> published; // the file's DESIGN CONDITIONS
+    bool designConditionsLine = false;     // an EPW (whose header may publish them)
+    std::string publishedProblem;          // why the line gives none, when it is unreadable
     WeatherTotals total;
     std::array<WeatherTotals, 12> months{};
     double peakCoilOnlyBtuh = 0, peakCoilRotorBtuh = 0;

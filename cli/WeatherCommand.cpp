@@ -33,12 +33,14 @@ namespace kestrix::cli {
 namespace {
 
 constexpr const char* kWeatherUsage =
-    "usage: kestrix-cli weather FILE [PROJECT.pjt] [calc options] [--model NAME]\n"
+    "usage: kestrix-cli weather FILE|--table FILE.csv [PROJECT.pjt] [calc options]\n"
+    "         [--year Y] [--member NAME] [--design-source file|published] [--model NAME]\n"
     "         [air handler and price options] [--design dp04|dp1|dp2]\n"
     "         [--compare] [--rows OUT.csv] [--xlsx OUT.xlsx] [--pdf OUT.pdf]\n"
     "         [--format json|text] [--prices FILE.csv] [--sensitivity]\n"
     "\n"
-    "Runs every hour of an EnergyPlus (EPW) or TMY3 weather file through an air\n"
+    "Runs every hour of an EnergyPlus (EPW) or TMY3 weather file (or a ZIP archive\n"
+    "holding one, or a table of measured hours) through an air\n"
     "handler: the room's loads give the supply dry bulb each hour; the coil alone\n"
     "vents, cools or dehumidifies to the room's humidity limit; in a dehumidifying\n"
     "hour the rotor (its coil fed by the rotor's exhaust) runs when it holds the\n"
@@ -58,7 +60,18 @@ constexpr const char* kWeatherOwnUsage =
     "                     the lowest off-coil dry bulb), at the site's elevation\n"
     "  --compare          the year for every model the sizing lists, on every core\n"
     "  --rows, --xlsx, --pdf  write the hours, a workbook, a one-page PDF\n"
-    "  --format           json (default, inch-pound) or text (units in force)\n";
+    "  --format           json (default, inch-pound) or text (units in force)\n"
+    "\n"
+    "file options:\n"
+    "  --year             the rows of that year, of a file that holds several (its\n"
+    "                     rows' own year); a ZIP archive of several weather files\n"
+    "                     needs the one named: --member NAME\n"
+    "  --table            a CSV of measured hours instead of FILE: time (ISO, the\n"
+    "                     hour's start), Tout and one of DPout, RHout or Wout, each\n"
+    "                     with its unit in brackets (Tout [°C]); needs --elev;\n"
+    "                     finer rows are averaged to the hour\n"
+    "  --design-source    file (default: the design points from the hours) or\n"
+    "                     published (the EPW's DESIGN CONDITIONS line)\n";
 constexpr const char* kWeatherExitUsage =
     "\n"
     "purchase decision options:\n"
@@ -89,6 +102,45 @@ std::string CalcUsageWithoutModel() {
     return out;
 }
 
+// What is read as the year's weather: the file (or archive member, or table)
+// and which of its years; where the design points come from.
+struct WeatherSource {
+    std::optional<int> year;
+    std::string member;
+    std::string table;
+    std::optional<double> tableElevation; // --elev, for a table
+    std::string designSource = "file";    // or "published"
+};
+
+// --year, --member, --table and --design-source; -1 for any other option.
+int ReadSourceOption(const std::string& command, const std::vector<std::string>& a, std::size_t& i,
+                     WeatherSource& source) {
+    const std::string& arg = a[i];
+    if (arg != "--year" && arg != "--member" && arg != "--table" && arg != "--design-source")
+        return -1;
+    if (i + 1 >= a.size())
+        return UsageError(command, arg + " needs a value");
+    const std::string& text = a[++i];
+    if (arg == "--year") {
+        const bool digits =
+            !text.empty() && text.size() <= 4 &&
+            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits)
+            return UsageError(command, "--year needs a year such as 2019, not '" + text + "'");
+        source.year = std::stoi(text);
+    } else if (arg == "--member") {
+        source.member = text;
+    } else if (arg == "--table") {
+        source.table = text;
+    } else {
+        if (text != "file" && text != "published")
+            return UsageError(command,
+                              "--design-source must be file or published, not '" + text + "'");
+        source.designSource = text;
+    }
+    return 0;
+}
+
 // The own options' raw numbers, in the units in force until converted.
 struct WeatherOptions {
     std::string file;
@@ -102,6 +154,7 @@ struct WeatherOptions {
     // Each setting's option and text as given, read once the units in
     // force are known (--si may come after them).
     std::vector<std::pair<const analysis::SettingRow*, std::string>> given;
+    WeatherSource source;
 };
 
 bool Typed(const CalcOptions& o, Control field) {
@@ -131,6 +184,8 @@ int RunWeather(const std::vector<std::string>& args) {
     CalcOptions options;
     // The option each number came from, for the refusal of a value out of range.
     const ExtraOption extra = [&](const std::vector<std::string>& a, std::size_t& i) {
+        if (const int status = ReadSourceOption(command, a, i, w.source); status != -1)
+            return status;
         const std::string& arg = a[i];
         const auto value = [&](std::string& out, const char* what) {
             if (i + 1 >= a.size())
@@ -179,6 +234,13 @@ int RunWeather(const std::vector<std::string>& args) {
     };
     if (const int status = ParseCalcOptions(args, options, command, extra))
         return status;
+    if (!w.source.table.empty()) {
+        if (!w.file.empty())
+            return UsageError(command, "give a weather file or --table, not both");
+        if (!Typed(options, ctl::txtElev))
+            return UsageError(command, "--table needs the site's elevation (--elev)");
+        w.file = w.source.table;
+    }
     if (w.file.empty())
         return UsageError(command, "no weather file given (kestrix-cli weather FILE ...)");
     if (options.format != "json" && options.format != "text")
@@ -212,11 +274,6 @@ int RunWeather(const std::vector<std::string>& args) {
         h.prices = std::move(*prices.list);
     }
 
-    const analysis::WeatherReading reading = analysis::ReadWeatherFile(w.file);
-    if (!reading.file)
-        return UsageError(command, reading.error);
-    const analysis::WeatherFile& file = *reading.file;
-
     // The case as calc makes it (the project, the typed values, the volume
     // the limits leave); the model is fixed afterwards, not picked in the list.
     if (Typed(options, ctl::txtVsa))
@@ -231,6 +288,17 @@ int RunWeather(const std::vector<std::string>& args) {
         return status;
     const Separators separators = session.NumberSeparators();
     const DesignCase& calculated = session.Case();
+
+    // The weather: a file, an archive's member or a table of measured hours.
+    analysis::WeatherReadOptions readOptions;
+    readOptions.year = w.source.year;
+    readOptions.member = w.source.member;
+    if (Typed(options, ctl::txtElev))
+        readOptions.elevationM = calculated.Elev * 0.3048;
+    const analysis::WeatherReading reading = analysis::ReadWeatherFile(w.file, readOptions);
+    if (!reading.file)
+        return UsageError(command, reading.error);
+    const analysis::WeatherFile& file = *reading.file;
 
     // The site: the file's elevation in whole feet unless --elev named
     // another; the pressure model in force; the volume the case runs at, and
@@ -254,8 +322,25 @@ int RunWeather(const std::vector<std::string>& args) {
                                     1e-9 * std::max(1.0, std::fabs(site.volumeScfm)))
                 site.requestedVolumeScfm = asked.value;
         }
-    const analysis::DesignPoints points = analysis::FindDesignPoints(file, site.Patm());
-    const analysis::Derivation derivation = analysis::DeriveAirHandler(h, site, points, si);
+    if (w.source.designSource == "published")
+        h.designSource = analysis::DesignSource::Published;
+    const std::optional<analysis::DesignPoints> chosen =
+        analysis::ChosenDesignPoints(file, site.Patm(), h);
+    if (!chosen)
+        return UsageError(command, "--design-source published: " + w.file +
+                                       (file.publishedProblem.empty()
+                                            ? std::string(" publishes no design conditions (no "
+                                                          "DESIGN CONDITIONS line gives them)")
+                                            : ": the DESIGN CONDITIONS line cannot be read: " +
+                                                  file.publishedProblem));
+    const analysis::DesignPoints& points = *chosen;
+    analysis::Derivation derivation = analysis::DeriveAirHandler(h, site, points, si);
+    // A part year's own design dry bulb is refused as no year's, before
+    // anything is said of its value.
+    if (const auto partYear = analysis::PartYearProblem(h, points);
+        partYear &&
+        (!derivation.problem || derivation.problem->setting == analysis::Setting::DesignDb))
+        derivation.problem = partYear;
     if (derivation.problem)
         return UsageError(command,
                           std::string(analysis::SettingOption(derivation.problem->setting)) + ": " +

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6-dev qt6-svg-dev
-  qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev zlib1g-dev
+  qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev zlib1g-dev libzip-dev
   libgl1-mesa-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm-14

@@ -1,8 +1,13 @@
 // The weather-file readers on arbitrary bytes: no crash, no hang; a file is
-// either read, with every hour inside its ranges and finite, lines rising,
-// the skipped hours counted and its span covering them all, or refused with
-// a reason. Seeds: an EPW file of each layout (35 and 32 fields, one with a
-// missing hour, one with a byte-order mark and CR LF lines) and a TMY3 file.
+// either read, with every hour inside its ranges, finite and of air that can
+// be, each hour once and lines rising, the skipped and missing hours counted
+// and its span covering them all, or refused with a reason. The first byte
+// picks how the rest is read: with or without a year asked for, an
+// elevation for a table, an archive's member named. Seeds: an EPW file of
+// each layout (35 and 32 fields, one with a missing hour, one with a
+// byte-order mark and CR LF lines, one with its DESIGN CONDITIONS), two
+// years of a few hours, a TMY3 file, a station's ZIP archive (the EPW beside
+// its STAT and DDY) and a table of 5-minute readings.
 #include "WeatherFile.h"
 
 #include <algorithm>
@@ -10,11 +15,22 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <tuple>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kestrix::analysis;
-    const WeatherReading r =
-        ParseWeather(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (size == 0)
+        return 0;
+    WeatherReadOptions options;
+    const std::uint8_t how = data[0];
+    if (how & 1)
+        options.year = 1999;
+    if (how & 2)
+        options.elevationM = 150;
+    if (how & 4)
+        options.member = "site.epw";
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    const WeatherReading r = ParseWeatherBytes(bytes, options);
     if (!r.file) {
         if (r.error.empty())
             std::abort();
@@ -22,17 +38,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!r.error.empty() || r.file->hours.empty() || !std::isfinite(r.file->elevationM))
         std::abort();
-    std::size_t lastLine = 0;
+    const WeatherHour* last = nullptr;
     for (const WeatherHour& h : r.file->hours) {
-        if (h.line <= lastLine || h.month < 1 || h.month > 12 || h.day < 1 || h.day > 31 ||
-            h.hour < 1 || h.hour > 24 || !std::isfinite(h.dryBulbC) || !std::isfinite(h.dewPointC))
+        if (h.month < 1 || h.month > 12 || h.day < 1 || h.day > DaysInMonth(h.month) ||
+            h.hour < 1 || h.hour > 24 || !std::isfinite(h.dryBulbC) ||
+            !std::isfinite(h.dewPointC) || !PossibleAir(h.dryBulbC, h.dewPointC))
             std::abort();
-        lastLine = h.line;
+        if (last &&
+            (h.line <= last->line || std::tie(h.year, h.month, h.day, h.hour) ==
+                                         std::tie(last->year, last->month, last->day, last->hour)))
+            std::abort();
+        if (options.year && h.year != *options.year)
+            std::abort();
+        last = &h;
     }
     const WeatherFile& f = *r.file;
     if (f.skippedLines.size() > std::min(f.skippedHours, WeatherFile::kSkippedListed) ||
-        f.skippedDates.size() != f.skippedHours ||
-        f.Span().rows != f.hours.size() + f.skippedHours || f.Span().Text().empty())
+        f.skippedRows.size() != f.skippedHours || f.impossible.count > f.skippedHours ||
+        f.Span().rows != f.hours.size() + f.skippedHours + f.gaps.count ||
+        f.Span().Text().empty() || !(f.SkippedShare() >= 0 && f.SkippedShare() < 1))
+        std::abort();
+    if (f.published && !std::isfinite(f.published->db04C))
         std::abort();
     return 0;
 }

@@ -41,6 +41,7 @@ import numpy as np
 
 from . import _kestrix
 from . import arrays as _arrays
+from . import weather_table as _weather_table
 from . import frames as _frames
 from . import html as _html
 from .frames import Records, Rows, SweepPoints, WeatherResult
@@ -534,6 +535,11 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
 
     The mapping's lists of records give pandas DataFrames:
     ``year.to_frame("months")`` or ``year["months"].to_frame()``.
+
+    path may also be a ZIP archive holding one weather file, a table of
+    measured readings or a pandas DataFrame of them (a time index, "Tout [°C]"
+    and one of DPout, RHout or Wout with its unit), averaged to the hour at
+    the elevation elev gives.
     """
     import json
 
@@ -563,8 +569,10 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
             settings[name] = _text(name, value) or ""
         else:
             settings[name] = _number(name, value)
-    text = _kestrix.weather(*args, _file("path", path), settings, _text("design", design),
-                            _flag("compare", compare),
-                            None if prices is None else _file("prices", prices),
-                            _flag("sensitivity", sensitivity))
+    # A DataFrame of measured hours is read as a table (weather_table.py).
+    with _weather_table.as_path(path) as path:
+        text = _kestrix.weather(*args, _file("path", path), settings, _text("design", design),
+                                _flag("compare", compare),
+                                None if prices is None else _file("prices", prices),
+                                _flag("sensitivity", sensitivity))
     return _frames.WeatherResult(json.loads(text))

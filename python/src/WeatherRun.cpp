@@ -48,7 +48,13 @@ std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
     if (request.design && *request.design != "dp04" && *request.design != "dp1" &&
         *request.design != "dp2")
         throw ArgumentError("design", "must be dp04, dp1 or dp2, not '" + *request.design + "'");
-    const analysis::WeatherReading reading = analysis::ReadWeatherFile(request.path);
+    // A table of measured hours converts its moisture at the site's
+    // elevation, which elev gives (units in force).
+    analysis::WeatherReadOptions options;
+    if (const std::optional<double> elev =
+            given.values[static_cast<std::size_t>(analysis::Input::Elev)])
+        options.elevationM = given.si ? *elev : *elev * 0.3048;
+    const analysis::WeatherReading reading = analysis::ReadWeatherFile(request.path, options);
     if (!reading.file)
         throw FileProblem(reading.error);
     const analysis::WeatherFile& file = *reading.file;
@@ -80,8 +86,13 @@ std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
                 site.requestedVolumeScfm = asked.value;
         }
         const analysis::DesignPoints points = analysis::FindDesignPoints(file, site.Patm());
-        const analysis::Derivation derivation =
-            analysis::DeriveAirHandler(h, site, points, setup.si);
+        analysis::Derivation derivation = analysis::DeriveAirHandler(h, site, points, setup.si);
+        // A part year's own design dry bulb is refused as no year's, as the
+        // command refuses it.
+        if (const auto partYear = analysis::PartYearProblem(h, points);
+            partYear &&
+            (!derivation.problem || derivation.problem->setting == analysis::Setting::DesignDb))
+            derivation.problem = partYear;
         if (derivation.problem)
             throw ArgumentError(analysis::SettingArgument(derivation.problem->setting),
                                 derivation.problem->message);

@@ -172,7 +172,7 @@ def test_a_sweep_frame_is_inch_pound_as_the_csv(vary, rng, flags, first):
 
 
 def test_weather_records_become_frames_whatever_their_keys():
-    year = kestrix.weather(WEATHER, vsa=1500)
+    year = kestrix.weather(WEATHER, vsa=1500, design_db=96.62)
     months = year.to_frame()
     assert len(months) == 12
     assert list(months.columns) == list(year["months"][0])

@@ -51,7 +51,7 @@ def test_a_period_shows_its_totals_and_warning_hours():
 
 
 def test_a_weather_year_shows_whatever_it_carries():
-    year = kestrix.weather(WEATHER, vsa=1500)
+    year = kestrix.weather(WEATHER, vsa=1500, design_db=96.62)
     page = year._repr_html_()
     shown = cells(page)
     assert shown["model"][0] == year["model"]

@@ -45,7 +45,7 @@ def test_every_front_end_carries_the_row(row, cli_help):
 
 def test_settings_given_in_si_reach_the_year_in_inch_pound(tmp_path):
     days = Path(__file__).resolve().parents[2] / "tests" / "analysis" / "weather" / "july-3days.epw"
-    year = kestrix.weather(days, si=True, room_db=25, room_sensible=10000, coil_min=10,
+    year = kestrix.weather(days, si=True, design_db=35.9, room_db=25, room_sensible=10000, coil_min=10,
                            hours=(7, 19), reheat="new", currency="EUR", price=0.2)
     h = year["air_handler"]
     assert h["room_db"] == pytest.approx(77)

@@ -13,7 +13,7 @@ WEATHER = Path(__file__).resolve().parents[2] / "tests" / "analysis" / "weather"
 
 
 @pytest.mark.parametrize("name, kw, cli", [
-    ("defaults", {"vsa": 3000}, ["--vsa", "3000"]),
+    ("defaults", {"vsa": 3000, "design_db": 96.62}, ["--vsa", "3000", "--design-db", "96.62"]),
     ("the air handler in SI",
      {"si": True, "vsa": 5000, "oa": 0.5, "room_db": 24, "room_rh": 60, "coil_min": 11,
       "room_sensible": 20000, "internal_share": 0.3, "room_shr": 0.8, "design_db": 34,
@@ -24,17 +24,20 @@ WEATHER = Path(__file__).resolve().parents[2] / "tests" / "analysis" / "weather"
       "--room-shr", "0.8", "--design-db", "34", "--coil-rh", "92", "--hours", "22-6",
       "--cop", "4", "--fan-efficiency", "0.5", "--reheat", "new", "--heat-efficiency", "0.9",
       "--price", "0.12", "--first-cost", "9000", "--currency", "EUR"]),
-    ("design point and model", {"vsa": 3000, "design": "dp1", "model": "RW48-200"},
-     ["--vsa", "3000", "--design", "dp1", "--model", "RW48-200"]),
-    ("every listed model", {"vsa": 3000, "compare": True, "pressure": "standard", "elev": 3000},
-     ["--vsa", "3000", "--compare", "--pressure", "standard", "--elev", "3000"]),
+    ("design point and model",
+     {"vsa": 3000, "design_db": 96.62, "design": "dp1", "model": "RW48-200"},
+     ["--vsa", "3000", "--design-db", "96.62", "--design", "dp1", "--model", "RW48-200"]),
+    ("every listed model",
+     {"vsa": 3000, "design_db": 96.62, "compare": True, "pressure": "standard", "elev": 3000},
+     ["--vsa", "3000", "--design-db", "96.62", "--compare", "--pressure", "standard",
+      "--elev", "3000"]),
 ])
 def test_weather_equals_the_cli(name, kw, cli):
     assert kestrix.weather(WEATHER, **kw) == cli_json("weather", WEATHER, *cli)
 
 
 def test_the_year_has_the_models_keys():
-    year = kestrix.weather(WEATHER, vsa=3000, reheat="new", price=0.1)
+    year = kestrix.weather(WEATHER, vsa=3000, design_db=96.62, reheat="new", price=0.1)
     s = year["summary"]
     assert s["rotor_on_hours"] + s["rotor_bypassed_hours"] + s["rotor_unable_hours"] \
         == s["dehum_hours"]
@@ -53,9 +56,11 @@ def test_the_year_has_the_models_keys():
     ({"hours": (25, 6)}, ValueError, "hours"),
     ({"hours": (1.5, 6)}, ValueError, "hours"),
     ({"design_db": 70}, ValueError, "design_db: the design dry bulb"),
+    # Three July days hold no year's 0.4 % dry bulb.
+    ({"vsa": 3000}, ValueError, "design_db: the file's hours cover July, 1 of the twelve"),
     ({"reheat": "electric"}, ValueError, "reheat"),
     ({"design": "dp5"}, ValueError, "design"),
-    ({"vsa": 3000, "model": "RW00"}, ValueError, "model"),
+    ({"vsa": 3000, "design_db": 96.62, "model": "RW00"}, ValueError, "model"),
 ])
 def test_refusals_name_the_argument(kw, error, match):
     with pytest.raises(error, match=match):

@@ -19,8 +19,8 @@ inline constexpr const char* kWindowTitle = "Weather Year";
 inline constexpr const char* kOpenFile = "&Open Weather File…";
 inline constexpr const char* kOpenTitle = "Open a Weather File";
 inline constexpr const char* kFileFilter =
-    "Weather files (*.epw *.tmy3 *.csv);;EnergyPlus weather files (*.epw);;TMY3 files (*.tmy3 "
-    "*.csv);;All files (*)";
+    "Weather files (*.epw *.tmy3 *.csv *.zip);;EnergyPlus weather files (*.epw);;TMY3 files "
+    "(*.tmy3 *.csv);;Station archives (*.zip);;All files (*)";
 inline constexpr const char* kNoFile =
     "Choose the site's hourly weather: an EnergyPlus weather file (EPW) or a TMY3 file.";
 

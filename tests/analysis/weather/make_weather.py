@@ -58,8 +58,12 @@ def tmy3(out, count):
 
 
 def main():
-    kind, path = sys.argv[1], sys.argv[2]
-    count = int(sys.argv[4]) if len(sys.argv) > 4 and sys.argv[3] == "--hours" else 8760
+    main_args(sys.argv[1:])
+
+
+def main_args(argv):
+    kind, path = argv[0], argv[1]
+    count = int(argv[3]) if len(argv) > 3 and argv[2] == "--hours" else 8760
     with open(path, "w", newline="\n") as out:
         (epw if kind == "epw" else tmy3)(out, count)
 
