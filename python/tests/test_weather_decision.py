@@ -15,11 +15,11 @@ WEATHER = Path(__file__).resolve().parents[2] / "tests" / "analysis" / "weather"
 def test_the_decision_equals_the_cli(tmp_path):
     prices = tmp_path / "prices.csv"
     prices.write_text("model,first_cost\nRW19-100,21000\nRW22-100,26000\n")
-    kw = {"vsa": 3000, "price": 0.12, "reheat": "new", "days": "weekdays", "first_day": "fri",
+    kw = {"vsa": 3000, "design_db": 95, "price": 0.12, "reheat": "new", "days": "weekdays", "first_day": "fri",
           "bypass": "none", "prices": prices, "install_cost": 2000, "damper_cost": 800,
           "demand_charge": 12.5, "chiller_cost": 1500, "life": 20, "maintenance": 150,
           "discount": 0.05, "escalation": 0.02, "compare": True, "sensitivity": True}
-    cli = ["--vsa", "3000", "--price", "0.12", "--reheat", "new", "--days", "weekdays",
+    cli = ["--vsa", "3000", "--design-db", "95", "--price", "0.12", "--reheat", "new", "--days", "weekdays",
            "--first-day", "fri", "--bypass", "none", "--prices", str(prices),
            "--install-cost", "2000", "--damper-cost", "800", "--demand-charge", "12.5",
            "--chiller-cost", "1500", "--life", "20", "--maintenance", "150",
