@@ -21,6 +21,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QChartView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -306,6 +307,29 @@ TEST_F(WeatherWindowTest, AnOvernightScheduleIsAccepted) {
     EXPECT_EQ(weather->Summary()->settings.scheduleStart, 22);
     EXPECT_EQ(weather->Summary()->settings.scheduleEnd, 6);
     EXPECT_EQ(weather->Summary()->total.offHours, 72 - 3 * 8);
+    EXPECT_TRUE(Recorder->shown.empty());
+}
+
+// The purchase decision's choices: weekdays from the first day chosen, the
+// wheel left in the airstream.
+TEST_F(WeatherWindowTest, TheDaysFirstDayAndBypassAreChosenInTheWindow) {
+    const auto choose = [this](const char* name, const QString& word) {
+        auto* combo = weather->findChild<QComboBox*>(name);
+        ASSERT_NE(combo, nullptr) << name;
+        combo->setCurrentIndex(combo->findData(word));
+    };
+    choose("optDays", "weekdays");
+    choose("optFirstDay", "sat"); // the file's July 15 and 16 are the weekend
+    choose("optBypass", "none");
+    Click("cmdOpen", days);
+    WaitForRun();
+    ASSERT_NE(weather->Summary(), nullptr);
+    const analysis::WeatherSummary& s = *weather->Summary();
+    EXPECT_EQ(s.settings.days, analysis::Days::Weekdays);
+    EXPECT_EQ(s.settings.bypass, analysis::Bypass::None);
+    EXPECT_EQ(s.firstDay.source, analysis::FirstDaySource::Option);
+    EXPECT_EQ(s.total.offHours, 5 + 24); // the file starts at 19:00 on July 15
+    EXPECT_GT(s.total.fanKwh, 0);
     EXPECT_TRUE(Recorder->shown.empty());
 }
 

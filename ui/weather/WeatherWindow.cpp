@@ -20,6 +20,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -191,11 +192,22 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
             addField(to_, group);
             break;
         case analysis::SettingQuantity::Choice: {
-            // The purchase decision's choices (days, first day, bypass) are
-            // the command's and the module's; the window runs with their
-            // defaults.
-            if (row.key != Setting::Reheat)
+            // The purchase decision's choices (days, first day, bypass): a
+            // list of the row's words, the file's first day first.
+            if (row.key != Setting::Reheat) {
+                auto* combo = new QComboBox(settings);
+                combo->setObjectName(row.field);
+                combo->setAccessibleName(row.label);
+                if (row.optional)
+                    combo->addItem(row.emptyText, QString());
+                for (const QString& word : QString(row.choices).split('|'))
+                    combo->addItem(word, word);
+                auto* label = new QLabel(QString(row.label) + ":", settings);
+                label->setBuddy(combo);
+                forms[group]->addRow(label, combo);
+                choices_.emplace_back(&row, combo);
                 break;
+            }
             // Two choices a screen reader reads by their words, not a list
             // read by its current value.
             reheatRecovered_ = new QRadioButton(kReheatRecovered, settings);
@@ -417,7 +429,11 @@ void WeatherWindow::ReadSettings() {
             if (row.setText(h, *text))
                 row.setText(h, row.getText(defaults));
     }
-    if (h.Problem())
+    for (const auto& [row, combo] : choices_)
+        if (const auto text = ReadSetting(row->storedKey))
+            if (row->setText(h, *text))
+                row->setText(h, row->getText(defaults));
+    if (h.Problem() || h.economics.Problem())
         h = defaults;
 
     const bool si = SI();
@@ -430,6 +446,8 @@ void WeatherWindow::ReadSettings() {
     to_->SetValue(h.scheduleEnd);
     (h.reheat == analysis::ReheatSource::New ? reheatNew_ : reheatRecovered_)->setChecked(true);
     currency_->setText(Q(h.currency));
+    for (const auto& [row, combo] : choices_)
+        combo->setCurrentIndex(std::max(0, combo->findData(Q(row->getText(h)))));
 }
 
 void WeatherWindow::WriteSettings() const {
@@ -444,6 +462,8 @@ void WeatherWindow::WriteSettings() const {
         const analysis::SettingRow& row = RowOf(key);
         WriteSetting(row.storedKey, row.getText(h));
     }
+    for (const auto& [row, combo] : choices_)
+        WriteSetting(row->storedKey, row->getText(h));
 }
 
 AirHandler WeatherWindow::Handler() const {
@@ -456,6 +476,8 @@ AirHandler WeatherWindow::Handler() const {
     h.reheat =
         reheatNew_->isChecked() ? analysis::ReheatSource::New : analysis::ReheatSource::Recovered;
     h.currency = currency_->text().trimmed().toStdString();
+    for (const auto& [row, combo] : choices_)
+        row->setText(h, combo->currentData().toString().toStdString());
     return h;
 }
 

@@ -14,6 +14,7 @@
 #include "CaseRunner.h"
 #include "DesignCase.h"
 #include "WeatherFile.h"
+#include "WeatherSettings.h"
 #include "WeatherYear.h"
 
 #include <QString>
@@ -24,6 +25,7 @@
 #include <vector>
 
 class QChartView;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -123,6 +125,9 @@ private:
     QRadioButton* reheatRecovered_ = nullptr;
     QRadioButton* reheatNew_ = nullptr;
     QLineEdit* currency_ = nullptr;
+    // The purchase decision's choices (days, first day, bypass), each with
+    // its row of the table of settings; an item's data is the row's word.
+    std::vector<std::pair<const analysis::SettingRow*, QComboBox*>> choices_;
     QTableWidget* table_ = nullptr; // the frame's
     QTableWidget* rotorTable_ = nullptr;
     QChartView* hours_ = nullptr;
