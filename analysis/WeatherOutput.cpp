@@ -19,8 +19,6 @@ namespace kestrix::analysis {
 
 namespace {
 
-constexpr double kKpaPerPsi = 6.894757;
-constexpr double kKwPerTon = 3.516853;
 
 // Heat energy in kBtu in IP, kWh in SI.
 double HeatEnergy(double btu, bool si) {

@@ -57,11 +57,17 @@ inline double BtuhToW(double btuh) {
 // one an energy engineer checks a total against; the two factors are kept
 // apart on purpose and each names where it is used.
 inline constexpr double kKwhPerKbtu = 0.293071;
+// A barometric pressure in kPa (the chart's and the summaries' SI pressure).
+inline constexpr double kKpaPerPsi = 6.894757;
+// A cooling plant's capacity: 1 ton of refrigeration = 3.516853 kW.
+inline constexpr double kKwPerTon = 3.516853;
+// A mass in kg (also a mass flow in kg/h).
+inline constexpr double kKgPerLb = 0.4536;
 inline double LbToKg(double lb) {
-    return lb * 0.4536;
+    return lb * kKgPerLb;
 }
 inline double LbhToKgh(double lbh) {
-    return lbh * 0.4536;
+    return lbh * kKgPerLb;
 }
 
 // How the barometric pressure follows the site elevation.

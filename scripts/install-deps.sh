@@ -16,6 +16,7 @@ PACKAGES=(
   lintian desktop-file-utils
   pybind11-dev python3-dev python3-pytest python3-numpy
   python3-venv python3-pip python3-setuptools python3-wheel python3-pandas python3-matplotlib
+  python3-nbconvert python3-nbformat python3-ipykernel
 )
 
 missing=()

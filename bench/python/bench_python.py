@@ -2,10 +2,12 @@
 """Speed of the Python module, measured in one run:
 
 - CPU time of one kestrix.calc and one scalar kestrix.psych call;
-- kestrix.psych over 100,000 states from dry bulb and relative humidity, per
-  state: CPU time on one thread, and elapsed time on one and on two threads
-  (with the CPU time of both), beside Hygrovex's own Calculate of
-  bench_hygrovex, run in the same go;
+- kestrix.psych over 200,000 states of each moisture form, per state: CPU
+  and elapsed time on one thread, elapsed time on two and the rate two give
+  over one, beside Hygrovex's own Calculate of that form in bench_hygrovex,
+  run in the same go; the cost of outputs= (one output) and of missing
+  values beside every output of real data, and the peak memory beyond the
+  outputs;
 - kestrix.period over a year of 8,760 hourly rows from numpy arrays and from
   a pandas DataFrame with the same columns (and with their times).
 
@@ -21,6 +23,7 @@ import os
 import subprocess
 import tempfile
 import time
+import tracemalloc
 from pathlib import Path
 
 import numpy as np
@@ -37,21 +40,33 @@ def best_seconds(run, repeats, clock=time.process_time):
     return best
 
 
+# The moisture forms: psych's argument, bench_hygrovex's benchmark and its
+# state at 95 °F.
+FORMS = [("dp", "dew_point", 66.8), ("wb", "wet_bulb", 75.0), ("gr", "grains", 98.46),
+         ("rh", "relative_humidity", 39.82), ("w", "lb_per_lb", 0.014066)]
+
+
 def hygrovex_calculate_ns():
-    """bench_hygrovex's Calculate from dry bulb and relative humidity: (CPU,
-    elapsed) ns, or None when the program is not there."""
+    """bench_hygrovex's Calculate of each form: {benchmark: (CPU, elapsed)}
+    ns, or None when the program is not there."""
     program = os.environ.get("KESTRIX_BENCH_HYGROVEX") or str(
         Path(kestrix.__file__).resolve().parents[2] / "bin" / "bench_hygrovex")
     if not os.access(program, os.X_OK):
         return None
     with tempfile.TemporaryDirectory() as tmp:
         out = Path(tmp) / "hygrovex.json"
-        subprocess.run([program, "--benchmark_filter=Calculate/relative_humidity",
+        subprocess.run([program, "--benchmark_filter=^Calculate/",
                         "--benchmark_repetitions=5", f"--benchmark_out={out}",
                         "--benchmark_out_format=json"], capture_output=True, check=True)
         report = json.loads(out.read_text(encoding="utf-8"))
-    runs = [b for b in report["benchmarks"] if b.get("run_type") == "iteration"]
-    return min(b["cpu_time"] for b in runs), min(b["real_time"] for b in runs)
+    found = {}
+    for b in report["benchmarks"]:
+        if b.get("run_type") != "iteration":
+            continue
+        name = b["run_name"].split("/")[1] if "/" in b["run_name"] else b["run_name"]
+        cpu, real = found.get(name, (float("inf"), float("inf")))
+        found[name] = (min(cpu, b["cpu_time"]), min(real, b["real_time"]))
+    return found
 
 
 def main():
@@ -72,31 +87,51 @@ def main():
     print(f"kestrix.psych  {psych_us:8.1f} µs CPU per call")
 
     # ---- psych over arrays ----
-    states = 100_000
-    rng = np.random.default_rng(1)
-    spread = (rng.uniform(40, 110, states), rng.uniform(10, 95, states))
-    # bench_hygrovex's own state, 95 °F at 39.82 %, in every element.
-    same = (np.full(states, 95.0), np.full(states, 39.82))
-    print(f"kestrix.psych over {states:,} states (db, rh), per state:")
-    for name, (db, rh) in (("40-110 °F, 10-95 %", spread), ("95 °F, 39.82 %", same)):
-        one_cpu = best_seconds(lambda: kestrix.psych(db, rh=rh, threads=1), 7) / states * 1e9
-        one = best_seconds(lambda: kestrix.psych(db, rh=rh, threads=1), 7,
-                           time.perf_counter) / states * 1e9
-        two = best_seconds(lambda: kestrix.psych(db, rh=rh, threads=2), 7,
-                           time.perf_counter) / states * 1e9
-        # The CPU time of both threads together: what the split costs beside
-        # one thread; on two idle cores the elapsed time is about half of it.
-        two_cpu = best_seconds(lambda: kestrix.psych(db, rh=rh, threads=2), 7) / states * 1e9
-        print(f"  {name:20s} 1 thread {one_cpu:6.0f} ns CPU, {one:6.0f} ns elapsed;"
-              f"  2 threads {two:6.0f} ns elapsed, {two_cpu:6.0f} ns CPU in all")
+    states = 200_000
     hygrovex = hygrovex_calculate_ns()
-    if hygrovex:
-        cpu, real = hygrovex
-        print(f"  bench_hygrovex Calculate/relative_humidity {cpu:6.0f} ns CPU, "
-              f"{real:6.0f} ns elapsed; one thread over it (95 °F): "
-              f"{one_cpu / cpu:4.2f}x CPU, {one / real:4.2f}x elapsed")
-    else:
+    print(f"kestrix.psych over {states:,} states at 95 °F (bench_hygrovex's state), per state:"
+          "\n  form  1 thread CPU  elapsed | 2 threads elapsed  rate | Calculate CPU  ratio")
+    db = np.full(states, 95.0)
+    for arg, bench, value in FORMS:
+        moisture = np.full(states, value)
+
+        def run(threads, **kw):
+            return lambda: kestrix.psych(db, **{arg: moisture}, threads=threads, **kw)
+
+        one_cpu = best_seconds(run(1), 5) / states * 1e9
+        one = best_seconds(run(1), 5, time.perf_counter) / states * 1e9
+        two = best_seconds(run(2), 5, time.perf_counter) / states * 1e9
+        line = (f"  {arg:4s} {one_cpu:8.0f} ns {one:7.0f} ns | {two:10.0f} ns {one / two:5.2f}x")
+        if hygrovex and bench in hygrovex:
+            cpu, _real = hygrovex[bench]
+            line += f" | {cpu:8.0f} ns {one_cpu / cpu:6.2f}x"
+        print(line)
+    if not hygrovex:
         print("  (bench_hygrovex not found: build it, or name it in KESTRIX_BENCH_HYGROVEX)")
+
+    rng = np.random.default_rng(1)
+    db, rh = rng.uniform(40, 110, states), rng.uniform(10, 95, states)
+    every = best_seconds(lambda: kestrix.psych(db, rh=rh, threads=1), 5) / states * 1e9
+    print(f"  40-110 °F, 10-95 % rh: {every:5.0f} ns CPU a state, one thread, every output")
+    for outputs in (["DPTempO"], ["HumidRatio1O"]):
+        some = best_seconds(lambda: kestrix.psych(db, rh=rh, threads=1, outputs=outputs),
+                            5) / states * 1e9
+        print(f"  outputs={outputs}: {some:5.0f} ns ({some / every:4.2f}x every output)")
+    gaps = np.full(states, np.nan)
+    missing = best_seconds(lambda: kestrix.psych(gaps, rh=rh, threads=1), 5) / states * 1e9
+    print(f"  missing dry bulbs (NaN): {missing:5.0f} ns a state ({missing / every:4.2f}x data)")
+    # Peak memory of a call over 2,000,000 states beyond its outputs (numpy's
+    # allocations, which tracemalloc sees): the per-state status and the bad
+    # states' list.
+    many = 2_000_000
+    wet = np.full(many, 50.0)
+    for name, dry in (("data", rng.uniform(40, 110, many)), ("gaps", np.full(many, np.nan))):
+        tracemalloc.start()
+        got = kestrix.psych(dry, rh=wet)
+        peak = tracemalloc.get_traced_memory()[1]
+        tracemalloc.stop()
+        kept = sum(v.nbytes for v in got.values() if isinstance(v, np.ndarray))
+        print(f"  peak memory with every output, {name}: the outputs + {peak / kept - 1:5.1%}")
 
     # ---- period: numpy arrays and a DataFrame ----
     hours = 8760

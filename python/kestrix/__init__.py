@@ -17,9 +17,16 @@ Inputs are keyword arguments named as the CLI's options (``toa``, ``woa``,
 ``acfm=True`` volumes are actual volumes. An input left out keeps the
 start-up value. ``pressure="standard"`` takes the barometric pressure at the
 elevation from the ASHRAE standard atmosphere instead of the program's
-quadratic fit (``"fit"``, the default), as the CLI's ``--pressure`` does. Results are design-case values in inch-pound units at full
-precision, under the names ``kestrix-cli calc --format json`` uses; a number
-that is not finite is None, as the JSON's null.
+quadratic fit (``"fit"``, the default), as the CLI's ``--pressure`` does.
+Results are design-case values at full precision, under the names
+``kestrix-cli calc --format json`` uses, in the units in force: with
+``si=True`` calc's case (its inputs and results; ``.units`` names each
+unit), the compare rows, the sweep points and the period rows are SI, and
+their frames name the unit in every column; the period summary and the
+weather year are SI too, their keys that name a unit naming the SI one
+(``moisture_lb`` becomes ``moisture_kg``, ``coil_only_kbtu``
+``coil_only_kwh``). A number that is not finite is None, as the JSON's
+null.
 
 A value a field would refuse raises ValueError naming the argument; a
 catalogue or project file that is missing raises FileNotFoundError, one that
@@ -34,6 +41,7 @@ import errno
 import math
 import numbers
 import os
+import types
 from dataclasses import dataclass, field
 from typing import Any, Dict, List, Mapping, Optional, Sequence, Tuple
 
@@ -44,6 +52,7 @@ from . import arrays as _arrays
 from . import weather_table as _weather_table
 from . import frames as _frames
 from . import html as _html
+from .arrays import PsychStates
 from .frames import Records, Rows, SweepPoints, WeatherResult
 
 __all__ = [
@@ -60,10 +69,17 @@ __all__ = [
     "SweepPoints",
     "WeatherResult",
     "Records",
+    "PsychStates",
     "INPUTS",
 ]
 
 __version__ = _kestrix.__version__
+
+
+def __dir__() -> List[str]:
+    """What completion offers (kestrix.<Tab>): the API, not the modules and
+    names the package itself imports."""
+    return sorted(__all__ + ["__version__"])
 
 #: The seven inputs, in the window's order, as the arguments name them.
 INPUTS: Tuple[str, ...] = tuple(name for name, _caption in _kestrix.INPUTS)
@@ -164,68 +180,223 @@ def _case_args(given: Mapping[str, Any], model: Any, si: Any, acfm: Any, catalog
 # The component's moisture codes by argument.
 _MOISTURE = {"dp": 1, "wb": 2, "gr": 3, "rh": 4, "w": 5}
 
+_M_PER_FT = _kestrix.UNIT_FACTORS["m_per_ft"]
+_KPA_PER_PSI = _kestrix.UNIT_FACTORS["kpa_per_psi"]
+# The elevations psych takes, ft; with si the field's range in metres.
+_ELEV_FT = tuple(_kestrix.PSYCH_ELEVATION_FT)
+_ELEV_M = (-610.0, 6096.0)
+
+
+def _standard_pressure_psia(elev_ft: float) -> float:
+    return 14.696 * (1 - 6.8754e-6 * elev_ft) ** 5.2559
+
+
+def _standard_elevation_ft(psia: Any) -> Any:
+    """The elevation whose standard-atmosphere pressure is psia (the
+    component's model inverted)."""
+    return (1 - (psia / 14.696) ** (1 / 5.2559)) / 6.8754e-6
+
+
+# A measured pressure is taken over the pressures of the elevations psych
+# takes, rounded inwards.
+_PRESSURE_PSIA = (math.ceil(_standard_pressure_psia(_ELEV_FT[1]) * 100) / 100,
+                  math.floor(_standard_pressure_psia(_ELEV_FT[0]) * 100) / 100)
+_PRESSURE_KPA = (math.ceil(_PRESSURE_PSIA[0] * _KPA_PER_PSI * 10) / 10,
+                 math.floor(_PRESSURE_PSIA[1] * _KPA_PER_PSI * 10) / 10)
+
+
+def _pressure_range_text(si: bool) -> str:
+    low, high = _PRESSURE_KPA if si else _PRESSURE_PSIA
+    return f"must be a number between {low:g} and {high:g} {'kPa' if si else 'psia'}"
+
+
+def _elevation_range_text(si: bool) -> str:
+    return _kestrix.ELEVATION_RANGE_SI if si else _kestrix.ELEVATION_RANGE_IP
+
+
+class _Place:
+    """How psych turns the elevation or the measured pressure into the
+    component's elevation (ft) and pressure model."""
+
+    def __init__(self, elev: Any, pressure: Any, si: bool):
+        self.si = si
+        self.measured = not isinstance(pressure, str)
+        if self.measured and (pressure is None or isinstance(pressure, (bool, np.bool_)) or (
+                not isinstance(pressure, numbers.Real) and not _arrays.any_array(pressure))):
+            raise ValueError("pressure: must be 'fit', 'standard' or the measured pressure "
+                             f"({'kPa' if si else 'psia'}), not {pressure!r}")
+        if not self.measured:
+            self.standard = _pressure(pressure)
+            self.value = 0 if elev is None else elev
+            self.name = "elev"
+            self.ft_range = (_ELEV_M[0] / _M_PER_FT, _ELEV_M[1] / _M_PER_FT) if si else _ELEV_FT
+            return
+        if elev is not None:
+            raise ValueError("elev: give the elevation or a measured pressure, not both")
+        self.standard = True
+        self.value = pressure
+        self.name = "pressure"
+        # Pressures out of range become elevations out of this one.
+        self.ft_range = _ELEV_FT
+
+    def to_elev_ft(self, value: Any) -> Any:
+        if not self.measured:
+            return value / _M_PER_FT if self.si else value
+        psia = value / _KPA_PER_PSI if self.si else value
+        low, high = _PRESSURE_PSIA
+        with np.errstate(invalid="ignore"):
+            inside = (psia >= low) & (psia <= high)
+            ft = _standard_elevation_ft(np.where(inside, psia, 14.696))
+        return np.where(inside, ft, np.nan)
+
+    def scalar_ft(self) -> float:
+        value = _number(self.name, self.value)
+        if self.measured:
+            low, high = _PRESSURE_KPA if self.si else _PRESSURE_PSIA
+            if not low <= value <= high:
+                raise ValueError(f"pressure: {_pressure_range_text(self.si)}")
+            return float(_standard_elevation_ft(value / _KPA_PER_PSI if self.si else value))
+        low, high = _ELEV_M if self.si else _ELEV_FT
+        if not low <= value <= high:
+            raise ValueError(f"elev: {_elevation_range_text(self.si)}")
+        return value / _M_PER_FT if self.si else value
+
 
 def psych(db: Any, wb: Any = None, dp: Any = None, rh: Any = None, gr: Any = None,
-          w: Any = None, elev: Any = 0, volume: Any = 1000, si: bool = False,
-          pressure: str = "fit", threads: Optional[int] = None) -> Dict[str, Any]:
+          w: Any = None, elev: Any = None, volume: Any = 1000, si: bool = False,
+          pressure: Any = "fit", threads: Optional[int] = None, errors: Optional[str] = None,
+          outputs: Optional[Sequence[str]] = None) -> Any:
     """The moist-air state of one air sample, as ``kestrix-cli psych``, or of
-    many: numpy arrays or lists for db, the moisture, elev and volume give
-    arrays of states.
+    many: numpy arrays, lists or pandas Series for db, the moisture, elev
+    (or pressure) and volume give arrays of states.
 
     db is the dry bulb (°F, or °C with si); the moisture is one of wb (wet
     bulb), dp (dew point), rh (%), gr (gr/lb, or g/kg) or w (lb/lb, or kg/kg).
-    elev is in feet in both unit systems (-2000 to 20000), volume the standard
-    air volume (scfm, or m³/h), above zero.
+    elev is the elevation, ft (-2,000 to 20,000), or m with si (-610 to
+    6,096); the pressure there follows pressure="fit" (the program's
+    quadratic fit, the default) or "standard" (the ASHRAE standard
+    atmosphere). pressure may instead be the measured barometric pressure, a
+    number or an array: psia (6.76 to 15.78), or kPa with si (46.7
+    to 108.7); elev is then not given. volume is the standard air volume
+    (scfm, or m³/h), above zero.
 
     Returns a dict with the keys of ``kestrix-cli psych --format json``:
     DBTempO, WBTempO, DPTempO, RHO, HumidRatio1O, HumidRatio2O, EnthalpyO,
-    SpecVolO, AirVolStandO, AirVolActO and the nine ...Units texts; "error"
-    holds the component's range message when it gives one (the outputs then
-    hold what it left in them).
+    SpecVolO, AirVolStandO, AirVolActO and the nine ...Units texts. EnthalpyO
+    is the component's enthalpy: Btu/lb from dry air at 0 °F, and with si
+    that figure times 2.33 in kJ/kg (so still zero at 0 °F, about 17.9
+    kJ/kg above an SI chart's); with si the dict also holds
+    EnthalpyDatum0CO, the enthalpy from the 0 °C datum of SI charts, kJ/kg
+    (EnthalpyDatum0CUnits).
 
-    With arrays, the arguments broadcast as numpy broadcasts them (ValueError
+    A state the component refuses (its range message: a relative humidity
+    above 100 %, a wet bulb above the dry bulb, a temperature out of its
+    range) raises ValueError with the component's message; with
+    errors="nan" each output is NaN instead, as over arrays. An argument out
+    of range raises ValueError naming it, one of the wrong kind (a text, a
+    complex number, a date, a flag) TypeError naming it.
+
+    Over arrays the arguments broadcast as numpy broadcasts them (ValueError
     names those that cannot) and each output is a float array of the
-    broadcast shape, every element equal to the scalar call's. A state the
-    component refuses (its range message) or the scalar call would refuse
-    (ValueError) is NaN in every output; "messages" lists (index, text) for
-    each such state in index order, index being the state's place in the
-    arrays (an int for 1-d results, a tuple otherwise). The states are
-    computed without the interpreter lock, from 10,000 states on split over
-    the machine's cores; threads sets how many threads to use.
+    broadcast shape, every element equal to the scalar call's. A state
+    without a result (the component's range message, or a value the scalar
+    call refuses: not finite, missing, out of range) is NaN in every output;
+    the result's ``.bad`` holds their places, ``.reasons`` a reason code for
+    each and ``.reason_texts`` the text of each code. Pandas Series are
+    paired by their labels (ValueError when their labels differ) and give a
+    DataFrame with the Series' index and each output's unit in its column
+    name ("DBTempO [°F]"; the bad states in its ``.attrs``); any array
+    result gives one with ``.to_frame()``. A masked element is a missing
+    value. outputs names the outputs to give (["DPTempO"]): the others are
+    neither stored nor returned.
+
+    The states are computed without the interpreter lock, from 10,000
+    states on split over the machine's cores (threads sets how many
+    threads); Ctrl-C stops a long call within a fraction of a second.
     """
     given = {k: v for k, v in (("wb", wb), ("dp", dp), ("rh", rh), ("gr", gr), ("w", w))
              if v is not None}
-    arrays = _arrays.any_array(db, *given.values(), elev, volume)
+    pressure_array = not isinstance(pressure, str) and _arrays.any_array(pressure)
+    arrays = pressure_array or _arrays.any_array(db, *given.values(), elev, volume)
     if not arrays:
-        _number("db", db)  # the first argument checked first
+        try:
+            _number("db", db)  # the first argument's kind checked first
+        except ValueError:
+            pass  # a value out of range: a refused state, below
     if not given:
         raise ValueError("moisture: one of wb, dp, rh, gr or w is required")
     if len(given) > 1:
         raise ValueError(f"moisture: {' and '.join(given)} all give the moisture; give one")
+    if errors not in (None, "raise", "nan"):
+        raise ValueError(f"errors: must be 'raise' or 'nan', not {errors!r}")
     (moist_name, moist_value), = given.items()
+    si = _flag("si", si)
+    place = _Place(elev, pressure, si)
+    wanted = _arrays.wanted_outputs(outputs, si)
     if arrays:
-        return _arrays.psych(db, moist_name, moist_value, elev, volume, _MOISTURE[moist_name],
-                             _flag("si", si), _pressure(pressure), threads)
+        if errors == "raise":
+            raise ValueError("errors: over arrays a state without a result is NaN; "
+                             "errors='raise' is for one state")
+        return _arrays.psych(
+            [("db", db), (moist_name, moist_value), (place.name, place.value),
+             ("volume", volume)], _MOISTURE[moist_name], place.ft_range, si, place.standard,
+            threads, wanted, place.to_elev_ft, place.measured, _elevation_range_text(si),
+            _pressure_range_text(si))
     if threads is not None:
         _arrays.thread_count(threads)
-    return _kestrix.psych(*_psych_state(db, moist_name, moist_value, elev, volume),
-                          _flag("si", si), _pressure(pressure))
+    try:
+        state = _psych_state(db, moist_name, moist_value, place, volume)
+    except ValueError:
+        if errors != "nan":
+            raise
+        return _no_state(wanted, si)
+    out = _kestrix.psych(*state, si, place.standard)
+    error = out.pop("error", None)
+    if error is not None:
+        if errors != "nan":
+            raise ValueError(error)
+        return _no_state(wanted, si)
+    if si:
+        out[_arrays.ENTHALPY_0C] = _arrays.enthalpy_0c(out["EnthalpyO"])
+        out["EnthalpyDatum0CUnits"] = "kJ/kg"
+    if outputs is not None:
+        for name in _arrays.OUTPUTS + (_arrays.ENTHALPY_0C,):
+            if name not in wanted:
+                out.pop(name, None)
+    return out
 
 
-def _psych_state(db: Any, moist_name: str, moist_value: Any, elev: Any,
+def _no_state(wanted: Sequence[str], si: bool) -> Dict[str, Any]:
+    """A state without a result as errors="nan" gives it: NaN outputs."""
+    out: Dict[str, Any] = {name: math.nan for name in wanted}
+    for key, text in zip(_UNIT_TEXT_KEYS, _unit_texts(si)):
+        out[key] = text
+    if si and _arrays.ENTHALPY_0C in wanted:
+        out["EnthalpyDatum0CUnits"] = "kJ/kg"
+    return out
+
+
+_UNIT_TEXT_KEYS = ("DBTempUnits", "WBTempUnits", "DPTempUnits", "HumidRatio1Units",
+                   "HumidRatio2Units", "EnthalpyUnits", "SpecVolUnits", "AirVolStandUnits",
+                   "AirVolActUnits")
+
+
+def _unit_texts(si: bool) -> List[str]:
+    state = _kestrix.psych(20.0 if si else 70.0, 4, 50.0, 0.0, 1000.0, si, False)
+    return [state[k] for k in _UNIT_TEXT_KEYS]
+
+
+def _psych_state(db: Any, moist_name: str, moist_value: Any, place: "_Place",
                  volume: Any) -> tuple:
     """One state's arguments checked as psych checks them: (db, moisture
-    code, moisture, elev, volume); ValueError or TypeError names the one
-    refused."""
+    code, moisture, elevation in ft, volume); ValueError or TypeError names
+    the one refused."""
     db = _number("db", db)
     moisture = _number(moist_name, moist_value)
     volume = _number("volume", volume)
     if not volume > 0:
         raise ValueError("volume: must be a number greater than zero")
-    elev = _number("elev", elev)
-    if not -2000 <= elev <= 20000:
-        raise ValueError(f"elev: {_kestrix.ELEVATION_RANGE_IP}")
-    return db, _MOISTURE[moist_name], moisture, elev, volume
+    return db, _MOISTURE[moist_name], moisture, place.scalar_ft(), volume
 
 
 # ---- calc -------------------------------------------------------------------
@@ -236,7 +407,8 @@ class CalcResult:
     """One case as the main window leaves it after its Calc."""
 
     #: Every scalar field of the design case by name (``Toa`` ... ``Tsa``,
-    #: ``Wsa``, ``HeatT``, ``ModelName``, ...), inch-pound, full precision.
+    #: ``Wsa``, ``HeatT``, ``ModelName``, ...), inch-pound, full precision;
+    #: with si the inputs and results (those in ``units``) in SI.
     case: Dict[str, Any]
     #: The texts of the message boxes the run showed, in order.
     messages: List[str]
@@ -249,6 +421,9 @@ class CalcResult:
     refused: Optional[str]
     #: The messages as (title, text), in order.
     message_boxes: List[Tuple[str, str]] = field(default_factory=list, repr=False)
+    #: The unit of each member of case that has one, in the units of the
+    #: call ("Tsa": "°C" with si).
+    units: Mapping[str, str] = field(default_factory=dict, repr=False)
 
     def _repr_html_(self) -> str:
         """A notebook's view: the model, the main results with their units
@@ -276,11 +451,15 @@ def calc(toa: Optional[float] = None, woa: Optional[float] = None,
     """
     args = _case_args(locals(), model, si, acfm, catalogue, project, pressure)
     out = _kestrix.calc(*args)
+    # The units in force: the call's, or a project's.
+    in_si = bool(out["case"].get("SIUnits", args[1]))
     # Filled in place of the frozen class's __init__, which sets each field
     # through object.__setattr__: half a microsecond of every call.
     result = object.__new__(CalcResult)
+    case = out["case"]
     result.__dict__.update(
-        case=out["case"],
+        case=_frames.shown_mapping(case, True) if in_si else case,
+        units=_case_units(case, in_si, bool(case.get("AcfmUnits", args[2]))),
         messages=[text for _title, text in out["messages"]],
         models=out["models"],
         selected=out["selected"],
@@ -288,6 +467,21 @@ def calc(toa: Optional[float] = None, woa: Optional[float] = None,
         message_boxes=out["messages"],
     )
     return result
+
+
+# The units of a case's members by unit system: the members are the same in
+# every case, so each system's units are worked out once (a calc costs
+# microseconds; looking up eighty units would double it).
+_CASE_UNITS: Dict[Tuple[bool, bool], Mapping[str, str]] = {}
+
+
+def _case_units(case: Mapping[str, Any], si: bool, acfm: bool) -> Mapping[str, str]:
+    units = _CASE_UNITS.get((si, acfm))
+    if units is None:
+        units = types.MappingProxyType(
+            {key: unit for key in case if (unit := _frames.unit_of(key, si, acfm))})
+        _CASE_UNITS[(si, acfm)] = units
+    return units
 
 
 # ---- models -----------------------------------------------------------------
@@ -320,7 +514,7 @@ def compare(toa: Optional[float] = None, woa: Optional[float] = None,
     ``--format csv`` writes them.
     """
     args = _case_args(locals(), model, si, acfm, catalogue, project, pressure)
-    return _frames.Rows(_kestrix.compare(*args, _flag("all", all)))
+    return _frames.compare_rows(_kestrix.compare(*args, _flag("all", all)), args[1])
 
 
 def sweep(vary: str, start: float, end: float, step: float, toa: Optional[float] = None,
@@ -366,19 +560,25 @@ class PeriodResult:
     #: The keys of ``kestrix-cli period``'s summary (rows, hours,
     #: skipped_rows, skipped_hours, moisture_lb, heat_sensible_btu,
     #: heat_latent_btu, heat_total_btu, condensate_lb, condensate_hours,
-    #: frost_hours, warnings, supply_db, supply_w), inch-pound.
+    #: frost_hours, warnings, supply_db, supply_w), inch-pound; with si
+    #: in SI, the keys naming the SI units (moisture_kg, heat_total_kwh,
+    #: condensate_kg; supply_db in °C, supply_w in g/kg).
     summary: Dict[str, Any]
     #: The first ten skipped rows as {"line": row index, "reason": text}.
     skipped: List[Dict[str, Any]]
     #: The computed rows by the rows CSV's column names: line (the row's
     #: index in the sequences given), time, hours, Toa ... Elev, Tsa ... DPr
-    #: and warnings (the row's messages joined by " | "), each a numpy array.
+    #: and warnings (the row's messages joined by " | "), each a numpy
+    #: array; with si the inputs and results in SI.
     rows: Dict[str, np.ndarray]
 
     def to_frame(self) -> Any:
         """The rows as a pandas DataFrame with the rows CSV's columns
-        ("Toa [°F]", ..., "Tsa", ..., "warnings"), indexed by time when the
-        rows were given ISO 8601 times."""
+        ("Toa [°F]", ..., "Tsa", ..., "warnings"; with si each input and
+        result with its SI unit, "Tsa [°C]"), indexed by time (and then
+        without a time column) when the rows were given ISO 8601 times or a
+        frame indexed by time, zone and all: ``to_csv`` and ``read_csv``
+        give rows that run again."""
         return _frames.period_frame(self)
 
     def _repr_html_(self) -> str:
@@ -391,10 +591,9 @@ def _column(name: str, value: Any) -> Optional[np.ndarray]:
     """A sequence as a 1-d float array, or None for a scalar."""
     if isinstance(value, numbers.Real) and not isinstance(value, (bool, np.bool_)):
         return None
-    try:
-        array = np.asarray(value, dtype=np.float64)
-    except (TypeError, ValueError) as error:
-        raise ValueError(f"{name}: not a number or a sequence of numbers ({error})") from None
+    # Texts, complex numbers, dates and flags are refused (TypeError), as
+    # psych refuses them, never read as numbers.
+    array = _arrays.as_numbers(name, value)
     if array.ndim == 0:
         return None
     if array.ndim != 1:
@@ -430,12 +629,14 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
 
     A row with a value that is not finite, or that a field would refuse, or
     that gives no result, is skipped and counted. ValueError when no row can
-    be computed or the sequences differ in length.
+    be computed or the sequences differ in length. Ctrl-C stops a long run
+    between rows.
     """
     given = {"toa": toa, "woa": woa, "tra": tra, "wra": wra, "vsa": vsa, "vra": vra,
              "elev": elev}
     design: Dict[str, Any] = {}
     units: Dict[str, str] = {}
+    index = None
     if _frames.is_data_frame(toa):
         # A period file's table as a DataFrame. A number given beside an
         # input's column sets the design case, as the CLI's option beside a
@@ -455,6 +656,7 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
                                  "argument")
         hours = frame.get("hours", hours)
         time = frame.get("time", time)
+        index = frame.get("index")
     columns: List[Optional[np.ndarray]] = []
     scalars: Dict[str, Any] = {}
     for name in INPUTS:
@@ -483,7 +685,15 @@ def period(toa: Any = None, woa: Any = None, tra: Any = None, wra: Any = None,
     args = _case_args(scalars, model, si, acfm, catalogue, project, pressure)
     chosen, summary, skipped, table = _kestrix.period(*args, rows, columns, hours_column, times,
                                                       [units.get(n, "") for n in INPUTS])
-    return PeriodResult(model=chosen, summary=summary, skipped=skipped, rows=table)
+    in_si = args[1]
+    if in_si:
+        table = {key: _frames.shown(key, value, True) for key, value in table.items()}
+    if in_si:
+        summary = _frames.si_summary(summary)
+    result = PeriodResult(model=chosen, summary=summary, skipped=skipped, rows=table)
+    object.__setattr__(result, "_index", index)
+    object.__setattr__(result, "_si", in_si)
+    return result
 
 
 # ---- weather ----------------------------------------------------------------
@@ -510,7 +720,10 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
     """A year of the site's weather file (EPW or TMY3) through the air
     handler, as ``kestrix-cli weather``: a mapping with its JSON keys
     (title, location, model, supply_volume_scfm, design, air_handler,
-    summary, months and, with compare, rotors), inch-pound.
+    summary, months and, with compare, rotors), inch-pound; with si in SI,
+    each key that names a unit naming the SI one (supply_volume_m3h,
+    coil_only_kwh, moisture_kg, peak_coil_only_kw), temperatures in °C and
+    moistures in g/kg.
 
     The inputs set up the case as calc's options do; vsa sets both volumes;
     the elevation is the file's unless elev is given. The air handler's
@@ -575,4 +788,4 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
                                 _flag("compare", compare),
                                 None if prices is None else _file("prices", prices),
                                 _flag("sensitivity", sensitivity))
-    return _frames.WeatherResult(json.loads(text))
+    return _frames.WeatherResult(json.loads(text), si=si)

@@ -1,5 +1,5 @@
 from os import PathLike
-from typing import Any, Dict, List, Literal, Optional, Sequence, Tuple, Union
+from typing import Any, Dict, List, Literal, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -19,6 +19,7 @@ _Numbers = Union[_Number, npt.ArrayLike]
 _DataFrame = Any
 
 class Rows(List[Dict[str, Any]]):
+    si: bool
     def to_frame(self) -> _DataFrame: ...
 
 class SweepPoints(List[Dict[str, Any]]):
@@ -33,8 +34,17 @@ class WeatherResult(Dict[str, Any]):
     def to_frame(self, part: str = ...) -> _DataFrame: ...
     def _repr_html_(self) -> str: ...
 
+class PsychStates(Dict[str, Any]):
+    bad: npt.NDArray[np.intp]
+    reasons: npt.NDArray[np.int8]
+    reason_texts: Dict[int, str]
+    shape: Tuple[int, ...]
+    def messages(self) -> List[Tuple[Any, str]]: ...
+    def to_frame(self) -> _DataFrame: ...
+
 class CalcResult:
     case: Dict[str, Any]
+    units: Mapping[str, str]
     messages: List[str]
     models: List[str]
     selected: int
@@ -57,12 +67,14 @@ def psych(
     rh: Optional[_Numbers] = ...,
     gr: Optional[_Numbers] = ...,
     w: Optional[_Numbers] = ...,
-    elev: _Numbers = ...,
+    elev: Optional[_Numbers] = ...,
     volume: _Numbers = ...,
     si: bool = ...,
-    pressure: _Pressure = ...,
+    pressure: Union[_Pressure, _Numbers] = ...,
     threads: Optional[int] = ...,
-) -> Dict[str, Any]: ...
+    errors: Optional[Literal["raise", "nan"]] = ...,
+    outputs: Optional[Union[str, Sequence[str]]] = ...,
+) -> Union[Dict[str, Any], PsychStates, _DataFrame]: ...
 def calc(
     toa: Optional[_Number] = ...,
     woa: Optional[_Number] = ...,

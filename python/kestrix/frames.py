@@ -51,8 +51,13 @@ def _numbers(frame_column: Any) -> np.ndarray:
 
 
 def _iso_texts(index: Any) -> List[str]:
+    """The times as ISO 8601 texts; a zone-aware time with its UTC offset
+    (the wall time and the offset: 01:00-04:00 and 01:00-05:00 at the
+    November change stay two hours)."""
+    if index.tz is not None:
+        return ["" if t is None or t != t else t.isoformat() for t in index]
     return [t if t != "NaT" else "" for t in
-            np.datetime_as_string(index.tz_localize(None).to_numpy(), unit="s").tolist()]
+            np.datetime_as_string(index.to_numpy(), unit="s").tolist()]
 
 
 def period_arguments(frame: Any) -> Dict[str, Any]:
@@ -82,7 +87,9 @@ def period_arguments(frame: Any) -> Dict[str, Any]:
             values = ["" if pandas.isna(t) else
                       (t.isoformat() if isinstance(t, pandas.Timestamp) else str(t))
                       for t in frame[column]]
-        elif name in exported and unit is None:
+        elif name in exported:
+            # An exported rows file's result column ("Tsa", or "Tsa [°C]"
+            # from an SI frame).
             continue
         else:
             known = ", ".join(_INPUTS + ["time", "hours"])
@@ -91,14 +98,18 @@ def period_arguments(frame: Any) -> Dict[str, Any]:
         out[name] = values
     if "time" not in out and isinstance(frame.index, pandas.DatetimeIndex):
         out["time"] = _iso_texts(frame.index)
-    if len(out) == 1:
+        # The rows' frame is indexed by these times as they are, with their
+        # zone.
+        out["index"] = frame.index
+    if len(out) - ("index" in out) == 1:
         raise ValueError("frame: no column names an input, time or hours")
     return out
 
 
 # ---- results as DataFrames --------------------------------------------------
 
-_ISO_TIME = r"^\d{4}-\d{2}-\d{2}([T ]\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?$"
+_ISO_TIME = (r"^\d{4}-\d{2}-\d{2}([T ]\d{2}:\d{2}(:\d{2}(\.\d+)?)?"
+             r"(Z|[+-]\d{2}:?\d{2})?)?$")
 
 
 def _time_index(frame: Any, times: Sequence[Any]) -> Any:
@@ -109,12 +120,18 @@ def _time_index(frame: Any, times: Sequence[Any]) -> Any:
         return frame
     if not texts.str.match(_ISO_TIME).all():
         return frame
+    texts = texts.str.replace(" ", "T", regex=False)
     try:
-        index = pandas.DatetimeIndex(pandas.to_datetime(texts.str.replace(" ", "T", regex=False)))
-    except (ValueError, OverflowError):
+        index = pandas.to_datetime(texts)
+        if not isinstance(index.dtype, pandas.DatetimeTZDtype) and index.dtype.kind != "M":
+            # Offsets that differ (a zone's change of season): the instants
+            # in UTC.
+            index = pandas.to_datetime(texts, utc=True)
+        index = pandas.DatetimeIndex(index)
+    except (ValueError, OverflowError, TypeError):
         return frame
     frame.index = index.rename("time")
-    return frame
+    return frame.drop(columns=["time"], errors="ignore")
 
 
 def _joined(messages: Any) -> str:
@@ -127,15 +144,142 @@ def _number_or_nan(value: Any) -> Any:
     return np.nan if value is None else value
 
 
+# What each result measures, by its key; each input, by its argument name
+# and by the design case's member name.
+_RESULT_QUANTITY = dict(_kestrix.RESULT_QUANTITIES)
+_INPUT_QUANTITY = {name: kind for name, kind, _ip, _si in _kestrix.INPUT_UNITS}
+_INPUT_QUANTITY.update({name.capitalize(): kind for name, kind in list(_INPUT_QUANTITY.items())})
+
+
+_kestrix_inputs = frozenset(name for name, _kind, _ip, _si in _kestrix.INPUT_UNITS)
+
+
+def quantity_of(key: str) -> Optional[str]:
+    """What a result, an input or a case member measures (None: not known)."""
+    return _RESULT_QUANTITY.get(key) or _INPUT_QUANTITY.get(key)
+
+
+def unit_of(key: str, si: bool, acfm: bool = False) -> str:
+    """The unit of a result or input in a unit system ("" for none)."""
+    quantity = quantity_of(key)
+    if quantity is None:
+        return ""
+    return _kestrix.shown_unit(quantity, si, acfm)
+
+
+def shown(key: str, value: Any, si: bool) -> Any:
+    """An inch-pound value of a result or input in the unit system (None and
+    values of no known quantity as they are)."""
+    # The inputs by argument name (a sweep's varied input, its moisture) are
+    # in the units given already; the case's members (Toa) are inch-pound.
+    quantity = None if key in _kestrix_inputs else quantity_of(key)
+    if (not si or quantity in (None, "flag", "depth", "condensate") or value is None
+            or isinstance(value, (bool, str))):
+        return value
+    if isinstance(value, np.ndarray):
+        return _kestrix.shown_values(quantity, value.astype(np.float64), True)
+    return float(_kestrix.shown_values(quantity, np.array([float(value)]), True)[0])
+
+
+def shown_mapping(mapping: Dict[str, Any], si: bool) -> Dict[str, Any]:
+    """A row, point or case with its known quantities in the unit system,
+    each value as shown() gives it; converted in one call."""
+    if not si:
+        return mapping
+    keys, quantities, values = [], [], []
+    for key, value in mapping.items():
+        quantity = None if key in _kestrix_inputs else quantity_of(key)
+        if (quantity not in (None, "flag", "depth", "condensate")
+                and isinstance(value, (int, float)) and not isinstance(value, bool)):
+            keys.append(key)
+            quantities.append(quantity)
+            values.append(value)
+    out = dict(mapping)
+    if keys:
+        converted = _kestrix.shown_each(quantities, np.array(values, dtype=float), True)
+        out.update(zip(keys, converted.tolist()))
+    return out
+
+
+# A summary's keys that end in an inch-pound unit: the SI ending, the SI
+# unit and the factor (the longer endings first).
+_F = _kestrix.UNIT_FACTORS
+_SI_ENDINGS = [
+    ("_kbtu", "_kwh", "kWh", _F["kwh_per_kbtu"]), ("_btuh", "_w", "W", _F["w_per_btuh"]),
+    ("_btu", "_kwh", "kWh", _F["kwh_per_kbtu"] / 1000), ("_lbh", "_kgh", "kg/h", _F["kg_per_lb"]),
+    ("_lb", "_kg", "kg", _F["kg_per_lb"]), ("_scfm", "_m3h", "m³/h", _F["m3h_per_scfm"]),
+    ("_ft", "_m", "m", _F["m_per_ft"]), ("_psia", "_kpa", "kPa", _F["kpa_per_psi"]),
+    ("_tons", "_kw", "kW", _F["kw_per_ton"]),
+]
+# Members named without a unit: temperatures (°F), moistures (gr/lb) and a
+# load (Btu/h).
+_SI_TEMPERATURES = {"room_db", "design_db", "design_db_used", "coil_min", "dew_point", "mcdb",
+                    "dry_bulb", "supply_db"}
+_SI_MOISTURES = {"w", "w_lim", "w_smax", "supply_w"}
+_SI_LOADS = {"room_sensible"}
+
+
+def _si_number(value: Any, convert: Any) -> Any:
+    if isinstance(value, Mapping):
+        return {k: _si_number(v, convert) for k, v in value.items()}
+    if isinstance(value, bool) or not isinstance(value, (int, float)):
+        return value
+    return convert(value)
+
+
+def si_key(key: str) -> str:
+    """A summary key as it reads in SI ("moisture_lb" → "moisture_kg")."""
+    for ending, si_ending, _unit, _factor in _SI_ENDINGS:
+        if key.endswith(ending):
+            return key[:-len(ending)] + si_ending
+    return key
+
+
+def si_summary(mapping: Mapping[str, Any]) -> Dict[str, Any]:
+    """A summary, a weather year or one of its records in SI: keys that end
+    in an inch-pound unit end in the SI one, with their values converted;
+    temperatures and moistures named without a unit converted as named;
+    lists of records each so; anything else as it was."""
+    out: Dict[str, Any] = {}
+    for key, value in mapping.items():
+        if key in _SI_TEMPERATURES:
+            out[key] = _si_number(value, lambda f: (f - _F["f_at_0c"]) / _F["f_per_c"])
+        elif key in _SI_MOISTURES:
+            out[key] = _si_number(value, lambda gr: gr * _F["gkg_per_grlb"])
+        elif key in _SI_LOADS:
+            out[key] = _si_number(value, lambda btuh: btuh * _F["w_per_btuh"])
+        elif isinstance(value, Mapping) and si_key(key) == key:
+            out[key] = si_summary(value)
+        elif isinstance(value, list) and value and all(isinstance(v, Mapping) for v in value):
+            out[key] = [si_summary(v) for v in value]
+        else:
+            factor = next((f for ending, _e, _u, f in _SI_ENDINGS if key.endswith(ending)), None)
+            out[si_key(key)] = value if factor is None else _si_number(
+                value, lambda v, f=factor: v * f)
+    return out
+
+
 def period_frame(result: Any) -> Any:
     """The rows of a period as the rows CSV lays them out (line being the
     row's index in what was given), indexed by time when the rows had ISO
     times."""
     pandas = _pandas()
     rows = result.rows
-    data = {header: rows[key] for key, header in
-            zip(_kestrix.PERIOD_ROWS_COLUMNS, _kestrix.PERIOD_ROWS_HEADER)}
-    frame = pandas.DataFrame(data, columns=list(_kestrix.PERIOD_ROWS_HEADER))
+    si = getattr(result, "_si", False)
+    if si:
+        # In SI, every input and result with its SI unit in its name.
+        headers = [_with_unit(key, unit_of(key, True)) if quantity_of(key) not in (None, "flag")
+                   else key for key in _kestrix.PERIOD_ROWS_COLUMNS]
+    else:
+        headers = list(_kestrix.PERIOD_ROWS_HEADER)
+    data = {header: rows[key] for key, header in zip(_kestrix.PERIOD_ROWS_COLUMNS, headers)}
+    frame = pandas.DataFrame(data, columns=headers)
+    given = getattr(result, "_index", None)
+    if given is not None:
+        # The rows were given as a frame indexed by time: each row keeps
+        # its time as given, zone and all.
+        frame.index = given[rows["line"]].rename("time")
+        return frame.drop(columns=["time"])
     return _time_index(frame, rows["time"])
 
 
@@ -170,12 +314,30 @@ def records_frame(records: Sequence[Mapping[str, Any]]) -> Any:
     return frame
 
 
+def _units_named(frame: Any, si: bool, acfm: bool) -> Any:
+    """An SI frame's result columns with their unit in their names."""
+    if not si:
+        return frame
+    return frame.rename(columns={c: _with_unit(c, unit_of(c, True, acfm)) for c in frame.columns
+                                 if c in _RESULT_QUANTITY and unit_of(c, True, acfm)})
+
+
 class Rows(list):
     """Comparison rows: a list of dicts, one a model, and as a DataFrame."""
 
+    si: bool = False
+
     def to_frame(self) -> Any:
-        """The rows as ``kestrix-cli compare --format csv`` writes them."""
-        return rows_frame(self)
+        """The rows as ``kestrix-cli compare --format csv`` writes them; in
+        SI, each result's unit in its column's name ("Tsa [°C]")."""
+        return _units_named(rows_frame(self), self.si, False)
+
+
+def compare_rows(rows: List[Dict[str, Any]], si: bool) -> Rows:
+    """Comparison rows, with si in SI units."""
+    out = Rows(shown_mapping(r, si) for r in rows)
+    out.si = si
+    return out
 
 
 # The inch-pound units of a sweep's CSV columns: the inputs (volumes in scfm,
@@ -187,13 +349,6 @@ _SWEEP_RESULT_UNITS = {
     "VelEa": "afpm", "DPs": "in.WC", "DPr": "in.WC", "Tsa": "°F", "Wsa": "gr/lb",
     "Tea": "°F", "Wea": "gr/lb", "MoistRate": "lb H2O/h", "HeatS": "BTU/h",
     "HeatL": "BTU/h", "HeatT": "BTU/h", "CondS": "lb/h", "CondE": "lb/h"}
-# An input given in SI as its inch-pound value.
-_SI_TO_INCH_POUND = {"toa": lambda c: c * 1.8 + 32, "tra": lambda c: c * 1.8 + 32,
-                     "woa": lambda g: g * 7.0, "wra": lambda g: g * 7.0,
-                     "vsa": lambda m3h: m3h / 1.699, "vra": lambda m3h: m3h / 1.699,
-                     "elev": lambda m: m / 0.3048}
-
-
 def _with_unit(name: str, unit: Optional[str]) -> str:
     return f"{name} [{unit}]" if unit else name
 
@@ -213,17 +368,16 @@ class SweepPoints(list):
         return _with_unit(name, unit)
 
     def to_frame(self) -> Any:
-        """The points as ``kestrix-cli sweep --format csv`` writes them: in
-        inch-pound units with each column's unit in its name, the varied
-        input first ("toa [°F]"), a varied dry bulb's moisture, then the
-        comparison row's columns ("Tsa [°F]")."""
+        """The points as ``kestrix-cli sweep --format csv`` writes them, with
+        each column's unit in its name: the varied input first ("toa
+        [°F]"), a varied dry bulb's moisture, then the comparison row's
+        columns ("Tsa [°F]"); in the units the sweep ran in."""
         first = [(self.vary, "value")] + ([(self.paired, self.paired)] if self.paired else [])
         frame = rows_frame(self, first)
         if self.si:
-            for name, _key in first:
-                convert = _SI_TO_INCH_POUND.get(name)
-                if convert:
-                    frame[name] = convert(frame[name])
+            names = {name: _with_unit(name, unit_of(name, True, self.acfm)) for name, _k in first}
+            frame = frame.rename(columns=names)
+            return _units_named(frame, True, self.acfm)
         names = {name: self._input_column(name) for name, _key in first}
         names.update({key: _with_unit(key, unit) for key, unit in _SWEEP_RESULT_UNITS.items()})
         return frame.rename(columns=names)
@@ -233,7 +387,7 @@ def sweep_points(points: List[Dict[str, Any]], vary: str, si: bool = False,
                  acfm: bool = False) -> SweepPoints:
     """The points of a sweep run in SI (si) or with actual volumes (acfm)
     give their frame in inch-pound units, as the CSV does."""
-    out = SweepPoints(points)
+    out = SweepPoints(shown_mapping(p, si) if si else p for p in points)
     out.vary = vary
     out.si = si
     out.acfm = acfm
@@ -253,10 +407,18 @@ class Records(list):
 
 class WeatherResult(dict):
     """A weather year: the mapping of ``kestrix-cli weather``'s JSON; its
-    lists of records (months, hours, ...) give DataFrames."""
+    lists of records (months, hours, ...) give DataFrames. With si the year
+    is in SI: keys that end in a unit end in the SI one ("coil_only_kwh",
+    "moisture_kg", "supply_volume_m3h"), temperatures in °C, moistures in
+    g/kg."""
 
-    def __init__(self, mapping: Mapping[str, Any]):
+    si: bool = False
+
+    def __init__(self, mapping: Mapping[str, Any], si: bool = False):
+        if si:
+            mapping = si_summary(mapping)
         super().__init__(mapping)
+        self.si = si
         for key, value in self.items():
             if isinstance(value, list) and value and all(isinstance(v, dict) for v in value):
                 self[key] = Records(value)

@@ -18,10 +18,14 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -63,96 +67,156 @@ private:
 };
 
 // The checks the scalar call makes before it calculates (it raises
-// ValueError for what fails them).
-bool Acceptable(double db, double moisture, double elevFt, double volume) {
-    return std::isfinite(db) && std::isfinite(moisture) && std::isfinite(volume) && volume > 0 &&
-           std::isfinite(elevFt) && elevFt >= kPsychMinElevationFt &&
-           elevFt <= kPsychMaxElevationFt;
+// ValueError for what fails them), in its order.
+StateStatus Check(const PsychArrayRequest& r, double db, double moisture, double elevFt,
+                  double volume) {
+    if (!std::isfinite(db))
+        return StateStatus::DbRefused;
+    if (!std::isfinite(moisture))
+        return StateStatus::MoistureRefused;
+    if (!std::isfinite(volume) || !(volume > 0))
+        return StateStatus::VolumeRefused;
+    if (!std::isfinite(elevFt) || elevFt < r.minElevFt || elevFt > r.maxElevFt)
+        return StateStatus::ElevationRefused;
+    return StateStatus::Computed;
 }
 
 void NoResult(PsychArrayOutput& out, std::size_t i, StateStatus status) {
     for (double* column : out.values)
-        column[i] = std::numeric_limits<double>::quiet_NaN();
+        if (column)
+            column[i] = std::numeric_limits<double>::quiet_NaN();
     out.status[i] = static_cast<std::int8_t>(status);
 }
 
-// The states [begin, end) on the calling thread; failures receives the
-// error texts of the states that raised one.
-void ComputeStates(const PsychArrayRequest& r, PsychArrayOutput& out, std::size_t begin,
-                   std::size_t end, std::vector<std::pair<std::size_t, std::string>>& failures) {
-    Component psych(HygrovexCreateObject(hygrovex::kClassId));
-    if (!psych) {
-        for (std::size_t i = begin; i < end; ++i) {
-            NoResult(out, i, StateStatus::Failed);
-            failures.emplace_back(i, "the Hygrovex object could not be created");
-        }
-        return;
-    }
-    RangeMessageFlag message;
-    // The properties every state shares; Calculate only reads them.
-    psych->SI(r.si);
-    psych->MoistUnitsI(r.moistCode);
-    psych->StandardUnitsI(true);
-    psych->PressureModelI(ComponentPressureModel(r.pressure));
-    hygrovex::_clsHygrovex& c = *psych;
-    for (std::size_t i = begin; i < end; ++i) {
-        const double db = r.db[i];
-        const double moisture = r.moisture[i];
-        const double elevFt = r.elevFt[i];
-        const double volume = r.volume[i];
-        if (!Acceptable(db, moisture, elevFt, volume)) {
-            NoResult(out, i, StateStatus::Refused);
-            continue;
-        }
-        // As the scalar call: an empty record, so nothing a state leaves in
-        // it reaches the next one.
-        hygrovex::PsyState = {};
-        message.Clear();
-        c.MoistureI(moisture);
-        c.TemperatureI(db);
-        c.ElevationI(elevFt);
-        c.VolumeI(volume);
-        try {
-            c.Calculate();
-        } catch (const std::exception& e) {
-            NoResult(out, i, StateStatus::Failed);
-            failures.emplace_back(i, e.what());
-            continue;
-        }
-        if (message.Shown()) {
-            NoResult(out, i, StateStatus::RangeMessage);
-            continue;
-        }
-        out.values[0][i] = c.DBTempO();
-        out.values[1][i] = c.WBTempO();
-        out.values[2][i] = c.DPTempO();
-        out.values[3][i] = c.RHO();
-        out.values[4][i] = c.HumidRatio1O();
-        out.values[5][i] = c.HumidRatio2O();
-        out.values[6][i] = c.EnthalpyO();
-        out.values[7][i] = c.SpecVolO();
-        out.values[8][i] = c.AirVolStandO();
-        out.values[9][i] = c.AirVolActO();
-        out.status[i] = static_cast<std::int8_t>(StateStatus::Computed);
-    }
-}
+using Failures = std::vector<std::pair<std::size_t, std::string>>;
 
-// ComputeStates for a worker thread: an error that escapes (memory) marks
-// the states left as failed instead of ending the process.
-void ComputeStatesSafely(const PsychArrayRequest& r, PsychArrayOutput& out, std::size_t begin,
-                         std::size_t end,
-                         std::vector<std::pair<std::size_t, std::string>>& failures) noexcept {
-    try {
-        ComputeStates(r, out, begin, end, failures);
-    } catch (...) {
-        std::erase_if(failures,
-                      [begin, end](const auto& f) { return f.first >= begin && f.first < end; });
-        for (std::size_t i = begin; i < end; ++i)
-            NoResult(out, i, StateStatus::Failed);
-        try {
-            failures.emplace_back(begin, "the states could not be computed (out of memory)");
-        } catch (...) {
+// One thread's share of a run: its own component object and route for the
+// range message, which it keeps from chunk to chunk.
+class Worker {
+public:
+    Worker(const PsychArrayRequest& r, PsychArrayOutput& out, Failures& failures)
+        : r_(r), out_(out), failures_(failures), psych_(HygrovexCreateObject(hygrovex::kClassId)) {
+        if (!psych_)
+            return;
+        // The properties every state shares; Calculate only reads them.
+        psych_->SI(r.si);
+        psych_->MoistUnitsI(r.moistCode);
+        psych_->StandardUnitsI(true);
+        psych_->PressureModelI(ComponentPressureModel(r.pressure));
+    }
+
+    // The states [begin, end).
+    void Compute(std::size_t begin, std::size_t end) {
+        if (!psych_) {
+            for (std::size_t i = begin; i < end; ++i) {
+                NoResult(out_, i, StateStatus::Failed);
+                failures_.emplace_back(i, "the Hygrovex object could not be created");
+            }
+            return;
         }
+        hygrovex::_clsHygrovex& c = *psych_;
+        const PsychArrayRequest& r = r_;
+        const auto& v = out_.values;
+        for (std::size_t i = begin; i < end; ++i) {
+            const double db = r.db[i];
+            const double moisture = r.moisture[i];
+            const double elevFt = r.elevFt[i];
+            const double volume = r.volume[i];
+            if (const StateStatus refused = Check(r, db, moisture, elevFt, volume);
+                refused != StateStatus::Computed) {
+                NoResult(out_, i, refused);
+                continue;
+            }
+            // As the scalar call: an empty record, so nothing a state leaves
+            // in it reaches the next one.
+            hygrovex::PsyState = {};
+            message_.Clear();
+            c.MoistureI(moisture);
+            c.TemperatureI(db);
+            c.ElevationI(elevFt);
+            c.VolumeI(volume);
+            try {
+                c.Calculate();
+            } catch (const std::exception& e) {
+                NoResult(out_, i, StateStatus::Failed);
+                failures_.emplace_back(i, e.what());
+                continue;
+            }
+            if (message_.Shown()) {
+                NoResult(out_, i, StateStatus::RangeMessage);
+                continue;
+            }
+            if (v[0])
+                v[0][i] = c.DBTempO();
+            if (v[1])
+                v[1][i] = c.WBTempO();
+            if (v[2])
+                v[2][i] = c.DPTempO();
+            if (v[3])
+                v[3][i] = c.RHO();
+            if (v[4])
+                v[4][i] = c.HumidRatio1O();
+            if (v[5])
+                v[5][i] = c.HumidRatio2O();
+            if (v[6])
+                v[6][i] = c.EnthalpyO();
+            if (v[7])
+                v[7][i] = c.SpecVolO();
+            if (v[8])
+                v[8][i] = c.AirVolStandO();
+            if (v[9])
+                v[9][i] = c.AirVolActO();
+            out_.status[i] = static_cast<std::int8_t>(StateStatus::Computed);
+        }
+    }
+
+private:
+    const PsychArrayRequest& r_;
+    PsychArrayOutput& out_;
+    Failures& failures_;
+    Component psych_;
+    RangeMessageFlag message_;
+};
+
+// The states are handed out in chunks of this many: about a millisecond of
+// work, so the calling thread asks about interruption often enough and the
+// threads finish together.
+constexpr std::size_t kChunk = 4096;
+
+// A thread's loop: chunks until none is left or the run is stopped. An
+// error that escapes (memory) marks the chunk's states as failed instead of
+// ending the process. `between` runs after each chunk (the calling
+// thread's check for interruption).
+void TakeChunks(const PsychArrayRequest& r, PsychArrayOutput& out, Failures& failures,
+                std::atomic<std::size_t>& next, std::atomic<bool>& stop,
+                const std::function<void()>& between) noexcept {
+    std::optional<Worker> worker;
+    try {
+        worker.emplace(r, out, failures);
+    } catch (...) {
+    }
+    while (!stop.load(std::memory_order_relaxed)) {
+        const std::size_t begin = next.fetch_add(kChunk, std::memory_order_relaxed);
+        if (begin >= r.count)
+            break;
+        const std::size_t end = std::min(r.count, begin + kChunk);
+        try {
+            if (!worker)
+                throw std::bad_alloc();
+            worker->Compute(begin, end);
+        } catch (...) {
+            std::erase_if(failures, [begin, end](const auto& f) {
+                return f.first >= begin && f.first < end;
+            });
+            for (std::size_t i = begin; i < end; ++i)
+                NoResult(out, i, StateStatus::Failed);
+            try {
+                failures.emplace_back(begin, "the states could not be computed (out of memory)");
+            } catch (...) {
+            }
+        }
+        if (between)
+            between();
     }
 }
 
@@ -177,24 +241,37 @@ unsigned PsychThreads(std::size_t count, unsigned asked) {
     return static_cast<unsigned>(threads);
 }
 
-void PsychArray(const PsychArrayRequest& r, PsychArrayOutput& out) {
+bool PsychArray(const PsychArrayRequest& r, PsychArrayOutput& out,
+                const PsychInterrupted& interrupted) {
     const unsigned threads = PsychThreads(r.count, r.threads);
-    std::vector<std::vector<std::pair<std::size_t, std::string>>> failures(threads);
-    // Equal shares; the calling thread takes the first.
-    const auto bound = [&r, threads](unsigned t) { return r.count * t / threads; };
+    std::vector<Failures> failures(threads);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    bool stopped = false;
+    using Clock = std::chrono::steady_clock;
+    auto asked = Clock::now();
+    const std::function<void()> check = [&] {
+        if (!interrupted ||
+            Clock::now() - asked < std::chrono::milliseconds(kPsychInterruptCheckMs))
+            return;
+        asked = Clock::now();
+        if (interrupted()) {
+            stopped = true;
+            stop.store(true, std::memory_order_relaxed);
+        }
+    };
+    const std::function<void()> none;
     std::vector<std::thread> workers;
     workers.reserve(threads - 1);
-    unsigned started = 1;
     try {
-        for (unsigned t = 1; t < threads; ++t, ++started)
-            workers.emplace_back(ComputeStatesSafely, std::cref(r), std::ref(out), bound(t),
-                                 bound(t + 1), std::ref(failures[t]));
+        for (unsigned t = 1; t < threads; ++t)
+            workers.emplace_back(TakeChunks, std::cref(r), std::ref(out), std::ref(failures[t]),
+                                 std::ref(next), std::ref(stop), std::cref(none));
     } catch (const std::exception&) {
-        // No more threads to be had: the calling thread takes the shares left.
+        // No more threads to be had: those started and the calling thread
+        // take the chunks.
     }
-    ComputeStatesSafely(r, out, 0, bound(1), failures[0]);
-    if (started < threads)
-        ComputeStatesSafely(r, out, bound(started), r.count, failures[0]);
+    TakeChunks(r, out, failures[0], next, stop, check);
     for (std::thread& w : workers)
         w.join();
     out.failures.clear();
@@ -203,6 +280,7 @@ void PsychArray(const PsychArrayRequest& r, PsychArrayOutput& out) {
             out.failures.push_back(std::move(f));
     std::sort(out.failures.begin(), out.failures.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
+    return !stopped;
 }
 
 std::vector<std::pair<const char*, std::string>> PsychUnitTexts(bool si) {
@@ -240,11 +318,15 @@ PsychColumn ColumnOf(const Values& a, std::size_t count, const char* name) {
     return {a.data(), n == 1};
 }
 
-// The states as flat arrays (a state's value, or one for all); returns the
-// outputs by name, the status of every state and the failures' texts.
+// The states as flat arrays (a state's value, or one for all) and the
+// outputs asked for (a flag per output, in PsychOutputNames() order);
+// returns those outputs by name with the unit texts, the status of every
+// state and the failures' texts. Ctrl-C stops the run within a fraction of
+// a second (KeyboardInterrupt).
 py::tuple PsychArraysCall(std::size_t count, const Values& db, const Values& moisture,
                           const Values& elevFt, const Values& volume, std::int16_t moistCode,
-                          bool si, bool standardAtmosphere, unsigned threads) {
+                          double minElevFt, double maxElevFt, bool si, bool standardAtmosphere,
+                          unsigned threads, const std::vector<bool>& wanted) {
     PsychArrayRequest request;
     request.count = count;
     request.db = ColumnOf(db, count, "db");
@@ -252,28 +334,45 @@ py::tuple PsychArraysCall(std::size_t count, const Values& db, const Values& moi
     request.elevFt = ColumnOf(elevFt, count, "elev");
     request.volume = ColumnOf(volume, count, "volume");
     request.moistCode = moistCode;
+    request.minElevFt = minElevFt;
+    request.maxElevFt = maxElevFt;
     request.si = si;
     request.pressure = standardAtmosphere ? PressureModel::StandardAtmosphere : PressureModel::Fit;
     request.threads = threads;
+    if (wanted.size() != kPsychOutputCount)
+        throw std::invalid_argument("outputs: one flag per output is expected");
 
     const auto n = static_cast<py::ssize_t>(count);
     std::array<py::array_t<double>, kPsychOutputCount> values;
     PsychArrayOutput out;
     for (std::size_t k = 0; k < kPsychOutputCount; ++k) {
+        if (!wanted[k])
+            continue;
         values[k] = py::array_t<double>(n);
         out.values[k] = values[k].mutable_data();
     }
     py::array_t<std::int8_t> status(n);
     out.status = status.mutable_data();
     std::vector<std::pair<const char*, std::string>> units;
+    // Asked with the interpreter lock taken back for a moment: the signal
+    // handlers run only there.
+    const PsychInterrupted interrupted = [] {
+        const py::gil_scoped_acquire locked;
+        return PyErr_CheckSignals() != 0;
+    };
+    bool finished = false;
     {
         py::gil_scoped_release unlocked;
-        PsychArray(request, out);
-        units = PsychUnitTexts(si);
+        finished = PsychArray(request, out, interrupted);
+        if (finished)
+            units = PsychUnitTexts(si);
     }
+    if (!finished)
+        throw py::error_already_set();
     py::dict result;
     for (std::size_t k = 0; k < kPsychOutputCount; ++k)
-        result[PsychOutputNames()[k]] = values[k];
+        if (wanted[k])
+            result[PsychOutputNames()[k]] = values[k];
     for (const auto& [name, text] : units)
         result[name] = text;
     return py::make_tuple(result, status, py::cast(out.failures));
@@ -286,6 +385,7 @@ void RegisterArrayPsych(py::module_& m) {
     m.attr("PSYCH_ELEVATION_FT") = py::make_tuple(kPsychMinElevationFt, kPsychMaxElevationFt);
     m.attr("PSYCH_STATES_PER_THREAD") = kStatesPerThread;
     m.attr("PSYCH_RANGE_MESSAGE") = hygrovex::kRangeMessageText;
+    m.attr("PSYCH_OUTPUTS") = py::tuple(py::cast(PsychOutputNames()));
 }
 
 } // namespace kestrix::python

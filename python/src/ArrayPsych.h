@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,12 +32,17 @@ struct PsychColumn {
 inline constexpr double kPsychMinElevationFt = -2000;
 inline constexpr double kPsychMaxElevationFt = 20000;
 
-// What became of a state.
+// What became of a state: computed, or why it has no result. The refusals
+// of an argument are checked in the scalar call's order (db, moisture,
+// volume, elevation); the first one a state fails is its reason.
 enum class StateStatus : std::int8_t {
     Computed = 0,
-    RangeMessage = 1, // the component's range message: no result
-    Refused = 2,      // an argument the scalar call refuses (not finite, out of range)
-    Failed = 3,       // the calculation raised an error
+    RangeMessage = 1,     // the component's range message
+    Failed = 2,           // the calculation raised an error
+    DbRefused = 3,        // the dry bulb is not finite
+    MoistureRefused = 4,  // the moisture is not finite
+    VolumeRefused = 5,    // the volume is not finite or not above zero
+    ElevationRefused = 6, // the elevation is not finite or out of range
 };
 
 struct PsychArrayRequest {
@@ -45,6 +51,10 @@ struct PsychArrayRequest {
     PsychColumn moisture; // in the form of moistCode
     PsychColumn elevFt;
     PsychColumn volume; // standard volume, scfm or m³/h
+    // The elevations taken, ft (the metres' range when the caller gave
+    // metres); a state outside is refused.
+    double minElevFt = kPsychMinElevationFt;
+    double maxElevFt = kPsychMaxElevationFt;
     std::int16_t moistCode = 0;
     bool si = false;
     PressureModel pressure = PressureModel::Fit;
@@ -56,6 +66,7 @@ inline constexpr std::size_t kPsychOutputCount = 10;
 const std::array<const char*, kPsychOutputCount>& PsychOutputNames();
 
 struct PsychArrayOutput {
+    // Where each output goes; an output not asked for is null.
     std::array<double*, kPsychOutputCount> values{};
     std::int8_t* status = nullptr; // a StateStatus per state
     // The error text of each Failed state, by index, in index order.
@@ -70,9 +81,20 @@ inline constexpr std::size_t kStatesPerThread = 10000;
 // more than the states.
 unsigned PsychThreads(std::size_t count, unsigned asked);
 
+// Asked now and then by the thread that called PsychArray while the states
+// are computed; true stops the run (the states not reached keep their
+// outputs unset, and PsychArray returns false).
+using PsychInterrupted = std::function<bool()>;
+
+// How often the calling thread asks, at most.
+inline constexpr int kPsychInterruptCheckMs = 50;
+
 // Computes every state. A state without a result gets NaN in every output
-// and its status says why.
-void PsychArray(const PsychArrayRequest& request, PsychArrayOutput& output);
+// and its status says why. The threads take the states in chunks as they
+// come free, so a slower core holds back no other. Returns false when
+// interrupted.
+bool PsychArray(const PsychArrayRequest& request, PsychArrayOutput& output,
+                const PsychInterrupted& interrupted = {});
 
 // The unit texts of the outputs (DBTempUnits ... AirVolActUnits) in a unit system.
 std::vector<std::pair<const char*, std::string>> PsychUnitTexts(bool si);

@@ -15,6 +15,7 @@
 #include "PeriodOutput.h"
 #include "ResultFields.h"
 #include "Texts.h"
+#include "Units.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -283,10 +284,18 @@ py::tuple PeriodCall(const Values& values, bool si, bool acfm, std::optional<std
             throw std::invalid_argument("time: not a sequence of the rows' length");
         request.times = &*times;
     }
+    // Ctrl-C between rows: the signal handlers run with the lock taken back
+    // for a moment.
+    request.interrupted = [] {
+        const py::gil_scoped_acquire locked;
+        return PyErr_CheckSignals() != 0;
+    };
     PeriodResult r;
-    {
+    try {
         py::gil_scoped_release unlocked;
         r = Period(setup, request);
+    } catch (const Interrupted&) {
+        throw py::error_already_set();
     }
     py::dict rowsOut;
     for (std::size_t i = 0; i < r.numberColumns.size(); ++i) {
@@ -402,6 +411,7 @@ PYBIND11_MODULE(_kestrix, m) {
     m.attr("INPUTS") = inputs;
     m.attr("CATALOGUE_FILE_NAME") = kestrix::kCatalogueFileName;
     m.attr("ELEVATION_RANGE_IP") = kestrix::text::kElevationRangeIp;
+    m.attr("ELEVATION_RANGE_SI") = kestrix::text::kElevationRangeSi;
     m.attr("__version__") = KESTRIX_VERSION;
 
     m.def("psych", &PsychCall);
@@ -412,6 +422,20 @@ PYBIND11_MODULE(_kestrix, m) {
     m.def("period", &PeriodCall);
     m.def("weather", &WeatherCall);
     m.def("weather_settings", &WeatherSettingRows);
+    // The engine's own unit factors (SI per inch-pound), so that the package
+    // converts exactly as the command's SI outputs do.
+    py::dict factors;
+    factors["w_per_btuh"] = kestrix::BtuhToW(1);
+    factors["kwh_per_kbtu"] = kestrix::kKwhPerKbtu;
+    factors["kg_per_lb"] = kestrix::kKgPerLb;
+    factors["m3h_per_scfm"] = kestrix::ScfmToM3h(1);
+    factors["m_per_ft"] = kestrix::FtToMetres(1);
+    factors["kpa_per_psi"] = kestrix::kKpaPerPsi;
+    factors["kw_per_ton"] = kestrix::kKwPerTon;
+    factors["gkg_per_grlb"] = kestrix::GrlbToGkg(1);
+    factors["f_per_c"] = kestrix::CelsiusToF(1) - kestrix::CelsiusToF(0);
+    factors["f_at_0c"] = kestrix::CelsiusToF(0);
+    m.attr("UNIT_FACTORS") = factors;
     RegisterArrayPsych(m);
     RegisterHeadings(m);
 }

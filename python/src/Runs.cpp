@@ -29,6 +29,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -488,8 +489,18 @@ PeriodResult Period(const CaseSetup& setup, const PeriodRequest& request) {
     for (auto& c : out.numbers)
         c.reserve(request.rows);
     analysis::PeriodAnalysis analysis(runner, reader);
+    using Clock = std::chrono::steady_clock;
+    auto asked = Clock::now();
+    std::size_t sinceAsked = 0;
     analysis.SetRowSink([&](const analysis::PeriodRow& row, const DesignCase& c,
                             const analysis::RunOutcome& outcome) {
+        // The clock read every 64 rows (a row is some microseconds).
+        if (request.interrupted && ++sinceAsked % 64 == 0 &&
+            Clock::now() - asked >= std::chrono::milliseconds(kInterruptCheckMs)) {
+            asked = Clock::now();
+            if (request.interrupted())
+                throw Interrupted();
+        }
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const RowColumn& col = columns[i];
             double v = 0;

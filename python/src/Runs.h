@@ -11,7 +11,6 @@
 #include "DesignCase.h"
 #include "Period.h"
 #include "ResultFields.h"
-#include "DesignCase.h"
 #include "Sweep.h"
 #include "Units.h"
 
@@ -122,7 +121,19 @@ struct PeriodRequest {
     // ("°C", "acfm"); empty: the units in force.
     std::array<std::string, kInputFieldCount> units{};
     std::optional<std::string> model; // any catalogue model; none: the sized one
+    // Asked now and then between rows (at most every kInterruptCheckMs);
+    // true stops the run with Interrupted.
+    std::function<bool()> interrupted;
 };
+
+// A run stopped because its caller asked (Ctrl-C).
+class Interrupted : public std::runtime_error {
+public:
+    Interrupted() : std::runtime_error("interrupted") {}
+};
+
+// How often a long run asks whether to stop, at most.
+inline constexpr int kInterruptCheckMs = 50;
 
 struct PeriodResult {
     analysis::PeriodSummary summary;
@@ -142,8 +153,7 @@ PeriodResult Period(const CaseSetup& setup, const PeriodRequest& request);
 // Calls f with the form of a case calculated as kestrix-cli calc runs it (the
 // model not picked from the list) on the thread's window, which lives as long
 // as the call. A refused run raises ArgumentError naming the inputs.
-void WithCalculatedCase(
-    const CaseSetup& setup,
-    const std::function<void(const DesignCase&, hygrovex::_clsHygrovex&)>& f);
+void WithCalculatedCase(const CaseSetup& setup,
+                        const std::function<void(const DesignCase&, hygrovex::_clsHygrovex&)>& f);
 
 } // namespace kestrix::python

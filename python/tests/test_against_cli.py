@@ -38,7 +38,18 @@ def test_psych_equals_the_cli(kw):
     expected = json.loads(done.stdout)
     # Exit 1 exactly when the component gave its range message.
     assert done.returncode == (1 if "error" in expected else 0)
-    assert kestrix.psych(**kw) == expected
+    if "error" in expected:
+        # The command exits 1 with its message; the module raises it.
+        with pytest.raises(ValueError) as raised:
+            kestrix.psych(**kw)
+        assert str(raised.value) == expected["error"]
+        return
+    got = kestrix.psych(**kw)
+    # With si, the enthalpy from 0 °C beside the component's.
+    assert ("EnthalpyDatum0CO" in got) == bool(kw.get("si"))
+    got.pop("EnthalpyDatum0CO", None)
+    got.pop("EnthalpyDatum0CUnits", None)
+    assert got == expected
 
 
 # ---- calc -------------------------------------------------------------------
@@ -60,8 +71,13 @@ CALC_CASES = {
 }
 
 
+def in_si(mapping, si):
+    """The CLI's inch-pound JSON values as the module gives them in SI."""
+    return kestrix.frames.shown_mapping(mapping, si)
+
+
 def check_calc(result, expected):
-    assert result.case == expected["case"]
+    assert result.case == in_si(expected["case"], expected["case"]["SIUnits"])
     assert result.models == expected["models"]
     assert result.selected == expected["selected"]
     assert result.messages == [m["text"] for m in expected["messages"]]
@@ -113,7 +129,7 @@ COMPARE_CASES = {
 def test_compare_equals_the_cli(kw):
     extra = ["--all"] if kw.get("all") else []
     expected = cli_json("compare", *cli_args(**kw), *extra)["models"]
-    assert kestrix.compare(**kw) == expected
+    assert kestrix.compare(**kw) == [in_si(r, kw.get("si", False)) for r in expected]
 
 
 SWEEP_CASES = {
@@ -136,7 +152,7 @@ def test_sweep_equals_the_cli(kw):
     extra += ["--hold", kw["hold"]] if kw.get("hold") else []
     expected = cli_json("sweep", *cli_args(**kw), "--vary", rng, *extra)
     assert expected["vary"] == kw["vary"]
-    assert kestrix.sweep(**kw) == expected["points"]
+    assert kestrix.sweep(**kw) == [in_si(p, kw.get("si", False)) for p in expected["points"]]
 
 
 # ---- period -----------------------------------------------------------------
@@ -188,11 +204,13 @@ def test_period_equals_the_cli(tmp_path, name, kw):
     expected = cli_json("period", source, *cli_args(**kw), "--rows", rows_out)
     result = kestrix.period(**kw, **period_kwargs(read_columns(source)))
     assert result.model == expected["model"]
-    assert result.summary == expected["summary"]
+    assert result.summary == (kestrix.frames.si_summary(expected["summary"]) if kw.get("si")
+                              else expected["summary"])
     # The CLI counts file lines (the header is line 1); the module counts rows.
     assert [(s["line"] + 2, s["reason"]) for s in result.skipped] == \
         [(s["line"], s["reason"]) for s in expected["skipped"]]
     want = rows_csv_as_arrays(rows_out)
+    want = {k: kestrix.frames.shown(k, v, kw.get("si", False)) for k, v in want.items()}
     assert list(result.rows) == list(want)
     for column, values in want.items():
         if column == "line":

@@ -26,7 +26,14 @@ def cli_period(path, *args):
 
 def assert_same_rows(frame, exported):
     """A to_frame() against the rows CSV the CLI wrote: the same columns and
-    values; line is the row's index there and the file's line number here."""
+    values; line is the row's index there and the file's line number here.
+    Times that are dates are the frame's index, and only that."""
+    if frame.index.name == "time":
+        assert "time" not in frame.columns
+        times = frame.index
+        frame = frame.reset_index(drop=True)
+        frame.insert(1, "time", [t.isoformat() for t in times])
+        exported = exported.assign(time=[pd.Timestamp(t).isoformat() for t in exported["time"]])
     assert list(frame.columns) == list(exported.columns)
     assert (frame["line"].to_numpy() + 2 == exported["line"].to_numpy()).all()
     for column in frame.columns:
@@ -38,11 +45,33 @@ def assert_same_rows(frame, exported):
     assert frame["time"].tolist() == exported["time"].fillna("").astype(str).tolist()
 
 
+def in_si(exported):
+    """A CSV export the CLI wrote (inch-pound) as the module's SI frame: the
+    known quantities in SI, each with its SI unit in its column's name."""
+    out = pd.DataFrame(index=exported.index)
+    for column in exported.columns:
+        name = column.split(" [")[0]
+        quantity = kestrix.frames.quantity_of(name)
+        values = exported[column]
+        if quantity in (None, "flag"):
+            out[column] = values
+            continue
+        unit = kestrix.frames.unit_of(name, True)
+        converted = kestrix.frames.shown(name.capitalize() if name.islower() else name,
+                                         values.to_numpy(dtype=float), True)
+        out[f"{name} [{unit}]" if unit else name] = converted
+    return out
+
+
 def same_period(a, b):
     assert a.model == b.model
     assert a.summary == b.summary
     assert a.skipped == b.skipped
     for key in a.rows:
+        if key == "time" and a.rows[key].tolist() != b.rows[key].tolist():
+            # The same times, written by to_csv in its own form.
+            assert list(pd.to_datetime(a.rows[key])) == list(pd.to_datetime(b.rows[key]))
+            continue
         assert np.array_equal(a.rows[key], b.rows[key]) or a.rows[key].tolist() == \
             b.rows[key].tolist(), key
 
@@ -76,9 +105,10 @@ def test_a_data_frame_runs_what_the_file_runs(tmp_path, name, si):
     frame = pd.read_csv(path)
     result = kestrix.period(frame, si=si, **kw)
     assert result.model == summary["model"]
-    assert result.summary == summary["summary"]
+    assert result.summary == (kestrix.frames.si_summary(summary["summary"]) if si
+                              else summary["summary"])
     assert len(result.skipped) == len(summary["skipped"])
-    assert_same_rows(result.to_frame(), exported)
+    assert_same_rows(result.to_frame(), in_si(exported) if si else exported)
 
 
 def test_rows_read_back_through_the_csv_export(tmp_path):
@@ -87,8 +117,9 @@ def test_rows_read_back_through_the_csv_export(tmp_path):
     # The frame itself, its CSV, and that CSV read by the CLI run the same rows.
     again = kestrix.period(frame, vsa=1500, vra=1500)
     same_period(first, again)
+    # Written with its time index, as to_csv writes a frame by default.
     csv = tmp_path / "again.csv"
-    frame.to_csv(csv, index=False)
+    frame.to_csv(csv)
     same_period(first, kestrix.period(pd.read_csv(csv), vsa=1500, vra=1500))
     summary, exported = cli_period(csv, "--vsa", "1500", "--vra", "1500")
     assert summary["summary"] == first.summary
@@ -152,12 +183,13 @@ def test_comparison_and_sweep_frames_are_the_csv_exports():
 
 
 @pytest.mark.parametrize("vary, rng, flags, first", [
-    ("tra", "20:30:5", dict(si=True), ["tra [°F]", "wra [gr/lb]"]),
-    ("vsa", "1699:3398:1699", dict(si=True, acfm=True), ["vsa [acfm]"]),
-    ("elev", "0:500:250", dict(si=True), ["elev [ft]"]),
+    ("tra", "20:30:5", dict(si=True), ["tra [°C]", "wra [g/kg]"]),
+    ("vsa", "1699:3398:1699", dict(si=True, acfm=True), ["vsa [acmh]"]),
+    ("elev", "0:500:250", dict(si=True), ["elev [m]"]),
 ])
-def test_a_sweep_frame_is_inch_pound_as_the_csv(vary, rng, flags, first):
-    """Points run in SI give the CSV's frame: inch-pound values, units named."""
+def test_a_sweep_frame_in_si_is_the_csv_in_si(vary, rng, flags, first):
+    """Points run in SI give an SI frame with the units named: the CSV's
+    values, each in SI."""
     cli_flags = [f"--{name}" for name in flags] + (["--hold", "rh"] if vary == "tra" else [])
     exported = pd.read_csv(io.StringIO(run_cli(
         "sweep", *cli_flags, "--vary", f"{vary}={rng}", "--format", "csv").stdout),
@@ -165,10 +197,16 @@ def test_a_sweep_frame_is_inch_pound_as_the_csv(vary, rng, flags, first):
     exported["messages"] = exported["messages"].fillna("")
     points = kestrix.sweep(vary, *map(float, rng.split(":")), hold="rh" if vary == "tra" else "w",
                            **flags)
-    frame = kestrix.frames.sweep_points(list(points), vary, **flags).to_frame()
+    frame = points.to_frame()
     assert list(frame.columns[:len(first)]) == first
-    assert "Tsa [°F]" in frame.columns and "Area [ft²]" in frame.columns
-    pd.testing.assert_frame_equal(frame, exported, check_dtype=False)
+    assert "Tsa [°C]" in frame.columns and "Area [m²]" in frame.columns
+    # The varied input as given; the results as the CSV's, in SI.
+    assert frame[first[0]].tolist() == [p["value"] for p in points]
+    results = [c for c in frame.columns[len(first):]]
+    expected = in_si(exported.iloc[:, len(first):])
+    expected.columns = results
+    pd.testing.assert_frame_equal(frame[results], expected, check_dtype=False)
+    assert frame.loc[0, "Tsa [°C]"] == pytest.approx((exported.loc[0, "Tsa [°F]"] - 32) / 1.8)
 
 
 def test_weather_records_become_frames_whatever_their_keys():
@@ -184,7 +222,7 @@ def test_weather_records_become_frames_whatever_their_keys():
     records = kestrix.frames.Records([{"time": "2026-07-06T01:00", "a": {"b": 1}},
                                       {"time": "2026-07-06T02:00", "a": {"b": 2}}])
     frame = records.to_frame()
-    assert list(frame.columns) == ["time", "a.b"]
+    assert list(frame.columns) == ["a.b"]
     assert isinstance(frame.index, pd.DatetimeIndex)
 
 

@@ -48,7 +48,7 @@ def test_the_grid_example_draws_the_states_psych_gives(tmp_path, monkeypatch, ca
         at = int(np.flatnonzero(done["db"] == wet_bulb)[0])
         assert row[at] == pytest.approx(saturated[at], rel=1e-6)
         assert np.isnan(row[:at]).all()
-    assert f"{len(lines['messages'])} outside the chart" in capsys.readouterr().out
+    assert f"{lines.bad.size} outside the chart" in capsys.readouterr().out
 
 
 def test_the_trend_log_example_sums_the_period_by_day(tmp_path, monkeypatch, capsys):

@@ -40,7 +40,9 @@ def test_answers_do_not_depend_on_the_calls_before(tmp_path):
     # And each equals a process that ran nothing else.
     for kw, result in zip(calls, forward):
         if result.refused is None:
-            assert result.case == cli_json("calc", *cli_args(**kw))["case"], kw
+            expected = cli_json("calc", *cli_args(**kw))["case"]
+            assert result.case == kestrix.frames.shown_mapping(expected,
+                                                               expected["SIUnits"]), kw
 
 
 def write_catalogue(path, rows):

@@ -50,15 +50,62 @@ def test_a_period_shows_its_totals_and_warning_hours():
         assert f"{hours:,.0f} h: {text}" in notes(page)
 
 
-def test_a_weather_year_shows_whatever_it_carries():
-    year = kestrix.weather(WEATHER, vsa=1500, design_db=96.62)
+def summary_cells(page):
+    """The rows of the first table (the part shown before the fold)."""
+    first = page.split("<details>")[0]
+    rows = re.findall(r'<tr><td>(.*?)</td><td(?: class="n")?>(.*?)</td><td>(.*?)</td></tr>', first)
+    return {html.unescape(label): (html.unescape(value), html.unescape(unit))
+            for label, value, unit in rows}
+
+
+def test_a_weather_year_shows_its_summary_first_with_units():
+    year = kestrix.weather(WEATHER, vsa=1500, design_db=96.62, price=0.12, first_cost=5000, currency="USD")
     page = year._repr_html_()
-    shown = cells(page)
-    assert shown["model"][0] == year["model"]
-    assert shown["location name"][0] == year["location"]["name"]
-    assert shown["fan kwh"][1] == "kWh"
+    shown = summary_cells(page)
+    summary = year["summary"]
+    assert shown["Model"][0] == year["model"]
+    assert shown["Dehumidifying"] == (f"{summary['dehum_hours']:,}", "h")
+    assert shown["Coil, coil only"][1] == "kBtu"
+    assert shown["Electricity, coil only"][1] == "kWh"
+    assert shown["Cost saved"][1] == "USD"
+    assert shown["Payback"][1] == "years"
+    assert shown["Peak coil, with rotor"][1] == "tons"
+    # Every number of the summary part has its unit; none in scientific form.
+    for label, (value, unit) in shown.items():
+        if label not in ("Model", "Location"):
+            assert unit, label
+        assert "e+" not in value, (label, value)
+    # The rest is folded below, whatever the year carries, with units.
+    folded = cells(page.split("<details>")[1])
+    assert folded["air handler coil min"] == ("45", "°F")
+    assert folded["air handler room rh"] == ("55", "%")
     assert any(n.startswith("months: 12 records") for n in notes(page))
-    # Keys the year may gain are shown too.
     more = kestrix.WeatherResult(dict(year, rotor_count=3, hours=[{"hour": 1}]))
-    assert "rotor_count" in cells(more._repr_html_())
+    assert "rotor count" in cells(more._repr_html_())
     assert any(n.startswith("hours: 1 records") for n in notes(more._repr_html_()))
+
+
+def test_large_numbers_show_grouped_digits():
+    from kestrix import html as views
+
+    assert views._number(296160.4) == "296,160"
+    assert views._number(1234.567) == "1,234.6"
+    assert views._number(0.01234) == "0.01234"
+
+
+def test_the_package_offers_only_its_api():
+    offered = [n for n in dir(kestrix) if not n.startswith("_")]
+    assert sorted(offered) == sorted(kestrix.__all__)
+    for leaked in ("np", "os", "math", "Any", "dataclass", "numbers", "errno"):
+        assert leaked not in offered
+
+
+def test_the_interpreter_check_passes_here():
+    import subprocess
+    import sys
+
+    script = Path(__file__).resolve().parents[1] / "check_python.py"
+    done = subprocess.run([sys.executable, str(script)], capture_output=True, text=True,
+                          check=False)
+    assert done.returncode == 0, done.stderr
+    assert "has what kestrix needs" in done.stdout

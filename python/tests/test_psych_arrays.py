@@ -44,13 +44,13 @@ def bits(value):
 
 
 def scalar(db, moist, m, elev, volume, si, pressure):
-    """The scalar call's outputs and its error text (or the ValueError's)."""
+    """The scalar call's outputs and the ValueError's text."""
     try:
         r = kestrix.psych(float(db), **{moist: float(m)}, elev=float(elev),
                           volume=float(volume), si=si, pressure=pressure)
     except ValueError as error:
         return None, str(error)
-    return r, r.get("error")
+    return r, None
 
 
 CASES = [(si, moist, pressure, threads)
@@ -66,12 +66,16 @@ def test_each_state_is_the_scalar_call(si, moist, pressure, threads):
     db, m, elev, volume = states.T
     got = kestrix.psych(db, **{moist: m}, elev=elev, volume=volume, si=si, pressure=pressure,
                         threads=threads)
-    messages = dict(got["messages"])
-    assert [i for i, _text in got["messages"]] == sorted(messages)
+    assert list(got.bad) == sorted(got.bad) and len(got.reasons) == len(got.bad)
+    messages = dict(got.messages())
     for i, state in enumerate(states):
         expected, error = scalar(*state[:1], moist, *state[1:], si, pressure)
         if error is not None:
-            assert messages.pop(i) == error, i
+            # The component's message as the scalar call raises it; a
+            # refused argument named as the scalar call names it.
+            text = messages.pop(i)
+            assert text == error if ":" not in error[:12] else (
+                text.split(":")[0] == error.split(":")[0]), (i, text, error)
             assert all(np.isnan(got[k][i]) for k in OUTPUTS), i
             continue
         for k in OUTPUTS:
@@ -82,14 +86,17 @@ def test_each_state_is_the_scalar_call(si, moist, pressure, threads):
 
 
 def test_refused_states_are_among_the_tested_ones():
-    """The table holds states of each kind of refusal."""
+    """The table holds states of each kind of refusal, each reason's text
+    given once."""
     db, m, elev, volume = np.array(STATES[(False, "rh")], dtype=float).T
-    texts = [t for _i, t in kestrix.psych(db, rh=m, elev=elev, volume=volume)["messages"]]
-    assert kestrix.psych(80, rh=200)["error"] in texts
-    assert any(t.startswith("db:") for t in texts)
-    assert any(t.startswith("rh:") for t in texts)
-    assert any(t.startswith("elev:") for t in texts)
-    assert any(t.startswith("volume:") for t in texts)
+    got = kestrix.psych(db, rh=m, elev=elev, volume=volume)
+    with pytest.raises(ValueError) as raised:
+        kestrix.psych(80, rh=200)
+    assert sorted(got.reason_texts.values()) == sorted([
+        str(raised.value), "db: must be a finite number", "rh: must be a finite number",
+        "elev: Elevation must be a number between -2,000 and 20,000 ft.",
+        "volume: must be a finite number greater than zero"])
+    assert set(got.reasons.tolist()) == set(got.reason_texts)
 
 
 def test_arguments_broadcast_as_numpy_broadcasts_them():
@@ -99,7 +106,8 @@ def test_arguments_broadcast_as_numpy_broadcasts_them():
     assert grid["WBTempO"].shape == (7, 4)
     assert grid["WBTempO"][2, 1] == kestrix.psych(60.0, rh=50.0, elev=5000)["WBTempO"]
     # Every state with 130 % is refused, each under its place in the grid.
-    assert [index for index, _text in grid["messages"]] == [(i, 3) for i in range(7)]
+    assert [index for index, _text in grid.messages()] == [(i, 3) for i in range(7)]
+    assert grid.bad.tolist() == [4 * i + 3 for i in range(7)]
     assert np.isnan(grid["RHO"][:, 3]).all() and not np.isnan(grid["RHO"][:, :3]).any()
 
 
@@ -117,7 +125,7 @@ def test_shapes_and_kinds_of_arrays():
     # A 0-length array gives 0-length outputs; a pandas-like sequence, a
     # tuple and an integer array are taken alike.
     empty = kestrix.psych(np.array([]), rh=50)
-    assert empty["RHO"].shape == (0,) and empty["messages"] == []
+    assert empty["RHO"].shape == (0,) and empty.bad.size == 0 and empty.reason_texts == {}
     assert empty["DBTempUnits"] == "°F"
     a = kestrix.psych((70, 80), rh=np.array([50, 50], dtype=np.int32))
     b = kestrix.psych(np.array([70.0, 80.0]), rh=50.0)
@@ -126,8 +134,8 @@ def test_shapes_and_kinds_of_arrays():
     import pandas as pd
     column = pd.Series([70, None, 80], dtype="Int64")
     from_series = kestrix.psych(column, rh=50)
-    assert np.isnan(from_series["RHO"][1]) and [i for i, _t in from_series["messages"]] == [1]
-    assert from_series["WBTempO"][2] == kestrix.psych(80, rh=50)["WBTempO"]
+    assert np.isnan(from_series["RHO [%]"][1]) and list(from_series.attrs["bad"]) == [1]
+    assert from_series["WBTempO [°F]"][2] == kestrix.psych(80, rh=50)["WBTempO"]
     # A scalar call is what it was: numbers, no messages.
     assert "messages" not in kestrix.psych(70, rh=50)
     assert isinstance(kestrix.psych(70, rh=50)["RHO"], float)
@@ -141,10 +149,10 @@ def test_many_states_split_over_threads_give_what_one_thread_gives():
     one = kestrix.psych(db, rh=rh, threads=1)
     for threads in (None, 2, 3, 10**12):
         many = kestrix.psych(db, rh=rh, threads=threads)
-        assert many["messages"] == one["messages"]
+        assert np.array_equal(many.bad, one.bad) and np.array_equal(many.reasons, one.reasons)
         for k in OUTPUTS:
             assert np.array_equal(many[k], one[k], equal_nan=True), (threads, k)
-    assert one["messages"], "the random states include refused ones"
+    assert one.bad.size, "the random states include refused ones"
 
 
 @pytest.mark.parametrize("threads", [0, -1, 1.5, True, "2"])
@@ -163,3 +171,17 @@ def test_threads_must_be_a_count(threads):
 def test_bad_arguments(kw, error):
     with pytest.raises(error):
         kestrix.psych(**kw)
+
+
+@pytest.mark.parametrize("size", [0, 1, 7, 8, 100])
+def test_bad_places_found_chunk_by_chunk_are_numpys(size):
+    """The places and reasons, found a chunk at a time, are what numpy's
+    search over the whole gives, across the chunks' borders."""
+    from kestrix.arrays import bad_places
+
+    status = np.random.default_rng(size).integers(0, 7, size).astype(np.int8)
+    status[::5] = 0
+    places, reasons = bad_places(status, chunk=7)
+    assert places.tolist() == np.flatnonzero(status).tolist()
+    assert reasons.tolist() == status[status != 0].tolist()
+    assert places.dtype == np.int32 and reasons.dtype == np.int8

@@ -43,12 +43,15 @@ def test_every_front_end_carries_the_row(row, cli_help):
     assert row["help"].split()[0] in cli_help
 
 
-def test_settings_given_in_si_reach_the_year_in_inch_pound(tmp_path):
+def test_settings_given_in_si_are_the_same_year_as_in_inch_pound():
     days = Path(__file__).resolve().parents[2] / "tests" / "analysis" / "weather" / "july-3days.epw"
-    year = kestrix.weather(days, si=True, design_db=35.9, room_db=25, room_sensible=10000, coil_min=10,
-                           hours=(7, 19), reheat="new", currency="EUR", price=0.2)
-    h = year["air_handler"]
-    assert h["room_db"] == pytest.approx(77)
-    assert h["coil_min"] == pytest.approx(50)
-    assert h["room_sensible"] == pytest.approx(10000 / 0.293, rel=1e-12)
+    si = kestrix.weather(days, si=True, design_db=35.9, room_db=25, room_sensible=10000,
+                         coil_min=10, hours=(7, 19), reheat="new", currency="EUR", price=0.2)
+    ip = kestrix.weather(days, design_db=35.9 * 1.8 + 32, room_db=77, room_sensible=10000 / 0.293,
+                         coil_min=50, hours=(7, 19), reheat="new", currency="EUR", price=0.2)
+    h = si["air_handler"]
+    assert (h["room_db"], h["coil_min"]) == (pytest.approx(25), pytest.approx(10))
+    assert h["room_sensible"] == pytest.approx(10000)
     assert (h["hours"], h["reheat"], h["currency"], h["price"]) == ("7-19", "new", "EUR", 0.2)
+    assert ip["air_handler"]["room_db"] == pytest.approx(77)
+    assert si["summary"]["net_kwh_saved"] == pytest.approx(ip["summary"]["net_kwh_saved"])

@@ -16,7 +16,7 @@ WOA = 50 + 8 * np.cos(np.linspace(0, 4 * np.pi, HOURS))
 # Calls that exercise each path, including the component's range message
 # (whose handler is per thread) and corrections.
 CALLS = [
-    (kestrix.psych, dict(db=60, wb=70)),
+    (kestrix.psych, dict(db=60, wb=70, errors="nan")),
     (kestrix.psych, dict(db=80, rh=40, si=False)),
     (kestrix.calc, dict(toa=120, tra=40)),
     (kestrix.calc, dict(elev=5000, model="RW19-200")),
@@ -34,6 +34,9 @@ CALLS = [
 
 def outcome(call, kw):
     result = call(**kw)
+    if call is kestrix.psych:
+        # NaN is not equal to itself.
+        return {k: repr(v) for k, v in result.items()}
     if isinstance(result, kestrix.PeriodResult):
         return (result.model, result.summary,
                 {k: v.tolist() for k, v in result.rows.items()})

@@ -33,7 +33,31 @@ WEATHER = Path(__file__).resolve().parents[2] / "tests" / "analysis" / "weather"
       "--elev", "3000"]),
 ])
 def test_weather_equals_the_cli(name, kw, cli):
-    assert kestrix.weather(WEATHER, **kw) == cli_json("weather", WEATHER, *cli)
+    expected = cli_json("weather", WEATHER, *cli)
+    # The JSON is inch-pound; the module's year is in the units of the call.
+    if kw.get("si"):
+        expected = kestrix.frames.si_summary(expected)
+    assert kestrix.weather(WEATHER, **kw) == expected
+
+
+def test_a_year_in_si_names_its_units():
+    ip = kestrix.weather(WEATHER, vsa=3000 * 1.699, design_db=96.62, si=False)
+    si = kestrix.weather(WEATHER, vsa=3000 * 1.699 * 1.699, design_db=(96.62 - 32) / 1.8, si=True)
+    assert si.si and not ip.si
+    assert si["supply_volume_m3h"] == pytest.approx(ip["supply_volume_scfm"] * 1.699)
+    assert "supply_volume_scfm" not in si
+    s, i = si["summary"], ip["summary"]
+    # The engine's factors, as the command's SI summary converts.
+    assert s["coil_only_kwh"] == pytest.approx(i["coil_only_kbtu"] * 0.293071)
+    assert s["moisture_kg"] == pytest.approx(i["moisture_lb"] * 0.4536)
+    assert s["peak_coil_only_kw"] == pytest.approx(i["peak_coil_only_tons"] * 3.516853)
+    assert s["dehum_hours"] == i["dehum_hours"] and s["kwh_only"] == i["kwh_only"]
+    assert si["air_handler"]["room_db"] == pytest.approx((75 - 32) / 1.8)
+    assert si["design"]["dp04"]["w"] == pytest.approx(ip["design"]["dp04"]["w"] / 7)
+    months = si.to_frame()
+    assert "coil_only_kwh" in months.columns and "coil_only_kbtu" not in months.columns
+    page = si._repr_html_()
+    assert "<td>kWh</td>" in page and "kBtu" not in page and "<td>kW</td>" in page
 
 
 def test_the_year_has_the_models_keys():

@@ -25,7 +25,7 @@ case = kestrix.calc(toa=50, woa=52).case
 assert case["ModelName"] and case["Wsa"] < 52, case
 states = kestrix.psych([70, 80, 300], rh=50)
 assert states["WBTempO"][0] == kestrix.psych(70, rh=50)["WBTempO"]
-assert [i for i, _text in states["messages"]] == [2], states["messages"]
+assert states.bad.tolist() == [2], states.messages()
 print("kestrix", kestrix.__version__, "from", here)
 """
 

@@ -449,7 +449,7 @@ void LayTitleRow(ChartLayout& L, const ChartModel& m, const TextMeasure& measure
     L.title =
         At(Text("Psychrometric Chart", TextRole::Title, measure), area.left + 12, area.top + 8);
     const std::string pressure =
-        m.SIUnits ? "Barometric pressure " + common::FormatPattern(m.Patm * 6.894757, "##0.00") +
+        m.SIUnits ? "Barometric pressure " + common::FormatPattern(m.Patm * kKpaPerPsi, "##0.00") +
                         " kPa, elevation " + common::FormatPattern(m.Elev * 0.3048, "##,##0") + " m"
                   : "Barometric pressure " + common::FormatPattern(m.Patm, "##0.000") +
                         " psia, elevation " + common::FormatPattern(m.Elev, "##,##0") + " ft";
