@@ -84,7 +84,8 @@ void SwapSchedule(AirHandler& h) {
 
 Sensitivity RunSensitivity(const DesignCase& base, const WeatherFile& file, const WeatherSite& site,
                            const WeatherSummary& inForce,
-                           const std::vector<hygrovex::_clsHygrovex*>& components) {
+                           const std::vector<hygrovex::_clsHygrovex*>& components,
+                           const std::atomic<bool>* cancel) {
     const AirHandler& h = inForce.settings;
     Sensitivity out;
     out.netKwhSaved = inForce.total.NetKwhSaved();
@@ -178,14 +179,16 @@ Sensitivity RunSensitivity(const DesignCase& base, const WeatherFile& file, cons
     // The years, on every component's thread.
     std::atomic<std::size_t> next{0};
     const auto work = [&](hygrovex::_clsHygrovex* component) {
-        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+        const auto cancelled = [cancel] { return cancel && cancel->load(); };
+        for (std::size_t i = next++; i < jobs.size() && !cancelled(); i = next++) {
             Job& job = jobs[i];
             WeatherYear year(base, inForce.model, *component, file, job.settings, site);
             if (const auto& problem = year.Problem()) {
                 job.side->reason = "the model refuses it: " + problem->message;
                 continue;
             }
-            year.Run();
+            while (!cancelled() && year.Step(1024)) {
+            }
             Results(*job.side, year.Summary());
         }
     };

@@ -6,6 +6,7 @@
 
 #include "WeatherYear.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,10 +54,12 @@ struct Sensitivity {
 // ratio ± 0.05 and the outdoor-air fraction ± 0.1 (kept within (0, 1]); the
 // COP ± 1 (at least 1); the price × 0.8 and × 1.2; the reheat source, the
 // schedule (every day 0-24, or weekdays 7-19 when that is in force) and the
-// bypass swapped. The years run on as many threads as components are given.
+// bypass swapped. The years run on as many threads as components are given;
+// once cancel is set no further year runs and the result is not to be used.
 Sensitivity RunSensitivity(const DesignCase& base, const WeatherFile& file, const WeatherSite& site,
                            const WeatherSummary& inForce,
-                           const std::vector<hygrovex::_clsHygrovex*>& components);
+                           const std::vector<hygrovex::_clsHygrovex*>& components,
+                           const std::atomic<bool>* cancel = nullptr);
 
 // The schedule a swap moves to from the one in force.
 void SwapSchedule(AirHandler& h);

@@ -20,11 +20,13 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QBarSet>
 #include <QChartView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -331,6 +333,29 @@ TEST_F(WeatherWindowTest, TheDaysFirstDayAndBypassAreChosenInTheWindow) {
     EXPECT_EQ(s.total.offHours, 5 + 24); // the file starts at 19:00 on July 15
     EXPECT_GT(s.total.fanKwh, 0);
     EXPECT_TRUE(Recorder->shown.empty());
+}
+
+// The sensitivity runs on its own thread and draws each moved setting's low
+// and high sides about the year in force, the largest swing at the top.
+TEST_F(WeatherWindowTest, TheSensitivityDrawsATornadoOfTheMovedYears) {
+    Type("txtPrice", "0.12");
+    Type("txtFirstCost", "9000");
+    Click("cmdOpen", days);
+    WaitForRun();
+    Click("cmdSensitivity");
+    WaitForRun();
+    auto* view = weather->findChild<QChartView*>("chtTornado");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->chart(), nullptr);
+    const auto series = view->chart()->series();
+    ASSERT_EQ(series.size(), 1);
+    auto* bars = qobject_cast<QHorizontalBarSeries*>(series.front());
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->barSets().size(), 2);
+    EXPECT_EQ(bars->barSets()[0]->count(), 8);
+    EXPECT_TRUE(Recorder->shown.empty());
+    if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"))
+        weather->grab().save(QString(dir) + "/weather-window-sensitivity.png");
 }
 
 // The design point made the design case is at the site: the main window

@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -44,6 +45,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -317,6 +319,17 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     rotorLayout->addWidget(rotorTable_, 1);
     tabs_->addTab(rotors, kRotorsTab);
 
+    // How far the answer moves: each setting moved, as a tornado.
+    auto* moved = new QWidget(tabs_);
+    auto* movedLayout = new QVBoxLayout(moved);
+    moveSettings_ = new QPushButton(kRunSensitivity, moved);
+    moveSettings_->setObjectName("cmdSensitivity");
+    tornado_ = MakePlotView(moved, "chtTornado", kTornadoName);
+    tornado_->setFocusPolicy(Qt::StrongFocus);
+    movedLayout->addWidget(moveSettings_, 0, Qt::AlignLeft);
+    movedLayout->addWidget(tornado_, 1);
+    tabs_->addTab(moved, kSensitivityTab);
+
     auto* run = new QHBoxLayout;
     run_ = new QPushButton(kRun, this);
     run_->setObjectName("cmdRun");
@@ -332,6 +345,7 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     frame_->AddIdleControl(*run_, haveFile);
     frame_->AddIdleControl(*useDesign_, haveFile);
     frame_->AddIdleControl(*compare_, [this] { return summary_.has_value() && !stale_; });
+    frame_->AddIdleControl(*moveSettings_, [this] { return summary_.has_value() && !stale_; });
     frame_->AddIdleControl(*useModel_, [this] { return rotorTable_->currentRow() >= 0; });
     frame_->SetIdleFocus([this]() -> QWidget* { return file_ ? run_ : open_; });
 
@@ -339,6 +353,7 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     connect(run_, &QPushButton::clicked, this, &WeatherWindow::Run);
     connect(useDesign_, &QPushButton::clicked, this, &WeatherWindow::UseDesignPoint);
     connect(compare_, &QPushButton::clicked, this, &WeatherWindow::CompareRotors);
+    connect(moveSettings_, &QPushButton::clicked, this, &WeatherWindow::MoveSettings);
     connect(useModel_, &QPushButton::clicked, this, &WeatherWindow::UseRowModel);
     // Enter on a row, or a double click, uses its model.
     connect(rotorTable_, &QTableWidget::activated, this, &WeatherWindow::UseRowModel);
@@ -562,6 +577,7 @@ void WeatherWindow::Open(const QString& path) {
     summary_.reset();
     ran_.reset();
     rotors_.clear();
+    moved_.reset();
     frame_->SetHasResult(false);
     ShowFile();
     Run();
@@ -645,6 +661,9 @@ void WeatherWindow::Run() {
                       runner_ = runner;
                       ran_ = c;
                       rotors_.clear();
+                      moved_.reset();
+                      if (QChart* old = tornado_->chart())
+                          old->removeAllSeries();
                       frame_->SetHasResult(true);
                       ShowFile();
                       status_->setText(status_->text() + " – " + kDone);
@@ -895,6 +914,146 @@ void WeatherWindow::CompareRotors() {
                       status_->setText(status_->text() + " – " + kDone);
                       tabs_->setCurrentIndex(4);
                   });
+}
+
+namespace {
+
+// The sensitivity's years on a thread of their own, polled between events.
+// The job keeps copies of what the years read, so the window may go first.
+class SensitivityJob final : public analysis::Job {
+public:
+    SensitivityJob(DesignCase base, analysis::WeatherFile file, analysis::WeatherSite site,
+                   analysis::WeatherSummary inForce, std::vector<hygrovex::_clsHygrovex*> objects)
+        : base_(std::move(base)), file_(std::move(file)), site_(site),
+          inForce_(std::move(inForce)) {
+        thread_ = std::thread([this, objects = std::move(objects)] {
+            result_ = analysis::RunSensitivity(base_, file_, site_, inForce_, objects, &stop_);
+            done_ = true;
+        });
+    }
+    ~SensitivityJob() override {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    double Progress() const override { return done_ ? 1.0 : 0.0; }
+    const analysis::Sensitivity& Result() const { return result_; }
+
+protected:
+    void DoStep() override {
+        if (Cancelled())
+            stop_ = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    bool Finished() const override { return done_; }
+
+private:
+    DesignCase base_;
+    analysis::WeatherFile file_;
+    analysis::WeatherSite site_;
+    analysis::WeatherSummary inForce_;
+    analysis::Sensitivity result_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+} // namespace
+
+void WeatherWindow::MoveSettings() {
+    if (Busy() || !summary_ || !runner_ || stale_ || !ran_ || !file_)
+        return;
+    const std::size_t threads =
+        std::max<std::size_t>(1, static_cast<std::size_t>(QThread::idealThreadCount()));
+    while (components_.size() < threads) {
+        auto loader = std::make_unique<ComponentLoader>();
+        QString error;
+        if (!loader->Load(&error)) {
+            frame_->Warn(QString("%1\n\n%2").arg(kNoComponent, error));
+            return;
+        }
+        components_.push_back(std::move(loader));
+    }
+    std::vector<hygrovex::_clsHygrovex*> objects;
+    for (std::size_t i = 0; i < threads; ++i)
+        objects.push_back(components_[i]->Object());
+    DesignCase base = *ran_;
+    base.Elev = summary_->site.elevationFt;
+    status_->setText(kMovingSettings);
+    frame_->Start(std::make_unique<SensitivityJob>(base, *file_, summary_->site, *summary_,
+                                                   std::move(objects)),
+                  [this](analysis::Job& job) {
+                      moved_ = static_cast<SensitivityJob&>(job).Result();
+                      ShowTornado();
+                      ShowFile();
+                      status_->setText(status_->text() + " – " + kDone);
+                      tabs_->setCurrentWidget(tornado_->parentWidget());
+                  });
+}
+
+void WeatherWindow::ShowTornado() {
+    if (!moved_ || !summary_)
+        return;
+    const analysis::Sensitivity& s = *moved_;
+    const Separators sep = SeparatorsInUse();
+    const std::string currency = summary_->settings.currency;
+    const double base = s.byNpv ? *s.npv : s.netKwhSaved;
+    const auto metric = [&s](const analysis::SensitivitySide& side) -> std::optional<double> {
+        if (!side.Ran())
+            return std::nullopt;
+        return s.byNpv ? side.npv : std::optional<double>(side.netKwhSaved);
+    };
+    // Each row's low and high sides as bars from the year in force, the
+    // largest swing at the top.
+    auto* low = new QBarSet(kLowSeries);
+    auto* high = new QBarSet(kHighSeries);
+    low->setColor(QColor(90, 150, 210));
+    high->setColor(QColor(220, 120, 40));
+    QStringList labels;
+    double lo = 0, hi = 0;
+    for (auto row = s.rows.rbegin(); row != s.rows.rend(); ++row) {
+        const std::optional<double> l = metric(row->low), h = metric(row->high);
+        *low << (l ? *l - base : 0.0);
+        *high << (h ? *h - base : 0.0);
+        for (const std::optional<double>& v : {l, h})
+            if (v) {
+                lo = std::min(lo, *v - base);
+                hi = std::max(hi, *v - base);
+            }
+        labels << Q(row->label);
+    }
+    auto* series = new QHorizontalBarSeries;
+    series->append(low);
+    series->append(high);
+    auto* chart = new QChart;
+    const QString axis = s.byNpv
+                             ? QString(kTornadoNpv) + (currency.empty() ? "" : ", " + Q(currency))
+                             : QString(kTornadoKwh);
+    const QString inForce = Q(FormatNumber(base, s.byNpv ? "#,##0" : "#,##0.0", sep));
+    chart->setTitle(QString("%1: %2 (in force: %3)").arg(kTornadoName, axis, inForce));
+    LocalizePlot(*chart, sep);
+    chart->addSeries(series);
+    auto* y = new QBarCategoryAxis;
+    y->append(labels);
+    auto* x = new QValueAxis;
+    x->setTitleText(QString("%1, change from the year in force").arg(axis));
+    FitAxis(*x, std::min(lo, 0.0),
+            std::max(hi, 0.0) > std::min(lo, 0.0) ? std::max(hi, 0.0) : std::min(lo, 0.0) + 1);
+    x->setLabelFormat("%.0f");
+    chart->addAxis(y, Qt::AlignLeft);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(y);
+    series->attachAxis(x);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    CompactPlot(*chart, *tornado_);
+    QChart* old = tornado_->chart();
+    tornado_->setChart(chart);
+    delete old;
+    DescribePlot(*tornado_, kTornadoName,
+                 s.rows.empty()
+                     ? QString()
+                     : QString("%1: %2").arg(Q(s.rows.front().label),
+                                             Q(FormatNumber(s.rows.front().swing, "#,##0", sep))));
 }
 
 void WeatherWindow::UseRowModel() {

@@ -14,6 +14,7 @@
 #include "CaseRunner.h"
 #include "DesignCase.h"
 #include "WeatherFile.h"
+#include "WeatherSensitivity.h"
 #include "WeatherSettings.h"
 #include "WeatherYear.h"
 
@@ -66,6 +67,8 @@ public slots:
     void Cancel();
     void UseDesignPoint();
     void CompareRotors();
+    // The year again with each setting moved, shown as a tornado.
+    void MoveSettings();
     // Makes the model of the rotor table's current row the main window's.
     void UseRowModel();
     void ExportRows();
@@ -84,6 +87,7 @@ private:
     void ShowSummary();
     void ShowCharts();
     void ShowRotors();
+    void ShowTornado();
     void ReadSettings();
     void WriteSettings() const;
     // The main window calculated, or its Calc button changed: the fields
@@ -105,6 +109,7 @@ private:
     std::optional<DesignCase> ran_;
     std::optional<analysis::WeatherSummary> summary_;
     std::vector<analysis::RotorYear> rotors_;
+    std::optional<analysis::Sensitivity> moved_;
     // The component objects of the comparison's threads.
     std::vector<std::unique_ptr<ComponentLoader>> components_;
     bool stale_ = false;
@@ -130,6 +135,8 @@ private:
     std::vector<std::pair<const analysis::SettingRow*, QComboBox*>> choices_;
     QTableWidget* table_ = nullptr; // the frame's
     QTableWidget* rotorTable_ = nullptr;
+    QPushButton* moveSettings_ = nullptr;
+    QChartView* tornado_ = nullptr;
     QChartView* hours_ = nullptr;
     QChartView* energy_ = nullptr;
 };

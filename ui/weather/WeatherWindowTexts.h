@@ -52,6 +52,15 @@ inline constexpr const char* kExportPdfTitle = "Export the Year as PDF";
 inline constexpr const char* kCsvFilter = "CSV files (*.csv)";
 inline constexpr const char* kCalculating = "Calculating…";
 inline constexpr const char* kComparing = "Comparing the rotors…";
+// The sensitivity: the year again with each setting moved, as a tornado.
+inline constexpr const char* kSensitivityTab = "Sens&itivity";
+inline constexpr const char* kRunSensitivity = "&Move Each Setting";
+inline constexpr const char* kMovingSettings = "Running the year with each setting moved…";
+inline constexpr const char* kTornadoName = "How far the answer moves";
+inline constexpr const char* kTornadoNpv = "net present value";
+inline constexpr const char* kTornadoKwh = "net electricity saved, kWh";
+inline constexpr const char* kLowSeries = "Low side";
+inline constexpr const char* kHighSeries = "High side";
 inline constexpr const char* kCancelled = "Cancelled; nothing was changed.";
 inline constexpr const char* kDone = "Done.";
 inline constexpr const char* kCannotRead = "The weather file cannot be read.";
