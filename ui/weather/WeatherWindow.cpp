@@ -156,23 +156,23 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     auto* groups = new QHBoxLayout;
     const auto refuse = [this](const QString& message) { frame_->Warn(message); };
     const auto separators = [this] { return SeparatorsInUse(); };
-    QFormLayout* forms[3];
-    const char* titles[3] = {kRoomGroup, kCoilGroup, kPlantGroup};
-    const char* names[3] = {"fraRoom", "fraCoil", "fraPlant"};
-    // The room and the coil on the left, the plant and prices on the right.
+    QFormLayout* forms[4];
+    const char* titles[4] = {kRoomGroup, kCoilGroup, kPlantGroup, kPurchaseGroup};
+    const char* names[4] = {"fraRoom", "fraCoil", "fraPlant", "fraPurchase"};
+    // The room and the coil on the left, the plant and prices and the
+    // purchase on the right.
     auto* leftColumn = new QVBoxLayout;
-    for (int g = 0; g < 3; ++g) {
+    auto* rightColumn = new QVBoxLayout;
+    for (int g = 0; g < 4; ++g) {
         auto* box = new QGroupBox(titles[g], settings);
         box->setObjectName(names[g]);
         forms[g] = new QFormLayout(box);
-        if (g < 2)
-            leftColumn->addWidget(box);
-        else {
-            groups->addLayout(leftColumn, 1);
-            groups->addWidget(box, 1, Qt::AlignTop);
-        }
+        (g < 2 ? leftColumn : rightColumn)->addWidget(box);
     }
     leftColumn->addStretch(1);
+    rightColumn->addStretch(1);
+    groups->addLayout(leftColumn, 1);
+    groups->addLayout(rightColumn, 1);
     const auto addField = [&](SettingField* field, int group) {
         auto* label = new QLabel(settings);
         field->SetCaptionLabel(label);
@@ -200,6 +200,8 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
                 auto* combo = new QComboBox(settings);
                 combo->setObjectName(row.field);
                 combo->setAccessibleName(row.label);
+                combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                combo->setMinimumContentsLength(8);
                 if (row.optional)
                     combo->addItem(row.emptyText, QString());
                 for (const QString& word : QString(row.choices).split('|'))

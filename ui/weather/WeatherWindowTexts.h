@@ -33,6 +33,7 @@ inline constexpr const char* kRotorsTab = "Ro&tors";
 inline constexpr const char* kRoomGroup = "Room and loads";
 inline constexpr const char* kCoilGroup = "Coil";
 inline constexpr const char* kPlantGroup = "Plant and prices";
+inline constexpr const char* kPurchaseGroup = "Purchase";
 inline constexpr const char* kReheat = "Reheat source";
 inline constexpr const char* kReheatRecovered = "Recovered (free)";
 inline constexpr const char* kReheatNew = "New heat";
