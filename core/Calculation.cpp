@@ -255,17 +255,26 @@ Outcome Run(const Inputs& inputs, const Rotor& rotor, WetBulbSource& wetBulbs,
     static_cast<Inputs&>(out.state) = inputs;
     out.state.DPs = kept.DPs;
     out.state.DPr = kept.DPr;
-    Report report;
-    ApplyLimits(out.state, report);
-    ExchangeModel(out.state, rotor, wetBulbs, report);
-    FrostCheck(out.state);
-    if (out.state.Frost == 1)
-        report.Warn(Code::Icing);
-    out.refused = Guard(out.state);
+    // The model is fixed; every step writes into the one report, in order.
+    struct FixedModel {
+        const Rotor& rotor;
+        const State& state;
+        Report report;
+        Report& LimitsReport() { return report; }
+        void Limited(const Report&) {}
+        Rotor ChooseRotor() { return rotor; }
+        Report& ModelReport() { return report; }
+        void Modelled(const Report&) {}
+        void FrostChecked() {
+            if (state.Frost == 1)
+                report.Warn(Code::Icing);
+        }
+    } steps{rotor, out.state, {}};
+    out.refused = RunSteps(out.state, wetBulbs, steps);
     if (out.Valid() && out.state.VelS > kVelocityWarning)
-        report.Warn(Code::ExcessiveVelocity);
-    out.warnings = std::move(report.warnings);
-    out.corrections = std::move(report.corrections);
+        steps.report.Warn(Code::ExcessiveVelocity);
+    out.warnings = std::move(steps.report.warnings);
+    out.corrections = std::move(steps.report.corrections);
     return out;
 }
 

@@ -263,6 +263,30 @@ struct KeptDrops {
     double DPr = 0; // in. w.c.
 };
 
+// The steps of every run, written once: the input limits, the rotor, the
+// exchange model, the frost check and the guard. A design (which sizes the
+// rotor from the catalogue, with its fallbacks) and a row of an analysis
+// (whose model is fixed) differ only in what Steps does between them:
+//   Report& LimitsReport();            where the limits write
+//   void Limited(const Report&);       after the limits
+//   Rotor ChooseRotor();               the rotor this run uses
+//   Report& ModelReport();             where the model writes
+//   void Modelled(const Report&);      after the model
+//   void FrostChecked();               after the frost check
+// Returns why the results cannot stand, or None.
+template <class Steps> Refusal RunSteps(State& s, WetBulbSource& wetBulbs, Steps& steps) {
+    Report& limits = steps.LimitsReport();
+    ApplyLimits(s, limits);
+    steps.Limited(limits);
+    const Rotor rotor = steps.ChooseRotor();
+    Report& model = steps.ModelReport();
+    ExchangeModel(s, rotor, wetBulbs, model);
+    steps.Modelled(model);
+    FrostCheck(s);
+    steps.FrostChecked();
+    return Guard(s);
+}
+
 // One whole run with a fixed rotor, as the window's Calc makes it after a
 // pick in the model list: limits, model, frost check and guard. The warnings
 // end with Icing when the exhaust may ice and, for a run with results,

@@ -162,14 +162,25 @@ Design::RunResult Design::Run(const InputReader& read) {
     c.Patm = c.PressureAtSite();
 
     satSearchWarned_ = false;
-    core::Report limits;
-    core::ApplyLimits(c, limits);
-    Tell(limits);
-    RotorModel();
-    FrostCheck();
+    // The run's steps (core::RunSteps) with the window's between them: the
+    // limits told at once, the sizing before the model, the model's notices
+    // and the frost check's.
+    struct DesignSteps {
+        Design& d;
+        core::Report limits, model;
+        core::Report& LimitsReport() { return limits; }
+        void Limited(const core::Report& r) { d.Tell(r); }
+        core::Rotor ChooseRotor() { return d.ChooseRotor(); }
+        core::Report& ModelReport() {
+            model.saturationWarned = d.satSearchWarned_;
+            return model;
+        }
+        void Modelled(const core::Report& r) { d.Modelled(r); }
+        void FrostChecked() { d.FrostCheck(); }
+    } steps{*this, {}, {}};
     // A run the model cannot carry is never shown: the previous results stay,
     // and the user is told why.
-    core::Refusal refusal = core::Guard(c);
+    core::Refusal refusal = core::RunSteps(c, *wetBulbs_, steps);
     if (refusal == core::Refusal::None && !ResultsFinite())
         refusal = core::Refusal::NotFinite;
     if (refusal != core::Refusal::None) {
@@ -240,23 +251,32 @@ std::optional<Design::RunResult> Design::Pick(int index, const InputReader& read
 // ---- Sizing and the model -------------------------------------------------------
 
 void Design::RotorModel() {
+    // The nested run of a no-match fallback: the rotor and the model, as a
+    // whole run has them.
+    const core::Rotor rotor = ChooseRotor();
+    core::Report report;
+    report.saturationWarned = satSearchWarned_;
+    core::ExchangeModel(case_, rotor, *wetBulbs_, report);
+    Modelled(report);
+}
+
+core::Rotor Design::ChooseRotor() {
     DesignCase& c = case_;
     c.VelMin = core::kVelocityMin;
     c.VelMax = core::kVelocityMax;
     c.ListBusy = false;
-
     // May run a complete nested model run (a no-match fallback); what follows
     // reads the design case as the selection left it.
     SelectRotor();
+    return c.SelectedRotor();
+}
 
-    core::Report report;
-    report.saturationWarned = satSearchWarned_;
-    core::ExchangeModel(c, c.SelectedRotor(), *wetBulbs_, report);
+void Design::Modelled(const core::Report& report) {
+    DesignCase& c = case_;
     satSearchWarned_ = report.saturationWarned;
     Tell(report);
     if (events_)
         events_->CondensateShown(c.CondE >= core::kCondensateShown);
-
     c.PrevModel = c.ModelName;
     c.ModelCaption = c.CondS >= core::kCondensateShown
                          ? std::string(text::kParametersExceeded)

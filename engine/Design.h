@@ -199,6 +199,8 @@ public:
 
 private:
     void RotorModel();
+    core::Rotor ChooseRotor();
+    void Modelled(const core::Report& report);
     void SelectRotor();
     void SizeRotor();
     void UseListRotor();

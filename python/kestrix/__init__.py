@@ -430,6 +430,18 @@ class CalcResult:
         and the warnings."""
         return _html.calc_html(self)
 
+    def __getattr__(self, name: str) -> Any:
+        # The case as numbers until it is read: made once, on first use, in
+        # the units of the call (a project's when it set them).
+        members = self.__dict__.get("_members")
+        if members is None or name not in ("case", "units"):
+            raise AttributeError(name)
+        case = members.dict()
+        si = self.__dict__["_si"]
+        self.__dict__["case"] = _frames.shown_mapping(case, True) if si else case
+        self.__dict__["units"] = _case_units(case, si, self.__dict__["_acfm"])
+        return self.__dict__[name]
+
 
 def calc(toa: Optional[float] = None, woa: Optional[float] = None,
          tra: Optional[float] = None, wra: Optional[float] = None,
@@ -451,15 +463,14 @@ def calc(toa: Optional[float] = None, woa: Optional[float] = None,
     """
     args = _case_args(locals(), model, si, acfm, catalogue, project, pressure)
     out = _kestrix.calc(*args)
-    # The units in force: the call's, or a project's.
-    in_si = bool(out["case"].get("SIUnits", args[1]))
     # Filled in place of the frozen class's __init__, which sets each field
-    # through object.__setattr__: half a microsecond of every call.
+    # through object.__setattr__: half a microsecond of every call. The case
+    # and its units are made when first read (CalcResult.__getattr__).
     result = object.__new__(CalcResult)
-    case = out["case"]
     result.__dict__.update(
-        case=_frames.shown_mapping(case, True) if in_si else case,
-        units=_case_units(case, in_si, bool(case.get("AcfmUnits", args[2]))),
+        _members=out["case"],
+        _si=out["si"],
+        _acfm=out["acfm"],
         messages=[text for _title, text in out["messages"]],
         models=out["models"],
         selected=out["selected"],

@@ -147,6 +147,41 @@ py::dict PsychCall(double db, std::int16_t code, double moisture, double elev, d
     return d;
 }
 
+// A calculated case's members, kept as numbers until the package asks for
+// them as a dict: a call that reads only a few results, or none, does not pay
+// for eighty Python objects.
+struct CaseMembers {
+    std::vector<std::pair<const char*, CaseValue>> members;
+
+    py::dict Dict() const {
+        // Sized for the members at once: no growing while eighty keys go in.
+        const auto c = py::reinterpret_steal<py::dict>(
+            _PyDict_NewPresized(static_cast<Py_ssize_t>(members.size())));
+        if (!c)
+            throw py::error_already_set();
+        for (const auto& [name, v] : members) {
+            const py::object value = std::visit(
+                []<class T>(const T& value) -> py::object {
+                    if constexpr (std::is_same_v<T, double>)
+                        return Number(value);
+                    else
+                        return py::cast(value);
+                },
+                v);
+            if (PyDict_SetItem(c.ptr(), MemberKey(name), value.ptr()) != 0)
+                throw py::error_already_set();
+        }
+        return c;
+    }
+    bool Flag(std::string_view name) const {
+        for (const auto& [n, v] : members)
+            if (name == n)
+                if (const bool* b = std::get_if<bool>(&v))
+                    return *b;
+        return false;
+    }
+};
+
 py::dict CalcCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
                   std::string catalogue, std::string catalogueDir, std::string project,
                   bool standardAtmosphere) {
@@ -157,28 +192,15 @@ py::dict CalcCall(const Values& values, bool si, bool acfm, std::optional<std::s
         py::gil_scoped_release unlocked;
         r = Calc(setup);
     }
-    // Sized for the members at once: no growing while eighty keys go in.
-    const auto c = py::reinterpret_steal<py::dict>(
-        _PyDict_NewPresized(static_cast<Py_ssize_t>(r.caseMembers.size())));
-    if (!c)
-        throw py::error_already_set();
-    for (const auto& [name, v] : r.caseMembers) {
-        const py::object value = std::visit(
-            []<class T>(const T& value) -> py::object {
-                if constexpr (std::is_same_v<T, double>)
-                    return Number(value);
-                else
-                    return py::cast(value);
-            },
-            v);
-        if (PyDict_SetItem(c.ptr(), MemberKey(name), value.ptr()) != 0)
-            throw py::error_already_set();
-    }
     py::list messages;
     for (const auto& [title, text] : r.messages)
         messages.append(py::make_tuple(title, text));
+    CaseMembers members{std::move(r.caseMembers)};
     py::dict d;
-    d["case"] = c;
+    // The unit flags the case ended with (a project's rule).
+    d["si"] = members.Flag("SIUnits");
+    d["acfm"] = members.Flag("AcfmUnits");
+    d["case"] = py::cast(std::move(members));
     d["models"] = py::cast(r.models);
     d["selected"] = r.selected;
     d["messages"] = messages;
@@ -415,6 +437,8 @@ PYBIND11_MODULE(_kestrix, m) {
     m.attr("__version__") = KESTRIX_VERSION;
 
     m.def("psych", &PsychCall);
+    py::class_<CaseMembers>(m, "CaseMembers")
+        .def("dict", &CaseMembers::Dict, "The members as a dict, by name.");
     m.def("calc", &CalcCall);
     m.def("models", &ModelsCall);
     m.def("compare", &CompareCall);
