@@ -80,7 +80,8 @@ bool IsZipArchive(std::string_view bytes) {
             (bytes[2] == '\x05' && bytes[3] == '\x06'));
 }
 
-ArchiveMember ReadArchiveWeatherMember(std::string_view bytes, const std::string& wanted) {
+ArchiveMember ReadArchiveWeatherMember(std::string_view bytes, const std::string& wanted,
+                                       const std::string& askMember) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -129,8 +130,11 @@ ArchiveMember ReadArchiveWeatherMember(std::string_view bytes, const std::string
         return Refuse("the ZIP archive holds no weather file (*.epw, *.csv or *.tmy3)" +
                       (all.empty() ? std::string(": it is empty") : "; it holds " + Listed(all)));
     } else {
-        return Refuse("the ZIP archive holds " + std::to_string(weather.size()) +
-                      " weather files (" + Listed(weather) + "): name one with --member NAME");
+        ArchiveMember several =
+            Refuse("the ZIP archive holds " + std::to_string(weather.size()) + " weather files (" +
+                   Listed(weather) + "): name one with " + askMember);
+        several.choices = weather;
+        return several;
     }
 
     ArchiveMember m;

@@ -23,11 +23,16 @@ struct ArchiveMember {
     // its folder, it holds no weather file or several (named), the member
     // asked for is not there, or is too large. Empty when read.
     std::string error;
+    // The weather members to choose from, when the archive holds several and
+    // none was named.
+    std::vector<std::string> choices;
 };
 
 // The archive's weather file (a member named *.epw, *.csv or *.tmy3, outside
 // the folders macOS adds): the one there is, or the one named member (its
-// whole path or its file name).
-ArchiveMember ReadArchiveWeatherMember(std::string_view archive, const std::string& member);
+// whole path or its file name); several without one named are refused
+// asking for it as askMember says ("--member NAME").
+ArchiveMember ReadArchiveWeatherMember(std::string_view archive, const std::string& member,
+                                       const std::string& askMember);
 
 } // namespace kestrix::analysis

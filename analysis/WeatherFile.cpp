@@ -192,7 +192,7 @@ std::vector<int> YearsOf(const std::vector<WeatherRow>& rows) {
 // year: calendar years of their own (named, for --year), or the same hours
 // again.
 std::string MoreThanOneYear(const std::vector<WeatherRow>& rows, const WeatherRow& wrap,
-                            std::size_t line, const std::string& what) {
+                            std::size_t line, const std::string& what, const std::string& askYear) {
     const auto split = rows.begin() + (&wrap - rows.data());
     const std::vector<int> first = YearsOf({rows.begin(), split});
     const std::vector<int> then = YearsOf({split, rows.end()});
@@ -200,11 +200,11 @@ std::string MoreThanOneYear(const std::vector<WeatherRow>& rows, const WeatherRo
     const bool ownYears = !first.empty() && !then.empty() && first.back() < then.front();
     std::string out = "line " + std::to_string(line) + ": " + what + ": the file holds ";
     if (ownYears)
-        return out + "more than one calendar year (" + YearsText(all) +
-               "); --year Y runs one of them";
+        return out + "more than one calendar year (" + YearsText(all) + "); " + askYear +
+               " runs one of them";
     return out + "the same hours more than once, not one year (its rows carry " +
-           (all.empty() ? std::string("no year") : YearsText(all)) +
-           "; --year Y runs the rows of one year)";
+           (all.empty() ? std::string("no year") : YearsText(all)) + "; " + askYear +
+           " runs the rows of one year)";
 }
 
 WeatherReading Finish(std::vector<WeatherRow> rows, WeatherFile file,
@@ -460,7 +460,8 @@ std::string TakeWeatherRows(std::vector<WeatherRow> rows, WeatherFile& file,
                     return MoreThanOneYear(rows, *wrap, h.line,
                                            "the rows run past December 31 into January a "
                                            "second time (after line " +
-                                               std::to_string(p.line) + ")");
+                                               std::to_string(p.line) + ")",
+                                           options.askYear);
                 wrap = &row;
                 wrapped = true;
             }
@@ -484,7 +485,8 @@ std::string TakeWeatherRows(std::vector<WeatherRow> rows, WeatherFile& file,
         return MoreThanOneYear(
             rows, *wrap, again->hour.line,
             "the rows run past December 31 and come round to the hour of line " +
-                std::to_string((earlier == split ? rows.front() : *earlier).hour.line) + " again");
+                std::to_string((earlier == split ? rows.front() : *earlier).hour.line) + " again",
+            options.askYear);
     }
     for (const WeatherRow& row : rows) {
         switch (row.kind) {
@@ -607,9 +609,12 @@ WeatherReading ParseWeatherBytes(std::string_view bytes, const WeatherReadOption
         }
         return ParseWeather(bytes, options);
     }
-    const ArchiveMember member = ReadArchiveWeatherMember(bytes, options.member);
-    if (!member.error.empty())
-        return Fail(0, member.error);
+    const ArchiveMember member = ReadArchiveWeatherMember(bytes, options.member, options.askMember);
+    if (!member.error.empty()) {
+        WeatherReading refused = Fail(0, member.error);
+        refused.members = member.choices;
+        return refused;
+    }
     WeatherReading r = ParseWeather(member.text, options);
     if (!r.error.empty())
         r.error = member.name + ": " + r.error;

@@ -111,6 +111,9 @@ struct WeatherReading {
     // Why the text is no weather file, starting with "line N: " when a line
     // is to blame; empty when it was read.
     std::string error;
+    // An archive holding several weather files, none named: their names, for
+    // the user to pick one (WeatherReadOptions::member).
+    std::vector<std::string> members;
 };
 
 // The text of an EPW file (8 header lines, the first LOCATION; rows of 32 to
@@ -137,6 +140,10 @@ struct WeatherReadOptions {
     // The site's elevation, m, which a table of measured hours (first column
     // "time") needs for its moisture; a table without it is refused.
     std::optional<double> elevationM;
+    // How a refusal asks for one year or one member: the command's options
+    // unless a caller names its own ("year=Y").
+    std::string askYear = "--year Y";
+    std::string askMember = "--member NAME";
 };
 WeatherReading ParseWeather(std::string_view text, const WeatherReadOptions& options = {});
 

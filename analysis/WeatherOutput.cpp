@@ -12,13 +12,15 @@
 
 #include <common/JsonWriter.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace kestrix::analysis {
 
 namespace {
-
 
 // Heat energy in kBtu in IP, kWh in SI.
 double HeatEnergy(double btu, bool si) {
@@ -138,7 +140,8 @@ std::vector<WeatherLine> WeatherAssumptionLines(const WeatherSummary& s, const S
                    d.roomSensibleBtuh);
             break;
         case Setting::DesignDb:
-            l.Temperature(d.designDbPublished ? "Design dry bulb (T_d; the published 0.4 % dry bulb)"
+            l.Temperature(d.designDbPublished
+                              ? "Design dry bulb (T_d; the published 0.4 % dry bulb)"
                           : d.designDbFromFile ? "Design dry bulb (T_d; the year's 0.4 % dry bulb)"
                                                : label,
                           d.designDb);
@@ -674,50 +677,71 @@ WeatherRowsCsv::WeatherRowsCsv(const std::string& path) : file_(path) {
     std::fwrite(header.data(), 1, header.size(), file_.Stream());
 }
 
+std::array<double, WeatherRowsCsv::kColumns> WeatherRowsCsv::Numbers(const WeatherHourResult& r) {
+    constexpr double blank = std::numeric_limits<double>::quiet_NaN();
+    std::array<double, kColumns> n;
+    n.fill(blank);
+    std::size_t i = 0;
+    const auto put = [&n, &i](double v) { n[i++] = v; };
+    put(r.hour ? static_cast<double>(r.hour->line) : blank);
+    put(r.hour ? r.hour->month : blank);
+    put(r.hour ? r.hour->day : blank);
+    put(r.clockHour);
+    i += 2; // the mode and the rotor: names
+    for (const double v : {r.tOut, r.wOut, r.qSensible, r.qLatent, r.tSupply})
+        put(v);
+    put(r.sensibleUnmet ? 1 : 0);
+    for (const double v : {r.tMix, r.wFree, r.coilOnlyDb, r.coilOnlyW, r.roomW, r.wMix})
+        put(v);
+    put(r.coilOnlyUnmet ? 1 : 0);
+    for (const double v : {r.coilOnlyBtuh, r.reheatOnlyBtuh, r.kwhOnly})
+        put(v);
+    if (r.mode == HourMode::Dehum && r.rotorState) {
+        for (const double v : {r.tW, r.tT, r.wMixRotor, r.toa, r.woa, r.tsa, r.wsa, r.tea, r.wea})
+            put(v);
+        put(r.passes);
+    } else {
+        // The rotor's states stay blank; a dehumidifying hour the rotor
+        // cannot hold still has its mixed air.
+        if (r.mode == HourMode::Dehum)
+            n[i + 2] = r.wMixRotor;
+        i += 10;
+    }
+    for (const double v :
+         {r.fanSystemKwh, r.coilSystemBtuh, r.reheatSystemBtuh, r.kwhSystem, r.kwhSaved})
+        put(v);
+    return n;
+}
+
+namespace {
+
+// The line, month, day, hour, the two unmet flags and the passes: counts,
+// written as whole numbers.
+bool WholeNumberColumn(std::size_t column) {
+    constexpr std::array<std::size_t, 7> whole = {0, 1, 2, 3, 11, 18, 31};
+    return std::find(whole.begin(), whole.end(), column) != whole.end();
+}
+
+} // namespace
+
 void WeatherRowsCsv::Write(const WeatherHourResult& r) {
     if (!file_.Stream() || r.mode == HourMode::Off)
         return;
+    const std::array<double, kColumns> numbers = Numbers(r);
     std::string& l = line_;
     l.clear();
-    const auto cell = [&l](const std::string& text) {
-        l += text;
-        l += ',';
-    };
-    const auto num = [&cell](double v) { cell(CsvNumber(v)); };
-    const auto blank = [&cell]() { cell(""); };
-    cell(r.hour ? std::to_string(r.hour->line) : std::string());
-    cell(r.hour ? std::to_string(r.hour->month) : std::string());
-    cell(r.hour ? std::to_string(r.hour->day) : std::string());
-    cell(std::to_string(r.clockHour));
-    cell(HourModeName(r.mode));
-    cell(RotorActionName(r.rotor));
-    for (const double v : {r.tOut, r.wOut, r.qSensible, r.qLatent, r.tSupply})
-        num(v);
-    cell(r.sensibleUnmet ? "1" : "0");
-    for (const double v : {r.tMix, r.wFree, r.coilOnlyDb, r.coilOnlyW, r.roomW, r.wMix})
-        num(v);
-    cell(r.coilOnlyUnmet ? "1" : "0");
-    for (const double v : {r.coilOnlyBtuh, r.reheatOnlyBtuh, r.kwhOnly})
-        num(v);
-    if (r.mode == HourMode::Dehum && r.rotorState) {
-        for (const double v : {r.tW, r.tT, r.wMixRotor, r.toa, r.woa, r.tsa, r.wsa, r.tea, r.wea})
-            num(v);
-        cell(std::to_string(r.passes));
-    } else {
-        if (r.mode == HourMode::Dehum) {
-            blank();
-            blank();
-            num(r.wMixRotor);
-        } else {
-            for (int i = 0; i < 3; ++i)
-                blank();
-        }
-        for (int i = 0; i < 7; ++i)
-            blank();
+    for (std::size_t i = 0; i < kColumns; ++i) {
+        if (i > 0)
+            l += ',';
+        if (i == kModeColumn)
+            l += HourModeName(r.mode);
+        else if (i == kRotorColumn)
+            l += RotorActionName(r.rotor);
+        else if (WholeNumberColumn(i) && std::isfinite(numbers[i]))
+            l += std::to_string(static_cast<long long>(numbers[i]));
+        else
+            l += CsvNumber(numbers[i]);
     }
-    for (const double v : {r.fanSystemKwh, r.coilSystemBtuh, r.reheatSystemBtuh, r.kwhSystem})
-        num(v);
-    l += CsvNumber(r.kwhSaved);
     l += "\r\n";
     std::fwrite(l.data(), 1, l.size(), file_.Stream());
 }

@@ -10,6 +10,7 @@
 
 #include "DisplayTexts.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -78,6 +79,14 @@ std::string WeatherSummaryText(const WeatherSummary& s, const Separators& separa
 // states and both systems' coil, reheat and kWh.
 class WeatherRowsCsv {
 public:
+    // How many columns a line has, as Header() names them.
+    static constexpr std::size_t kColumns = 37;
+    // Where the mode's and the rotor's names stand in a line.
+    static constexpr std::size_t kModeColumn = 4, kRotorColumn = 5;
+    // A line's numbers, column by column: the mode's and the rotor's columns
+    // and the cells a line leaves blank are NaN.
+    static std::array<double, kColumns> Numbers(const WeatherHourResult& r);
+
     explicit WeatherRowsCsv(const std::string& path);
     const std::optional<std::string>& Error() const { return file_.Error(); }
     void Write(const WeatherHourResult& r);

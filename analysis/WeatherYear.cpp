@@ -232,6 +232,12 @@ std::optional<DesignPoints> ChosenDesignPoints(const WeatherFile& file, double p
     return FindDesignPoints(file, patm);
 }
 
+std::string NoPublishedDesignText(const std::string& fileName, const WeatherFile& file) {
+    if (file.publishedProblem.empty())
+        return fileName + " publishes no design conditions (no DESIGN CONDITIONS line gives them)";
+    return fileName + ": the DESIGN CONDITIONS line cannot be read: " + file.publishedProblem;
+}
+
 std::optional<SettingProblem> PartYearProblem(const AirHandler& settings,
                                               const DesignPoints& design) {
     if (settings.designDb || design.published || design.monthsHeld >= 12)

@@ -197,6 +197,9 @@ std::optional<DesignPoints> PublishedDesignPoints(const WeatherFile& file);
 // when asked for and the file has them (else none).
 std::optional<DesignPoints> ChosenDesignPoints(const WeatherFile& file, double patm,
                                                const AirHandler& settings);
+// Why a file gives no published design points, named as fileName: it has
+// no DESIGN CONDITIONS line, or one that cannot be read.
+std::string NoPublishedDesignText(const std::string& fileName, const WeatherFile& file);
 
 // A file with fewer than twelve months has no year's 0.4 % dry bulb: its
 // year runs only with the design dry bulb given. si: the units of the text.

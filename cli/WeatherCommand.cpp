@@ -327,12 +327,8 @@ int RunWeather(const std::vector<std::string>& args) {
     const std::optional<analysis::DesignPoints> chosen =
         analysis::ChosenDesignPoints(file, site.Patm(), h);
     if (!chosen)
-        return UsageError(command, "--design-source published: " + w.file +
-                                       (file.publishedProblem.empty()
-                                            ? std::string(" publishes no design conditions (no "
-                                                          "DESIGN CONDITIONS line gives them)")
-                                            : ": the DESIGN CONDITIONS line cannot be read: " +
-                                                  file.publishedProblem));
+        return UsageError(command, "--design-source published: " +
+                                       analysis::NoPublishedDesignText(w.file, file));
     const analysis::DesignPoints& points = *chosen;
     analysis::Derivation derivation = analysis::DeriveAirHandler(h, site, points, si);
     // A part year's own design dry bulb is refused as no year's, before

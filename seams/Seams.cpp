@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -157,6 +158,13 @@ public:
         const bool accepted = dialog.exec() == QDialog::Accepted;
         GiveKeysBack(parent);
         return accepted;
+    }
+    QString ChooseItem(QWidget* parent, const QString& title, const QString& label,
+                       const QStringList& items) override {
+        bool ok = false;
+        const QString chosen = QInputDialog::getItem(parent, title, label, items, 0, false, &ok);
+        GiveKeysBack(parent);
+        return ok ? chosen : QString();
     }
 };
 

@@ -45,6 +45,17 @@ public:
     virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
     // Shows the print dialog on printer; false when the user cancels.
     virtual bool Print(QWidget* parent, QPrinter& printer) = 0;
+    // A modal list to pick one of items from (the first selected); the item
+    // chosen, or an empty string when the user cancels. A seam without a
+    // user to ask picks none.
+    virtual QString ChooseItem(QWidget* parent, const QString& title, const QString& label,
+                               const QStringList& items) {
+        (void)parent;
+        (void)title;
+        (void)label;
+        (void)items;
+        return {};
+    }
 };
 
 // The seams in force. Start with the Qt implementations; tests replace them.

@@ -722,12 +722,14 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
             reheat: str = "recovered", heat_efficiency: float = 1.0,
             price: Optional[float] = None, first_cost: Optional[float] = None,
             currency: str = "", design: Optional[str] = None,
-            compare: bool = False, days: str = "all", first_day: Optional[str] = None,
-            bypass: str = "damper", prices: Any = None, install_cost: float = 0,
-            damper_cost: float = 0, demand_charge: Optional[float] = None,
-            chiller_cost: Optional[float] = None, life: int = 15, maintenance: float = 0,
-            discount: float = 0.03, escalation: float = 0,
-            sensitivity: bool = False) -> Dict[str, Any]:
+            compare: bool = False,
+            year: Optional[int] = None, member: Optional[str] = None,
+            design_source: str = "file", rows: bool = False, days: str = "all",
+            first_day: Optional[str] = None, bypass: str = "damper", prices: Any = None,
+            install_cost: float = 0, damper_cost: float = 0,
+            demand_charge: Optional[float] = None, chiller_cost: Optional[float] = None,
+            life: int = 15, maintenance: float = 0, discount: float = 0.03,
+            escalation: float = 0, sensitivity: bool = False) -> Dict[str, Any]:
     """A year of the site's weather file (EPW or TMY3) through the air
     handler, as ``kestrix-cli weather``: a mapping with its JSON keys
     (title, location, model, supply_volume_scfm, design, air_handler,
@@ -764,6 +766,16 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
     measured readings or a pandas DataFrame of them (a time index, "Tout [°C]"
     and one of DPout, RHout or Wout with its unit), averaged to the hour at
     the elevation elev gives.
+
+    As the command's file options: year runs the rows of that year of a file
+    that holds several (each row's own year); member names the weather file
+    of an archive that holds several (refused naming them when not given);
+    design_source "published" takes the design dry bulb and the design points
+    from the EPW's DESIGN CONDITIONS line instead of the hours ("file", the
+    default). rows=True keeps the scheduled hours, as the command's --rows
+    writes them: ``year.to_frame("hours")`` gives one row an hour with the
+    rows CSV's columns (inch-pound, whatever si), indexed by the rows' dates
+    where the file gives their years.
     """
     import json
 
@@ -793,10 +805,20 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
             settings[name] = _text(name, value) or ""
         else:
             settings[name] = _number(name, value)
+    # The file's year, member and design source, as the command's options.
+    if year is not None:
+        if isinstance(year, (bool, np.bool_)) or not isinstance(year, numbers.Integral):
+            raise TypeError(f"year: expected a whole year such as 2019, not {year!r}")
+        if not 0 <= int(year) <= 9999:
+            raise ValueError(f"year: expected a year such as 2019, not {int(year)}")
+        year = int(year)
     # A DataFrame of measured hours is read as a table (weather_table.py).
     with _weather_table.as_path(path) as path:
-        text = _kestrix.weather(*args, _file("path", path), settings, _text("design", design),
-                                _flag("compare", compare),
-                                None if prices is None else _file("prices", prices),
-                                _flag("sensitivity", sensitivity))
-    return _frames.WeatherResult(json.loads(text), si=si)
+        text, hours = _kestrix.weather(*args, _file("path", path), settings,
+                                       _text("design", design), _flag("compare", compare),
+                                       year, _text("member", member),
+                                       _text("design_source", design_source) or "file",
+                                       _flag("rows", rows),
+                                       None if prices is None else _file("prices", prices),
+                                       _flag("sensitivity", sensitivity))
+    return _frames.WeatherResult(json.loads(text), si=si, hours=hours)

@@ -414,24 +414,58 @@ class WeatherResult(dict):
 
     si: bool = False
 
-    def __init__(self, mapping: Mapping[str, Any], si: bool = False):
+    def __init__(self, mapping: Mapping[str, Any], si: bool = False, hours: Any = None):
         if si:
             mapping = si_summary(mapping)
         super().__init__(mapping)
         self.si = si
+        # The scheduled hours as the compiled part keeps them with rows=True
+        # (headings, numbers, mode and rotor codes with their names, years).
+        self._hours = hours
         for key, value in self.items():
             if isinstance(value, list) and value and all(isinstance(v, dict) for v in value):
                 self[key] = Records(value)
 
     def to_frame(self, part: str = "months") -> Any:
         """One list of the year as a DataFrame: "months" by default, or any
-        other key that holds records ("hours", ...)."""
+        other key that holds records; "hours" the scheduled hours kept with
+        rows=True, as the command's --rows CSV (its headings, inch-pound)."""
+        if part == "hours" and part not in self:
+            return self._hours_frame()
         value = self.get(part)
         if not isinstance(value, list):
             tables = [k for k, v in self.items() if isinstance(v, list)]
             raise KeyError(f"part: the year has no records under {part!r} "
                            f"(it has {', '.join(map(repr, tables)) or 'none'})")
         return records_frame(value)
+
+    def _hours_frame(self) -> Any:
+        """The scheduled hours, one row each, with the rows CSV's columns;
+        indexed by each row's date and hour start where the rows carry their
+        years in order."""
+        if self._hours is None:
+            raise KeyError("part: the year kept no hours; run kestrix.weather with rows=True "
+                           "for to_frame(\"hours\")")
+        import numpy as np
+        import pandas
+
+        headings, numbers, modes, mode_names, rotors, rotor_names, years = self._hours
+        frame = pandas.DataFrame(numbers, columns=list(headings), copy=False)
+        # Counts as whole numbers; the line, date and rotor columns of an
+        # hour without them stay NaN, as the CSV leaves them blank.
+        for heading in ("line", "month", "day", "Hour start [0-23]", "sensible_unmet",
+                        "coil_only_unmet"):
+            if not frame[heading].isna().any():
+                frame[heading] = frame[heading].astype(np.int64)
+        frame["mode"] = pandas.Categorical.from_codes(modes, categories=list(mode_names))
+        frame["rotor"] = pandas.Categorical.from_codes(rotors, categories=list(rotor_names))
+        if len(frame) and (years > 0).all() and not frame["month"].isna().any():
+            index = pandas.to_datetime(pandas.DataFrame({
+                "year": years, "month": frame["month"], "day": frame["day"],
+                "hour": frame["Hour start [0-23]"]}))
+            if index.is_monotonic_increasing:
+                frame.index = pandas.DatetimeIndex(index, name="time")
+        return frame
 
     def _repr_html_(self) -> str:
         from . import html

@@ -4,6 +4,7 @@
 // released. The package's __init__.py checks and names the arguments; this
 // layer takes them in a fixed order.
 #include "Runs.h"
+#include "WeatherOutput.h"
 #include "WeatherRun.h"
 #include "WeatherSettings.h"
 
@@ -22,7 +23,10 @@
 #include <pybind11/stl.h>
 
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace py = pybind11;
 
@@ -376,12 +380,47 @@ analysis::AirHandler HandlerFrom(const py::dict& given, bool si) {
     return h;
 }
 
-// The year's JSON text; the package turns it into a dict.
-std::string WeatherCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
-                        std::string catalogue, std::string catalogueDir, std::string project,
-                        bool standardAtmosphere, std::string path, const py::dict& settings,
-                        std::optional<std::string> design, bool compare,
-                        std::optional<std::string> prices, bool sensitivity) {
+// The scheduled hours for the package's frame: the rows CSV's headings, its
+// numbers (one row an hour), the modes' and the rotor's codes with their
+// names (-1: none) and each row's own year.
+py::tuple HoursTuple(WeatherHours& hours) {
+    constexpr std::size_t columns = analysis::WeatherRowsCsv::kColumns;
+    const std::size_t n = hours.modes.size();
+    // The numbers are handed to numpy as they are, not copied: the array
+    // owns them.
+    auto* kept = new std::vector<double>(std::move(hours.numbers));
+    const py::capsule owner(kept, [](void* v) { delete static_cast<std::vector<double>*>(v); });
+    py::array_t<double> numbers({n, columns}, kept->data(), owner);
+    py::array_t<std::int8_t> modes(n), rotors(n);
+    py::array_t<int> years(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        modes.mutable_data()[i] = hours.modes[i];
+        // No rotor action is a blank cell in the CSV.
+        rotors.mutable_data()[i] =
+            hours.rotors[i] == static_cast<std::int8_t>(analysis::RotorAction::None)
+                ? std::int8_t{-1}
+                : static_cast<std::int8_t>(hours.rotors[i] - 1);
+        years.mutable_data()[i] = hours.years[i];
+    }
+    py::list modeNames, rotorNames;
+    for (const auto mode : {analysis::HourMode::Off, analysis::HourMode::Vent,
+                            analysis::HourMode::Cool, analysis::HourMode::Dehum})
+        modeNames.append(analysis::HourModeName(mode));
+    for (const auto action : {analysis::RotorAction::On, analysis::RotorAction::Bypassed,
+                              analysis::RotorAction::Unable})
+        rotorNames.append(analysis::RotorActionName(action));
+    return py::make_tuple(py::cast(analysis::WeatherRowsCsv::Header()), numbers, modes, modeNames,
+                          rotors, rotorNames, years);
+}
+
+// The year's JSON text, and with rows its hours (HoursTuple) or None; the
+// package turns them into a dict and a frame.
+py::tuple WeatherCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
+                      std::string catalogue, std::string catalogueDir, std::string project,
+                      bool standardAtmosphere, std::string path, const py::dict& settings,
+                      std::optional<std::string> design, bool compare, std::optional<int> year,
+                      std::optional<std::string> member, std::string designSource, bool rows,
+                      std::optional<std::string> prices, bool sensitivity) {
     const CaseSetup setup = Setup(values, si, acfm, std::nullopt, std::move(catalogue),
                                   std::move(catalogueDir), std::move(project), standardAtmosphere);
     WeatherRequest request;
@@ -390,11 +429,24 @@ std::string WeatherCall(const Values& values, bool si, bool acfm, std::optional<
     request.design = std::move(design);
     request.model = std::move(model);
     request.compare = compare;
+    request.year = year;
+    request.member = member.value_or("");
+    using analysis::DesignSource;
+    if (designSource == analysis::DesignSourceName(DesignSource::Published))
+        request.settings.designSource = DesignSource::Published;
+    else if (designSource != analysis::DesignSourceName(DesignSource::File))
+        throw ArgumentError("design_source",
+                            "must be file or published, not '" + designSource + "'");
+    request.rows = rows;
     // The purchase decision: the price list's file and the sensitivity.
     request.prices = std::move(prices);
     request.sensitivity = sensitivity;
-    py::gil_scoped_release unlocked;
-    return Weather(setup, request);
+    WeatherOutcome outcome;
+    {
+        py::gil_scoped_release unlocked;
+        outcome = Weather(setup, request);
+    }
+    return py::make_tuple(outcome.json, rows ? py::object(HoursTuple(outcome.hours)) : py::none());
 }
 
 // The table of the weather year's settings, for the package: argument,

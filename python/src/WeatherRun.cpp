@@ -30,9 +30,20 @@ std::string Listed(const std::vector<std::string>& models) {
     return all;
 }
 
+// A scheduled hour as the rows CSV writes it, kept as numbers.
+void KeepHour(const analysis::WeatherHourResult& r, WeatherHours& hours) {
+    if (r.mode == analysis::HourMode::Off)
+        return;
+    const auto numbers = analysis::WeatherRowsCsv::Numbers(r);
+    hours.numbers.insert(hours.numbers.end(), numbers.begin(), numbers.end());
+    hours.modes.push_back(static_cast<std::int8_t>(r.mode));
+    hours.rotors.push_back(static_cast<std::int8_t>(r.rotor));
+    hours.years.push_back(r.hour ? r.hour->year : 0);
+}
+
 } // namespace
 
-std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
+WeatherOutcome Weather(const CaseSetup& given, const WeatherRequest& request) {
     analysis::AirHandler h = request.settings;
     if (const auto problem = h.Problem())
         throw ArgumentError(analysis::SettingArgument(problem->setting), problem->message);
@@ -51,6 +62,10 @@ std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
     // A table of measured hours converts its moisture at the site's
     // elevation, which elev gives (units in force).
     analysis::WeatherReadOptions options;
+    options.year = request.year;
+    options.member = request.member;
+    options.askYear = "year=Y";
+    options.askMember = "member=NAME";
     if (const std::optional<double> elev =
             given.values[static_cast<std::size_t>(analysis::Input::Elev)])
         options.elevationM = given.si ? *elev : *elev * 0.3048;
@@ -69,7 +84,7 @@ std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
     const bool elevGiven = at(analysis::Input::Elev).has_value();
     const std::optional<double> vsaGiven = at(analysis::Input::Vsa);
 
-    std::string json;
+    WeatherOutcome outcome;
     WithCalculatedCase(setup, [&](const DesignCase& calculated, hygrovex::_clsHygrovex& component) {
         analysis::WeatherSite site;
         site.elevationFt = elevGiven ? calculated.Elev : std::round(file.elevationM / 0.3048);
@@ -85,7 +100,12 @@ std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
                                     1e-9 * std::max(1.0, std::fabs(site.volumeScfm)))
                 site.requestedVolumeScfm = asked.value;
         }
-        const analysis::DesignPoints points = analysis::FindDesignPoints(file, site.Patm());
+        const std::optional<analysis::DesignPoints> chosen =
+            analysis::ChosenDesignPoints(file, site.Patm(), h);
+        if (!chosen)
+            throw ArgumentError("design_source", "published: " + analysis::NoPublishedDesignText(
+                                                                     request.path, file));
+        const analysis::DesignPoints& points = *chosen;
         analysis::Derivation derivation = analysis::DeriveAirHandler(h, site, points, setup.si);
         // A part year's own design dry bulb is refused as no year's, as the
         // command refuses it.
@@ -119,6 +139,13 @@ std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
         if (runner.Model().empty())
             throw std::runtime_error("no rotor model to run the year with");
         analysis::WeatherYear year(runner, component, file, h, site);
+        if (request.rows) {
+            // At most one line an hour of the file.
+            outcome.hours.numbers.reserve(file.hours.size() * analysis::WeatherRowsCsv::kColumns);
+            year.SetHourSink([&hours = outcome.hours](const analysis::WeatherHourResult& r) {
+                KeepHour(r, hours);
+            });
+        }
         year.Run();
 
         std::vector<analysis::RotorYear> rotors;
@@ -137,10 +164,10 @@ std::string Weather(const CaseSetup& given, const WeatherRequest& request) {
             sensitivity = analysis::RunSensitivity(runner.Base(), file, site, year.Summary(),
                                                    threads.components);
         }
-        json = analysis::WeatherJson(year.Summary(), request.compare ? &rotors : nullptr,
-                                     sensitivity ? &*sensitivity : nullptr);
+        outcome.json = analysis::WeatherJson(year.Summary(), request.compare ? &rotors : nullptr,
+                                             sensitivity ? &*sensitivity : nullptr);
     });
-    return json;
+    return outcome;
 }
 
 } // namespace kestrix::python

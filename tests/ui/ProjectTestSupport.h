@@ -42,6 +42,11 @@ public:
         return Next();
     }
     bool Print(QWidget*, QPrinter&) override { return false; }
+    QString ChooseItem(QWidget*, const QString& title, const QString&,
+                       const QStringList& items) override {
+        asked.push_back({"choose", title, items.join("|")});
+        return Next();
+    }
 
     std::deque<QString> answers;
     std::vector<Asked> asked;

@@ -35,8 +35,11 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 
+#include <zip.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace kestrix::ui::test {
@@ -48,6 +51,9 @@ class WeatherWindowTest : public ProjectWindow {
 protected:
     void SetUp() override {
         ProjectWindow::SetUp();
+        // The three July days are a part year: they run with the year's
+        // design dry bulb given (the file's own 0.4 %, 96.62 °F).
+        WriteSetting("WeatherDesignDbF", "96.62");
         Show();
     }
     void Show() {
@@ -510,6 +516,42 @@ TEST_F(WeatherWindowTest, AFileThatIsNoWeatherFileIsRefusedAndNothingChanges) {
     EXPECT_TRUE(Recorder->shown[0].text.contains("neither an EPW weather file"));
     EXPECT_EQ(weather->Summary(), nullptr);
     EXPECT_FALSE(weather->findChild<QPushButton*>("cmdRun")->isEnabled());
+}
+
+// A station's archive with two weather files asks which to open; the three
+// July days are a part year, which runs only once a design dry bulb is given;
+// the design label says what the file publishes.
+TEST_F(WeatherWindowTest, AnArchiveAsksForItsMemberAndAPartYearForItsDesignDryBulb) {
+    std::ifstream in(days.toStdString(), std::ios::binary);
+    const std::string epw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const QString path = files.filePath("stations.zip");
+    int error = 0;
+    zip_t* archive = zip_open(path.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const char* name : {"North.epw", "South.epw"})
+        ASSERT_GE(zip_file_add(archive, name, zip_source_buffer(archive, epw.data(), epw.size(), 0),
+                               ZIP_FL_ENC_UTF_8),
+                  0);
+    ASSERT_EQ(zip_close(archive), 0);
+
+    Type("txtDesignDb", "");
+    dialogs->answers.push_back(path);
+    dialogs->answers.push_back("South.epw");
+    Click("cmdOpen");
+    ASSERT_EQ(dialogs->asked.size(), 2u);
+    EXPECT_EQ(dialogs->asked[1].kind, "choose");
+    EXPECT_EQ(dialogs->asked[1].filter, "North.epw|South.epw");
+    EXPECT_TRUE(weather->findChild<QLabel*>("lblDesign")->text().contains("publishes no design"));
+    ASSERT_FALSE(Recorder->shown.empty());
+    EXPECT_TRUE(Recorder->shown.back().text.contains("give the design dry bulb"))
+        << Recorder->shown.back().text.toStdString();
+    EXPECT_EQ(weather->Summary(), nullptr);
+
+    Type("txtDesignDb", "96.6");
+    Click("cmdRun");
+    WaitForRun();
+    ASSERT_NE(weather->Summary(), nullptr);
+    EXPECT_EQ(weather->Summary()->settings.designDb, std::optional<double>(96.6));
 }
 
 } // namespace

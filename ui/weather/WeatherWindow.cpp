@@ -570,6 +570,19 @@ void WeatherWindow::Open(const QString& path) {
     if (Busy())
         return;
     analysis::WeatherReading reading = analysis::ReadWeatherFile(path.toStdString());
+    if (!reading.file && !reading.members.empty()) {
+        // An archive of several stations: the user picks the one to open.
+        QStringList members;
+        for (const std::string& m : reading.members)
+            members << Q(m);
+        const QString member =
+            Dialogs().ChooseItem(this, kChooseMemberTitle, kChooseMember, members);
+        if (member.isEmpty())
+            return;
+        analysis::WeatherReadOptions options;
+        options.member = member.toStdString();
+        reading = analysis::ReadWeatherFile(path.toStdString(), options);
+    }
     if (!reading.file) {
         frame_->Warn(QString("%1\n\n%2").arg(kCannotRead, Q(reading.error)));
         return;
@@ -606,7 +619,17 @@ void WeatherWindow::ShowFile() {
                               t(p.dp1.dewPoint), t(p.dp2.dewPoint), t(p.db04))
                          .arg(span.WholeYear()
                                   ? QString()
-                                  : QString(kDesignMonthsOnly).arg(Q(span.MonthsText()))));
+                                  : QString(kDesignMonthsOnly).arg(Q(span.MonthsText()))) +
+                     PublishedText(t));
+}
+
+QString WeatherWindow::PublishedText(const std::function<QString(double)>& t) const {
+    // Beside the hours' own: what the file's DESIGN CONDITIONS line publishes.
+    const std::optional<analysis::DesignPoints> p = analysis::PublishedDesignPoints(*file_);
+    if (!p)
+        return kNoPublishedPoints;
+    return QString(kPublishedPoints)
+        .arg(t(p->dp04.dewPoint), t(p->dp1.dewPoint), t(p->dp2.dewPoint), t(p->db04));
 }
 
 void WeatherWindow::Run() {
@@ -632,8 +655,13 @@ void WeatherWindow::Run() {
     WriteSettings();
     const DesignCase& c = main_.Form().Case();
     const analysis::WeatherSite site = Site(c);
-    const analysis::Derivation d =
-        analysis::DeriveAirHandler(h, site, analysis::FindDesignPoints(*file_, site.Patm()), SI());
+    const analysis::DesignPoints points = analysis::FindDesignPoints(*file_, site.Patm());
+    // A part year has no year's 0.4 % dry bulb: it runs only with one given.
+    if (const auto problem = analysis::PartYearProblem(h, points)) {
+        frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Sentence(problem->message)));
+        return;
+    }
+    const analysis::Derivation d = analysis::DeriveAirHandler(h, site, points, SI());
     if (d.problem) {
         frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Sentence(d.problem->message)));
         return;

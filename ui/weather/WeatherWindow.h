@@ -21,6 +21,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -101,6 +102,9 @@ private:
 
     frmRotor& main_;
     AnalysisFrame* frame_ = nullptr;
+    // The file's published design points as the design label states them.
+    QString PublishedText(const std::function<QString(double)>& t) const;
+
     QString path_;
     std::optional<analysis::WeatherFile> file_;
     // The runner of the shown year.

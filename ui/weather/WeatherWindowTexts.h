@@ -97,5 +97,10 @@ inline constexpr const char* kEnergyName = "Electricity per month plot";
 inline constexpr const char* kDesignPoints =
     "%1, %2: design dew points 0.4 % %3, 1 % %4, 2 % %5; 0.4 % dry bulb %6%7";
 inline constexpr const char* kDesignMonthsOnly = " (from %1 only)";
+inline constexpr const char* kPublishedPoints =
+    "; published: design dew points 0.4 % %1, 1 % %2, 2 % %3; 0.4 % dry bulb %4";
+inline constexpr const char* kNoPublishedPoints = "; the file publishes no design conditions";
+inline constexpr const char* kChooseMemberTitle = "Weather File in the Archive";
+inline constexpr const char* kChooseMember = "The archive holds several weather files. Open:";
 
 } // namespace kestrix::ui::weather
