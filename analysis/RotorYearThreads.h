@@ -36,6 +36,19 @@ struct RotorYearThreads {
         }
         return true;
     }
+
+    // One component object for each core and no models: for the runs of one
+    // model with its settings moved (the sensitivity).
+    bool PrepareCores() {
+        const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
+        for (std::size_t i = 0; i < threads; ++i) {
+            owned.emplace_back(HygrovexCreateObject(hygrovex::kClassId), &HygrovexReleaseObject);
+            if (!owned.back())
+                return false;
+            components.push_back(owned.back().get());
+        }
+        return true;
+    }
 };
 
 } // namespace kestrix::analysis

@@ -248,6 +248,8 @@ WeatherReading ParseEpw(std::string_view text, const WeatherReadOptions& options
             DesignConditionsReading design = ParseDesignConditions(line);
             file.published = std::move(design.design);
             file.publishedProblem = std::move(design.problem);
+        } else if (const auto weekday = DataPeriodsWeekday(line)) {
+            file.firstWeekday = weekday;
         }
     }
     while (lines.Next(line)) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DesignConditions.h"
+#include "WeatherSchedule.h"
 
 #include <cstddef>
 #include <optional>
@@ -72,6 +73,8 @@ struct WeatherFile {
     std::optional<PublishedDesign> published;
     std::string publishedProblem;
     std::vector<WeatherHour> hours;
+    // The weekday of the first day, as an EPW's DATA PERIODS line names it.
+    std::optional<Weekday> firstWeekday;
     // Rows skipped: skippedHours counts them all; skippedLines lists the
     // first ten rows whose dry bulb or dew point carries the format's
     // missing-value code (EPW 99.9; TMY3 -9900); impossible those whose air

@@ -2,6 +2,8 @@
 #include "WeatherOutput.h"
 #include "WeatherSettings.h"
 
+#include "WeatherDecisionOutput.h"
+
 #include "CsvText.h"
 #include "OutcomeTexts.h"
 #include "ResultTable.h"
@@ -155,6 +157,11 @@ std::vector<WeatherLine> WeatherAssumptionLines(const WeatherSummary& s, const S
         case Setting::Currency:
             l.Text(label, currency.empty() ? "none" : currency);
             break;
+        // The days and the bypass stand with the decision's lines.
+        case Setting::Days:
+        case Setting::FirstDay:
+        case Setting::Bypass:
+            break;
         default: {
             const std::optional<double> v = row.get(h);
             if (!v)
@@ -266,7 +273,8 @@ std::vector<WeatherLine> WeatherSummaryLines(const WeatherSummary& s, const Sepa
     for (const std::string& note : s.notes)
         out.push_back({"Note", note, "", std::nan(""), "General"});
     for (auto part :
-         {WeatherAssumptionLines(s, sep), WeatherDesignLines(s, sep), WeatherResultLines(s, sep)})
+         {WeatherAssumptionLines(s, sep), WeatherDecisionSettingLines(s, sep),
+          WeatherDesignLines(s, sep), WeatherResultLines(s, sep), WeatherEconomicsLines(s, sep)})
         out.insert(out.end(), part.begin(), part.end());
     return out;
 }
@@ -331,13 +339,18 @@ std::vector<std::string> RotorYearHeadings(const WeatherSummary& s) {
             "Net saved (kWh)",
             currency.empty() ? std::string("Cost saved") : "Cost saved (" + currency + ")",
             "Payback (years)",
+            currency.empty() ? std::string("First cost") : "First cost (" + currency + ")",
+            currency.empty() ? std::string("Yearly saving") : "Yearly saving (" + currency + ")",
+            currency.empty() ? std::string("NPV") : "NPV (" + currency + ")",
+            "Discounted payback (years)",
+            "SIR",
             std::string("Peak coil with rotor (") + PeakUnit(s.si) + ")"};
 }
 
 std::vector<std::string> RotorYearCells(const RotorYear& r, const WeatherSummary& s,
                                         const Separators& sep) {
     if (!r.ran)
-        return {r.model, "", "", "", "", "", ""};
+        return {r.model, "", "", "", "", "", "", "", "", "", "", ""};
     const auto n = [&sep](double v, const char* pattern) { return FormatNumber(v, pattern, sep); };
     return {r.model,
             n(r.total.rotorOnHours, "#,##0"),
@@ -345,6 +358,12 @@ std::vector<std::string> RotorYearCells(const RotorYear& r, const WeatherSummary
             n(r.total.NetKwhSaved(), "#,##0.0"),
             r.costSaved ? n(*r.costSaved, "#,##0.00") : std::string(),
             r.paybackYears ? n(*r.paybackYears, "#,##0.0") : std::string(),
+            r.economics.firstCost ? n(*r.economics.firstCost, "#,##0") : std::string(),
+            r.economics.yearlySaving ? n(*r.economics.yearlySaving, "#,##0.00") : std::string(),
+            r.economics.npv ? n(*r.economics.npv, "#,##0") : std::string(),
+            r.economics.discountedPaybackYears ? n(*r.economics.discountedPaybackYears, "#,##0.0")
+                                               : std::string(),
+            r.economics.sir ? n(*r.economics.sir, "0.00") : std::string(),
             n(Peak(r.peakCoilRotorBtuh, s.si), "#,##0.00")};
 }
 
@@ -389,6 +408,8 @@ void TotalsMembers(JsonWriter& j, const WeatherTotals& t, const AirHandler& h) {
     j.Member("kwh_rotor", t.kwhRotor);
     j.Member("net_kwh_saved", t.NetKwhSaved());
     Optional(j, "cost_saved", t.CostSaved(h));
+    j.Member("peak_kw_only", t.peakKwOnly);
+    j.Member("peak_kw_rotor", t.peakKwRotor);
 }
 
 void RotorRunMembers(JsonWriter& j, const RotorPeriodTotals& p) {
@@ -404,7 +425,8 @@ void RotorRunMembers(JsonWriter& j, const RotorPeriodTotals& p) {
 
 } // namespace
 
-std::string WeatherJson(const WeatherSummary& s, const std::vector<RotorYear>* rotors) {
+std::string WeatherJson(const WeatherSummary& s, const std::vector<RotorYear>* rotors,
+                        const Sensitivity* sensitivity) {
     const AirHandler& h = s.settings;
     const AirHandlerDerived& d = s.derived;
     JsonWriter j;
@@ -460,7 +482,11 @@ std::string WeatherJson(const WeatherSummary& s, const std::vector<RotorYear>* r
     j.EndObject();
     j.Key("air_handler").BeginObject();
     for (const SettingRow& row : SettingRows()) {
-        if (row.getText)
+        // A choice left out (the first day: the file's) is null.
+        if (row.getText && row.quantity == SettingQuantity::Choice && row.optional &&
+            row.getText(h).empty())
+            j.NullMember(row.jsonKey);
+        else if (row.getText)
             j.Member(row.jsonKey, row.getText(h));
         else
             Optional(j, row.jsonKey, row.get(h));
@@ -473,17 +499,24 @@ std::string WeatherJson(const WeatherSummary& s, const std::vector<RotorYear>* r
     j.Member("w_lim", d.wLim);
     j.Member("w_smax", d.wSmax);
     j.EndObject();
+    ScheduleJson(j, s);
     j.Key("summary").BeginObject();
     TotalsMembers(j, s.total, h);
     j.Member("peak_coil_only_tons", s.peakCoilOnlyBtuh / WeatherSummary::kBtuhPerTon);
     j.Member("peak_coil_rotor_tons", s.peakCoilRotorBtuh / WeatherSummary::kBtuhPerTon);
     Optional(j, "payback_years", s.PaybackYears());
+    Optional(j, "demand_saved", DemandSaved(s));
+    Optional(j, "yearly_saving", YearlySaving(s));
     RotorRunMembers(j, s.total.rotorRuns);
     j.Key("notes").BeginArray(JsonWriter::Layout::Lines);
     for (const std::string& note : s.notes)
         j.Value(note);
     j.EndArray();
     j.EndObject();
+    j.Key("economics").BeginObject();
+    EconomicsJson(j, YearEconomics(s));
+    j.EndObject();
+    j.Member("peak_raised", PeakRaised(s));
     j.Key("months").BeginArray(JsonWriter::Layout::Lines);
     for (int m = 1; m <= 12; ++m) {
         const WeatherTotals& t = s.months[static_cast<std::size_t>(m - 1)];
@@ -506,11 +539,16 @@ std::string WeatherJson(const WeatherSummary& s, const std::vector<RotorYear>* r
             j.Member("net_kwh_saved", r.total.NetKwhSaved());
             Optional(j, "cost_saved", r.costSaved);
             Optional(j, "payback_years", r.paybackYears);
+            j.Key("economics").BeginObject(JsonWriter::Layout::Inline);
+            EconomicsJson(j, r.economics);
+            j.EndObject();
             j.Member("peak_coil_rotor_tons", r.peakCoilRotorBtuh / WeatherSummary::kBtuhPerTon);
             j.EndObject();
         }
         j.EndArray();
     }
+    if (sensitivity)
+        SensitivityJson(j, *sensitivity);
     j.EndObject();
     return j.Take() + "\n";
 }
@@ -546,7 +584,8 @@ std::string TableText(const std::vector<std::vector<std::string>>& rows) {
 } // namespace
 
 std::string WeatherSummaryText(const WeatherSummary& s, const Separators& sep,
-                               const std::vector<RotorYear>* rotors) {
+                               const std::vector<RotorYear>* rotors,
+                               const Sensitivity* sensitivity) {
     const std::vector<WeatherLine> lines = WeatherSummaryLines(s, sep);
     std::size_t width = 0;
     for (const WeatherLine& l : lines)
@@ -576,10 +615,12 @@ std::string WeatherSummaryText(const WeatherSummary& s, const Separators& sep,
     if (rotors) {
         out += "\n";
         std::vector<std::vector<std::string>> r = {RotorYearHeadings(s)};
-        for (const RotorYear& y : *rotors)
-            r.push_back(RotorYearCells(y, s, sep));
+        for (const RotorYear* y : RankedRotors(*rotors))
+            r.push_back(RotorYearCells(*y, s, sep));
         out += TableText(r);
     }
+    if (sensitivity)
+        out += "\n" + TableText(SensitivityTable(*sensitivity, s, sep));
     return out;
 }
 
@@ -837,7 +878,8 @@ void RotorsSheet(Workbook& book, const WeatherSummary& s, const std::vector<Roto
         book.Text(0, "No comparison of rotors was run (kestrix-cli weather --compare, or the "
                      "window's Compare Rotors).");
     }
-    for (const RotorYear& r : rotors) {
+    for (const RotorYear* ranked : RankedRotors(rotors)) {
+        const RotorYear& r = *ranked;
         book.NextRow();
         book.Text(0, r.model);
         if (!r.ran)
@@ -849,7 +891,15 @@ void RotorsSheet(Workbook& book, const WeatherSummary& s, const std::vector<Roto
             book.Number(4, *r.costSaved, "#,##0.00");
         if (r.paybackYears)
             book.Number(5, *r.paybackYears, "#,##0.0");
-        book.Number(6, Peak(r.peakCoilRotorBtuh, s.si), "#,##0.00");
+        const Economics& e = r.economics;
+        for (const auto& [column, value, pattern] : {std::tuple{6, e.firstCost, "#,##0"},
+                                                     {7, e.yearlySaving, "#,##0.00"},
+                                                     {8, e.npv, "#,##0"},
+                                                     {9, e.discountedPaybackYears, "#,##0.0"},
+                                                     {10, e.sir, "0.00"}})
+            if (value)
+                book.Number(column, *value, pattern);
+        book.Number(11, Peak(r.peakCoilRotorBtuh, s.si), "#,##0.00");
     }
 }
 
@@ -858,8 +908,9 @@ void RotorsSheet(Workbook& book, const WeatherSummary& s, const std::vector<Roto
 WeatherWorkbook::WeatherWorkbook(const std::string& path, bool si) : book_(path), si_(si) {
     // The sheets in their order; Hours is written as the hours come, the
     // others at Finish.
-    for (const char* sheet : {"Summary", "Months", "Rotors", "Hours"})
+    for (const char* sheet : {"Summary", "Months", "Rotors", "Hours", "Economics", "Sensitivity"})
         book_.AddSheet(sheet);
+    book_.Select("Hours");
     book_.Header(HourSheetHeadings(si));
     book_.ColumnWidth(3, 8);
 }
@@ -901,22 +952,28 @@ void WeatherWorkbook::Write(const WeatherHourResult& r) {
 
 std::optional<std::string> WeatherWorkbook::Finish(const WeatherSummary& s,
                                                    const std::vector<RotorYear>& rotors,
-                                                   const Separators& sep) {
+                                                   const Separators& sep,
+                                                   const Sensitivity* sensitivity) {
     SummarySheet(book_, s, sep);
     MonthsSheet(book_, s);
     RotorsSheet(book_, s, rotors);
+    EconomicsSheet(book_, s, sep);
+    SensitivitySheet(book_, s, sensitivity, sep);
     return book_.Save();
 }
 
 std::optional<std::string> SaveWeatherWorkbook(const std::string& path, const WeatherSummary& s,
                                                const std::vector<RotorYear>& rotors,
-                                               const Separators& sep) {
+                                               const Separators& sep,
+                                               const Sensitivity* sensitivity) {
     Workbook book(path);
-    for (const char* sheet : {"Summary", "Months", "Rotors"})
+    for (const char* sheet : {"Summary", "Months", "Rotors", "Economics", "Sensitivity"})
         book.AddSheet(sheet);
     SummarySheet(book, s, sep);
     MonthsSheet(book, s);
     RotorsSheet(book, s, rotors);
+    EconomicsSheet(book, s, sep);
+    SensitivitySheet(book, s, sensitivity, sep);
     return book.Save();
 }
 

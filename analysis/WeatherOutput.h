@@ -18,6 +18,8 @@
 
 namespace kestrix::analysis {
 
+struct Sensitivity;
+
 // A labelled value in the units in force.
 struct WeatherLine {
     std::string label;
@@ -61,12 +63,15 @@ std::vector<std::string> RotorYearCells(const RotorYear& r, const WeatherSummary
 
 // The year as JSON, inch-pound at full precision: "location", "model",
 // "design", "air_handler", "summary", "months" and, with rotors, "rotors".
-std::string WeatherJson(const WeatherSummary& s, const std::vector<RotorYear>* rotors = nullptr);
+// With a sensitivity, "sensitivity" too.
+std::string WeatherJson(const WeatherSummary& s, const std::vector<RotorYear>* rotors = nullptr,
+                        const Sensitivity* sensitivity = nullptr);
 
 // The readable summary in the units in force (kestrix-cli weather --format
 // text), with the rotor table when rotors are given.
 std::string WeatherSummaryText(const WeatherSummary& s, const Separators& separators,
-                               const std::vector<RotorYear>* rotors = nullptr);
+                               const std::vector<RotorYear>* rotors = nullptr,
+                               const Sensitivity* sensitivity = nullptr);
 
 // The scheduled hours, one line each (inch-pound, full precision; headers
 // with units, "Tout [°F]"): the file's line, month, day, the clock hour
@@ -98,15 +103,18 @@ private:
 };
 
 // The workbook: sheets Summary (every assumption and result), Months (by
-// name, and the year), Rotors (the comparison, or a line saying none ran)
-// and Hours (the scheduled hours), in the units in force.
+// name, and the year), Rotors (the comparison, or a line saying none ran),
+// Hours (the scheduled hours), Economics (the costs and the life-cycle
+// results) and Sensitivity (the moved runs, or a line saying none ran), in
+// the units in force.
 class WeatherWorkbook {
 public:
     WeatherWorkbook(const std::string& path, bool si);
     // One hour for the Hours sheet (as the year's hour sink gives it).
     void Write(const WeatherHourResult& r);
     std::optional<std::string> Finish(const WeatherSummary& s, const std::vector<RotorYear>& rotors,
-                                      const Separators& separators);
+                                      const Separators& separators,
+                                      const Sensitivity* sensitivity = nullptr);
 
 private:
     Workbook book_;
@@ -114,10 +122,11 @@ private:
     std::size_t rows_ = 0;
 };
 
-// Without the hours: Summary, Months and Rotors.
+// Without the hours: Summary, Months, Rotors, Economics and Sensitivity.
 std::optional<std::string> SaveWeatherWorkbook(const std::string& path, const WeatherSummary& s,
                                                const std::vector<RotorYear>& rotors,
-                                               const Separators& separators);
+                                               const Separators& separators,
+                                               const Sensitivity* sensitivity = nullptr);
 
 // kBtu per Btu, for the summary's energy.
 inline constexpr double kBtuPerKbtu = 1000;

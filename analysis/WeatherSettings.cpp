@@ -82,6 +82,64 @@ std::optional<std::string> SetCurrency(AirHandler& h, std::string_view text) {
     return std::nullopt;
 }
 
+// The purchase decision's members.
+template <double EconomicSettings::*Member> std::optional<double> GetMoney(const AirHandler& h) {
+    return h.economics.*Member;
+}
+template <double EconomicSettings::*Member> void SetMoney(AirHandler& h, std::optional<double> v) {
+    if (v)
+        h.economics.*Member = *v;
+}
+template <std::optional<double> EconomicSettings::*Member>
+std::optional<double> GetOptionalMoney(const AirHandler& h) {
+    return h.economics.*Member;
+}
+template <std::optional<double> EconomicSettings::*Member>
+void SetOptionalMoney(AirHandler& h, std::optional<double> v) {
+    h.economics.*Member = v;
+}
+
+std::string DaysText(const AirHandler& h) {
+    return DaysName(h.days);
+}
+
+std::optional<std::string> SetDays(AirHandler& h, std::string_view text) {
+    const auto days = DaysFromName(text);
+    if (!days)
+        return "must be all or weekdays, not '" + std::string(text) + "'";
+    h.days = *days;
+    return std::nullopt;
+}
+
+// The weekday given, or "" for the file's (or Sunday).
+std::string FirstDayText(const AirHandler& h) {
+    return h.firstDay ? WeekdayName(*h.firstDay) : "";
+}
+
+std::optional<std::string> SetFirstDay(AirHandler& h, std::string_view text) {
+    if (text.empty()) {
+        h.firstDay.reset();
+        return std::nullopt;
+    }
+    const auto day = WeekdayFromName(text);
+    if (!day)
+        return "must be mon, tue, wed, thu, fri, sat or sun, not '" + std::string(text) + "'";
+    h.firstDay = *day;
+    return std::nullopt;
+}
+
+std::string BypassText(const AirHandler& h) {
+    return BypassName(h.bypass);
+}
+
+std::optional<std::string> SetBypass(AirHandler& h, std::string_view text) {
+    const auto bypass = BypassFromName(text);
+    if (!bypass)
+        return "must be damper or none, not '" + std::string(text) + "'";
+    h.bypass = *bypass;
+    return std::nullopt;
+}
+
 using Q = SettingQuantity;
 using G = SettingGroup;
 
@@ -448,6 +506,240 @@ const std::array kRows = {
                CurrencyText,
                SetCurrency,
                nullptr},
+    // The purchase decision.
+    SettingRow{Setting::Days,
+               Q::Choice,
+               "Days it runs",
+               nullptr,
+               "--days",
+               "days",
+               "days",
+               "WeatherDays",
+               "optDays",
+               "all, or weekdays: Saturday and Sunday hours are off",
+               G::Purchase,
+               {0, 0, true, true},
+               0,
+               "",
+               false,
+               "",
+               nullptr,
+               nullptr,
+               DaysText,
+               SetDays,
+               "all|weekdays"},
+    SettingRow{Setting::FirstDay,
+               Q::Choice,
+               "First day of the file",
+               nullptr,
+               "--first-day",
+               "first_day",
+               "first_day",
+               "WeatherFirstDay",
+               "optFirstDay",
+               "the weekday of the file's first day (default: the EPW's DATA PERIODS "
+               "weekday, else Sunday)",
+               G::Purchase,
+               {0, 0, true, true},
+               0,
+               "",
+               true,
+               "from file",
+               nullptr,
+               nullptr,
+               FirstDayText,
+               SetFirstDay,
+               "mon|tue|wed|thu|fri|sat|sun"},
+    SettingRow{Setting::Bypass,
+               Q::Choice,
+               "Rotor bypass",
+               nullptr,
+               "--bypass",
+               "bypass",
+               "bypass",
+               "WeatherBypass",
+               "optBypass",
+               "damper (the rotor's fans stop when it does not run) or none (the wheel stays "
+               "in the airstream, its fans run in every scheduled hour)",
+               G::Purchase,
+               {0, 0, true, true},
+               0,
+               "",
+               false,
+               "",
+               nullptr,
+               nullptr,
+               BypassText,
+               SetBypass,
+               "damper|none"},
+    SettingRow{Setting::InstallCost,
+               Q::Money,
+               "Installation cost",
+               nullptr,
+               "--install-cost",
+               "install_cost",
+               "install_cost",
+               "WeatherInstallCost",
+               "txtInstallCost",
+               "added to every model's price",
+               G::Purchase,
+               {0, 1e12, true, true},
+               0,
+               "#,##0",
+               false,
+               "",
+               GetMoney<&EconomicSettings::installCost>,
+               SetMoney<&EconomicSettings::installCost>,
+               nullptr,
+               nullptr,
+               nullptr},
+    SettingRow{Setting::DamperCost,
+               Q::Money,
+               "Damper cost",
+               "Bypass damper cost",
+               "--damper-cost",
+               "damper_cost",
+               "damper_cost",
+               "WeatherDamperCost",
+               "txtDamperCost",
+               "added to every model's price with a bypass damper",
+               G::Purchase,
+               {0, 1e12, true, true},
+               0,
+               "#,##0",
+               false,
+               "",
+               GetMoney<&EconomicSettings::damperCost>,
+               SetMoney<&EconomicSettings::damperCost>,
+               nullptr,
+               nullptr,
+               nullptr},
+    SettingRow{Setting::DemandCharge,
+               Q::Money,
+               "Demand charge per kW·month",
+               "Demand charge per kW per month",
+               "--demand-charge",
+               "demand_charge",
+               "demand_charge",
+               "WeatherDemandCharge",
+               "txtDemandCharge",
+               "per kW of each month's peak demand",
+               G::Purchase,
+               {0, 1e9, true, true},
+               2,
+               "#,##0.00",
+               true,
+               "none",
+               GetOptionalMoney<&EconomicSettings::demandCharge>,
+               SetOptionalMoney<&EconomicSettings::demandCharge>,
+               nullptr,
+               nullptr,
+               nullptr},
+    SettingRow{Setting::ChillerCost,
+               Q::Money,
+               "Chiller cost per ton",
+               nullptr,
+               "--chiller-cost",
+               "chiller_cost",
+               "chiller_cost",
+               "WeatherChillerCost",
+               "txtChillerCost",
+               "per ton of peak coil load: a credit for a lower peak, a penalty for a higher one",
+               G::Purchase,
+               {0, 1e12, true, true},
+               0,
+               "#,##0",
+               true,
+               "none",
+               GetOptionalMoney<&EconomicSettings::chillerCost>,
+               SetOptionalMoney<&EconomicSettings::chillerCost>,
+               nullptr,
+               nullptr,
+               nullptr},
+    SettingRow{Setting::Life,
+               Q::Ratio,
+               "Life, years",
+               "Life (years)",
+               "--life",
+               "life",
+               "life",
+               "WeatherLife",
+               "txtLife",
+               "the rotor's life in whole years",
+               G::Purchase,
+               {1, 1000, true, true},
+               0,
+               "0",
+               false,
+               "",
+               GetMoney<&EconomicSettings::lifeYears>,
+               SetMoney<&EconomicSettings::lifeYears>,
+               nullptr,
+               nullptr,
+               nullptr},
+    SettingRow{Setting::Maintenance,
+               Q::Money,
+               "Maintenance per year",
+               nullptr,
+               "--maintenance",
+               "maintenance",
+               "maintenance",
+               "WeatherMaintenance",
+               "txtMaintenance",
+               "the rotor's maintenance per year",
+               G::Purchase,
+               {0, 1e12, true, true},
+               0,
+               "#,##0",
+               false,
+               "",
+               GetMoney<&EconomicSettings::maintenance>,
+               SetMoney<&EconomicSettings::maintenance>,
+               nullptr,
+               nullptr,
+               nullptr},
+    SettingRow{Setting::Discount,
+               Q::Ratio,
+               "Discount rate per year",
+               nullptr,
+               "--discount",
+               "discount",
+               "discount",
+               "WeatherDiscount",
+               "txtDiscount",
+               "the discount rate per year (0.03 for 3 %)",
+               G::Purchase,
+               {-1, 10, false, true},
+               3,
+               "0.000",
+               false,
+               "",
+               GetMoney<&EconomicSettings::discount>,
+               SetMoney<&EconomicSettings::discount>,
+               nullptr,
+               nullptr,
+               nullptr},
+    SettingRow{Setting::Escalation,
+               Q::Ratio,
+               "Escalation per year",
+               "Escalation of the energy price per year",
+               "--escalation",
+               "escalation",
+               "escalation",
+               "WeatherEscalation",
+               "txtEscalation",
+               "the energy price's escalation per year (0.02 for 2 %)",
+               G::Purchase,
+               {-1, 10, false, true},
+               3,
+               "0.000",
+               false,
+               "",
+               GetMoney<&EconomicSettings::escalation>,
+               SetMoney<&EconomicSettings::escalation>,
+               nullptr,
+               nullptr,
+               nullptr},
 };
 
 // A number for --help and the refusals: up to three decimals, no grouping.
@@ -540,9 +832,7 @@ std::string SettingDefaultText(const SettingRow& row, bool si) {
     if (!v)
         return {};
     const std::string unit = SettingUnit(row, si);
-    std::string t = common::PlainNumberText(ShownSetting(row.quantity, *v, si));
-    if (row.quantity == Q::Ratio && std::floor(*v) == *v)
-        t += ".0";
+    const std::string t = common::PlainNumberText(ShownSetting(row.quantity, *v, si));
     return unit.empty() ? t : t + " " + unit;
 }
 
@@ -582,8 +872,6 @@ std::string SettingHelpLines(bool si) {
     for (const SettingRow& row : kRows) {
         std::string words = row.help;
         const std::string unit = SettingUnit(row, si);
-        if (row.quantity == Q::Percent)
-            words += ", %";
         const std::string def = SettingDefaultText(row, si);
         if (!def.empty() && words.find("(default") == std::string::npos)
             words += " (default " + def + ")";

@@ -33,7 +33,7 @@ enum class SettingQuantity {
 };
 
 // Where the window shows a setting: its group on the settings page.
-enum class SettingGroup { Room, Coil, Energy };
+enum class SettingGroup { Room, Coil, Energy, Purchase };
 
 struct SettingRow {
     Setting key;

@@ -357,6 +357,8 @@ std::optional<double> WeatherTotals::CostSaved(const AirHandler& settings) const
 }
 
 void WeatherTotals::Add(const WeatherHourResult& r) {
+    peakKwOnly = std::max(peakKwOnly, r.kwhOnly);
+    peakKwRotor = std::max(peakKwRotor, r.kwhSystem);
     switch (r.mode) {
     case HourMode::Off:
         offHours += 1;
@@ -412,9 +414,10 @@ void WeatherTotals::Add(const WeatherHourResult& r) {
 
 std::optional<double> WeatherSummary::PaybackYears() const {
     const std::optional<double> saved = total.CostSaved(settings);
-    if (!settings.firstCost || !saved || !(*saved > 0) || !WholeYear())
+    const std::optional<double> firstCost = FirstCostOf(settings, model);
+    if (!firstCost || !saved || !(*saved > 0) || !WholeYear())
         return std::nullopt;
-    return *settings.firstCost / *saved;
+    return *firstCost / *saved;
 }
 
 // ---------------------------------------------------------------------------
@@ -426,6 +429,52 @@ struct WeatherYear::Engine {
         : rotor(r), kept{base.DPs, base.DPr}, wetBulbs(component), settings(s), site(site), d(d) {
         tLo = std::max(s.coilMinDb, kOffCoilLow);
         k = s.reheat == ReheatSource::New ? 1 / s.heatEfficiency : 0;
+        if (s.bypass == Bypass::None)
+            stoppedFanKw = StoppedFanKw(base);
+    }
+
+    double FanKw(double dps, double dpr) const {
+        const double v = site.volumeScfm;
+        return (v * dps + v * dpr) / (kCfmInWcPerHp * settings.fanEfficiency) * kKwPerHp;
+    }
+
+    // The fans of a wheel left in the airstream: the pressure drops of the
+    // case's own run with this model, at the site's volumes (the kept drops
+    // when that run gives none).
+    double StoppedFanKw(const DesignCase& base) {
+        core::Inputs in = base;
+        in.Vsa = in.Vra = site.volumeScfm;
+        in.Elev = site.elevationFt;
+        in.Patm = d.patm;
+        in.pressure = site.pressure;
+        const core::Outcome run = core::Run(in, rotor, wetBulbs, kept);
+        if (run.Valid() && std::isfinite(run.state.DPs) && std::isfinite(run.state.DPr))
+            return FanKw(run.state.DPs, run.state.DPr);
+        return FanKw(kept.DPs, kept.DPr);
+    }
+
+    // The system with the wheel stopped in the airstream in an hour the
+    // rotor does not run: its fans run; their heat F is not charged in a
+    // VENT hour, else it offsets the reheat first and loads the coil with
+    // the rest.
+    void StoppedWheel(WeatherHourResult& r) const {
+        r.fanSystemKwh = stoppedFanKw;
+        if (r.mode != HourMode::Vent) {
+            const double heat = kBtuPerKwh * stoppedFanKw;
+            r.reheatSystemBtuh = std::max(0.0, r.reheatOnlyBtuh - heat);
+            r.coilSystemBtuh = r.coilOnlyBtuh + std::max(0.0, heat - r.reheatOnlyBtuh);
+        }
+        r.kwhSystem = StoppedKwh(r);
+        r.kwhSaved = r.kwhOnly - r.kwhSystem;
+    }
+    // E′ of that hour, from the coil alone's coil load and reheat.
+    double StoppedKwh(const WeatherHourResult& r) const {
+        if (r.mode == HourMode::Vent)
+            return stoppedFanKw;
+        const double heat = kBtuPerKwh * stoppedFanKw;
+        return Energy(r.coilOnlyBtuh + std::max(0.0, heat - r.reheatOnlyBtuh),
+                      std::max(0.0, r.reheatOnlyBtuh - heat)) +
+               stoppedFanKw;
     }
 
     // A settled Cromer loop at one coil leaving dry bulb.
@@ -504,13 +553,13 @@ struct WeatherYear::Engine {
         return coilBtuh / (kBtuPerKwh * settings.cop) + k * reheatBtuh / kBtuPerKwh;
     }
 
-    WeatherHourResult Hour(double tOut, double wOut, int clockHour) {
+    WeatherHourResult Hour(double tOut, double wOut, int clockHour, bool dayOff = false) {
         const AirHandler& s = settings;
         WeatherHourResult r;
         r.clockHour = clockHour;
         r.tOut = tOut;
         r.wOut = wOut;
-        if (!s.Scheduled(clockHour)) {
+        if (dayOff || !s.Scheduled(clockHour)) {
             r.mode = HourMode::Off;
             return r;
         }
@@ -537,6 +586,8 @@ struct WeatherYear::Engine {
             r.coilOnlyW = r.wNat;
             r.roomW = r.wNat + latentRise;
             r.wMix = f * wOut + (1 - f) * r.roomW;
+            if (s.bypass == Bypass::None)
+                StoppedWheel(r);
             return r;
         }
         if (r.wNat <= d.wSmax) {
@@ -549,6 +600,8 @@ struct WeatherYear::Engine {
             r.kwhOnly = Energy(r.coilOnlyBtuh, 0);
             r.coilSystemBtuh = r.coilOnlyBtuh;
             r.kwhSystem = r.kwhOnly;
+            if (s.bypass == Bypass::None)
+                StoppedWheel(r);
             return r;
         }
         r.mode = HourMode::Dehum;
@@ -580,8 +633,10 @@ struct WeatherYear::Engine {
         Rotor(r);
 
         // 6. The rotor runs when able and cheaper, or where the coil alone
-        // cannot hold the limit.
-        if (r.rotor != RotorAction::Unable && (r.kwhRotorRun < r.kwhOnly || r.coilOnlyUnmet)) {
+        // cannot hold the limit; without a damper it is weighed against the
+        // coil alone with the stopped wheel in the airstream.
+        const double kwhBypassed = s.bypass == Bypass::None ? StoppedKwh(r) : r.kwhOnly;
+        if (r.rotor != RotorAction::Unable && (r.kwhRotorRun < kwhBypassed || r.coilOnlyUnmet)) {
             r.rotor = RotorAction::On;
             r.coilSystemBtuh = r.coilRotorRunBtuh;
             r.reheatSystemBtuh = r.reheatRotorRunBtuh;
@@ -593,6 +648,8 @@ struct WeatherYear::Engine {
             r.coilSystemBtuh = r.coilOnlyBtuh;
             r.reheatSystemBtuh = r.reheatOnlyBtuh;
             r.kwhSystem = r.kwhOnly;
+            if (s.bypass == Bypass::None)
+                StoppedWheel(r);
         }
         r.kwhSaved = r.kwhOnly - r.kwhSystem;
         return r;
@@ -653,7 +710,8 @@ struct WeatherYear::Engine {
     WeatherSite site;
     AirHandlerDerived d;
     double tLo = kOffCoilLow;
-    double k = 0; // the reheat's kWh per kWh of heat
+    double k = 0;            // the reheat's kWh per kWh of heat
+    double stoppedFanKw = 0; // the fans of a wheel left in the airstream (no damper)
     // The hour's mixed air for the rotor.
     double tMix = 0, wMixStar = 0;
     std::vector<std::pair<double, Settled>> cache;
@@ -739,6 +797,9 @@ WeatherYear::WeatherYear(const DesignCase& base, const std::string& model,
     if (file.nameWasCp1252)
         s.notes.push_back("The station's name was read as Windows-1252 text (its bytes are not "
                           "UTF-8).");
+    s.firstDay = ResolveFirstDay(settings.firstDay, file.firstWeekday);
+    if (settings.days == Days::Weekdays)
+        weekdays_ = HourWeekdays(file.hours, s.firstDay.day);
     if (!problem_)
         engine_ = std::make_unique<Engine>(base, *rotor, component, settings, site, s.derived);
     else
@@ -773,10 +834,10 @@ bool WeatherYear::Step(std::size_t maxHours) {
         return false;
     for (std::size_t i = 0; i < maxHours && next_ < file_.hours.size(); ++i) {
         const WeatherHour& hour = file_.hours[next_++];
-        WeatherHourResult r =
-            engine_->Hour(CelsiusToF(hour.dryBulbC),
-                          MoistureAtDewPoint(CelsiusToF(hour.dewPointC), summary_.patm),
-                          std::clamp(hour.hour - 1, 0, 23));
+        WeatherHourResult r = engine_->Hour(
+            CelsiusToF(hour.dryBulbC),
+            MoistureAtDewPoint(CelsiusToF(hour.dewPointC), summary_.patm),
+            std::clamp(hour.hour - 1, 0, 23), !weekdays_.empty() && Weekend(weekdays_[next_ - 1]));
         r.hour = hour;
         summary_.total.Add(r);
         summary_.months[static_cast<std::size_t>(std::clamp(hour.month, 1, 12) - 1)].Add(r);
@@ -857,6 +918,7 @@ void RotorYearComparison::Work(hygrovex::_clsHygrovex* component) {
             r.peakCoilRotorBtuh = s.peakCoilRotorBtuh;
             r.costSaved = s.total.CostSaved(settings_);
             r.paybackYears = s.PaybackYears();
+            r.economics = YearEconomics(s);
         }
         ++modelsDone_;
     }

@@ -18,8 +18,11 @@
 #pragma once
 
 #include "DesignCase.h"
+#include "PriceList.h"
 #include "Units.h"
+#include "WeatherEconomics.h"
 #include "WeatherFile.h"
+#include "WeatherSchedule.h"
 
 #include <array>
 #include <atomic>
@@ -75,7 +78,19 @@ enum class Setting {
     Price,           // --price
     FirstCost,       // --first-cost
     Currency,        // --currency
-    Volume,          // --vsa: the supply volume of the site (not a setting of AirHandler)
+    // The purchase decision.
+    Days,         // --days
+    FirstDay,     // --first-day
+    Bypass,       // --bypass
+    InstallCost,  // --install-cost
+    DamperCost,   // --damper-cost
+    DemandCharge, // --demand-charge
+    ChillerCost,  // --chiller-cost
+    Life,         // --life
+    Maintenance,  // --maintenance
+    Discount,     // --discount
+    Escalation,   // --escalation
+    Volume,       // --vsa: the supply volume of the site (not a setting of AirHandler)
 };
 // The command's option of a setting: "--oa", "--room-db", ...
 const char* SettingOption(Setting setting);
@@ -116,6 +131,15 @@ struct AirHandler {
     std::string currency;            // a text the user sets ("USD", "€"); empty: none
     // Where T_d (when not given) and a design case's point come from.
     DesignSource designSource = DesignSource::File;
+    // The purchase decision: the days it runs (the first day of the file:
+    // the option's, else the file's, else Sunday), the wheel's bypass, the
+    // prices per model and the economics (WeatherSchedule.h,
+    // WeatherEconomics.h).
+    Days days = Days::All;
+    std::optional<Weekday> firstDay;
+    Bypass bypass = Bypass::Damper;
+    PriceList prices;
+    EconomicSettings economics;
 
     // The first setting out of its range (each checked alone), or none.
     std::optional<SettingProblem> Problem() const;
@@ -284,6 +308,8 @@ struct WeatherTotals {
     double reheatOnlyBtu = 0, reheatRotorBtu = 0; // every hour, whatever its source
     double fanKwh = 0;
     double kwhOnly = 0, kwhRotor = 0;
+    // The largest hourly electricity of each system (kWh in an hour = kW).
+    double peakKwOnly = 0, peakKwRotor = 0;
     RotorPeriodTotals rotorRuns; // of the rotor-on hours
 
     double Hours() const { return offHours + ventHours + coolHours + dehumHours; }
@@ -321,6 +347,7 @@ struct WeatherSummary {
     WeatherTotals total;
     std::array<WeatherTotals, 12> months{};
     double peakCoilOnlyBtuh = 0, peakCoilRotorBtuh = 0;
+    FirstDay firstDay; // the weekday of the file's first day, and where it came from
     // What the summary has to say (a file that is not a whole year, skipped
     // hours, a volume the limits changed), in the order they arose.
     std::vector<std::string> notes;
@@ -388,6 +415,7 @@ private:
     bool finished_ = false;
     WeatherSummary summary_;
     HourSink sink_;
+    std::vector<Weekday> weekdays_; // of each hour of the file
 };
 
 // One model's year in a comparison of rotors.
@@ -398,6 +426,7 @@ struct RotorYear {
     double peakCoilRotorBtuh = 0;
     std::optional<double> costSaved;
     std::optional<double> paybackYears;
+    Economics economics; // with the model's own first cost
 };
 
 // The year for every model, each on the same hours, on as many threads as

@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "WeatherPdf.h"
 #include "analysis/RotorYearThreads.h"
+#include "analysis/WeatherSensitivity.h"
 
 #include "InputReading.h"
 #include "analysis/CaseRunner.h"
@@ -36,7 +37,7 @@ constexpr const char* kWeatherUsage =
     "         [--year Y] [--member NAME] [--design-source file|published] [--model NAME]\n"
     "         [air handler and price options] [--design dp04|dp1|dp2]\n"
     "         [--compare] [--rows OUT.csv] [--xlsx OUT.xlsx] [--pdf OUT.pdf]\n"
-    "         [--format json|text]\n"
+    "         [--format json|text] [--prices FILE.csv] [--sensitivity]\n"
     "\n"
     "Runs every hour of an EnergyPlus (EPW) or TMY3 weather file (or a ZIP archive\n"
     "holding one, or a table of measured hours) through an air\n"
@@ -72,6 +73,12 @@ constexpr const char* kWeatherOwnUsage =
     "  --design-source    file (default: the design points from the hours) or\n"
     "                     published (the EPW's DESIGN CONDITIONS line)\n";
 constexpr const char* kWeatherExitUsage =
+    "\n"
+    "purchase decision options:\n"
+    "  --prices           a CSV file with the header model,first_cost: each model's\n"
+    "                     price (else --first-cost)\n"
+    "  --sensitivity      the year again with each setting moved, ranked by the swing\n"
+    "                     of the net present value\n"
     "\n"
     "Exit status: 0 success; 2 a usage error, a value out of range (named on\n"
     "stderr by its option) or a file that cannot be read (named with the line);\n"
@@ -140,6 +147,9 @@ struct WeatherOptions {
     std::string rows, xlsx, pdf;
     std::string design;
     bool compare = false;
+    // The purchase decision's price list and sensitivity.
+    std::string prices;
+    bool sensitivity = false;
     analysis::AirHandler settings;
     // Each setting's option and text as given, read once the units in
     // force are known (--si may come after them).
@@ -195,6 +205,12 @@ int RunWeather(const std::vector<std::string>& args) {
             w.compare = true;
             return 0;
         }
+        if (arg == "--prices")
+            return value(w.prices, "a file");
+        if (arg == "--sensitivity") {
+            w.sensitivity = true;
+            return 0;
+        }
         if (const analysis::SettingRow* row = analysis::SettingRowOfOption(arg)) {
             std::string text;
             if (const int status = value(text, row->get ? "a number" : "a value"))
@@ -246,6 +262,16 @@ int RunWeather(const std::vector<std::string>& args) {
                                            ": " + problem->message);
         return UsageError(command,
                           std::string(row->option) + " " + analysis::SettingRangeWords(*row, si));
+    }
+    // The purchase decision: its money and rates, and the prices.
+    if (const auto problem = h.economics.Problem())
+        return UsageError(command, std::string(analysis::DecisionOption(problem->setting)) + " " +
+                                       problem->message);
+    if (!w.prices.empty()) {
+        analysis::PriceListReading prices = analysis::ReadPriceList(w.prices);
+        if (!prices.list)
+            return UsageError(command, "--prices: " + prices.error);
+        h.prices = std::move(*prices.list);
     }
 
     // The case as calc makes it (the project, the typed values, the volume
@@ -372,23 +398,35 @@ int RunWeather(const std::vector<std::string>& args) {
         rotors = analysis::RotorYearComparison::Run(base, threads.models, file, h, site,
                                                     threads.components);
     }
+    // The year again with each setting moved, on every core.
+    std::optional<analysis::Sensitivity> sensitivity;
+    if (w.sensitivity && !year.Problem()) {
+        analysis::RotorYearThreads threads;
+        if (!threads.PrepareCores())
+            return Failure(command, "the psychrometric component could not be created");
+        sensitivity =
+            analysis::RunSensitivity(runner.Base(), file, site, summary, threads.components);
+    }
+    const analysis::Sensitivity* moved = sensitivity ? &*sensitivity : nullptr;
 
     if (rows)
         if (const auto error = rows->Commit())
             return Failure(command, *error);
     if (book)
-        if (const auto error = book->Finish(summary, rotors, separators))
+        if (const auto error = book->Finish(summary, rotors, separators, moved))
             return Failure(command, *error);
     if (!w.pdf.empty())
         if (const auto error = WriteWeatherPdf(w.pdf, summary, rotors, separators))
             return Failure(command, *error);
 
     if (options.format == "text")
-        std::fputs(analysis::WeatherSummaryText(summary, separators, w.compare ? &rotors : nullptr)
-                       .c_str(),
-                   stdout);
+        std::fputs(
+            analysis::WeatherSummaryText(summary, separators, w.compare ? &rotors : nullptr, moved)
+                .c_str(),
+            stdout);
     else
-        std::fputs(analysis::WeatherJson(summary, w.compare ? &rotors : nullptr).c_str(), stdout);
+        std::fputs(analysis::WeatherJson(summary, w.compare ? &rotors : nullptr, moved).c_str(),
+                   stdout);
     return 0;
 }
 

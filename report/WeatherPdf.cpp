@@ -3,6 +3,8 @@
 
 #include "report/LetterPage.h"
 
+#include "analysis/WeatherDecisionOutput.h"
+
 #include <QDate>
 #include <QFileInfo>
 #include <QFont>
@@ -23,6 +25,7 @@ constexpr const char* kContinued = "Weather Year, %1 (continued)";
 constexpr const char* kAssumptions = "Assumptions";
 constexpr const char* kDesign = "Design points";
 constexpr const char* kResults = "The year";
+constexpr const char* kDecision = "The purchase";
 constexpr const char* kHoursTable = "Hours by mode per month";
 constexpr const char* kEnergyTable = "Energy per month";
 constexpr const char* kRotorsTable = "Rotors compared over the same hours";
@@ -124,6 +127,10 @@ QString WriteWeatherPdf(const QString& path, const analysis::WeatherSummary& s,
         lines(analysis::WeatherDesignLines(s, separators));
         heading(kResults);
         lines(analysis::WeatherResultLines(s, separators));
+        // The purchase: its settings and the economics, the peak's warning last.
+        heading(kDecision);
+        lines(analysis::WeatherEconomicsLines(s, separators));
+        lines(analysis::WeatherDecisionSettingLines(s, separators));
 
         // A table across the page: headings wrapped above right-aligned cells.
         const auto table = [&](const char* title, const std::vector<std::string>& headings,
@@ -207,9 +214,10 @@ QString WriteWeatherPdf(const QString& path, const analysis::WeatherSummary& s,
 
         if (!rotors.empty()) {
             std::vector<std::vector<QString>> rows;
-            for (const analysis::RotorYear& r : rotors) {
+            // In their order of merit: by NPV, then net kWh saved.
+            for (const analysis::RotorYear* r : analysis::RankedRotors(rotors)) {
                 std::vector<QString> cells;
-                for (const std::string& c : analysis::RotorYearCells(r, s, separators))
+                for (const std::string& c : analysis::RotorYearCells(*r, s, separators))
                     cells.push_back(Q(c));
                 rows.push_back(cells);
             }

@@ -27,7 +27,8 @@ test_programs=(test_common test_hygrovex test_hygrovex_threads test_hygrovex_win
                test_chart_painter test_chart_window test_report_text test_report_wiring
                test_report_commands test_report_no_application test_analysis
                test_compare_sweep test_ui test_window_position test_cli_contract)
-fuzz_targets=(fuzz_calculator fuzz_catalogue fuzz_fields fuzz_period_csv fuzz_project_file fuzz_weather fuzz_text_edge
+fuzz_targets=(fuzz_calculator fuzz_catalogue fuzz_fields fuzz_period_csv fuzz_price_list fuzz_project_file
+              fuzz_weather fuzz_text_edge
               fuzz_psych)
 
 # Fails unless folder holds each of the named programs and no other program

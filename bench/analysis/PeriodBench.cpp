@@ -12,6 +12,7 @@
 #include "CaseRunner.h"
 #include "Period.h"
 #include "PeriodCsv.h"
+#include "WeatherSensitivity.h"
 #include "WeatherYear.h"
 
 #include <benchmark/benchmark.h>
@@ -152,6 +153,81 @@ void WeatherYearTenModels(benchmark::State& state) {
     state.counters["models"] = static_cast<double>(models.size());
 }
 BENCHMARK(WeatherYearTenModels)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The purchase decision's settings: a price for every model, the economics
+// and the wheel left in the airstream (its fans in every scheduled hour).
+analysis::AirHandler DecisionSettings(const std::vector<std::string>& models) {
+    analysis::AirHandler h;
+    h.price = 0.12;
+    h.firstCost = 25000;
+    h.bypass = analysis::Bypass::None;
+    h.economics.demandCharge = 12;
+    h.economics.chillerCost = 1500;
+    for (std::size_t i = 0; i < models.size(); ++i)
+        h.prices.Set(models[i], 15000 + 1000.0 * static_cast<double>(i));
+    return h;
+}
+
+struct Release {
+    void operator()(hygrovex::_clsHygrovex* p) const { HygrovexReleaseObject(p); }
+};
+
+// kestrix-cli weather --compare with each model's own price and its economics
+// (target: 1.0 s of wall time on two cores for ten models).
+void WeatherCompareTenModelsPriced(benchmark::State& state) {
+    Window w;
+    const analysis::WeatherReading reading = analysis::ParseWeather(HumidEpwYear());
+    analysis::CaseRunner runner(w.session->Case(), w.session->Component());
+    std::vector<std::string> models = runner.CatalogueModels();
+    models.resize(std::min<std::size_t>(models.size(), 10));
+    const analysis::AirHandler h = DecisionSettings(models);
+    analysis::WeatherSite site;
+    site.elevationFt = 10;
+    site.volumeScfm = 5000;
+    std::vector<std::unique_ptr<hygrovex::_clsHygrovex, Release>> owned;
+    std::vector<hygrovex::_clsHygrovex*> components;
+    for (int i = 0; i < state.range(0); ++i) {
+        owned.emplace_back(HygrovexCreateObject(hygrovex::kClassId));
+        components.push_back(owned.back().get());
+    }
+    for (auto _ : state) {
+        const std::vector<analysis::RotorYear> years = analysis::RotorYearComparison::Run(
+            runner.Base(), models, *reading.file, h, site, components);
+        if (!years.front().economics.npv)
+            state.SkipWithError("no NPV");
+        benchmark::DoNotOptimize(years.back().economics.npv);
+    }
+    state.counters["models"] = static_cast<double>(models.size());
+}
+BENCHMARK(WeatherCompareTenModelsPriced)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// kestrix-cli weather --sensitivity: the year in force and its moved runs
+// (target: 1.5 s of wall time on two cores).
+void WeatherSensitivity(benchmark::State& state) {
+    Window w;
+    const analysis::WeatherReading reading = analysis::ParseWeather(HumidEpwYear());
+    analysis::CaseRunner runner(w.session->Case(), w.session->Component());
+    const analysis::AirHandler h = DecisionSettings({runner.Model()});
+    analysis::WeatherSite site;
+    site.elevationFt = 10;
+    site.volumeScfm = 5000;
+    std::vector<std::unique_ptr<hygrovex::_clsHygrovex, Release>> owned;
+    std::vector<hygrovex::_clsHygrovex*> components;
+    for (int i = 0; i < state.range(0); ++i) {
+        owned.emplace_back(HygrovexCreateObject(hygrovex::kClassId));
+        components.push_back(owned.back().get());
+    }
+    for (auto _ : state) {
+        analysis::WeatherYear year(runner, *components.front(), *reading.file, h, site);
+        year.Run();
+        const analysis::Sensitivity s = analysis::RunSensitivity(runner.Base(), *reading.file, site,
+                                                                 year.Summary(), components);
+        if (!s.byNpv)
+            state.SkipWithError("no NPV");
+        benchmark::DoNotOptimize(s.rows.front().swing);
+    }
+}
+BENCHMARK(WeatherSensitivity)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The runner made once from the window's case, as a window opening a file does.
 void RunnerSetUp(benchmark::State& state) {

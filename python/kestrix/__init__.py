@@ -724,7 +724,12 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
             currency: str = "", design: Optional[str] = None,
             compare: bool = False,
             year: Optional[int] = None, member: Optional[str] = None,
-            design_source: str = "file", rows: bool = False) -> Dict[str, Any]:
+            design_source: str = "file", rows: bool = False, days: str = "all",
+            first_day: Optional[str] = None, bypass: str = "damper", prices: Any = None,
+            install_cost: float = 0, damper_cost: float = 0,
+            demand_charge: Optional[float] = None, chiller_cost: Optional[float] = None,
+            life: int = 15, maintenance: float = 0, discount: float = 0.03,
+            escalation: float = 0, sensitivity: bool = False) -> Dict[str, Any]:
     """A year of the site's weather file (EPW or TMY3) through the air
     handler, as ``kestrix-cli weather``: a mapping with its JSON keys
     (title, location, model, supply_volume_scfm, design, air_handler,
@@ -743,6 +748,16 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
     overnight); reheat "recovered" or "new". design "dp04", "dp1" or "dp2"
     makes that design point the case first; compare runs the year for every
     model the sizing lists.
+
+    The purchase decision, as the command's options: days "all" or
+    "weekdays"; first_day "mon" ... "sun" (default: the EPW's DATA PERIODS
+    weekday, else Sunday); bypass "damper" or "none" (the wheel stays in the
+    airstream); prices a CSV file of model,first_cost; install_cost,
+    damper_cost, demand_charge (per kW per month), chiller_cost (per ton
+    of peak coil load), life (whole years), maintenance (per year), discount
+    and escalation (rates per year); sensitivity runs the year again with
+    each setting moved (``year.to_frame("sensitivity")``; the rotors with
+    their economics: ``year.to_frame("rotors")``).
 
     The mapping's lists of records give pandas DataFrames:
     ``year.to_frame("months")`` or ``year["months"].to_frame()``.
@@ -784,7 +799,7 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
             if start != int(start) or end != int(end):
                 raise ValueError(f"hours: whole hours of the day, not {tuple(value)!r}")
             settings[name] = (int(start), int(end))
-        elif name in ("reheat", "currency"):
+        elif name in ("reheat", "currency", "days", "first_day", "bypass"):
             if not isinstance(value, str):
                 raise TypeError(f"{name}: expected a str, not {type(value).__name__}")
             settings[name] = _text(name, value) or ""
@@ -803,5 +818,7 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
                                        _text("design", design), _flag("compare", compare),
                                        year, _text("member", member),
                                        _text("design_source", design_source) or "file",
-                                       _flag("rows", rows))
+                                       _flag("rows", rows),
+                                       None if prices is None else _file("prices", prices),
+                                       _flag("sensitivity", sensitivity))
     return _frames.WeatherResult(json.loads(text), si=si, hours=hours)

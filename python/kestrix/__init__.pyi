@@ -161,4 +161,9 @@ def weather(path: Any, toa: Any = ..., woa: Any = ..., tra: Any = ..., wra: Any 
             compare: bool = ...,
             year: Optional[int] = ..., member: Optional[str] = ...,
             design_source: Literal["file", "published"] = ...,
-            rows: bool = ...) -> WeatherResult: ...
+            rows: bool = ..., days: Literal["all", "weekdays"] = ...,
+            first_day: Optional[str] = ..., bypass: Literal["damper", "none"] = ...,
+            prices: Any = ..., install_cost: float = ..., damper_cost: float = ...,
+            demand_charge: Optional[float] = ..., chiller_cost: Optional[float] = ...,
+            life: int = ..., maintenance: float = ..., discount: float = ...,
+            escalation: float = ..., sensitivity: bool = ...) -> WeatherResult: ...

@@ -419,7 +419,8 @@ py::tuple WeatherCall(const Values& values, bool si, bool acfm, std::optional<st
                       std::string catalogue, std::string catalogueDir, std::string project,
                       bool standardAtmosphere, std::string path, const py::dict& settings,
                       std::optional<std::string> design, bool compare, std::optional<int> year,
-                      std::optional<std::string> member, std::string designSource, bool rows) {
+                      std::optional<std::string> member, std::string designSource, bool rows,
+                      std::optional<std::string> prices, bool sensitivity) {
     const CaseSetup setup = Setup(values, si, acfm, std::nullopt, std::move(catalogue),
                                   std::move(catalogueDir), std::move(project), standardAtmosphere);
     WeatherRequest request;
@@ -437,6 +438,9 @@ py::tuple WeatherCall(const Values& values, bool si, bool acfm, std::optional<st
         throw ArgumentError("design_source",
                             "must be file or published, not '" + designSource + "'");
     request.rows = rows;
+    // The purchase decision: the price list's file and the sensitivity.
+    request.prices = std::move(prices);
+    request.sensitivity = sensitivity;
     WeatherOutcome outcome;
     {
         py::gil_scoped_release unlocked;

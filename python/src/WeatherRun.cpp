@@ -7,6 +7,7 @@
 #include "RotorYearThreads.h"
 #include "WeatherFile.h"
 #include "WeatherOutput.h"
+#include "WeatherSensitivity.h"
 
 #include <hygrovex/clsHygrovex.h>
 
@@ -43,9 +44,18 @@ void KeepHour(const analysis::WeatherHourResult& r, WeatherHours& hours) {
 } // namespace
 
 WeatherOutcome Weather(const CaseSetup& given, const WeatherRequest& request) {
-    const analysis::AirHandler& h = request.settings;
+    analysis::AirHandler h = request.settings;
     if (const auto problem = h.Problem())
         throw ArgumentError(analysis::SettingArgument(problem->setting), problem->message);
+    // The purchase decision's settings and the price list.
+    if (const auto problem = h.economics.Problem())
+        throw ArgumentError(analysis::DecisionArgument(problem->setting), problem->message);
+    if (request.prices) {
+        analysis::PriceListReading prices = analysis::ReadPriceList(*request.prices);
+        if (!prices.list)
+            throw FileProblem(prices.error);
+        h.prices = std::move(*prices.list);
+    }
     if (request.design && *request.design != "dp04" && *request.design != "dp1" &&
         *request.design != "dp2")
         throw ArgumentError("design", "must be dp04, dp1 or dp2, not '" + *request.design + "'");
@@ -146,7 +156,16 @@ WeatherOutcome Weather(const CaseSetup& given, const WeatherRequest& request) {
             rotors = analysis::RotorYearComparison::Run(base, threads.models, file, h, site,
                                                         threads.components);
         }
-        outcome.json = analysis::WeatherJson(year.Summary(), request.compare ? &rotors : nullptr);
+        std::optional<analysis::Sensitivity> sensitivity;
+        if (request.sensitivity) {
+            analysis::RotorYearThreads threads;
+            if (!threads.PrepareCores())
+                throw std::runtime_error("the psychrometric component could not be created");
+            sensitivity = analysis::RunSensitivity(runner.Base(), file, site, year.Summary(),
+                                                   threads.components);
+        }
+        outcome.json = analysis::WeatherJson(year.Summary(), request.compare ? &rotors : nullptr,
+                                             sensitivity ? &*sensitivity : nullptr);
     });
     return outcome;
 }

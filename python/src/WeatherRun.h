@@ -21,6 +21,9 @@ struct WeatherRequest {
     std::optional<int> year;           // of a file that holds several
     std::string member;                // of an archive that holds several
     bool rows = false;                 // keep the scheduled hours
+    // The purchase decision: a price list's CSV file, and the sensitivity.
+    std::optional<std::string> prices;
+    bool sensitivity = false;
 };
 
 // The scheduled hours as the rows CSV gives them, as numbers.
@@ -43,7 +46,7 @@ struct WeatherOutcome {
 // elevation is the file's unless given. A setting out of range raises
 // ArgumentError named as its argument (room_db, coil_min, ...); a file that
 // cannot be read (or holds several years or members, none picked) raises
-// FileProblem.
+// FileProblem, as does a price list that cannot be read (naming its line).
 WeatherOutcome Weather(const CaseSetup& setup, const WeatherRequest& request);
 
 } // namespace kestrix::python

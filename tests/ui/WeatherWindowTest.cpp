@@ -23,10 +23,13 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QBarSet>
 #include <QChartView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -337,6 +340,52 @@ TEST_F(WeatherWindowTest, AnOvernightScheduleIsAccepted) {
     EXPECT_TRUE(Recorder->shown.empty());
 }
 
+// The purchase decision's choices: weekdays from the first day chosen, the
+// wheel left in the airstream.
+TEST_F(WeatherWindowTest, TheDaysFirstDayAndBypassAreChosenInTheWindow) {
+    const auto choose = [this](const char* name, const QString& word) {
+        auto* combo = weather->findChild<QComboBox*>(name);
+        ASSERT_NE(combo, nullptr) << name;
+        combo->setCurrentIndex(combo->findData(word));
+    };
+    choose("optDays", "weekdays");
+    choose("optFirstDay", "sat"); // the file's July 15 and 16 are the weekend
+    choose("optBypass", "none");
+    Click("cmdOpen", days);
+    WaitForRun();
+    ASSERT_NE(weather->Summary(), nullptr);
+    const analysis::WeatherSummary& s = *weather->Summary();
+    EXPECT_EQ(s.settings.days, analysis::Days::Weekdays);
+    EXPECT_EQ(s.settings.bypass, analysis::Bypass::None);
+    EXPECT_EQ(s.firstDay.source, analysis::FirstDaySource::Option);
+    EXPECT_EQ(s.total.offHours, 5 + 24); // the file starts at 19:00 on July 15
+    EXPECT_GT(s.total.fanKwh, 0);
+    EXPECT_TRUE(Recorder->shown.empty());
+}
+
+// The sensitivity runs on its own thread and draws each moved setting's low
+// and high sides about the year in force, the largest swing at the top.
+TEST_F(WeatherWindowTest, TheSensitivityDrawsATornadoOfTheMovedYears) {
+    Type("txtPrice", "0.12");
+    Type("txtFirstCost", "9000");
+    Click("cmdOpen", days);
+    WaitForRun();
+    Click("cmdSensitivity");
+    WaitForRun();
+    auto* view = weather->findChild<QChartView*>("chtTornado");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->chart(), nullptr);
+    const auto series = view->chart()->series();
+    ASSERT_EQ(series.size(), 1);
+    auto* bars = qobject_cast<QHorizontalBarSeries*>(series.front());
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->barSets().size(), 2);
+    EXPECT_EQ(bars->barSets()[0]->count(), 8);
+    EXPECT_TRUE(Recorder->shown.empty());
+    if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"))
+        weather->grab().save(QString(dir) + "/weather-window-sensitivity.png");
+}
+
 // The design point made the design case is at the site: the main window
 // takes the file's elevation, and its moisture reads as the point's.
 TEST_F(WeatherWindowTest, TheDesignPointBecomesTheDesignCaseAtTheSite) {
@@ -498,7 +547,9 @@ TEST_F(WeatherWindowTest, TabGoesRoundEveryControlOfThePageShownOnce) {
          {"txtOutdoorFraction", "txtRoomDb", "txtRoomRh", "txtRoomSensible", "txtInternalShare",
           "txtRoomShr", "txtDesignDb", "txtCoilMin", "txtCoilRh", "txtHoursFrom", "txtHoursTo",
           "txtCop", "txtFanEfficiency", "optReheatRecovered", "txtHeatEfficiency", "txtPrice",
-          "txtFirstCost", "txtCurrency", "cmdUseDesign"})
+          "txtFirstCost", "txtCurrency", "optDays", "optFirstDay", "optBypass", "txtInstallCost",
+          "txtDamperCost", "txtDemandCharge", "txtChillerCost", "txtLife", "txtMaintenance",
+          "txtDiscount", "txtEscalation", "cmdUseDesign"})
         settings << name;
     const struct {
         const char* page;
@@ -593,7 +644,10 @@ TEST_F(WeatherWindowTest, ThePdfStatesEveryAssumption) {
                               "EUR",
                               "January",
                               "December",
-                              "Cost saved (EUR)",
+                              "Cost",
+                              "NPV",
+                              "The purchase",
+                              "Net present value",
                               QString::fromStdString(weather->Rotors().back().model)};
     for (const QString& w : want)
         EXPECT_TRUE(text.contains(w)) << w.toStdString();

@@ -6,6 +6,7 @@
 #include "Settings.h"
 #include "SummaryViews.h"
 #include "Units.h"
+#include "WeatherDecisionOutput.h"
 #include "WeatherOutput.h"
 #include "WeatherWindowTexts.h"
 #include "frmRotor.h"
@@ -19,12 +20,14 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -42,6 +45,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -146,23 +150,23 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     auto* groups = new QHBoxLayout;
     const auto refuse = [this](const QString& message) { frame_->Warn(message); };
     const auto separators = [this] { return SeparatorsInUse(); };
-    QFormLayout* forms[3];
-    const char* titles[3] = {kRoomGroup, kCoilGroup, kPlantGroup};
-    const char* names[3] = {"fraRoom", "fraCoil", "fraPlant"};
-    // The room and the coil on the left, the plant and prices on the right.
+    QFormLayout* forms[4];
+    const char* titles[4] = {kRoomGroup, kCoilGroup, kPlantGroup, kPurchaseGroup};
+    const char* names[4] = {"fraRoom", "fraCoil", "fraPlant", "fraPurchase"};
+    // The room and the coil on the left, the plant and prices and the
+    // purchase on the right.
     auto* leftColumn = new QVBoxLayout;
-    for (int g = 0; g < 3; ++g) {
+    auto* rightColumn = new QVBoxLayout;
+    for (int g = 0; g < 4; ++g) {
         auto* box = new QGroupBox(titles[g], settings);
         box->setObjectName(names[g]);
         forms[g] = new QFormLayout(box);
-        if (g < 2)
-            leftColumn->addWidget(box);
-        else {
-            groups->addLayout(leftColumn, 1);
-            groups->addWidget(box, 1, Qt::AlignTop);
-        }
+        (g < 2 ? leftColumn : rightColumn)->addWidget(box);
     }
     leftColumn->addStretch(1);
+    rightColumn->addStretch(1);
+    groups->addLayout(leftColumn, 1);
+    groups->addLayout(rightColumn, 1);
     const auto addField = [&](SettingField* field, int group) {
         auto* label = new QLabel(settings);
         field->SetCaptionLabel(label);
@@ -184,6 +188,24 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
             addField(to_, group);
             break;
         case analysis::SettingQuantity::Choice: {
+            // The purchase decision's choices (days, first day, bypass): a
+            // list of the row's words, the file's first day first.
+            if (row.key != Setting::Reheat) {
+                auto* combo = new QComboBox(settings);
+                combo->setObjectName(row.field);
+                combo->setAccessibleName(row.label);
+                combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                combo->setMinimumContentsLength(8);
+                if (row.optional)
+                    combo->addItem(row.emptyText, QString());
+                for (const QString& word : QString(row.choices).split('|'))
+                    combo->addItem(word, word);
+                auto* label = new QLabel(QString(row.label) + ":", settings);
+                label->setBuddy(combo);
+                forms[group]->addRow(label, combo);
+                choices_.emplace_back(&row, combo);
+                break;
+            }
             // Two choices a screen reader reads by their words, not a list
             // read by its current value.
             reheatRecovered_ = new QRadioButton(kReheatRecovered, settings);
@@ -293,6 +315,17 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     rotorLayout->addWidget(rotorTable_, 1);
     tabs_->addTab(rotors, kRotorsTab);
 
+    // How far the answer moves: each setting moved, as a tornado.
+    auto* moved = new QWidget(tabs_);
+    auto* movedLayout = new QVBoxLayout(moved);
+    moveSettings_ = new QPushButton(kRunSensitivity, moved);
+    moveSettings_->setObjectName("cmdSensitivity");
+    tornado_ = MakePlotView(moved, "chtTornado", kTornadoName);
+    tornado_->setFocusPolicy(Qt::StrongFocus);
+    movedLayout->addWidget(moveSettings_, 0, Qt::AlignLeft);
+    movedLayout->addWidget(tornado_, 1);
+    tabs_->addTab(moved, kSensitivityTab);
+
     auto* run = new QHBoxLayout;
     run_ = new QPushButton(kRun, this);
     run_->setObjectName("cmdRun");
@@ -308,6 +341,7 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     frame_->AddIdleControl(*run_, haveFile);
     frame_->AddIdleControl(*useDesign_, haveFile);
     frame_->AddIdleControl(*compare_, [this] { return summary_.has_value() && !stale_; });
+    frame_->AddIdleControl(*moveSettings_, [this] { return summary_.has_value() && !stale_; });
     frame_->AddIdleControl(*useModel_, [this] { return rotorTable_->currentRow() >= 0; });
     frame_->SetIdleFocus([this]() -> QWidget* { return file_ ? run_ : open_; });
 
@@ -315,6 +349,7 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     connect(run_, &QPushButton::clicked, this, &WeatherWindow::Run);
     connect(useDesign_, &QPushButton::clicked, this, &WeatherWindow::UseDesignPoint);
     connect(compare_, &QPushButton::clicked, this, &WeatherWindow::CompareRotors);
+    connect(moveSettings_, &QPushButton::clicked, this, &WeatherWindow::MoveSettings);
     connect(useModel_, &QPushButton::clicked, this, &WeatherWindow::UseRowModel);
     // Enter on a row, or a double click, uses its model.
     connect(rotorTable_, &QTableWidget::activated, this, &WeatherWindow::UseRowModel);
@@ -443,7 +478,11 @@ void WeatherWindow::ReadSettings() {
             if (row.setText(h, *text))
                 row.setText(h, row.getText(defaults));
     }
-    if (h.Problem())
+    for (const auto& [row, combo] : choices_)
+        if (const auto text = ReadSetting(row->storedKey))
+            if (row->setText(h, *text))
+                row->setText(h, row->getText(defaults));
+    if (h.Problem() || h.economics.Problem())
         h = defaults;
 
     const bool si = SI();
@@ -456,6 +495,8 @@ void WeatherWindow::ReadSettings() {
     to_->SetValue(h.scheduleEnd);
     (h.reheat == analysis::ReheatSource::New ? reheatNew_ : reheatRecovered_)->setChecked(true);
     currency_->setText(Q(h.currency));
+    for (const auto& [row, combo] : choices_)
+        combo->setCurrentIndex(std::max(0, combo->findData(Q(row->getText(h)))));
 }
 
 void WeatherWindow::WriteSettings() const {
@@ -470,6 +511,8 @@ void WeatherWindow::WriteSettings() const {
         const analysis::SettingRow& row = RowOf(key);
         WriteSetting(row.storedKey, row.getText(h));
     }
+    for (const auto& [row, combo] : choices_)
+        WriteSetting(row->storedKey, row->getText(h));
 }
 
 AirHandler WeatherWindow::Handler() const {
@@ -482,6 +525,8 @@ AirHandler WeatherWindow::Handler() const {
     h.reheat =
         reheatNew_->isChecked() ? analysis::ReheatSource::New : analysis::ReheatSource::Recovered;
     h.currency = currency_->text().trimmed().toStdString();
+    for (const auto& [row, combo] : choices_)
+        row->setText(h, combo->currentData().toString().toStdString());
     return h;
 }
 
@@ -593,6 +638,7 @@ void WeatherWindow::Open(const QString& path) {
     summary_.reset();
     ran_.reset();
     rotors_.clear();
+    moved_.reset();
     frame_->SetHasResult(false);
     ShowFile();
     Run();
@@ -692,6 +738,9 @@ void WeatherWindow::Run() {
                       ran_ = c;
                       ranSettings_ = shown;
                       rotors_.clear();
+                      moved_.reset();
+                      if (QChart* old = tornado_->chart())
+                          old->removeAllSeries();
                       frame_->SetHasResult(true);
                       ShowFile();
                       status_->setText(status_->text() + " – " + kDone);
@@ -732,13 +781,18 @@ void WeatherWindow::ShowSummary() {
     QStringList notes;
     for (const std::string& n : summary_->notes)
         notes << Q(n);
+    if (const std::string raised = analysis::PeakRaisedText(*summary_, SeparatorsInUse());
+        !raised.empty())
+        notes << Q("Peak: " + raised + ".");
     note_->setText(notes.join('\n'));
     note_->setVisible(!notes.isEmpty());
     table_->setRowCount(0);
     const Separators sep = SeparatorsInUse();
     for (const auto& lines : {analysis::WeatherResultLines(*summary_, sep),
+                              analysis::WeatherEconomicsLines(*summary_, sep),
                               analysis::WeatherDesignLines(*summary_, sep),
-                              analysis::WeatherAssumptionLines(*summary_, sep)})
+                              analysis::WeatherAssumptionLines(*summary_, sep),
+                              analysis::WeatherDecisionSettingLines(*summary_, sep)})
         for (const analysis::WeatherLine& l : lines)
             AddSummaryLine(*table_, Q(l.label), Q(l.value), Q(l.unit));
 }
@@ -939,6 +993,146 @@ void WeatherWindow::CompareRotors() {
                       status_->setText(status_->text() + " – " + kDone);
                       tabs_->setCurrentIndex(4);
                   });
+}
+
+namespace {
+
+// The sensitivity's years on a thread of their own, polled between events.
+// The job keeps copies of what the years read, so the window may go first.
+class SensitivityJob final : public analysis::Job {
+public:
+    SensitivityJob(DesignCase base, analysis::WeatherFile file, analysis::WeatherSite site,
+                   analysis::WeatherSummary inForce, std::vector<hygrovex::_clsHygrovex*> objects)
+        : base_(std::move(base)), file_(std::move(file)), site_(site),
+          inForce_(std::move(inForce)) {
+        thread_ = std::thread([this, objects = std::move(objects)] {
+            result_ = analysis::RunSensitivity(base_, file_, site_, inForce_, objects, &stop_);
+            done_ = true;
+        });
+    }
+    ~SensitivityJob() override {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    double Progress() const override { return done_ ? 1.0 : 0.0; }
+    const analysis::Sensitivity& Result() const { return result_; }
+
+protected:
+    void DoStep() override {
+        if (Cancelled())
+            stop_ = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    bool Finished() const override { return done_; }
+
+private:
+    DesignCase base_;
+    analysis::WeatherFile file_;
+    analysis::WeatherSite site_;
+    analysis::WeatherSummary inForce_;
+    analysis::Sensitivity result_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+} // namespace
+
+void WeatherWindow::MoveSettings() {
+    if (Busy() || !summary_ || !runner_ || stale_ || !ran_ || !file_)
+        return;
+    const std::size_t threads =
+        std::max<std::size_t>(1, static_cast<std::size_t>(QThread::idealThreadCount()));
+    while (components_.size() < threads) {
+        auto loader = std::make_unique<ComponentLoader>();
+        QString error;
+        if (!loader->Load(&error)) {
+            frame_->Warn(QString("%1\n\n%2").arg(kNoComponent, error));
+            return;
+        }
+        components_.push_back(std::move(loader));
+    }
+    std::vector<hygrovex::_clsHygrovex*> objects;
+    for (std::size_t i = 0; i < threads; ++i)
+        objects.push_back(components_[i]->Object());
+    DesignCase base = *ran_;
+    base.Elev = summary_->site.elevationFt;
+    status_->setText(kMovingSettings);
+    frame_->Start(std::make_unique<SensitivityJob>(base, *file_, summary_->site, *summary_,
+                                                   std::move(objects)),
+                  [this](analysis::Job& job) {
+                      moved_ = static_cast<SensitivityJob&>(job).Result();
+                      ShowTornado();
+                      ShowFile();
+                      status_->setText(status_->text() + " – " + kDone);
+                      tabs_->setCurrentWidget(tornado_->parentWidget());
+                  });
+}
+
+void WeatherWindow::ShowTornado() {
+    if (!moved_ || !summary_)
+        return;
+    const analysis::Sensitivity& s = *moved_;
+    const Separators sep = SeparatorsInUse();
+    const std::string currency = summary_->settings.currency;
+    const double base = s.byNpv ? *s.npv : s.netKwhSaved;
+    const auto metric = [&s](const analysis::SensitivitySide& side) -> std::optional<double> {
+        if (!side.Ran())
+            return std::nullopt;
+        return s.byNpv ? side.npv : std::optional<double>(side.netKwhSaved);
+    };
+    // Each row's low and high sides as bars from the year in force, the
+    // largest swing at the top.
+    auto* low = new QBarSet(kLowSeries);
+    auto* high = new QBarSet(kHighSeries);
+    low->setColor(QColor(90, 150, 210));
+    high->setColor(QColor(220, 120, 40));
+    QStringList labels;
+    double lo = 0, hi = 0;
+    for (auto row = s.rows.rbegin(); row != s.rows.rend(); ++row) {
+        const std::optional<double> l = metric(row->low), h = metric(row->high);
+        *low << (l ? *l - base : 0.0);
+        *high << (h ? *h - base : 0.0);
+        for (const std::optional<double>& v : {l, h})
+            if (v) {
+                lo = std::min(lo, *v - base);
+                hi = std::max(hi, *v - base);
+            }
+        labels << Q(row->label);
+    }
+    auto* series = new QHorizontalBarSeries;
+    series->append(low);
+    series->append(high);
+    auto* chart = new QChart;
+    const QString axis = s.byNpv
+                             ? QString(kTornadoNpv) + (currency.empty() ? "" : ", " + Q(currency))
+                             : QString(kTornadoKwh);
+    const QString inForce = Q(FormatNumber(base, s.byNpv ? "#,##0" : "#,##0.0", sep));
+    chart->setTitle(QString("%1: %2 (in force: %3)").arg(kTornadoName, axis, inForce));
+    LocalizePlot(*chart, sep);
+    chart->addSeries(series);
+    auto* y = new QBarCategoryAxis;
+    y->append(labels);
+    auto* x = new QValueAxis;
+    x->setTitleText(QString("%1, change from the year in force").arg(axis));
+    FitAxis(*x, std::min(lo, 0.0),
+            std::max(hi, 0.0) > std::min(lo, 0.0) ? std::max(hi, 0.0) : std::min(lo, 0.0) + 1);
+    x->setLabelFormat("%.0f");
+    chart->addAxis(y, Qt::AlignLeft);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(y);
+    series->attachAxis(x);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    CompactPlot(*chart, *tornado_);
+    QChart* old = tornado_->chart();
+    tornado_->setChart(chart);
+    delete old;
+    DescribePlot(*tornado_, kTornadoName,
+                 s.rows.empty()
+                     ? QString()
+                     : QString("%1: %2").arg(Q(s.rows.front().label),
+                                             Q(FormatNumber(s.rows.front().swing, "#,##0", sep))));
 }
 
 void WeatherWindow::UseRowModel() {

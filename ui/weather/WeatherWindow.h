@@ -14,6 +14,8 @@
 #include "CaseRunner.h"
 #include "DesignCase.h"
 #include "WeatherFile.h"
+#include "WeatherSensitivity.h"
+#include "WeatherSettings.h"
 #include "WeatherYear.h"
 
 #include <QString>
@@ -25,6 +27,7 @@
 #include <vector>
 
 class QChartView;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -66,6 +69,8 @@ public slots:
     void Cancel();
     void UseDesignPoint();
     void CompareRotors();
+    // The year again with each setting moved, shown as a tornado.
+    void MoveSettings();
     // Makes the model of the rotor table's current row the main window's.
     void UseRowModel();
     void ExportRows();
@@ -84,6 +89,7 @@ private:
     void ShowSummary();
     void ShowCharts();
     void ShowRotors();
+    void ShowTornado();
     void ReadSettings();
     void WriteSettings() const;
     // The main window calculated, or its Calc button changed: the fields
@@ -121,6 +127,7 @@ private:
     ShownSettings ranSettings_;
     std::optional<analysis::WeatherSummary> summary_;
     std::vector<analysis::RotorYear> rotors_;
+    std::optional<analysis::Sensitivity> moved_;
     // The component objects of the comparison's threads.
     std::vector<std::unique_ptr<ComponentLoader>> components_;
     bool stale_ = false;
@@ -142,8 +149,13 @@ private:
     QRadioButton* reheatRecovered_ = nullptr;
     QRadioButton* reheatNew_ = nullptr;
     QLineEdit* currency_ = nullptr;
+    // The purchase decision's choices (days, first day, bypass), each with
+    // its row of the table of settings; an item's data is the row's word.
+    std::vector<std::pair<const analysis::SettingRow*, QComboBox*>> choices_;
     QTableWidget* table_ = nullptr; // the frame's
     QTableWidget* rotorTable_ = nullptr;
+    QPushButton* moveSettings_ = nullptr;
+    QChartView* tornado_ = nullptr;
     QChartView* hours_ = nullptr;
     QChartView* energy_ = nullptr;
 };
