@@ -24,6 +24,13 @@ std::string SaveFailed(const std::string& path, const std::string& reason) {
 } // namespace
 
 std::variant<ProjectRecord, std::string> OpenProjectFile(const std::string& path) {
+    auto opened = OpenProject(path);
+    if (auto* error = std::get_if<std::string>(&opened))
+        return std::move(*error);
+    return std::move(std::get<OpenedProject>(opened).record);
+}
+
+std::variant<OpenedProject, std::string> OpenProject(const std::string& path) {
     const files::FileText file = files::ReadRegularFile(path, kMaxProjectFileBytes);
     if (file.tooLarge)
         return OpenFailed(path, "it is far larger than any project file (over 64 KB)");
@@ -33,15 +40,24 @@ std::variant<ProjectRecord, std::string> OpenProjectFile(const std::string& path
     auto result = ReadProjectText(file.text);
     if (auto* error = std::get_if<std::string>(&result))
         return OpenFailed(path, "it is not a Kestrix project file, because " + *error);
-    return result;
+    ProjectSettingsReading settings = ReadProjectSettingsText(file.text);
+    return OpenedProject{std::move(std::get<ProjectRecord>(result)), std::move(settings.settings),
+                         std::move(settings.skipped)};
 }
 
-std::optional<std::string> SaveProjectFile(const std::string& path, const ProjectRecord& record) {
+std::optional<std::string> SaveProjectFile(const std::string& path, const ProjectRecord& record,
+                                           const std::vector<ProjectSetting>& settings) {
     if (path.empty())
         return SaveFailed(path, "no file name was given");
     if (auto problem = RecordProblem(record))
         return SaveFailed(path, *problem);
-    if (auto problem = files::WriteFileAtomically(path, WriteProjectText(record)))
+    for (const ProjectSetting& setting : settings)
+        if (auto problem = ProjectSettingProblem(setting))
+            return SaveFailed(path, *problem);
+    const std::string text = WriteProjectText(record) + WriteProjectSettingsText(settings);
+    if (text.size() > kMaxProjectFileBytes)
+        return SaveFailed(path, "its settings would make a file larger than a project may be");
+    if (auto problem = files::WriteFileAtomically(path, text))
         return SaveFailed(path, *problem);
     return std::nullopt;
 }

@@ -111,6 +111,13 @@ public:
         return field;
     }
 
+    // Where the scanner stands: the start of the text not yet read.
+    std::size_t Position() const { return pos_; }
+    // Whether the last separator read was a line end.
+    bool AfterLineEnd() const {
+        return pos_ > 0 && pos_ <= text_.size() && IsLineEnd(text_[pos_ - 1]);
+    }
+
 private:
     std::string_view text_;
     std::size_t pos_ = 0;
@@ -273,6 +280,84 @@ std::optional<std::string> RecordProblem(const ProjectRecord& record) {
     if (std::get<ProjectRecord>(back) != record)
         return std::string("the project's values would not read back as they are");
     return std::nullopt;
+}
+
+namespace {
+
+// The offset of the first line after the record: the text after its twelfth
+// field to the end of that line is passed over, as the record's reader does.
+std::size_t RecordEnd(std::string_view text) {
+    FieldScanner scanner(text);
+    for (int i = 0; i < kProjectFieldCount; ++i)
+        if (std::holds_alternative<std::string>(scanner.Next(i)))
+            return text.size();
+    std::size_t pos = scanner.Position();
+    if (scanner.AfterLineEnd())
+        return pos;
+    while (pos < text.size() && !IsLineEnd(text[pos]))
+        ++pos;
+    if (pos < text.size() && text[pos] == '\r')
+        ++pos;
+    if (pos < text.size() && text[pos] == '\n')
+        ++pos;
+    return pos;
+}
+
+} // namespace
+
+std::optional<std::string> ProjectSettingProblem(const ProjectSetting& setting) {
+    if (setting.key.empty() || setting.key.find('=') != std::string::npos ||
+        HasControlCharacter(setting.key) || setting.key != common::detail::TrimSpaces(setting.key))
+        return "the setting name " + Shown(setting.key) + " cannot be stored in a project file";
+    if (HasControlCharacter(setting.value))
+        return "the setting " + setting.key + " holds control characters";
+    return std::nullopt;
+}
+
+std::string WriteProjectSettingsText(const std::vector<ProjectSetting>& settings) {
+    std::string out;
+    for (const ProjectSetting& s : settings)
+        out += s.key + "=" + s.value + "\r\n";
+    return out;
+}
+
+ProjectSettingsReading ReadProjectSettingsText(std::string_view text) {
+    ProjectSettingsReading out;
+    if (text.size() > kMaxProjectFileBytes)
+        return out;
+    // Lines are counted from the file's first, so a message points at the
+    // line a person sees in an editor.
+    int line = 1;
+    const std::size_t start = RecordEnd(text);
+    for (std::size_t i = 0; i < start; ++i)
+        if (text[i] == '\n')
+            ++line;
+    std::size_t pos = start;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view raw = text.substr(pos, end - pos);
+        if (!raw.empty() && raw.back() == '\r')
+            raw.remove_suffix(1);
+        const std::string_view trimmed = common::detail::TrimSpaces(raw);
+        if (!trimmed.empty()) {
+            const std::size_t eq = trimmed.find('=');
+            ProjectSetting s;
+            if (eq != std::string_view::npos) {
+                s.key = std::string(common::detail::TrimSpaces(trimmed.substr(0, eq)));
+                s.value = ::common::ToUtf8(common::detail::TrimSpaces(trimmed.substr(eq + 1)));
+            }
+            if (eq == std::string_view::npos || ProjectSettingProblem(s))
+                out.skipped.push_back("line " + std::to_string(line) + " " + Shown(trimmed) +
+                                      " is not a setting of the form name=value");
+            else
+                out.settings.push_back({std::move(s.key), std::move(s.value), line});
+        }
+        pos = end + 1;
+        ++line;
+    }
+    return out;
 }
 
 } // namespace kestrix

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace kestrix {
 
@@ -83,5 +84,34 @@ std::string WriteProjectText(const ProjectRecord& record);
 // Reads a record from a file's text. On failure the text says what is wrong,
 // in words a user can act on (which field, what it holds), without the file name.
 std::variant<ProjectRecord, std::string> ReadProjectText(std::string_view text);
+
+// The settings a project keeps beside its record (the weather year's, the
+// prices), one "name=value" line each after the record's line, so that a
+// reader of the record alone passes over them. Names and values are the
+// caller's; numbers in them are written with "." whatever the locale.
+struct ProjectSetting {
+    std::string key;
+    std::string value;
+    int line = 0; // the file's line it was read from (1 is the first); 0 when written
+    bool operator==(const ProjectSetting& o) const { return key == o.key && value == o.value; }
+};
+
+// Why a setting cannot be written so that it reads back as it is (an empty
+// name, a name with "=" or spaces around it, a control character), or nullopt.
+std::optional<std::string> ProjectSettingProblem(const ProjectSetting& setting);
+
+// The settings as the lines that follow the record, each ended by CR LF.
+std::string WriteProjectSettingsText(const std::vector<ProjectSetting>& settings);
+
+struct ProjectSettingsReading {
+    std::vector<ProjectSetting> settings;
+    // The lines passed over, each "line N "..." is not ...".
+    std::vector<std::string> skipped;
+};
+
+// The settings a file's text holds after its record (none for a file of the
+// record alone). Blank lines are passed over; a line that is not name=value
+// is skipped and named. The record itself is read by ReadProjectText.
+ProjectSettingsReading ReadProjectSettingsText(std::string_view text);
 
 } // namespace kestrix

@@ -7,9 +7,12 @@
 #include "RecentProjects.h"
 #include "Seams.h"
 #include "Settings.h"
+#include "WeatherProjectSettings.h"
 #include "dlgOptions.h"
 #include "frmPref.h"
 #include "frmRotor.h"
+#include "weather/WeatherWindow.h"
+#include "weather/WeatherWindowTexts.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -220,7 +223,7 @@ bool ProjectCommands::mnuFileSaveAs_Click() {
 bool ProjectCommands::SaveTo(const std::string& path) {
     DesignCase& dc = window_.Form().Case();
     dc.SavedModel = dc.ModelName;
-    if (const auto error = SaveProjectFile(path, RecordFromCase(dc))) {
+    if (const auto error = SaveProjectFile(path, RecordFromCase(dc), WeatherProjectLines())) {
         Messages().Show(&window_, "Warning", QString::fromStdString(*error), MessageKind::Warning);
         return false;
     }
@@ -236,12 +239,14 @@ void ProjectCommands::mnuFileOpen_Click() {
         &window_, QString::fromUtf8(text::kOpenDialogTitle), ProjectFilter());
     if (chosen.isEmpty())
         return;
-    const auto opened = OpenProjectFile(chosen.toStdString());
+    const auto opened = OpenProject(chosen.toStdString());
     if (const auto* error = std::get_if<std::string>(&opened)) {
         Messages().Show(&window_, "Warning", QString::fromStdString(*error), MessageKind::Warning);
         return;
     }
-    if (LoadProject(std::get<ProjectRecord>(opened))) {
+    const OpenedProject& project = std::get<OpenedProject>(opened);
+    if (LoadProject(project.record)) {
+        UseWeatherLines(project);
         RememberRecentProject(chosen.toStdString());
         Settle(chosen.toStdString());
     }
@@ -255,14 +260,16 @@ void ProjectCommands::mnuFileRecent_Click(int index) {
     if (!MaySetProjectAside())
         return;
     try {
-        const auto opened = OpenProjectFile(path);
+        const auto opened = OpenProject(path);
         if (const auto* error = std::get_if<std::string>(&opened)) {
             ForgetRecentProject(path);
             Messages().Show(&window_, "Warning", QString::fromStdString(*error),
                             MessageKind::Warning);
             return;
         }
-        if (LoadProject(std::get<ProjectRecord>(opened))) {
+        const OpenedProject& project = std::get<OpenedProject>(opened);
+        if (LoadProject(project.record)) {
+            UseWeatherLines(project);
             RememberRecentProject(path);
             Settle(path);
         } else
@@ -324,6 +331,35 @@ void ProjectCommands::mnuUnits_Click() {
 void ProjectCommands::mnuVol_Click() {
     airFlow_->ShowUnits(window_.Form().Case().SIUnits);
     airFlow_->ShowModeless(&window_);
+}
+
+std::vector<ProjectSetting> ProjectCommands::WeatherProjectLines() const {
+    if (const auto* weather = window_.findChild<WeatherWindow*>("frmWeather"))
+        return weather->ProjectSettings();
+    return analysis::WeatherProjectSettings(WeatherWindow::StoredSettings());
+}
+
+void ProjectCommands::UseWeatherLines(const OpenedProject& project) {
+    const analysis::WeatherProjectReading read =
+        analysis::ReadWeatherProjectSettings(project.settings);
+    std::vector<std::string> skipped = project.skipped;
+    skipped.insert(skipped.end(), read.skipped.begin(), read.skipped.end());
+    // A project saved before the year was kept with it leaves the window's
+    // settings as they are.
+    if (read.found) {
+        if (auto* weather = window_.findChild<WeatherWindow*>("frmWeather"))
+            weather->UseSettings(read.settings);
+        else
+            WeatherWindow::StoreSettings(read.settings);
+    }
+    if (skipped.empty())
+        return;
+    QStringList lines;
+    for (const std::string& line : skipped)
+        lines << QString::fromStdString(line);
+    Messages().Show(&window_, "Warning",
+                    QString(weather::kProjectSettingsSkipped).arg(lines.join('\n')),
+                    MessageKind::Warning);
 }
 
 ProjectCommands* InstallProjectCommands(frmRotor& window, CalculatorUnitSteps calculator) {

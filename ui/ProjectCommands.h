@@ -83,6 +83,12 @@ private:
     void RememberRecentProject(const std::string& path);
     void ForgetRecentProject(const std::string& path);
     void ShowRecentProjects();
+    // The weather year's settings and prices a save keeps with the project:
+    // the Weather Year window's, else those it opens with.
+    std::vector<ProjectSetting> WeatherProjectLines() const;
+    // Gives the Weather Year window (or the one opened next) the settings
+    // the project keeps, and names the lines passed over.
+    void UseWeatherLines(const OpenedProject& project);
 
     frmRotor& window_;
     CalculatorUnitSteps calculator_;

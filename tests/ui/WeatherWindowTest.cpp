@@ -559,7 +559,8 @@ TEST_F(WeatherWindowTest, TabGoesRoundEveryControlOfThePageShownOnce) {
         {"Summary", {"tblSummary"}},
         {"Hours", {"chtHours"}},
         {"Energy", {"chtEnergy"}},
-        {"Rotors", {"cmdCompare", "tblRotors"}},
+        // The run lists the case's models for their prices, its own current.
+        {"Rotors", {"cmdCompare", "cmdImportPrices", "cmdUseModel", "tblRotors"}},
     };
     auto* tabs = weather->findChild<QTabWidget*>("tabWeather");
     ASSERT_NE(tabs, nullptr);
@@ -599,15 +600,16 @@ TEST_F(WeatherWindowTest, TheRotorsComparedGiveTheCaseItsModel) {
     if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"))
         weather->grab().save(QString(dir) + "/weather-window-rotors.png");
     int other = -1;
-    for (std::size_t i = 0; i < rotors.size(); ++i)
-        if (rotors[i].model != window->Form().Case().ModelName)
-            other = static_cast<int>(i);
+    for (int i = 0; i < table->rowCount(); ++i)
+        if (table->item(i, 0)->text().toStdString() != window->Form().Case().ModelName)
+            other = i;
     if (other < 0)
         GTEST_SKIP() << "the case lists one model";
+    const std::string model = table->item(other, 0)->text().toStdString();
     table->setCurrentCell(other, 0);
     Click("cmdUseModel");
     QCoreApplication::processEvents();
-    EXPECT_EQ(window->Form().Case().ModelName, rotors[static_cast<std::size_t>(other)].model);
+    EXPECT_EQ(window->Form().Case().ModelName, model);
     EXPECT_TRUE(weather->Stale());
 }
 

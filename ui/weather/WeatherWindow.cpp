@@ -8,6 +8,7 @@
 #include "Units.h"
 #include "WeatherDecisionOutput.h"
 #include "WeatherOutput.h"
+#include "WeatherProjectSettings.h"
 #include "WeatherWindowTexts.h"
 #include "frmRotor.h"
 #include "report/WeatherPdf.h"
@@ -35,6 +36,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedBarSeries>
 #include <QTabBar>
@@ -113,6 +115,29 @@ std::optional<double> StoredNumber(const char* key) {
 // A number as the store keeps it: "." and full precision.
 std::string StoreText(double v) {
     return QString::number(v, 'g', 17).toStdString();
+}
+
+// The rows kept as text: the schedule's hours are kept as two numbers.
+const std::vector<const analysis::SettingRow*>& TextSettings() {
+    static const std::vector<const analysis::SettingRow*> rows = [] {
+        std::vector<const analysis::SettingRow*> out;
+        for (const analysis::SettingRow& row : analysis::SettingRows())
+            if (!row.get && row.setText && row.key != Setting::Hours)
+                out.push_back(&row);
+        return out;
+    }();
+    return rows;
+}
+
+// The price list as the store keeps it: the price list's own CSV.
+constexpr const char* kPricesKey = "WeatherPrices";
+std::string PriceListText(const analysis::PriceList& prices) {
+    if (prices.Empty())
+        return {};
+    std::string out = "model,first_cost\n";
+    for (const auto& [model, cost] : prices.costs)
+        out += "\"" + model + "\"," + common::PlainNumberText(cost) + "\n";
+    return out;
 }
 
 } // namespace
@@ -298,13 +323,19 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     compare_->setObjectName("cmdCompare");
     useModel_ = new QPushButton(kUseModel, rotors);
     useModel_->setObjectName("cmdUseModel");
+    importPrices_ = new QPushButton(kImportPrices, rotors);
+    importPrices_->setObjectName("cmdImportPrices");
     rotorButtons->addWidget(compare_);
+    rotorButtons->addWidget(importPrices_);
     rotorButtons->addWidget(useModel_);
     rotorButtons->addStretch(1);
     rotorTable_ = new QTableWidget(0, 0, rotors);
     rotorTable_->setObjectName("tblRotors");
     rotorTable_->setAccessibleName(kRotorsName);
-    rotorTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Only the first cost column is editable (its items alone carry the flag).
+    rotorTable_->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                 QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed);
     rotorTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
     rotorTable_->setSelectionMode(QAbstractItemView::SingleSelection);
     rotorTable_->setTabKeyNavigation(false);
@@ -343,6 +374,7 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     frame_->AddIdleControl(*compare_, [this] { return summary_.has_value() && !stale_; });
     frame_->AddIdleControl(*moveSettings_, [this] { return summary_.has_value() && !stale_; });
     frame_->AddIdleControl(*useModel_, [this] { return rotorTable_->currentRow() >= 0; });
+    frame_->AddIdleControl(*importPrices_);
     frame_->SetIdleFocus([this]() -> QWidget* { return file_ ? run_ : open_; });
 
     connect(open_, &QPushButton::clicked, this, &WeatherWindow::OpenFile);
@@ -351,6 +383,8 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
     connect(compare_, &QPushButton::clicked, this, &WeatherWindow::CompareRotors);
     connect(moveSettings_, &QPushButton::clicked, this, &WeatherWindow::MoveSettings);
     connect(useModel_, &QPushButton::clicked, this, &WeatherWindow::UseRowModel);
+    connect(importPrices_, &QPushButton::clicked, this, &WeatherWindow::ImportPrices);
+    connect(rotorTable_, &QTableWidget::cellChanged, this, &WeatherWindow::RotorCellChanged);
     // Enter on a row, or a double click, uses its model.
     connect(rotorTable_, &QTableWidget::activated, this, &WeatherWindow::UseRowModel);
     connect(rotorTable_, &QTableWidget::currentCellChanged, frame_, &AnalysisFrame::Refresh);
@@ -393,9 +427,9 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
                             order.push_back(w);
             }
     for (QWidget* w : std::initializer_list<QWidget*>{
-             useDesign_, table_, hours_, energy_, compare_, useModel_, rotorTable_, run_,
-             frame_->CancelButton(), frame_->ExportRowsButton(), frame_->ExportWorkbookButton(),
-             frame_->ExportPdfButton()})
+             useDesign_, table_, hours_, energy_, compare_, importPrices_, useModel_, rotorTable_,
+             run_, frame_->CancelButton(), frame_->ExportRowsButton(),
+             frame_->ExportWorkbookButton(), frame_->ExportPdfButton()})
         order.push_back(w);
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -454,7 +488,7 @@ kestrix::Separators WeatherWindow::SeparatorsInUse() const {
     return {main_.Port().DecimalPoint(), main_.Port().GroupSeparator()};
 }
 
-void WeatherWindow::ReadSettings() {
+AirHandler WeatherWindow::StoredSettings() {
     const AirHandler defaults;
     AirHandler h;
     for (const analysis::SettingRow* row : NumberSettings()) {
@@ -472,19 +506,35 @@ void WeatherWindow::ReadSettings() {
     };
     h.scheduleStart = hour(HourKey("From"), 0, 23, defaults.scheduleStart);
     h.scheduleEnd = hour(HourKey("To"), 0, 24, defaults.scheduleEnd);
-    for (const Setting key : {Setting::Reheat, Setting::Currency}) {
-        const analysis::SettingRow& row = RowOf(key);
-        if (const auto text = ReadSetting(row.storedKey))
-            if (row.setText(h, *text))
-                row.setText(h, row.getText(defaults));
-    }
-    for (const auto& [row, combo] : choices_)
+    for (const analysis::SettingRow* row : TextSettings())
         if (const auto text = ReadSetting(row->storedKey))
             if (row->setText(h, *text))
                 row->setText(h, row->getText(defaults));
+    if (const auto text = ReadSetting(kPricesKey))
+        if (auto read = analysis::ParsePriceList(*text); read.list)
+            h.prices = std::move(*read.list);
     if (h.Problem() || h.economics.Problem())
         h = defaults;
+    return h;
+}
 
+void WeatherWindow::StoreSettings(const AirHandler& h) {
+    for (const analysis::SettingRow* row : NumberSettings()) {
+        const std::optional<double> v = row->get(h);
+        WriteSetting(row->storedKey, v ? StoreText(*v) : std::string());
+    }
+    WriteSetting(HourKey("From").c_str(), StoreText(h.scheduleStart));
+    WriteSetting(HourKey("To").c_str(), StoreText(h.scheduleEnd));
+    for (const analysis::SettingRow* row : TextSettings())
+        WriteSetting(row->storedKey, row->getText(h));
+    WriteSetting(kPricesKey, PriceListText(h.prices));
+}
+
+void WeatherWindow::ReadSettings() {
+    ShowSettings(StoredSettings());
+}
+
+void WeatherWindow::ShowSettings(const AirHandler& h) {
     const bool si = SI();
     const auto& settings = NumberSettings();
     for (std::size_t i = 0; i < settings.size(); ++i) {
@@ -497,22 +547,22 @@ void WeatherWindow::ReadSettings() {
     currency_->setText(Q(h.currency));
     for (const auto& [row, combo] : choices_)
         combo->setCurrentIndex(std::max(0, combo->findData(Q(row->getText(h)))));
+    prices_ = h.prices;
 }
 
 void WeatherWindow::WriteSettings() const {
-    const AirHandler h = Handler();
-    for (const analysis::SettingRow* row : NumberSettings()) {
-        const std::optional<double> v = row->get(h);
-        WriteSetting(row->storedKey, v ? StoreText(*v) : std::string());
-    }
-    WriteSetting(HourKey("From").c_str(), StoreText(h.scheduleStart));
-    WriteSetting(HourKey("To").c_str(), StoreText(h.scheduleEnd));
-    for (const Setting key : {Setting::Reheat, Setting::Currency}) {
-        const analysis::SettingRow& row = RowOf(key);
-        WriteSetting(row.storedKey, row.getText(h));
-    }
-    for (const auto& [row, combo] : choices_)
-        WriteSetting(row->storedKey, row->getText(h));
+    StoreSettings(Handler());
+}
+
+std::vector<ProjectSetting> WeatherWindow::ProjectSettings() const {
+    return analysis::WeatherProjectSettings(Handler());
+}
+
+void WeatherWindow::UseSettings(const AirHandler& h) {
+    ShowSettings(h);
+    WriteSettings();
+    ShowRotors();
+    FollowMain();
 }
 
 AirHandler WeatherWindow::Handler() const {
@@ -527,6 +577,7 @@ AirHandler WeatherWindow::Handler() const {
     h.currency = currency_->text().trimmed().toStdString();
     for (const auto& [row, combo] : choices_)
         row->setText(h, combo->currentData().toString().toStdString());
+    h.prices = prices_;
     return h;
 }
 
@@ -572,7 +623,13 @@ void WeatherWindow::FollowMain() {
                                      si ? "scmh" : "scfm");
         return SetStale(QString(kCaseChanged).arg(ran));
     }
-    if (Shown() != ranSettings_)
+    const ShownSettings shown = Shown();
+    if (shown.prices != ranSettings_.prices) {
+        ShownSettings same = shown;
+        same.prices = ranSettings_.prices;
+        return SetStale(same == ranSettings_ ? kPricesChanged : kSettingsChanged);
+    }
+    if (shown != ranSettings_)
         return SetStale(kSettingsChanged);
     SetStale({});
 }
@@ -586,6 +643,7 @@ WeatherWindow::ShownSettings WeatherWindow::Shown() const {
     shown.values.push_back(to_->Value().value_or(24));
     shown.newReheat = reheatNew_->isChecked();
     shown.currency = currency_->text().trimmed();
+    shown.prices = prices_.costs;
     return shown;
 }
 
@@ -906,31 +964,111 @@ void WeatherWindow::ShowCharts() {
 }
 
 void WeatherWindow::ShowRotors() {
+    const QSignalBlocker blocker(rotorTable_);
+    fillingRotors_ = true;
     rotorTable_->clear();
     rotorTable_->setRowCount(0);
+    fillingRotors_ = false;
     if (!summary_)
         return;
     QStringList headings;
     for (const std::string& h : analysis::RotorYearHeadings(*summary_))
         headings << Q(h);
+    const int costColumn = static_cast<int>(headings.size());
+    const std::string currency = currency_->text().trimmed().toStdString();
+    headings << QString(kModelCostHeading).arg(currency.empty() ? QString() : Q(", " + currency));
     rotorTable_->setColumnCount(static_cast<int>(headings.size()));
     rotorTable_->setHorizontalHeaderLabels(headings);
-    for (const analysis::RotorYear& r : rotors_) {
+    rotorTable_->horizontalHeaderItem(costColumn)->setToolTip(kModelCostTip);
+    // Before a comparison, the models the case lists, so their prices can be
+    // set first; after it, the rotors as the command ranks them.
+    std::vector<analysis::RotorYear> listed;
+    if (rotors_.empty() && runner_) {
+        std::vector<std::string> models = runner_->ListedModels();
+        if (models.empty())
+            models.push_back(runner_->Model());
+        for (const std::string& m : models) {
+            analysis::RotorYear r;
+            r.model = m;
+            listed.push_back(std::move(r));
+        }
+    }
+    std::vector<const analysis::RotorYear*> shown;
+    if (rotors_.empty())
+        for (const analysis::RotorYear& r : listed)
+            shown.push_back(&r);
+    else
+        shown = analysis::RankedRotors(rotors_);
+    shownRotors_.clear();
+    const Separators sep = SeparatorsInUse();
+    for (const analysis::RotorYear* r : shown) {
         const int row = rotorTable_->rowCount();
         rotorTable_->insertRow(row);
-        const std::vector<std::string> cells =
-            analysis::RotorYearCells(r, *summary_, SeparatorsInUse());
+        shownRotors_.push_back(r->model);
+        std::vector<std::string> cells = analysis::RotorYearCells(*r, *summary_, sep);
+        cells.resize(static_cast<std::size_t>(costColumn));
+        const std::optional<double> cost = prices_.Cost(r->model);
+        cells.push_back(cost ? FormatNumber(*cost, "0.##", sep) : std::string());
         for (std::size_t i = 0; i < cells.size(); ++i) {
             auto* item = new QTableWidgetItem(Q(cells[i]));
             if (i > 0)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (static_cast<int>(i) != costColumn)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             rotorTable_->setItem(row, static_cast<int>(i), item);
         }
-        if (r.model == summary_->model)
+        if (r->model == summary_->model)
             rotorTable_->setCurrentCell(row, 0);
     }
     rotorTable_->resizeColumnsToContents();
     frame_->Refresh();
+}
+
+void WeatherWindow::RotorCellChanged(int row, int column) {
+    if (fillingRotors_ || column != rotorTable_->columnCount() - 1 || row < 0 ||
+        row >= static_cast<int>(shownRotors_.size()))
+        return;
+    QTableWidgetItem* item = rotorTable_->item(row, column);
+    if (!item)
+        return;
+    const std::string& model = shownRotors_[static_cast<std::size_t>(row)];
+    const QString typed = item->text().trimmed();
+    const Separators sep = SeparatorsInUse();
+    if (typed.isEmpty()) {
+        std::erase_if(prices_.costs, [&](const auto& priced) {
+            return Q(priced.first).compare(Q(model).trimmed(), Qt::CaseInsensitive) == 0;
+        });
+    } else {
+        const std::optional<double> cost =
+            common::ParseNumberText(typed.toStdString(), sep.decimalPoint, sep.groupSeparator);
+        if (!cost || *cost < 0) {
+            frame_->Warn(QString(kBadModelCost).arg(Q(model), typed));
+            const std::optional<double> kept = prices_.Cost(model);
+            const QSignalBlocker blocker(rotorTable_);
+            item->setText(kept ? Q(FormatNumber(*kept, "0.##", sep)) : QString());
+            return;
+        }
+        prices_.Set(model, *cost);
+    }
+    WriteSettings();
+    FollowMain();
+}
+
+void WeatherWindow::ImportPrices() {
+    if (Busy())
+        return;
+    const QString path = Dialogs().OpenFileName(this, kImportPricesTitle, kPriceListFilter);
+    if (path.isEmpty())
+        return;
+    analysis::PriceListReading read = analysis::ReadPriceList(path.toStdString());
+    if (!read.list) {
+        frame_->Warn(Sentence(read.error));
+        return;
+    }
+    prices_ = std::move(*read.list);
+    WriteSettings();
+    ShowRotors();
+    FollowMain();
 }
 
 namespace {
@@ -1137,9 +1275,9 @@ void WeatherWindow::ShowTornado() {
 
 void WeatherWindow::UseRowModel() {
     const int row = rotorTable_->currentRow();
-    if (Busy() || row < 0 || row >= static_cast<int>(rotors_.size()))
+    if (Busy() || row < 0 || row >= static_cast<int>(shownRotors_.size()))
         return;
-    main_.PickModel(Q(rotors_[static_cast<std::size_t>(row)].model));
+    main_.PickModel(Q(shownRotors_[static_cast<std::size_t>(row)]));
 }
 
 void WeatherWindow::ExportRows() {

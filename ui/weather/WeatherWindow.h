@@ -13,6 +13,8 @@
 #include "AnalysisFrame.h"
 #include "CaseRunner.h"
 #include "DesignCase.h"
+#include "PriceList.h"
+#include "ProjectRecord.h"
 #include "WeatherFile.h"
 #include "WeatherSensitivity.h"
 #include "WeatherSettings.h"
@@ -22,6 +24,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,6 +62,17 @@ public:
     // window's settings.
     bool Stale() const { return stale_; }
 
+    // The settings and the prices as a project keeps them, and a project's
+    // settings shown and kept (the shown year is then marked when they differ
+    // from the ones it ran on).
+    std::vector<ProjectSetting> ProjectSettings() const;
+    void UseSettings(const analysis::AirHandler& settings);
+    // The settings the window opens with, as the settings store keeps them,
+    // and kept there: a project opened while no window exists is shown by the
+    // window opened next.
+    static analysis::AirHandler StoredSettings();
+    static void StoreSettings(const analysis::AirHandler& settings);
+
     static constexpr std::size_t kHoursPerStep = 500;
 
 public slots:
@@ -73,6 +87,8 @@ public slots:
     void MoveSettings();
     // Makes the model of the rotor table's current row the main window's.
     void UseRowModel();
+    // Reads a price list (model,first_cost) into the rotors table's prices.
+    void ImportPrices();
     void ExportRows();
     void ExportWorkbook();
     void ExportPdf();
@@ -91,6 +107,7 @@ private:
     void ShowRotors();
     void ShowTornado();
     void ReadSettings();
+    void ShowSettings(const analysis::AirHandler& settings);
     void WriteSettings() const;
     // The main window calculated, or its Calc button changed: the fields
     // follow its units, and the shown year is marked when it is no longer
@@ -106,6 +123,7 @@ private:
         std::vector<std::optional<double>> values;
         bool newReheat = false;
         QString currency;
+        std::map<std::string, double> prices;
         bool operator==(const ShownSettings&) const = default;
     };
     ShownSettings Shown() const;
@@ -154,6 +172,14 @@ private:
     std::vector<std::pair<const analysis::SettingRow*, QComboBox*>> choices_;
     QTableWidget* table_ = nullptr; // the frame's
     QTableWidget* rotorTable_ = nullptr;
+    QPushButton* importPrices_ = nullptr;
+    // Each model's own first cost, edited in the rotors table's last column.
+    analysis::PriceList prices_;
+    // The table is being filled: its changes are not the user's edits.
+    bool fillingRotors_ = false;
+    // The model of each row the rotors table shows, in its order.
+    std::vector<std::string> shownRotors_;
+    void RotorCellChanged(int row, int column);
     QPushButton* moveSettings_ = nullptr;
     QChartView* tornado_ = nullptr;
     QChartView* hours_ = nullptr;

@@ -98,6 +98,24 @@ inline constexpr const char* kRotorSeries = "With the rotor";
 inline constexpr const char* kSummaryName = "Weather year summary";
 inline constexpr const char* kPagesName = "Weather year pages";
 inline constexpr const char* kRotorsName = "Rotors compared over the year";
+// The rotors table's own prices: a column of each model's first cost, typed
+// or read from a price list (model,first_cost).
+inline constexpr const char* kImportPrices = "Import Price &List\u2026";
+inline constexpr const char* kImportPricesTitle = "Import a Price List";
+inline constexpr const char* kPriceListFilter = "Price lists (*.csv);;All files (*)";
+// %1 the currency, or nothing.
+inline constexpr const char* kModelCostHeading = "Model's first cost%1";
+inline constexpr const char* kModelCostTip =
+    "The model's own first cost; empty: the first cost setting, if any. The install and damper "
+    "costs are added to it.";
+// %1 the model, %2 what was typed.
+inline constexpr const char* kBadModelCost =
+    "The first cost of %1 must be a number of at least 0 (or empty for none), not \u201c%2\u201d.";
+inline constexpr const char* kPricesChanged =
+    "The prices have changed since this year was run: run it again.";
+// A project's weather lines that were passed over; %1 the lines, one each.
+inline constexpr const char* kProjectSettingsSkipped =
+    "Some of the project's weather settings were passed over; the others are used:\n\n%1";
 inline constexpr const char* kHoursName = "Hours by mode per month plot";
 inline constexpr const char* kEnergyName = "Electricity per month plot";
 inline constexpr const char* kDesignPoints =
