@@ -308,6 +308,104 @@ TEST_F(ProjectFolder, SavesTheRecordAndOpensItBack) {
     EXPECT_EQ(Files(), std::vector<std::string>{"office.pjt"});
 }
 
+// Settings kept after the record: the record's line stays as it always was,
+// so the record's reader alone (an older program) opens the file unchanged.
+TEST_F(ProjectFolder, SettingsFollowTheRecordWhichReadsAsBefore) {
+    const fs::path file = dir / "year.pjt";
+    const std::vector<ProjectSetting> settings = {{"weather.room_db", "77"},
+                                                  {"weather.currency", "\u20ac"},
+                                                  {"weather.first_cost", ""},
+                                                  {"price.RW19-100", "25000"}};
+    ASSERT_FALSE(SaveProjectFile(file.string(), StartupRecord(), settings));
+    const std::string text = ReadAll(file);
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1), kStartupText);
+    EXPECT_EQ(text, std::string(kStartupText) +
+                        "weather.room_db=77\r\nweather.currency=\u20ac\r\nweather.first_cost=\r\n"
+                        "price.RW19-100=25000\r\n");
+    EXPECT_EQ(std::get<ProjectRecord>(ReadProjectText(text)), StartupRecord());
+
+    const auto opened = OpenProject(file.string());
+    ASSERT_TRUE(std::holds_alternative<OpenedProject>(opened)) << std::get<std::string>(opened);
+    const OpenedProject& project = std::get<OpenedProject>(opened);
+    EXPECT_EQ(project.record, StartupRecord());
+    EXPECT_EQ(project.settings, settings);
+    EXPECT_EQ(project.settings.front().line, 2);
+    EXPECT_TRUE(project.skipped.empty());
+
+    // A project of the record alone has no settings.
+    ASSERT_FALSE(SaveProjectFile(file.string(), StartupRecord()));
+    const auto old = OpenProject(file.string());
+    ASSERT_TRUE(std::holds_alternative<OpenedProject>(old));
+    EXPECT_TRUE(std::get<OpenedProject>(old).settings.empty());
+    EXPECT_TRUE(std::get<OpenedProject>(old).skipped.empty());
+}
+
+// Where the settings start and which lines are passed over, whatever the
+// record's layout: its fields over several lines, text after its twelfth
+// field, blank lines, lines that are not name=value.
+TEST(ProjectSettingsText, StartAfterTheRecordAndSkipLinesThatAreNoSetting) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<ProjectSetting> settings;
+        std::vector<int> lines;
+        std::size_t skipped;
+    } cases[] = {
+        {"the record alone", kStartupText, {}, {}, 0},
+        {"the record without its line end",
+         "\"A\",1,2,3,4,5,6,7,200,\"M\",#TRUE#,#FALSE#",
+         {},
+         {},
+         0},
+        {"text after the twelfth field is the record's",
+         "\"A\",1,2,3,4,5,6,7,200,\"M\",#TRUE#,#FALSE#,x=1\r\nweather.cop=3.5\r\n",
+         {{"weather.cop", "3.5"}},
+         {2},
+         0},
+        {"a record over twelve lines",
+         "\"A\"\n1\n2\n3\n4\n5\n6\n7\n200\n\"M\"\n#TRUE#\n#FALSE#\nweather.cop = 3.5 \n",
+         {{"weather.cop", "3.5"}},
+         {13},
+         0},
+        {"blank lines and bad lines",
+         std::string(kStartupText) +
+             "\r\nweather.cop=3\r\nno equals sign\r\n=1\r\n \t\r\nprice.X=1",
+         {{"weather.cop", "3"}, {"price.X", "1"}},
+         {3, 7},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(std::holds_alternative<ProjectRecord>(ReadProjectText(c.text)));
+        const ProjectSettingsReading read = ReadProjectSettingsText(c.text);
+        EXPECT_EQ(read.settings, c.settings);
+        std::vector<int> lines;
+        for (const ProjectSetting& s : read.settings)
+            lines.push_back(s.line);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(read.skipped.size(), c.skipped);
+    }
+    const ProjectSettingsReading bad =
+        ReadProjectSettingsText(std::string(kStartupText) + "weather.cop=3\r\nno equals sign\r\n");
+    ASSERT_EQ(bad.skipped.size(), 1u);
+    EXPECT_EQ(bad.skipped[0], "line 3 \"no equals sign\" is not a setting of the form name=value");
+}
+
+// A setting a file cannot carry so that it reads back is refused, and the
+// file already there is kept.
+TEST_F(ProjectFolder, RefusesASettingThatWouldNotReadBack) {
+    const fs::path file = dir / "kept.pjt";
+    ASSERT_FALSE(SaveProjectFile(file.string(), StartupRecord()));
+    for (const ProjectSetting& bad : std::vector<ProjectSetting>{
+             {"", "1"}, {"a=b", "1"}, {" padded", "1"}, {"line", "two\nlines"}}) {
+        SCOPED_TRACE(bad.key);
+        const auto error = SaveProjectFile(file.string(), StartupRecord(), {bad});
+        ASSERT_TRUE(error);
+        EXPECT_NE(error->find("Any file already there is unchanged"), std::string::npos) << *error;
+        EXPECT_EQ(ReadAll(file), kStartupText);
+    }
+}
+
 TEST_F(ProjectFolder, AFailedSaveLeavesTheExistingFileAndSaysWhy) {
     const fs::path file = dir / "office.pjt";
     WriteAll(file, kStartupText);
