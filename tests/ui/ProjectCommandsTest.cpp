@@ -51,7 +51,9 @@ TEST_F(ProjectFiles, SaveThenOpenGivesBackTheProjectWithFreshResults) {
     ASSERT_TRUE(Recorder->shown.empty()) << Recorder->shown[0].text.toStdString();
     const ProjectRecord saved = RecordFromCase(window->Form().Case());
     EXPECT_EQ(saved.SavedModel, window->Form().Case().ModelName);
-    EXPECT_EQ(Contents(Path("hall.pjt")), QByteArray::fromStdString(WriteProjectText(saved)));
+    // The record is the file's first line; the weather year's settings follow it.
+    EXPECT_TRUE(
+        Contents(Path("hall.pjt")).startsWith(QByteArray::fromStdString(WriteProjectText(saved))));
     EXPECT_TRUE(
         Contents(Path("hall.pjt")).startsWith("\"Hall 3, west wing, level 2\",1200,52.5,55,"));
 
@@ -93,7 +95,8 @@ TEST_F(ProjectFiles, AProjectSavedInSIHoldsInchPoundValuesAndOpensInSI) {
     EXPECT_NEAR(std::get<ProjectRecord>(read).Toa, 50, 1e-9);
     EXPECT_NEAR(std::get<ProjectRecord>(read).Woa, 49, 1e-9);
     EXPECT_TRUE(std::get<ProjectRecord>(read).SIUnits);
-    EXPECT_TRUE(Contents(Path("si.pjt")).endsWith(",#TRUE#,#FALSE#\r\n"));
+    const QByteArray saved = Contents(Path("si.pjt"));
+    EXPECT_TRUE(saved.left(saved.indexOf('\n') + 1).endsWith(",#TRUE#,#FALSE#\r\n"));
 
     ChooseMainUnits(false);
     ASSERT_EQ(Shown("lblGrlb(0)"), "gr/lb");

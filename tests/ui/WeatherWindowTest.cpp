@@ -12,7 +12,9 @@
 
 #include "Settings.h"
 #include "Units.h"
+#include "WeatherDecisionOutput.h"
 #include "WeatherOutput.h"
+#include "WeatherProjectSettings.h"
 #include "WeatherSettings.h"
 #include "weather/SettingField.h"
 #include "weather/WeatherWindow.h"
@@ -42,6 +44,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -543,13 +547,36 @@ TEST_F(WeatherWindowTest, TabGoesRoundEveryControlOfThePageShownOnce) {
     QApplication::setActiveWindow(weather);
     const QStringList tail{"cmdRun", "cmdExportRows", "cmdExportWorkbook", "cmdExportPdf"};
     QStringList settings;
-    for (const char* name :
-         {"txtOutdoorFraction", "txtRoomDb", "txtRoomRh", "txtRoomSensible", "txtInternalShare",
-          "txtRoomShr", "txtDesignDb", "txtCoilMin", "txtCoilRh", "txtHoursFrom", "txtHoursTo",
-          "txtCop", "txtFanEfficiency", "optReheatRecovered", "txtHeatEfficiency", "txtPrice",
-          "txtFirstCost", "txtCurrency", "optDays", "optFirstDay", "optBypass", "txtInstallCost",
-          "txtDamperCost", "txtDemandCharge", "txtChillerCost", "txtLife", "txtMaintenance",
-          "txtDiscount", "txtEscalation", "cmdUseDesign"})
+    for (const char* name : {"txtOutdoorFraction",
+                             "txtRoomDb",
+                             "txtRoomRh",
+                             "txtRoomSensible",
+                             "txtInternalShare",
+                             "txtRoomShr",
+                             "txtDesignDb",
+                             "txtCoilMin",
+                             "txtCoilRh",
+                             "txtHoursFrom",
+                             "txtHoursTo",
+                             "txtCop",
+                             "txtFanEfficiency",
+                             "optReheatRecovered",
+                             "txtHeatEfficiency",
+                             "txtPrice",
+                             "txtFirstCost",
+                             "txtCurrency",
+                             "optDays",
+                             "optFirstDay",
+                             "optBypass",
+                             "txtInstallCost",
+                             "txtDamperCost",
+                             "txtDemandCharge",
+                             "txtChillerCost",
+                             "txtLife",
+                             "txtMaintenance",
+                             "txtDiscount",
+                             "txtEscalation",
+                             "cmdUseDesign"})
         settings << name;
     const struct {
         const char* page;
@@ -611,6 +638,195 @@ TEST_F(WeatherWindowTest, TheRotorsComparedGiveTheCaseItsModel) {
     QCoreApplication::processEvents();
     EXPECT_EQ(window->Form().Case().ModelName, model);
     EXPECT_TRUE(weather->Stale());
+}
+
+// Each model's own first cost, typed into the rotors table or read from a
+// price list, is the comparison's, as the command's --prices makes it: the
+// install cost added, the rows ranked as the command ranks them.
+TEST_F(WeatherWindowTest, TheRotorsTableTakesEachModelsOwnFirstCost) {
+    Type("txtInstallCost", "1000");
+    Click("cmdOpen", days);
+    WaitForRun();
+    auto* table = weather->findChild<QTableWidget*>("tblRotors");
+    // The case's models are listed before any comparison, for their prices.
+    ASSERT_GE(table->rowCount(), 2) << "the case lists one model";
+    const int cost = table->columnCount() - 1;
+    EXPECT_TRUE(table->horizontalHeaderItem(cost)->text().startsWith("Model's first cost"));
+    EXPECT_FALSE(table->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(table->item(0, cost)->flags() & Qt::ItemIsEditable);
+    const std::string first = table->item(0, 0)->text().toStdString();
+    const std::string second = table->item(1, 0)->text().toStdString();
+
+    // Typed as the window's numbers are typed; a bad one is refused by name
+    // and the cell keeps the cost in force.
+    table->item(1, cost)->setText("25,000.5");
+    ASSERT_TRUE(weather->Stale());
+    EXPECT_EQ(StaleNote().toStdString(), std::string(weather::kPricesChanged) + weather::kStale);
+    Recorder->shown.clear();
+    table->item(1, cost)->setText("-3");
+    ASSERT_EQ(Recorder->shown.size(), 1u);
+    EXPECT_TRUE(Recorder->shown[0].text.contains(QString::fromStdString(second)));
+    EXPECT_EQ(table->item(1, cost)->text(), "25000.5");
+    table->item(0, cost)->setText("9000");
+    table->item(0, cost)->setText("");
+    EXPECT_FALSE(weather->Handler().prices.Cost(first));
+    EXPECT_EQ(weather->Handler().prices.Cost(second), std::optional<double>(25000.5));
+
+    Click("cmdRun");
+    WaitForRun();
+    EXPECT_FALSE(weather->Stale());
+    Click("cmdCompare");
+    WaitForRun();
+    std::vector<std::string> ranked, rows;
+    for (const analysis::RotorYear* r : analysis::RankedRotors(weather->Rotors()))
+        ranked.push_back(r->model);
+    for (int i = 0; i < table->rowCount(); ++i)
+        rows.push_back(table->item(i, 0)->text().toStdString());
+    EXPECT_EQ(rows, ranked);
+    // The priced model first: the others have no first cost.
+    EXPECT_EQ(rows.front(), second);
+    for (const analysis::RotorYear& r : weather->Rotors()) {
+        SCOPED_TRACE(r.model);
+        if (r.model == second) {
+            EXPECT_EQ(r.economics.modelCost, std::optional<double>(25000.5));
+            EXPECT_EQ(r.economics.firstCost, std::optional<double>(26000.5));
+        } else {
+            EXPECT_FALSE(r.economics.firstCost);
+        }
+    }
+
+    // A price list with a model twice is refused with its line, the prices
+    // in force kept; a good one replaces them.
+    const QString twice = files.filePath("twice.csv");
+    std::ofstream(twice.toStdString()) << "model,first_cost\n"
+                                       << first << ",1\n"
+                                       << first << ",2\n";
+    Recorder->shown.clear();
+    Click("cmdImportPrices", twice);
+    ASSERT_EQ(Recorder->shown.size(), 1u);
+    EXPECT_TRUE(Recorder->shown[0].text.contains("line 3"))
+        << Recorder->shown[0].text.toStdString();
+    EXPECT_EQ(weather->Handler().prices.costs.size(), 1u);
+    EXPECT_FALSE(weather->Stale());
+    const QString list = files.filePath("prices.csv");
+    std::ofstream(list.toStdString()) << " First_Cost , MODEL\n12000," << first << "\n";
+    Click("cmdImportPrices", list);
+    EXPECT_EQ(dialogs->asked.back().title, weather::kImportPricesTitle);
+    EXPECT_EQ(weather->Handler().prices.Cost(first), std::optional<double>(12000));
+    EXPECT_FALSE(weather->Handler().prices.Cost(second));
+    EXPECT_TRUE(weather->Stale());
+    for (int i = 0; i < table->rowCount(); ++i)
+        EXPECT_EQ(table->item(i, cost)->text(),
+                  table->item(i, 0)->text().toStdString() == first ? "12000" : "");
+}
+
+// The weather settings and the prices are saved with the project and given
+// back when it opens, to the window or, when none is open, to the one opened
+// next; the record stays the file's first line, byte for byte.
+TEST_F(WeatherWindowTest, AProjectKeepsEveryWeatherSettingAndThePrices) {
+    // Every row of the table of settings away from its default.
+    analysis::AirHandler h;
+    for (const analysis::SettingRow& row : analysis::SettingRows()) {
+        if (!row.get)
+            continue;
+        const analysis::SettingRange& r = row.range;
+        const double v = std::isfinite(r.max) ? r.min + (r.max - r.min) * 0.4 : r.min + 7.25;
+        row.set(h, v);
+    }
+    h.roomRh = 52;
+    h.coilRh = 93;
+    h.coilMinDb = 47;
+    h.roomDb = 74;
+    h.designDb = 97.5;
+    h.economics.lifeYears = 12;
+    for (const auto& [key, text] : std::vector<std::pair<analysis::Setting, const char*>>{
+             {analysis::Setting::Hours, "8-18"},
+             {analysis::Setting::Reheat, "new"},
+             {analysis::Setting::Currency, "\u20ac"},
+             {analysis::Setting::Days, "weekdays"},
+             {analysis::Setting::FirstDay, "fri"},
+             {analysis::Setting::Bypass, "none"}})
+        ASSERT_FALSE(analysis::FindSettingRow(key)->setText(h, text)) << text;
+    ASSERT_FALSE(h.Problem()) << h.Problem()->message;
+    ASSERT_FALSE(h.economics.Problem()) << h.economics.Problem()->message;
+    h.prices.Set("RW19-100", 25000);
+    h.prices.Set("NOT-LISTED", 0.5);
+    const std::vector<ProjectSetting> kept = analysis::WeatherProjectSettings(h);
+    for (const analysis::SettingRow& row : analysis::SettingRows())
+        EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [&](const ProjectSetting& s) {
+            return s.key == std::string("weather.") + row.jsonKey;
+        })) << row.jsonKey;
+
+    weather->UseSettings(h);
+    ASSERT_EQ(analysis::WeatherProjectSettings(weather->Handler()), kept);
+    const QString path = files.filePath("year.pjt");
+    dialogs->answers = {path};
+    Choose(*window, "mnuFileSaveAs");
+    ASSERT_TRUE(Recorder->shown.empty()) << Recorder->shown[0].text.toStdString();
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1),
+              WriteProjectText(RecordFromCase(window->Form().Case())));
+    EXPECT_NE(text.find("\r\nweather.room_db=74\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nprice.RW19-100=25000\r\n"), std::string::npos);
+
+    // Opened into the window, after its settings went back to the defaults.
+    weather->UseSettings(analysis::AirHandler());
+    dialogs->answers = {path};
+    Choose(*window, "mnuFileOpen");
+    EXPECT_TRUE(Recorder->shown.empty()) << Recorder->shown[0].text.toStdString();
+    EXPECT_EQ(analysis::WeatherProjectSettings(weather->Handler()), kept);
+
+    // Opened with no window: the window opened next shows them.
+    weather->UseSettings(analysis::AirHandler());
+    delete weather;
+    weather = nullptr;
+    dialogs->answers = {path};
+    Choose(*window, "mnuFileOpen");
+    EXPECT_TRUE(Recorder->shown.empty()) << Recorder->shown[0].text.toStdString();
+    Show();
+    EXPECT_EQ(analysis::WeatherProjectSettings(weather->Handler()), kept);
+}
+
+// A project of the record alone (older versions) opens as it always did and
+// leaves the window's settings; bad weather lines are skipped and named, the
+// record and the good lines used.
+TEST_F(WeatherWindowTest, OldProjectsAndBadWeatherLinesOpen) {
+    Type("txtCop", "4.5");
+    const std::vector<ProjectSetting> before = analysis::WeatherProjectSettings(weather->Handler());
+    ProjectRecord record = RecordFromCase(window->Form().Case());
+    record.Title = "Old hall";
+    const QString old = files.filePath("old.pjt");
+    std::ofstream(old.toStdString(), std::ios::binary) << WriteProjectText(record);
+    dialogs->answers = {old};
+    Choose(*window, "mnuFileOpen");
+    EXPECT_TRUE(Recorder->shown.empty()) << Recorder->shown[0].text.toStdString();
+    EXPECT_EQ(window->Form().Case().Title, "Old hall");
+    EXPECT_EQ(analysis::WeatherProjectSettings(weather->Handler()), before);
+
+    record.Title = "Bad lines";
+    const QString bad = files.filePath("bad.pjt");
+    std::ofstream(bad.toStdString(), std::ios::binary)
+        << WriteProjectText(record)
+        << "weather.room_db=77\r\nweather.cop=three\r\nweather.room_rh=140\r\nweather.days="
+           "sometimes\r\n"
+           "weather.wheel_speed=3\r\nnot a setting\r\nprice.RW19-100=-1\r\nprice.RW19-200=800\r\n";
+    Recorder->shown.clear();
+    dialogs->answers = {bad};
+    Choose(*window, "mnuFileOpen");
+    EXPECT_EQ(window->Form().Case().Title, "Bad lines");
+    ASSERT_EQ(Recorder->shown.size(), 1u);
+    const QString said = Recorder->shown[0].text;
+    for (const char* line :
+         {"line 3: weather.cop", "line 4: weather.room_rh", "line 5: weather.days",
+          "line 6: weather.wheel_speed", "line 7 ", "line 8: price.RW19-100"})
+        EXPECT_TRUE(said.contains(line)) << line << "\n" << said.toStdString();
+    const analysis::AirHandler now = weather->Handler();
+    EXPECT_DOUBLE_EQ(now.roomDb, 77);
+    EXPECT_DOUBLE_EQ(now.cop, analysis::AirHandler().cop);
+    EXPECT_DOUBLE_EQ(now.roomRh, analysis::AirHandler().roomRh);
+    EXPECT_FALSE(now.prices.Cost("RW19-100"));
+    EXPECT_EQ(now.prices.Cost("RW19-200"), std::optional<double>(800));
 }
 
 // The PDF states every assumption (the project, the file and its station, the

@@ -129,6 +129,15 @@ const std::vector<const analysis::SettingRow*>& TextSettings() {
     return rows;
 }
 
+// A model's first cost as its cell shows and takes it: up to two decimals,
+// none when whole, no grouping (so that it reads back as typed).
+std::string CostText(double cost, const Separators& sep) {
+    std::string text = FormatNumber(cost, "0.##", sep);
+    if (!sep.decimalPoint.empty() && text.ends_with(sep.decimalPoint))
+        text.resize(text.size() - sep.decimalPoint.size());
+    return text;
+}
+
 // The price list as the store keeps it: the price list's own CSV.
 constexpr const char* kPricesKey = "WeatherPrices";
 std::string PriceListText(const analysis::PriceList& prices) {
@@ -1008,7 +1017,7 @@ void WeatherWindow::ShowRotors() {
         std::vector<std::string> cells = analysis::RotorYearCells(*r, *summary_, sep);
         cells.resize(static_cast<std::size_t>(costColumn));
         const std::optional<double> cost = prices_.Cost(r->model);
-        cells.push_back(cost ? FormatNumber(*cost, "0.##", sep) : std::string());
+        cells.push_back(cost ? CostText(*cost, sep) : std::string());
         for (std::size_t i = 0; i < cells.size(); ++i) {
             auto* item = new QTableWidgetItem(Q(cells[i]));
             if (i > 0)
@@ -1045,7 +1054,7 @@ void WeatherWindow::RotorCellChanged(int row, int column) {
             frame_->Warn(QString(kBadModelCost).arg(Q(model), typed));
             const std::optional<double> kept = prices_.Cost(model);
             const QSignalBlocker blocker(rotorTable_);
-            item->setText(kept ? Q(FormatNumber(*kept, "0.##", sep)) : QString());
+            item->setText(kept ? Q(CostText(*kept, sep)) : QString());
             return;
         }
         prices_.Set(model, *cost);
