@@ -973,11 +973,10 @@ void WeatherWindow::ShowCharts() {
 }
 
 void WeatherWindow::ShowRotors() {
+    // Filling the table is no edit of its prices.
     const QSignalBlocker blocker(rotorTable_);
-    fillingRotors_ = true;
     rotorTable_->clear();
     rotorTable_->setRowCount(0);
-    fillingRotors_ = false;
     if (!summary_)
         return;
     QStringList headings;
@@ -1034,7 +1033,7 @@ void WeatherWindow::ShowRotors() {
 }
 
 void WeatherWindow::RotorCellChanged(int row, int column) {
-    if (fillingRotors_ || column != rotorTable_->columnCount() - 1 || row < 0 ||
+    if (column != rotorTable_->columnCount() - 1 || row < 0 ||
         row >= static_cast<int>(shownRotors_.size()))
         return;
     QTableWidgetItem* item = rotorTable_->item(row, column);

@@ -175,8 +175,6 @@ private:
     QPushButton* importPrices_ = nullptr;
     // Each model's own first cost, edited in the rotors table's last column.
     analysis::PriceList prices_;
-    // The table is being filled: its changes are not the user's edits.
-    bool fillingRotors_ = false;
     // The model of each row the rotors table shows, in its order.
     std::vector<std::string> shownRotors_;
     void RotorCellChanged(int row, int column);
