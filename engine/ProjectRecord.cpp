@@ -346,7 +346,9 @@ ProjectSettingsReading ReadProjectSettingsText(std::string_view text) {
             ProjectSetting s;
             if (eq != std::string_view::npos) {
                 s.key = std::string(common::detail::TrimSpaces(trimmed.substr(0, eq)));
-                s.value = ::common::ToUtf8(common::detail::TrimSpaces(trimmed.substr(eq + 1)));
+                // Trimmed once read as UTF-8, so that it reads back as itself.
+                const std::string value = ::common::ToUtf8(trimmed.substr(eq + 1));
+                s.value = std::string(common::detail::TrimSpaces(value));
             }
             if (eq == std::string_view::npos || ProjectSettingProblem(s))
                 out.skipped.push_back("line " + std::to_string(line) + " " + Shown(trimmed) +

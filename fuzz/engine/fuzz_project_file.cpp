@@ -1,6 +1,7 @@
 // The project file reader on arbitrary bytes: it never crashes, and a record
 // it accepts is written back to a text that reads as the same record (unless
-// a text of it holds a double quote, which a save refuses).
+// a text of it holds a double quote, which a save refuses). The settings after
+// a record read back as themselves once written.
 #include "ProjectFile.h"
 
 #include <cstdint>
@@ -10,8 +11,12 @@
 #include <variant>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto read =
-        kestrix::ReadProjectText(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const kestrix::ProjectSettingsReading settings = kestrix::ReadProjectSettingsText(text);
+    for (const kestrix::ProjectSetting& s : settings.settings)
+        if (kestrix::ProjectSettingProblem(s))
+            std::abort(); // a setting read is one a save can write
+    const auto read = kestrix::ReadProjectText(text);
     const auto* record = std::get_if<kestrix::ProjectRecord>(&read);
     if (!record) {
         if (std::get<std::string>(read).empty())
@@ -23,7 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (record->Title.find('"') != std::string::npos ||
         record->SavedModel.find('"') != std::string::npos)
         return 0;
-    const auto back = kestrix::ReadProjectText(kestrix::WriteProjectText(*record));
+    const std::string written =
+        kestrix::WriteProjectText(*record) + kestrix::WriteProjectSettingsText(settings.settings);
+    const auto back = kestrix::ReadProjectText(written);
+    if (!(kestrix::ReadProjectSettingsText(written).settings == settings.settings))
+        std::abort();
     const auto* again = std::get_if<kestrix::ProjectRecord>(&back);
     if (!again || !(*again == *record))
         std::abort();
