@@ -650,9 +650,10 @@ TEST_F(WeatherWindowTest, TheRotorsTableTakesEachModelsOwnFirstCost) {
     auto* table = weather->findChild<QTableWidget*>("tblRotors");
     // The case's models are listed before any comparison, for their prices.
     ASSERT_GE(table->rowCount(), 2) << "the case lists one model";
-    const int cost = table->columnCount() - 1;
+    const int cost = 1; // beside the model's name
     EXPECT_TRUE(table->horizontalHeaderItem(cost)->text().startsWith("Model's first cost"));
-    EXPECT_FALSE(table->item(0, 1)->flags() & Qt::ItemIsEditable);
+    for (int column : {0, 2, table->columnCount() - 1})
+        EXPECT_FALSE(table->item(0, column)->flags() & Qt::ItemIsEditable) << column;
     EXPECT_TRUE(table->item(0, cost)->flags() & Qt::ItemIsEditable);
     const std::string first = table->item(0, 0)->text().toStdString();
     const std::string second = table->item(1, 0)->text().toStdString();

@@ -138,6 +138,9 @@ std::string CostText(double cost, const Separators& sep) {
     return text;
 }
 
+// The rotors table's column of each model's own first cost.
+constexpr int kCostColumn = 1;
+
 // The price list as the store keeps it: the price list's own CSV.
 constexpr const char* kPricesKey = "WeatherPrices";
 std::string PriceListText(const analysis::PriceList& prices) {
@@ -982,9 +985,12 @@ void WeatherWindow::ShowRotors() {
     QStringList headings;
     for (const std::string& h : analysis::RotorYearHeadings(*summary_))
         headings << Q(h);
-    const int costColumn = static_cast<int>(headings.size());
+    // The model's own first cost beside its name, where it is seen and typed.
+    const int costColumn = kCostColumn;
     const std::string currency = currency_->text().trimmed().toStdString();
-    headings << QString(kModelCostHeading).arg(currency.empty() ? QString() : Q(", " + currency));
+    headings.insert(
+        costColumn,
+        QString(kModelCostHeading).arg(currency.empty() ? QString() : Q(", " + currency)));
     rotorTable_->setColumnCount(static_cast<int>(headings.size()));
     rotorTable_->setHorizontalHeaderLabels(headings);
     rotorTable_->horizontalHeaderItem(costColumn)->setToolTip(kModelCostTip);
@@ -1014,9 +1020,8 @@ void WeatherWindow::ShowRotors() {
         rotorTable_->insertRow(row);
         shownRotors_.push_back(r->model);
         std::vector<std::string> cells = analysis::RotorYearCells(*r, *summary_, sep);
-        cells.resize(static_cast<std::size_t>(costColumn));
         const std::optional<double> cost = prices_.Cost(r->model);
-        cells.push_back(cost ? CostText(*cost, sep) : std::string());
+        cells.insert(cells.begin() + costColumn, cost ? CostText(*cost, sep) : std::string());
         for (std::size_t i = 0; i < cells.size(); ++i) {
             auto* item = new QTableWidgetItem(Q(cells[i]));
             if (i > 0)
@@ -1033,8 +1038,7 @@ void WeatherWindow::ShowRotors() {
 }
 
 void WeatherWindow::RotorCellChanged(int row, int column) {
-    if (column != rotorTable_->columnCount() - 1 || row < 0 ||
-        row >= static_cast<int>(shownRotors_.size()))
+    if (column != kCostColumn || row < 0 || row >= static_cast<int>(shownRotors_.size()))
         return;
     QTableWidgetItem* item = rotorTable_->item(row, column);
     if (!item)
