@@ -270,6 +270,8 @@ TEST_F(WeatherWindowTest, EveryRowOfTheTableHasItsFieldLabelledInTheUnitsInForce
     Restart();
     Show();
     check(true, "opened under SI");
+    if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"))
+        weather->grab().save(QString(dir) + "/weather-settings-si.png");
     Type("txtRoomSensible", "15000");
     EXPECT_NEAR(weather->Handler().roomSensibleBtuh.value_or(0), 15000 / BtuhToW(1), 1e-9);
     Type("txtRoomDb", "24");
