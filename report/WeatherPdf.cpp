@@ -282,14 +282,35 @@ QString WriteWeatherPdf(const QString& path, const analysis::WeatherSummary& s,
         // A table across the page: headings wrapped above right-aligned cells.
         const auto table = [&](const char* title, const std::vector<std::string>& headings,
                                const std::vector<std::vector<QString>>& rows, double firstWidth) {
-            const auto n = static_cast<double>(headings.size());
+            // Each column as wide as its longest word of heading or cell,
+            // what is left shared out evenly; scaled down when too wide.
             const double first = in(firstWidth);
-            const double column = (width - first) / std::max(1.0, n - 1);
+            const std::size_t n = headings.size();
+            std::vector<double> columns(n, 0.0), at(n, left);
             font(7, true);
+            const QFontMetricsF bold(p.font());
+            for (std::size_t i = 1; i < n; ++i) {
+                for (const QString& word : Q(headings[i]).split(' '))
+                    columns[i] = std::max(columns[i], bold.horizontalAdvance(word));
+                for (const std::vector<QString>& cells : rows)
+                    if (i < cells.size())
+                        columns[i] = std::max(columns[i], bold.horizontalAdvance(cells[i]));
+                columns[i] += in(0.08);
+            }
+            double needed = 0;
+            for (std::size_t i = 1; i < n; ++i)
+                needed += columns[i];
+            const double share = width - first;
+            for (std::size_t i = 1; i < n; ++i) {
+                columns[i] = needed <= share
+                                 ? columns[i] + (share - needed) / static_cast<double>(n - 1)
+                                 : columns[i] * share / needed;
+                at[i] = (i == 1 ? left + first : at[i - 1] + columns[i - 1]);
+            }
             double headingHeight = 0;
-            for (std::size_t i = 1; i < headings.size(); ++i)
+            for (std::size_t i = 1; i < n; ++i)
                 headingHeight = std::max(
-                    headingHeight, p.boundingRect(QRectF(0, 0, column - in(0.04), in(2)),
+                    headingHeight, p.boundingRect(QRectF(0, 0, columns[i] - in(0.04), in(2)),
                                                   Qt::AlignRight | Qt::TextWordWrap, Q(headings[i]))
                                        .height());
             const double rowHeight = in(0.14);
@@ -301,8 +322,7 @@ QString WriteWeatherPdf(const QString& path, const analysis::WeatherSummary& s,
             p.drawText(QRectF(left, top, first, headingHeight), Qt::AlignLeft | Qt::AlignBottom,
                        Q(headings[0]));
             for (std::size_t i = 1; i < headings.size(); ++i)
-                p.drawText(QRectF(left + first + column * static_cast<double>(i - 1), top,
-                                  column - in(0.04), headingHeight),
+                p.drawText(QRectF(at[i], top, columns[i] - in(0.04), headingHeight),
                            Qt::AlignRight | Qt::AlignBottom | Qt::TextWordWrap, Q(headings[i]));
             y = top + headingHeight + in(0.03);
             p.drawLine(QPointF(left, y), QPointF(right, y));
@@ -317,10 +337,8 @@ QString WriteWeatherPdf(const QString& path, const analysis::WeatherSummary& s,
                     p.drawLine(QPointF(left, y), QPointF(right, y));
                 font(7, total);
                 for (std::size_t i = 0; i < cells.size(); ++i) {
-                    const QRectF cell =
-                        i == 0 ? QRectF(left, y, first, rowHeight)
-                               : QRectF(left + first + column * static_cast<double>(i - 1), y,
-                                        column - in(0.04), rowHeight);
+                    const QRectF cell = i == 0 ? QRectF(left, y, first, rowHeight)
+                                               : QRectF(at[i], y, columns[i] - in(0.04), rowHeight);
                     p.drawText(
                         cell, (i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
                         QFontMetricsF(p.font()).elidedText(cells[i], Qt::ElideRight, cell.width()));
