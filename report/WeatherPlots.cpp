@@ -71,6 +71,11 @@ Scale NiceScale(double low, double high, int ticks) {
     return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
 }
 
+// Enough decimals that neighbouring ticks differ.
+const char* TickPattern(double step) {
+    return step >= 1 ? "#,##0" : step >= 0.1 ? "#,##0.0" : "#,##0.00";
+}
+
 // The plot's title at the top left and its legend at the top right.
 double TitleAndLegend(QPainter& p, const QRectF& area, double dpi, const QString& title,
                       const std::vector<std::pair<QString, QColor>>& legend) {
@@ -109,14 +114,15 @@ void PaintMonthlyElectricity(QPainter& p, const QRectF& area, double dpi,
     double largest = 0;
     for (const analysis::WeatherTotals& m : s.months)
         largest = std::max({largest, m.kwhOnly, m.kwhRotor});
-    const Scale scale = NiceScale(0, largest, 5);
+    const Scale scale = NiceScale(0, std::max(largest, 1.0), 5);
 
     Font(p, dpi, 7);
     const QFontMetricsF m(p.font());
     // The axis title turned up the left side, the tick values beside it.
     double labelWidth = 0;
     for (double v = scale.low; v <= scale.high + scale.step / 2; v += scale.step)
-        labelWidth = std::max(labelWidth, m.horizontalAdvance(Q(FormatNumber(v, "#,##0", sep))));
+        labelWidth = std::max(
+            labelWidth, m.horizontalAdvance(Q(FormatNumber(v, TickPattern(scale.step), sep))));
     const QRectF plot(area.left() + m.height() + dpi * 0.06 + labelWidth + dpi * 0.05, top, 0,
                       area.bottom() - top - m.height() - dpi * 0.05);
     const QRectF frame(plot.left(), plot.top(), area.right() - plot.left(), plot.height());
@@ -135,7 +141,7 @@ void PaintMonthlyElectricity(QPainter& p, const QRectF& area, double dpi,
         p.setPen(Pen(kGridColor, dpi, 0.5));
         p.drawLine(QPointF(frame.left(), y), QPointF(frame.right(), y));
         p.setPen(Qt::black);
-        const QString label = Q(FormatNumber(v, "#,##0", sep));
+        const QString label = Q(FormatNumber(v, TickPattern(scale.step), sep));
         p.drawText(QPointF(frame.left() - dpi * 0.05 - m.horizontalAdvance(label),
                            y + m.ascent() / 2 - m.descent() / 2),
                    label);
@@ -219,7 +225,7 @@ void PaintTornado(QPainter& p, const QRectF& area, double dpi, const analysis::W
         p.setPen(Pen(kGridColor, dpi, 0.5));
         p.drawLine(QPointF(x, frame.top()), QPointF(x, frame.bottom()));
         p.setPen(Qt::black);
-        const QString label = Q(FormatNumber(v, "#,##0", sep));
+        const QString label = Q(FormatNumber(v, TickPattern(scale.step), sep));
         p.drawText(
             QPointF(x - m.horizontalAdvance(label) / 2, frame.bottom() + dpi * 0.04 + m.ascent()),
             label);
