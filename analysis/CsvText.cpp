@@ -10,6 +10,30 @@
 
 namespace kestrix::analysis {
 
+std::string_view TrimBlanks(std::string_view s, bool quotes) {
+    const auto blank = [quotes](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || (quotes && c == '"');
+    };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string_view> PlainFields(std::string_view line, bool quotes) {
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = line.find(',', start);
+        out.push_back(
+            TrimBlanks(line.substr(start, comma == line.npos ? line.npos : comma - start), quotes));
+        if (comma == line.npos)
+            return out;
+        start = comma + 1;
+    }
+}
+
 std::string CsvCell(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos)
         return text;

@@ -1,6 +1,8 @@
 // The EPW's DESIGN CONDITIONS line.
 #include "DesignConditions.h"
 
+#include "CsvText.h"
+
 #include <common/NumberText.h>
 
 #include <cmath>
@@ -10,26 +12,6 @@ namespace kestrix::analysis {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        out.push_back(Trim(line.substr(start, comma == line.npos ? line.npos : comma - start)));
-        if (comma == line.npos)
-            return out;
-        start = comma + 1;
-    }
-}
-
 // Where each value lies after the field "Cooling".
 constexpr std::size_t kDb04 = 3;
 constexpr std::size_t kDp04 = 17, kDp1 = 20, kDp2 = 23; // each DP, HR, MCDB
@@ -38,7 +20,7 @@ constexpr std::size_t kDp04 = 17, kDp1 = 20, kDp2 = 23; // each DP, HR, MCDB
 
 DesignConditionsReading ParseDesignConditions(std::string_view line) {
     DesignConditionsReading r;
-    const std::vector<std::string_view> f = Fields(line);
+    const std::vector<std::string_view> f = PlainFields(line);
     const std::optional<double> count =
         f.size() > 1 ? common::ParseNumberText(f[1], ".", "") : std::nullopt;
     if (!count || *count < 1)

@@ -1,6 +1,8 @@
 // The EPW and TMY3 readers.
 #include "WeatherFile.h"
 
+#include "CsvText.h"
+
 #include "SafeFile.h"
 #include "WeatherArchive.h"
 #include "WeatherTable.h"
@@ -58,16 +60,8 @@ std::vector<std::string_view> SplitFields(std::string_view line,
     return fields;
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
 std::optional<double> Number(std::string_view field) {
-    const std::optional<double> v = common::ParseNumberText(Trim(field), ".", "");
+    const std::optional<double> v = common::ParseNumberText(TrimBlanks(field), ".", "");
     if (!v || !std::isfinite(*v))
         return std::nullopt;
     return v;
@@ -242,7 +236,7 @@ WeatherReading ParseEpw(std::string_view text, const WeatherReadOptions& options
             const std::optional<double> elevation = Number(f[9]);
             if (!elevation || *elevation < -1000 || *elevation > 9000)
                 return Fail(1, "the LOCATION line's elevation is not a number of metres");
-            file.name = ::common::ToUtf8(Trim(f[1]), &file.nameWasCp1252);
+            file.name = ::common::ToUtf8(TrimBlanks(f[1]), &file.nameWasCp1252);
             file.elevationM = *elevation;
         } else if (line.rfind("DESIGN CONDITIONS,", 0) == 0) {
             DesignConditionsReading design = ParseDesignConditions(line);
@@ -253,7 +247,7 @@ WeatherReading ParseEpw(std::string_view text, const WeatherReadOptions& options
         }
     }
     while (lines.Next(line)) {
-        if (Trim(line).empty())
+        if (TrimBlanks(line).empty())
             continue;
         const std::size_t n = lines.Number();
         const auto f = SplitFields(line, storage);
@@ -304,7 +298,7 @@ WeatherReading ParseTmy3(std::string_view text, const WeatherReadOptions& option
         const std::optional<double> elevation = Number(f.back());
         if (!elevation || *elevation < -1000 || *elevation > 9000)
             return Fail(1, "the station line's last field is not an elevation in metres");
-        file.name = ::common::ToUtf8(Trim(f[1]), &file.nameWasCp1252);
+        file.name = ::common::ToUtf8(TrimBlanks(f[1]), &file.nameWasCp1252);
         file.elevationM = *elevation;
     }
     if (!lines.Next(line))
@@ -315,7 +309,7 @@ WeatherReading ParseTmy3(std::string_view text, const WeatherReadOptions& option
         const auto f = SplitFields(line, storage);
         columns = f.size();
         for (std::size_t i = 0; i < f.size(); ++i) {
-            const std::string_view name = Trim(f[i]);
+            const std::string_view name = TrimBlanks(f[i]);
             if (name.rfind("Date", 0) == 0 && !haveDate) {
                 date = i;
                 haveDate = true;
@@ -335,7 +329,7 @@ WeatherReading ParseTmy3(std::string_view text, const WeatherReadOptions& option
                            "\"Dry-bulb (C)\" and \"Dew-point (C)\"");
     }
     while (lines.Next(line)) {
-        if (Trim(line).empty())
+        if (TrimBlanks(line).empty())
             continue;
         const std::size_t n = lines.Number();
         const auto f = SplitFields(line, storage);
@@ -345,8 +339,8 @@ WeatherReading ParseTmy3(std::string_view text, const WeatherReadOptions& option
         WeatherHour h;
         h.line = n;
         // MM/DD/YYYY and HH:MM
-        const std::string_view d = Trim(f[date]);
-        const std::string_view t = Trim(f[time]);
+        const std::string_view d = TrimBlanks(f[date]);
+        const std::string_view t = TrimBlanks(f[time]);
         const std::size_t slash1 = d.find('/');
         const std::size_t slash2 = slash1 == d.npos ? d.npos : d.find('/', slash1 + 1);
         const std::size_t colon = t.find(':');

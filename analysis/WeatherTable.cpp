@@ -1,6 +1,8 @@
 // The table reader of measured years.
 #include "WeatherTable.h"
 
+#include "CsvText.h"
+
 #include "MoistAir.h"
 #include "Units.h"
 
@@ -14,27 +16,6 @@
 namespace kestrix::analysis {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '"'))
-        s.remove_prefix(1);
-    while (!s.empty() &&
-           (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '"'))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        out.push_back(Trim(line.substr(start, comma == line.npos ? line.npos : comma - start)));
-        if (comma == line.npos)
-            return out;
-        start = comma + 1;
-    }
-}
 
 std::string_view StripBom(std::string_view text) {
     if (text.rfind("\xEF\xBB\xBF", 0) == 0)
@@ -71,9 +52,10 @@ std::optional<std::string> ReadHeading(std::string_view heading, Column& c) {
     std::string_view name = heading, unit;
     if (const std::size_t open = heading.find('['); open != heading.npos) {
         const std::size_t close = heading.find(']', open);
-        name = Trim(heading.substr(0, open));
-        unit =
-            Trim(heading.substr(open + 1, close == heading.npos ? heading.npos : close - open - 1));
+        name = TrimBlanks(heading.substr(0, open), true);
+        unit = TrimBlanks(
+            heading.substr(open + 1, close == heading.npos ? heading.npos : close - open - 1),
+            true);
     }
     if (name == "time") {
         c.quantity = Quantity::Time;
@@ -188,7 +170,7 @@ struct HourSum {
 
 bool IsWeatherTable(std::string_view text) {
     text = StripBom(text);
-    const std::vector<std::string_view> f = Fields(text.substr(0, text.find('\n')));
+    const std::vector<std::string_view> f = PlainFields(text.substr(0, text.find('\n')), true);
     if (f.empty() || f[0] != "time")
         return false;
     for (const std::string_view heading : f)
@@ -216,7 +198,7 @@ WeatherReading ParseWeatherTable(std::string_view text, double elevationM,
         return Fail(0, "the table is empty");
     std::vector<Column> columns;
     std::optional<std::size_t> time, dry, moist;
-    for (std::string_view heading : Fields(line)) {
+    for (std::string_view heading : PlainFields(line, true)) {
         Column c;
         if (const auto problem = ReadHeading(heading, c))
             return Fail(1, *problem);
@@ -267,9 +249,9 @@ WeatherReading ParseWeatherTable(std::string_view text, double elevationM,
         hour.reset();
     };
     while (next(line)) {
-        if (Trim(line).empty())
+        if (TrimBlanks(line, true).empty())
             continue;
-        const std::vector<std::string_view> f = Fields(line);
+        const std::vector<std::string_view> f = PlainFields(line, true);
         if (f.size() < columns.size())
             return Fail(number, "the row has " + std::to_string(f.size()) +
                                     " fields where the header names " +

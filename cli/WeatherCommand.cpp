@@ -416,7 +416,7 @@ int RunWeather(const std::vector<std::string>& args) {
         if (const auto error = book->Finish(summary, rotors, separators, moved))
             return Failure(command, *error);
     if (!w.pdf.empty())
-        if (const auto error = WriteWeatherPdf(w.pdf, summary, rotors, separators))
+        if (const auto error = WriteWeatherPdf(w.pdf, summary, rotors, separators, moved))
             return Failure(command, *error);
 
     if (options.format == "text")

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysis/WeatherOutput.h"
+#include "analysis/WeatherSensitivity.h"
 
 #include <optional>
 #include <string>
@@ -10,10 +11,12 @@
 
 namespace kestrix::cli {
 
-// rotors: the comparison over models (empty when none ran).
+// rotors: the comparison over models (empty when none ran); sensitivity: the
+// year with each setting moved (null when it did not run).
 std::optional<std::string> WriteWeatherPdf(const std::string& path,
                                            const analysis::WeatherSummary& summary,
                                            const std::vector<analysis::RotorYear>& rotors,
-                                           const Separators& separators);
+                                           const Separators& separators,
+                                           const analysis::Sensitivity* sensitivity);
 
 } // namespace kestrix::cli

@@ -274,6 +274,8 @@ TEST_F(WeatherWindowTest, EveryRowOfTheTableHasItsFieldLabelledInTheUnitsInForce
     Restart();
     Show();
     check(true, "opened under SI");
+    if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"))
+        weather->grab().save(QString(dir) + "/weather-settings-si.png");
     Type("txtRoomSensible", "15000");
     EXPECT_NEAR(weather->Handler().roomSensibleBtuh.value_or(0), 15000 / BtuhToW(1), 1e-9);
     Type("txtRoomDb", "24");
@@ -388,6 +390,25 @@ TEST_F(WeatherWindowTest, TheSensitivityDrawsATornadoOfTheMovedYears) {
     EXPECT_TRUE(Recorder->shown.empty());
     if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"))
         weather->grab().save(QString(dir) + "/weather-window-sensitivity.png");
+
+    // Export PDF… draws the same runs as a tornado on the first page (a part
+    // year has no NPV: the bars are of the net kWh saved).
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
+    const QString pdf = files.filePath("moved.pdf");
+    Click("cmdExportPdf", pdf);
+    QProcess process;
+    process.start(pdftotext, {"-layout", "-f", "1", "-l", "1", pdf, "-"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString first = QString::fromUtf8(process.readAllStandardOutput());
+    for (const char* want :
+         {"Economics", "Electricity by month", "How far the answer moves: Net saved (kWh)",
+          "Wheel bypass", "Cooling COP", "every day 0-24"})
+        EXPECT_TRUE(first.contains(want)) << want;
+    EXPECT_FALSE(first.contains("not run"));
+    if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"))
+        QFile::copy(pdf, QString(dir) + "/weather-year-sensitivity.pdf");
 }
 
 // The design point made the design case is at the site: the main window
@@ -832,7 +853,8 @@ TEST_F(WeatherWindowTest, OldProjectsAndBadWeatherLinesOpen) {
 
 // The PDF states every assumption (the project, the file and its station, the
 // airflow, the model, the reheat source, the price and its currency), the
-// months by name and the rotors compared, nothing cut at the page's edge.
+// economics, the monthly plot, the months by name and the rotors compared,
+// nothing cut at the page's edge.
 TEST_F(WeatherWindowTest, ThePdfStatesEveryAssumption) {
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (pdftotext.isEmpty())
@@ -867,6 +889,8 @@ TEST_F(WeatherWindowTest, ThePdfStatesEveryAssumption) {
                               "NPV",
                               "The purchase",
                               "Net present value",
+                              "Electricity by month",
+                              "Electricity (kWh)",
                               QString::fromStdString(weather->Rotors().back().model)};
     for (const QString& w : want)
         EXPECT_TRUE(text.contains(w)) << w.toStdString();

@@ -1326,7 +1326,8 @@ void WeatherWindow::ExportPdf() {
     const QString target = frame_->AskExportName(kExportPdfTitle, kPdfFilter);
     if (target.isEmpty())
         return;
-    const QString error = report::WriteWeatherPdf(target, *summary_, rotors_, SeparatorsInUse());
+    const QString error = report::WriteWeatherPdf(target, *summary_, rotors_, SeparatorsInUse(),
+                                                  moved_ ? &*moved_ : nullptr);
     frame_->ExportDone(target, error.isEmpty() ? std::nullopt : std::optional(error.toStdString()));
 }
 
