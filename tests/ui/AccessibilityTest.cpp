@@ -269,8 +269,7 @@ TEST_F(Accessibility, TheModelListsCurrentItemIsFocusedOnlyWhileTheListIs) {
         EXPECT_TRUE(state.selectable);
         EXPECT_EQ(bool(state.selected), list->item(current)->isSelected());
         for (int r = 0; r < list->count(); ++r)
-            if (r != current)
-                EXPECT_FALSE(item(r)->state().focused) << r;
+            EXPECT_TRUE(r == current || !item(r)->state().focused) << r;
     }
 }
 
