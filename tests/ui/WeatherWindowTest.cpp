@@ -571,36 +571,13 @@ TEST_F(WeatherWindowTest, TabGoesRoundEveryControlOfThePageShownOnce) {
     QApplication::setActiveWindow(weather);
     const QStringList tail{"cmdRun", "cmdExportRows", "cmdExportWorkbook", "cmdExportPdf"};
     QStringList settings;
-    for (const char* name : {"txtOutdoorFraction",
-                             "txtRoomDb",
-                             "txtRoomRh",
-                             "txtRoomSensible",
-                             "txtInternalShare",
-                             "txtRoomShr",
-                             "txtDesignDb",
-                             "txtCoilMin",
-                             "txtCoilRh",
-                             "txtHoursFrom",
-                             "txtHoursTo",
-                             "txtCop",
-                             "txtFanEfficiency",
-                             "optReheatRecovered",
-                             "txtHeatEfficiency",
-                             "txtPrice",
-                             "txtFirstCost",
-                             "txtCurrency",
-                             "optDays",
-                             "optFirstDay",
-                             "optBypass",
-                             "txtInstallCost",
-                             "txtDamperCost",
-                             "txtDemandCharge",
-                             "txtChillerCost",
-                             "txtLife",
-                             "txtMaintenance",
-                             "txtDiscount",
-                             "txtEscalation",
-                             "cmdUseDesign"})
+    for (const char* name :
+         {"txtOutdoorFraction", "txtRoomDb", "txtRoomRh", "txtRoomSensible", "txtInternalShare",
+          "txtRoomShr", "txtDesignDb", "txtCoilMin", "txtCoilRh", "txtHoursFrom", "txtHoursTo",
+          "txtCop", "txtFanEfficiency", "optReheatRecovered", "txtHeatEfficiency", "txtPrice",
+          "txtFirstCost", "txtCurrency", "optDays", "optFirstDay", "optBypass", "txtInstallCost",
+          "txtDamperCost", "txtDemandCharge", "txtChillerCost", "txtLife", "txtMaintenance",
+          "txtDiscount", "txtEscalation", "cmdUseDesign"})
         settings << name;
     const struct {
         const char* page;
