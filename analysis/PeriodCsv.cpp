@@ -410,8 +410,8 @@ void PeriodCsvReader::ReadHeader() {
             if (input)
                 declared_[static_cast<std::size_t>(*input)] = unit;
         }
-        if (!slot && !header.hasUnit && IsExportedColumn(name))
-            continue; // a result or the line number of an exported rows file
+        if (!slot && IsExportedColumn(name))
+            continue; // a result ("Tsa [°C]") or the line number of an exported rows file
         if (!slot) {
             double n = 0;
             if (name.empty())

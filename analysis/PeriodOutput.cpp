@@ -60,22 +60,26 @@ const std::vector<std::string>& PeriodRowsCsvColumns() {
     return columns;
 }
 
-const std::vector<std::string>& PeriodRowsCsvHeader() {
-    static const std::vector<std::string> header = [] {
-        std::vector<std::string> h = PeriodRowsCsvColumns();
-        // The inputs follow line, time and hours.
-        for (std::size_t i = 0; i < kInputFieldCount; ++i)
-            h[3 + i] += std::string(" [") + InputUnit(kInputFields[i].kind, false, false) + "]";
-        return h;
-    }();
-    return header;
+std::vector<std::string> PeriodRowsCsvHeader(bool si, bool acfm) {
+    std::vector<std::string> h = PeriodRowsCsvColumns();
+    const auto withUnit = [](std::string& cell, const char* unit) {
+        if (*unit)
+            cell += std::string(" [") + unit + "]";
+    };
+    // The inputs follow line, time and hours; the results follow the inputs.
+    std::size_t i = 3;
+    for (const InputField& f : kInputFields)
+        withUnit(h[i++], InputUnit(f.kind, si, si && acfm));
+    for (const Result r : kCsvResults)
+        withUnit(h[i++], UnitText(Info(r).quantity, si, si && acfm));
+    return h;
 }
 
-PeriodRowsCsv::PeriodRowsCsv(const std::string& path) : file_(path) {
+PeriodRowsCsv::PeriodRowsCsv(const std::string& path, bool si, bool acfm) : file_(path), si_(si) {
     if (file_.Error())
         return;
     std::string header;
-    for (const std::string& c : PeriodRowsCsvHeader())
+    for (const std::string& c : PeriodRowsCsvHeader(si, acfm))
         header += (header.empty() ? "" : ",") + c;
     header += "\r\n";
     std::fwrite(header.data(), 1, header.size(), file_.Stream());
@@ -93,14 +97,14 @@ void PeriodRowsCsv::Write(const PeriodRow& row, const DesignCase& c, const RunOu
     l += CsvNumber(row.hours);
     for (const InputField& f : kInputFields) {
         l += ',';
-        l += CsvNumber(c.*f.value);
+        l += CsvNumber(si_ ? ShownInputValue(c, f, true) : c.*f.value);
     }
     for (const Result r : kCsvResults) {
         l += ',';
         if (r == Result::Frost)
             l += std::to_string(c.Frost);
         else
-            l += CsvNumber(ResultValue(c, r));
+            l += CsvNumber(si_ ? ShownResultValue(c, r, true) : ResultValue(c, r));
     }
     l += ',';
     l += CsvCell(JoinMessages(RunMessages(outcome, {})));

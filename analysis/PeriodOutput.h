@@ -18,23 +18,28 @@
 namespace kestrix::analysis {
 
 // line,time,hours, the design-case fields by their record names, warnings;
-// the inputs' names carry their (inch-pound) unit: "Toa [°F]", "Vsa [scfm]".
+// the inputs and results in the units in force (full precision), each name
+// with its unit: "Toa [°F]", "Vsa [scfm]", "Tsa [°C]". Inch-pound files give
+// the volumes as standard volumes, whatever the window shows.
 class PeriodRowsCsv {
 public:
-    explicit PeriodRowsCsv(const std::string& path);
+    // si/acfm: the units in force.
+    explicit PeriodRowsCsv(const std::string& path, bool si = false, bool acfm = false);
     const std::optional<std::string>& Error() const { return file_.Error(); }
     void Write(const PeriodRow& row, const DesignCase& c, const RunOutcome& outcome);
     std::optional<std::string> Commit() { return file_.Commit(); }
 
 private:
     OutputFile file_;
+    bool si_;
     std::string line_;
 };
 
 // The column names of the per-row CSV, in order, without units.
 const std::vector<std::string>& PeriodRowsCsvColumns();
-// The per-row CSV's header cells, in the same order: the inputs with their unit.
-const std::vector<std::string>& PeriodRowsCsvHeader();
+// The per-row CSV's header cells, in the same order: each input and result
+// with its unit in the units given (inch-pound by default).
+std::vector<std::string> PeriodRowsCsvHeader(bool si = false, bool acfm = false);
 
 class PeriodWorkbook {
 public:

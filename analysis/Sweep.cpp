@@ -103,25 +103,7 @@ struct HeldState {
     }
 };
 
-// The value of an input in the units in force as an inch-pound value (an
-// actual volume stays actual).
-double InchPound(InputKind kind, double value, bool si) {
-    if (!si)
-        return value;
-    switch (kind) {
-    case InputKind::Temperature:
-        return CelsiusToF(value);
-    case InputKind::Moisture:
-        return GkgToGrlb(value);
-    case InputKind::Volume:
-        return M3hToScfm(value);
-    case InputKind::Elevation:
-        return MetresToFt(value);
-    }
-    return value;
-}
-
-// "toa [°F]": a column's name with its inch-pound unit, if it has one.
+// "toa [°F]": a column's name with its unit, if it has one.
 std::string WithUnit(std::string name, const char* unit) {
     if (unit && *unit)
         name += std::string(" [") + unit + "]";
@@ -275,24 +257,30 @@ SweepResult RunSweep(CaseRunner& runner, const SweepRange& range,
 }
 
 std::string SweepCsv(const SweepResult& sweep) {
+    const bool si = sweep.si;
     const InputField& varied = FieldOf(sweep.range.input);
     const std::optional<Input> paired = PairedMoisture(sweep.range.input);
+    // The varied input and the moisture beside it as they ran; the results
+    // in the units in force.
     std::vector<std::string> heading = {WithUnit(std::string(InputName(sweep.range.input)),
-                                                 InputUnit(varied.kind, false, sweep.acfm))};
+                                                 InputUnit(varied.kind, si, sweep.acfm))};
     if (paired)
-        heading.push_back(WithUnit(std::string(InputName(*paired)),
-                                   InputUnit(InputKind::Moisture, false, false)));
+        heading.push_back(
+            WithUnit(std::string(InputName(*paired)), InputUnit(InputKind::Moisture, si, false)));
     // The row's columns (RowCsvHeading's), the results with their units.
     heading.emplace_back("ModelName");
     for (const Result result : kRowResults)
-        heading.push_back(WithUnit(Info(result).key, UnitText(Info(result).quantity, false)));
+        heading.push_back(WithUnit(Info(result).key, UnitText(Info(result).quantity, si)));
     heading.insert(heading.end(), {"valid", "corrected", "messages"});
     std::string text = CsvLine(heading);
     for (const SweepPoint& p : sweep.points) {
-        std::vector<std::string> line = {CsvNumber(InchPound(varied.kind, p.value, sweep.si))};
+        std::vector<std::string> line = {CsvNumber(p.value)};
         if (paired)
-            line.push_back(CsvNumber(InchPound(InputKind::Moisture, p.moisture, sweep.si)));
-        const std::vector<std::string> cells = RowCsvCells(p.row);
+            line.push_back(CsvNumber(p.moisture));
+        ResultRow shown = p.row;
+        for (std::size_t i = 0; i < kRowResultCount; ++i)
+            shown.values[i] = InUnits(Info(kRowResults[i]).quantity, shown.values[i], si);
+        const std::vector<std::string> cells = RowCsvCells(shown);
         line.insert(line.end(), cells.begin(), cells.end());
         text += CsvLine(line);
     }

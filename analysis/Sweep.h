@@ -123,10 +123,11 @@ struct PlotLine {
 };
 std::vector<PlotLine> PlotLines(const SweepResult& sweep, Result result);
 
-// The points as CSV, inch-pound throughout: the varied input ("toa [°F]"; an
-// actual volume in acfm), for a dry bulb the moisture the point ran with
-// beside it ("woa [gr/lb]"), "ModelName", the design-case fields at full
-// precision with their units ("Tsa [°F]"), "valid", "corrected", "messages".
+// The points as CSV in the units in force: the varied input ("toa [°F]",
+// "toa [°C]"; an actual volume in acfm or acmh), for a dry bulb the moisture
+// the point ran with beside it ("woa [gr/lb]"), "ModelName", the design-case
+// fields at full precision with their units ("Tsa [°F]", "Tsa [°C]"),
+// "valid", "corrected", "messages".
 std::string SweepCsv(const SweepResult& sweep);
 
 } // namespace kestrix::analysis

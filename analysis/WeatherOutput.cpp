@@ -22,12 +22,16 @@ namespace kestrix::analysis {
 
 namespace {
 
-// Heat energy in kBtu in IP, kWh in SI.
+// Heat energy in kBtu in IP, kWh in SI; there the unit says it is heat, and
+// electricity's kWh say they are electricity.
 double HeatEnergy(double btu, bool si) {
     return si ? btu / kBtuPerKbtu * kKwhPerKbtu : btu / kBtuPerKbtu;
 }
 const char* HeatEnergyUnit(bool si) {
-    return si ? "kWh" : "kBtu";
+    return si ? "kWh of heat" : "kBtu";
+}
+const char* ElectricityUnit(bool si) {
+    return si ? "kWh of electricity" : "kWh";
 }
 // A peak coil load in tons (IP) or kW (SI).
 double Peak(double btuh, bool si) {
@@ -171,7 +175,7 @@ std::vector<WeatherLine> WeatherAssumptionLines(const WeatherSummary& s, const S
             else if (row.quantity == SettingQuantity::Load)
                 l.Load(label, *v);
             else if (row.quantity == SettingQuantity::Price)
-                l.Number(label, *v, row.pattern, currency + " per kWh");
+                l.Number(label, *v, row.pattern, currency + " per " + ElectricityUnit(si));
             else
                 l.Number(label, *v, row.pattern, SettingUnit(row, si, currency));
             break;
@@ -239,10 +243,10 @@ std::vector<WeatherLine> WeatherResultLines(const WeatherSummary& s, const Separ
     l.Heat("Coil, with the rotor", t.coilRotorBtu);
     l.Heat("Reheat, coil alone", t.reheatOnlyBtu);
     l.Heat("Reheat, with the rotor", t.reheatRotorBtu);
-    l.Number("Rotor fans", t.fanKwh, "#,##0.0", "kWh");
-    l.Number("Electricity, coil alone", t.kwhOnly, "#,##0.0", "kWh");
-    l.Number("Electricity, with the rotor", t.kwhRotor, "#,##0.0", "kWh");
-    l.Number("Electricity saved", t.NetKwhSaved(), "#,##0.0", "kWh");
+    l.Number("Rotor fans", t.fanKwh, "#,##0.0", ElectricityUnit(si));
+    l.Number("Electricity, coil alone", t.kwhOnly, "#,##0.0", ElectricityUnit(si));
+    l.Number("Electricity, with the rotor", t.kwhRotor, "#,##0.0", ElectricityUnit(si));
+    l.Number("Electricity saved", t.NetKwhSaved(), "#,##0.0", ElectricityUnit(si));
     if (const auto cost = t.CostSaved(s.settings))
         l.Number("Cost saved", *cost, "#,##0.00", Currency(s));
     else
@@ -284,6 +288,7 @@ std::vector<WeatherLine> WeatherSummaryLines(const WeatherSummary& s, const Sepa
 
 std::vector<std::string> WeatherMonthHeadings(const WeatherSummary& s) {
     const std::string e = HeatEnergyUnit(s.si);
+    const std::string kwh = ElectricityUnit(s.si);
     return {"Month",
             "Off (h)",
             "VENT (h)",
@@ -298,10 +303,10 @@ std::vector<std::string> WeatherMonthHeadings(const WeatherSummary& s) {
             "Coil with rotor (" + e + ")",
             "Reheat alone (" + e + ")",
             "Reheat with rotor (" + e + ")",
-            "Fans (kWh)",
-            "kWh alone",
-            "kWh with rotor",
-            "Saved (kWh)"};
+            "Fans (" + kwh + ")",
+            kwh + " alone",
+            kwh + " with rotor",
+            "Saved (" + kwh + ")"};
 }
 
 std::vector<double> WeatherMonthValues(const WeatherTotals& t, const WeatherSummary& s) {
@@ -336,7 +341,7 @@ std::vector<std::string> RotorYearHeadings(const WeatherSummary& s) {
     return {"Model",
             "Rotor on (h)",
             "Humidity hours gained (h)",
-            "Net saved (kWh)",
+            "Net saved (" + std::string(ElectricityUnit(s.si)) + ")",
             currency.empty() ? std::string("Cost saved") : "Cost saved (" + currency + ")",
             "Payback (years)",
             currency.empty() ? std::string("First cost") : "First cost (" + currency + ")",
@@ -599,9 +604,11 @@ std::string WeatherSummaryText(const WeatherSummary& s, const Separators& sep,
     }
     // The months: hours by mode and the electricity of both systems.
     out += "\n";
-    std::vector<std::vector<std::string>> table = {{"Month", "Off", "VENT", "COOL", "DEHUM",
-                                                    "Rotor on", "Gained", "kWh alone",
-                                                    "kWh with rotor", "Saved kWh"}};
+    // Short headings; in SI they say the kWh are electricity.
+    const std::string kwh = s.si ? "Electric kWh" : "kWh";
+    std::vector<std::vector<std::string>> table = {
+        {"Month", "Off", "VENT", "COOL", "DEHUM", "Rotor on", "Gained", kwh + " alone",
+         kwh + " with rotor", s.si ? "Saved electric kWh" : "Saved kWh"}};
     for (int m = 1; m <= 12; ++m) {
         const WeatherTotals& t = s.months[static_cast<std::size_t>(m - 1)];
         const auto n = [&sep](double v, const char* p) { return FormatNumber(v, p, sep); };
@@ -811,6 +818,7 @@ std::vector<std::string> HourSheetHeadings(bool si) {
     const char* t = si ? "°C" : "°F";
     const char* w = si ? "g/kg" : "gr/lb";
     const char* q = si ? "W" : "Btu/h";
+    const std::string kwh = ElectricityUnit(si);
     return {"Month",
             "Day",
             "Hour (0-23, start)",
@@ -823,15 +831,15 @@ std::vector<std::string> HourSheetHeadings(bool si) {
             std::string("Coil alone supply moisture (") + w + ")",
             std::string("Coil alone (") + q + ")",
             std::string("Reheat alone (") + q + ")",
-            "kWh alone",
+            kwh + " alone",
             std::string("Rotor off-coil (") + t + ")",
             std::string("Rotor supply (") + t + ")",
             std::string("Rotor supply moisture (") + w + ")",
             std::string("Coil with rotor (") + q + ")",
             std::string("Reheat with rotor (") + q + ")",
-            "Fans (kWh)",
-            "kWh with rotor",
-            "Saved (kWh)"};
+            "Fans (" + kwh + ")",
+            kwh + " with rotor",
+            "Saved (" + kwh + ")"};
 }
 
 void SummarySheet(Workbook& book, const WeatherSummary& s, const Separators& sep) {

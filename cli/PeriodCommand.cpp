@@ -144,7 +144,7 @@ int RunPeriod(const std::vector<std::string>& args) {
     std::optional<analysis::PeriodRowsCsv> rows;
     std::optional<analysis::PeriodWorkbook> book;
     if (!period.rows.empty()) {
-        rows.emplace(period.rows);
+        rows.emplace(period.rows, runner.Case().SIUnits, runner.Case().AcfmUnits);
         if (rows->Error())
             return Failure(command, *rows->Error());
     }

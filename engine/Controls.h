@@ -298,6 +298,7 @@ struct InputField {
     const char* option;          // kestrix-cli calc's option
     const char* name;            // the short name sweeps and runners use
     const char* toolTip;         // empty: none
+    const char* toolTipSi = "";  // in SI units, where it differs; empty: toolTip
     int tabPosition;             // place in the window's tab order
     int readPosition;            // place in the order a run reads the fields
     int writePosition;           // place in the order the display writes them
@@ -385,6 +386,7 @@ inline constexpr InputField kInputFields[] = {
      .option = "--elev",
      .name = "elev",
      .toolTip = "Enter Location Elevation in Feet above Sea Level",
+     .toolTipSi = "Enter Location Elevation in Metres above Sea Level",
      .tabPosition = 5,
      .readPosition = 6,
      .writePosition = 6},

@@ -122,8 +122,11 @@ bool Design::Calc(const InputReader& read, bool& elevationChanged) {
     // elevation notice waits for the run that uses the new elevation.
     if (Run(read) != RunResult::Current)
         return false;
-    if (!elevationChanged)
+    // At sea level the moistures need no second look.
+    if (!elevationChanged || case_.Elev == 0) {
+        elevationChanged = false;
         return true;
+    }
     Tell(Notice::Of(Notice::Kind::Elevation));
     elevationChanged = false;
     return Run(read) == RunResult::Current;

@@ -148,11 +148,12 @@ public:
     void SetSeparators(Separators separators) { separators_ = std::move(separators); }
     const Separators& NumberSeparators() const { return separators_; }
 
-    // The Calc command: a run, and when the elevation changed, the elevation
-    // notice and a second run from the inputs as the first run's display
-    // left them (read through read again). True when the case holds current
-    // results. elevationChanged is cleared once the notice is given; a first
-    // run that fails leaves it for the next Calc.
+    // The Calc command: a run, and when the elevation changed to one above or
+    // below sea level, the elevation notice and a second run from the inputs
+    // as the first run's display left them (read through read again). True
+    // when the case holds current results. elevationChanged is cleared once
+    // the run has used the new elevation; a first run that fails leaves it
+    // for the next Calc.
     bool Calc(const InputReader& read, bool& elevationChanged);
     bool Calc(const core::Inputs& inputs, bool elevationChanged);
     // One run.

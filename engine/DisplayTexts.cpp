@@ -26,6 +26,14 @@ double ShownVolume(const DesignCase& c, double scfm, double T, double W, bool si
     return si ? ScfmToM3h(v) : v;
 }
 
+std::vector<ControlText> ToolTipTexts(const DesignCase& c) {
+    std::vector<ControlText> out;
+    for (const InputField& f : kInputFields)
+        out.push_back({f.control, c.SIUnits && *f.toolTipSi ? f.toolTipSi : f.toolTip});
+    out.push_back({ctl::txtT, text::kCalculatorDryBulbTip});
+    return out;
+}
+
 std::vector<ControlText> UnitCaptionTexts(const DesignCase& c) {
     const bool si = c.SIUnits;
     const char* volume =

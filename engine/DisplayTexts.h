@@ -29,6 +29,9 @@ double ShownVolume(const DesignCase& c, double scfm, double T, double W, bool si
 
 // UnitLabels: the unit captions in IP or SI, in the order they are written.
 std::vector<ControlText> UnitCaptionTexts(const DesignCase& c);
+// The tooltips of the input fields and the calculator's dry bulb in the
+// units in force.
+std::vector<ControlText> ToolTipTexts(const DesignCase& c);
 
 // An input's value in the units the field shows it in: °C, g/kg, m³/h and m
 // in SI; a volume as actual at its stream's state while actual units are in

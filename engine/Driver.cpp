@@ -108,6 +108,10 @@ void RotorForm::EnterInputs(const std::vector<std::pair<const InputField*, doubl
         else
             fieldsShown_[index] = {port_.Text(field->control), value, si, true};
     }
+    // The moistures entered with an elevation are at its pressure already.
+    for (const auto& entered : values)
+        if (entered.first->kind == InputKind::Elevation)
+            ElevChanged = false;
 }
 
 bool RotorForm::RunCalc() {

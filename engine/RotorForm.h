@@ -77,8 +77,9 @@ public:
     void CmdCalc_Click();
     // Numbers (inch-pound) entered into input fields as a user would type
     // them, shown in the field's pattern and read back by the next run as
-    // exactly these values; a new elevation asks for the elevation warning
-    // as a typed one does. The caller then runs the Calc command.
+    // exactly these values. The moistures entered with an elevation are taken
+    // to be at its pressure: a new elevation entered here asks for no
+    // elevation warning. The caller then runs the Calc command.
     void EnterInputs(const std::vector<std::pair<const InputField*, double>>& values);
     // One calculation from the fields to the display. Returns false when the
     // fields could not be read or the run could not complete (a warning has

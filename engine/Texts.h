@@ -112,6 +112,10 @@ inline constexpr const char* kElevationRangeIp =
 inline constexpr const char* kElevationRangeSi =
     "Elevation must be a number between -610 and 6,096 m.";
 
+// The moisture calculator's dry bulb field.
+inline constexpr const char* kCalculatorDryBulbTip =
+    "Enter Air Dry Bulb Temperature for the Moisture Calculator";
+
 // Unit captions, IP then SI.
 inline constexpr const char* kScfm = "scfm";
 inline constexpr const char* kAcfm = "acfm";

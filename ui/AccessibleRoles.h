@@ -2,7 +2,8 @@
 // say too little: a window of the program that is a plain widget (the title
 // dialog, the tool windows, the help) is a frame, or a dialog, rather than a
 // nameless "filler"; a combo box named by its label keeps that name, its
-// choice being its value, where the toolkit would name it by its choice.
+// choice being its value, where the toolkit would name it by its choice; the
+// model list's current item is focused only while the list has the focus.
 #pragma once
 
 class QComboBox;

@@ -185,11 +185,15 @@ bool ProjectCommands::CalculateTypedValues() {
     window_.CmdCalc_Click();
     if (!FieldsEdited())
         return true;
-    const std::string& why = window_.Form().FieldError;
-    Messages().Show(&window_, "Warning",
-                    QString::fromUtf8(text::kNotSavedUncalculated)
-                        .arg(why.empty() ? QString() : ": " + QString::fromStdString(why)),
-                    MessageKind::Warning);
+    // The field's warning is a sentence of its own; its period gives way to
+    // the sentence it is joined into.
+    QString why = QString::fromStdString(window_.Form().FieldError);
+    if (why.endsWith('.'))
+        why.chop(1);
+    Messages().Show(
+        &window_, "Warning",
+        QString::fromUtf8(text::kNotSavedUncalculated).arg(why.isEmpty() ? QString() : ": " + why),
+        MessageKind::Warning);
     return false;
 }
 

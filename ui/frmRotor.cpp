@@ -536,7 +536,7 @@ void frmRotor::BuildControls() {
     QGroupBox* inputs =
         MakeFrame(panel, "fmInputs(0)", TwipRect(120, 870, 1575, 975), "Inputs", ArialFont(8.25));
     MakeField(inputs, "txtT", TwipRect(240, 240, 495, 285),
-              "Enter Air Temperature for Process Side");
+              QString::fromUtf8(text::kCalculatorDryBulbTip));
     MakeCaption(inputs, "lblTii(0)", TwipRect(960, 240, 495, 255), "°F DB", ArialFont(8.25));
     MakeField(inputs, "txtM", TwipRect(240, 600, 495, 285),
               "Enter Air Temperature for Process Side");
@@ -1193,6 +1193,10 @@ void frmRotor::UpdateAccessibleNames() {
         if (widget && widget->accessibleName() != name)
             widget->setAccessibleName(name);
     }
+    // The tooltips that name a unit follow the units in force.
+    for (const ControlText& tip : ToolTipTexts(form_->Case()))
+        if (QWidget* widget = port_->Widget(tip.control))
+            widget->setToolTip(QString::fromStdString(tip.text));
     // The calculator's moisture field carries the temperature field's tooltip;
     // what a screen reader describes it as is the moisture in the form the
     // options choose.

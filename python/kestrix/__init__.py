@@ -585,8 +585,8 @@ class PeriodResult:
 
     def to_frame(self) -> Any:
         """The rows as a pandas DataFrame with the rows CSV's columns
-        ("Toa [°F]", ..., "Tsa", ..., "warnings"; with si each input and
-        result with its SI unit, "Tsa [°C]"), indexed by time (and then
+        ("Toa [°F]", ..., "Tsa [°F]", ..., "warnings"; with si each input
+        and result with its SI unit, "Tsa [°C]"), indexed by time (and then
         without a time column) when the rows were given ISO 8601 times or a
         frame indexed by time, zone and all: ``to_csv`` and ``read_csv``
         give rows that run again."""

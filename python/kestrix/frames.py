@@ -88,8 +88,8 @@ def period_arguments(frame: Any) -> Dict[str, Any]:
                       (t.isoformat() if isinstance(t, pandas.Timestamp) else str(t))
                       for t in frame[column]]
         elif name in exported:
-            # An exported rows file's result column ("Tsa", or "Tsa [°C]"
-            # from an SI frame).
+            # An exported rows file's result column ("Tsa [°F]", "Tsa [°C]",
+            # or "Tsa" from an older file).
             continue
         else:
             known = ", ".join(_INPUTS + ["time", "hours"])

@@ -209,13 +209,16 @@ def test_period_equals_the_cli(tmp_path, name, kw):
     # The CLI counts file lines (the header is line 1); the module counts rows.
     assert [(s["line"] + 2, s["reason"]) for s in result.skipped] == \
         [(s["line"], s["reason"]) for s in expected["skipped"]]
+    # The CLI's rows are in the units in force, as the module's.
     want = rows_csv_as_arrays(rows_out)
-    want = {k: kestrix.frames.shown(k, v, kw.get("si", False)) for k, v in want.items()}
     assert list(result.rows) == list(want)
     for column, values in want.items():
         if column == "line":
             np.testing.assert_array_equal(result.rows["line"] + 2, values)
         elif column in ("time", "warnings"):
             assert list(result.rows[column]) == values
+        elif kw.get("si"):
+            np.testing.assert_allclose(result.rows[column], values, rtol=1e-12, atol=1e-12,
+                                       err_msg=column)
         else:
             np.testing.assert_array_equal(result.rows[column], values, err_msg=column)

@@ -45,24 +45,6 @@ def assert_same_rows(frame, exported):
     assert frame["time"].tolist() == exported["time"].fillna("").astype(str).tolist()
 
 
-def in_si(exported):
-    """A CSV export the CLI wrote (inch-pound) as the module's SI frame: the
-    known quantities in SI, each with its SI unit in its column's name."""
-    out = pd.DataFrame(index=exported.index)
-    for column in exported.columns:
-        name = column.split(" [")[0]
-        quantity = kestrix.frames.quantity_of(name)
-        values = exported[column]
-        if quantity in (None, "flag"):
-            out[column] = values
-            continue
-        unit = kestrix.frames.unit_of(name, True)
-        converted = kestrix.frames.shown(name.capitalize() if name.islower() else name,
-                                         values.to_numpy(dtype=float), True)
-        out[f"{name} [{unit}]" if unit else name] = converted
-    return out
-
-
 def same_period(a, b):
     assert a.model == b.model
     assert a.summary == b.summary
@@ -108,7 +90,8 @@ def test_a_data_frame_runs_what_the_file_runs(tmp_path, name, si):
     assert result.summary == (kestrix.frames.si_summary(summary["summary"]) if si
                               else summary["summary"])
     assert len(result.skipped) == len(summary["skipped"])
-    assert_same_rows(result.to_frame(), in_si(exported) if si else exported)
+    # The CLI's rows follow --si as the frame does.
+    assert_same_rows(result.to_frame(), exported)
 
 
 def test_rows_read_back_through_the_csv_export(tmp_path):
@@ -188,8 +171,8 @@ def test_comparison_and_sweep_frames_are_the_csv_exports():
     ("elev", "0:500:250", dict(si=True), ["elev [m]"]),
 ])
 def test_a_sweep_frame_in_si_is_the_csv_in_si(vary, rng, flags, first):
-    """Points run in SI give an SI frame with the units named: the CSV's
-    values, each in SI."""
+    """Points run in SI give an SI frame with the units named, as the CLI's
+    --si CSV names and holds them."""
     cli_flags = [f"--{name}" for name in flags] + (["--hold", "rh"] if vary == "tra" else [])
     exported = pd.read_csv(io.StringIO(run_cli(
         "sweep", *cli_flags, "--vary", f"{vary}={rng}", "--format", "csv").stdout),
@@ -198,15 +181,12 @@ def test_a_sweep_frame_in_si_is_the_csv_in_si(vary, rng, flags, first):
     points = kestrix.sweep(vary, *map(float, rng.split(":")), hold="rh" if vary == "tra" else "w",
                            **flags)
     frame = points.to_frame()
+    # The CLI's CSV follows --si: the same columns, units and values.
     assert list(frame.columns[:len(first)]) == first
+    assert list(exported.columns) == list(frame.columns)
     assert "Tsa [°C]" in frame.columns and "Area [m²]" in frame.columns
-    # The varied input as given; the results as the CSV's, in SI.
     assert frame[first[0]].tolist() == [p["value"] for p in points]
-    results = [c for c in frame.columns[len(first):]]
-    expected = in_si(exported.iloc[:, len(first):])
-    expected.columns = results
-    pd.testing.assert_frame_equal(frame[results], expected, check_dtype=False)
-    assert frame.loc[0, "Tsa [°C]"] == pytest.approx((exported.loc[0, "Tsa [°F]"] - 32) / 1.8)
+    pd.testing.assert_frame_equal(frame, exported, check_dtype=False, rtol=1e-12)
 
 
 def test_weather_records_become_frames_whatever_their_keys():

@@ -101,9 +101,9 @@ def test_a_timed_period_frame_works_with_pandas(tmp_path):
     flat = frame.reset_index()
     assert flat.columns[0] == "time" and list(flat["time"]) == list(frame.index)
     assert flat.sort_values("time")["line"].tolist() == frame["line"].tolist()
-    assert len(frame.groupby("time")["Tsa"].mean()) == len(frame)
-    merged = frame.merge(frame[["Tsa"]].rename(columns={"Tsa": "again"}), on="time")
-    assert (merged["Tsa"] == merged["again"]).all()
+    assert len(frame.groupby("time")["Tsa [°F]"].mean()) == len(frame)
+    merged = frame.merge(frame[["Tsa [°F]"]].rename(columns={"Tsa [°F]": "again"}), on="time")
+    assert (merged["Tsa [°F]"] == merged["again"]).all()
     # to_csv with its index, read back: the same rows run again.
     path = tmp_path / "rows.csv"
     frame.to_csv(path)

@@ -289,7 +289,6 @@ TEST_F(PeriodTest, BadFilesAreRefusedWithTheLineAndNothingIsWritten) {
         {"bare_cfm", "vsa [cfm]\n600\n", "Line 1: the column \"vsa [cfm]\" names an unknown unit"},
         {"unit_on_time", "time [s],toa\n1,50\n",
          "Line 1: the column \"time [s]\" names an unknown unit \"s\" (time takes no unit)."},
-        {"unit_on_a_result", "toa,Tsa [°F]\n50,60\n", "Line 1: unknown column \"Tsa [°F]\""},
         {"result_without_rows_file", "toa,supply\n50,60\n", "Line 1: unknown column \"supply\""},
         {"header_only", "toa,woa\n", "Line 1: no rows follow the header"},
         {"no_readable_row", "toa,woa\nx,1\nnan,2\n", "The file has no readable row"},
@@ -453,49 +452,82 @@ TEST_F(PeriodTest, ActualVolumesDeclaredTurnIntoStandardAtTheFieldsRatio) {
                 800 / ActualVolumeRatio(base, base.*vra.streamT, base.*vra.streamW), 1e-9);
 }
 
-// The rows CSV names its inputs' units, so it reads back, in either unit
-// system, to the summary it came from; the columns it adds are passed over.
+// The rows CSV names every input's and result's unit in the units in force,
+// so it reads back, in either unit system, to the summary it came from; the
+// columns it adds are passed over.
 TEST_F(PeriodTest, AnExportedRowsFileReadsBackToTheSameSummary) {
-    const fs::path rowsPath = dir_ / "rows.csv";
-    std::optional<Analysed> first;
-    {
-        PeriodRowsCsv rows(rowsPath.string());
-        first = AnalyseWith(*runner_,
-                            "time,hours,toa,woa,tra,wra,vsa,elev\n"
-                            "2026-07-06T00:00,1,52,55,76,70,650,0\n"
-                            "2026-07-06T01:00,2.5,54,58,77,72,600,1200\n"
-                            "2026-07-07T00:00,1,45,44,60,70,620,0\n",
-                            &rows);
-        ASSERT_EQ(rows.Commit(), std::nullopt);
-    }
-    ASSERT_FALSE(first->error) << *first->error;
-    std::ifstream file(rowsPath, std::ios::binary);
-    const std::string exported((std::istreambuf_iterator<char>(file)), {});
-    ASSERT_EQ(exported.rfind("line,time,hours,Toa [°F],Woa [gr/lb],Tra [°F],Wra [gr/lb],"
-                             "Vsa [scfm],Vra [scfm],Elev [ft],Tsa,",
-                             0),
-              0u)
-        << exported.substr(0, 120);
-
     CalcOptions siOptions = StartOptions();
     siOptions.si = true;
     CalcSession siSession(siOptions, "calc");
     const std::unique_ptr<CaseRunner> si = SiRunner(siSession);
     ASSERT_NE(si, nullptr);
-    for (CaseRunner* runner : {runner_.get(), si.get()}) {
-        const Analysed back = AnalyseWith(*runner, exported);
-        const char* units = runner == si.get() ? "SI" : "inch-pound";
-        ASSERT_FALSE(back.error) << units << ": " << *back.error;
-        const PeriodSummary& a = first->summary;
-        const PeriodSummary& b = back.summary;
-        EXPECT_EQ(b.rows, a.rows) << units;
-        EXPECT_EQ(b.hours, a.hours) << units;
-        EXPECT_EQ(b.skippedRows, 0u) << units;
-        EXPECT_NEAR(b.moistureLb, a.moistureLb, 1e-9 * std::abs(a.moistureLb)) << units;
-        EXPECT_NEAR(b.heatTotalBtu, a.heatTotalBtu, 1e-9 * std::abs(a.heatTotalBtu)) << units;
-        EXPECT_NEAR(b.supplyW.Mean(), a.supplyW.Mean(), 1e-9) << units;
-        EXPECT_EQ(b.groups.size(), a.groups.size()) << units;
-        EXPECT_TRUE(b.notes.empty()) << units;
+
+    struct Export {
+        const char* units;
+        CaseRunner* runner;
+        bool si;
+        const char* header;
+    };
+    const Export kExports[] = {
+        {"inch-pound", runner_.get(), false,
+         "line,time,hours,Toa [°F],Woa [gr/lb],Tra [°F],Wra [gr/lb],Vsa [scfm],Vra [scfm],"
+         "Elev [ft],Tsa [°F],Wsa [gr/lb],Tea [°F],Wea [gr/lb],WBoa [°F],WBsa [°F],WBra [°F],"
+         "WBea [°F],MoistRate [lb H2O/h],HeatS [BTU/h],HeatL [BTU/h],HeatT [BTU/h],"
+         "CondS [lb/h],CondE [lb/h],Frost,VelS [afpm],VelE [afpm],DPs [in.WC],DPr [in.WC],"
+         "warnings\r\n"},
+        {"SI", si.get(), true,
+         "line,time,hours,Toa [°C],Woa [g/kg],Tra [°C],Wra [g/kg],Vsa [scmh],Vra [scmh],"
+         "Elev [m],Tsa [°C],Wsa [g/kg],Tea [°C],Wea [g/kg],WBoa [°C],WBsa [°C],WBra [°C],"
+         "WBea [°C],MoistRate [kg H2O/h],HeatS [W],HeatL [W],HeatT [W],CondS [lb/h],"
+         "CondE [lb/h],Frost,VelS [am/s],VelE [am/s],DPs [Pa],DPr [Pa],warnings\r\n"},
+    };
+    for (const Export& e : kExports) {
+        const fs::path rowsPath = dir_ / (std::string(e.units) + "-rows.csv");
+        std::optional<Analysed> first;
+        {
+            PeriodRowsCsv rows(rowsPath.string(), e.si, false);
+            first = AnalyseWith(*e.runner,
+                                "time,hours,toa [°F],woa [gr/lb],tra [°F],wra [gr/lb],"
+                                "vsa [scfm],elev [ft]\n"
+                                "2026-07-06T00:00,1,52,55,76,70,650,0\n"
+                                "2026-07-06T01:00,2.5,54,58,77,72,600,1200\n"
+                                "2026-07-07T00:00,1,45,44,60,70,620,0\n",
+                                &rows);
+            ASSERT_EQ(rows.Commit(), std::nullopt);
+        }
+        ASSERT_FALSE(first->error) << e.units << ": " << *first->error;
+        std::ifstream file(rowsPath, std::ios::binary);
+        const std::string exported((std::istreambuf_iterator<char>(file)), {});
+        EXPECT_EQ(exported.substr(0, exported.find('\n') + 1), e.header) << e.units;
+        // The first row's supply dry bulb in the file's units.
+        if (e.si) {
+            const std::string row = exported.substr(exported.find('\n') + 1);
+            std::vector<std::string> cells;
+            std::stringstream ss(row.substr(0, row.find('\r')));
+            for (std::string cell; std::getline(ss, cell, ',');)
+                cells.push_back(cell);
+            ASSERT_GT(cells.size(), 10u);
+            EXPECT_NEAR(std::strtod(cells[3].c_str(), nullptr), FToCelsius(52), 1e-9);
+            EXPECT_NEAR(std::strtod(cells[10].c_str(), nullptr), FToCelsius(first->cases[0].Tsa),
+                        1e-9);
+        }
+
+        for (CaseRunner* runner : {runner_.get(), si.get()}) {
+            const Analysed back = AnalyseWith(*runner, exported);
+            const std::string units =
+                std::string(e.units) + " file, " + (runner == si.get() ? "SI" : "inch-pound");
+            ASSERT_FALSE(back.error) << units << ": " << *back.error;
+            const PeriodSummary& a = first->summary;
+            const PeriodSummary& b = back.summary;
+            EXPECT_EQ(b.rows, a.rows) << units;
+            EXPECT_EQ(b.hours, a.hours) << units;
+            EXPECT_EQ(b.skippedRows, 0u) << units;
+            EXPECT_NEAR(b.moistureLb, a.moistureLb, 1e-9 * std::abs(a.moistureLb)) << units;
+            EXPECT_NEAR(b.heatTotalBtu, a.heatTotalBtu, 1e-9 * std::abs(a.heatTotalBtu)) << units;
+            EXPECT_NEAR(b.supplyW.Mean(), a.supplyW.Mean(), 1e-9) << units;
+            EXPECT_EQ(b.groups.size(), a.groups.size()) << units;
+            EXPECT_TRUE(b.notes.empty()) << units;
+        }
     }
 }
 

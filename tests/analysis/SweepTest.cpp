@@ -280,30 +280,44 @@ TEST(SweepHold, ConstantRelativeHumidityKeepsColderPointsUncorrected) {
 // the varied value and the moisture beside it converted from SI, every
 // column with a unit naming it ("toa [°F]", "Tsa [°F]", "Area [ft²]"), the
 // results the design case's values at full precision.
-TEST(SweepCsv, InchPoundWithTheUnitsInTheHeading) {
+TEST(SweepCsv, TheUnitsInForceWithTheUnitInEveryHeading) {
     const struct {
         const char* name;
         const TypedCase& base;
         SweepRange range;
         std::vector<std::string> leading; // the heading's first columns
-        double firstValue;                // the first point's, inch-pound
+        double firstValue;                // the first point's, units in force
+        const char* tsa;                  // the supply dry bulb's heading
+        const char* heatT;                // and the total heat's
     } kRows[] = {
         {"ip_dry_bulb",
          kCases[0],
          {Input::Toa, 40, 50, 10, Hold::RelHumidity},
          {"toa [°F]", "woa [gr/lb]", "ModelName", "Depth [mm]", "Area [ft²]"},
-         40},
+         40,
+         "Tsa [°F]",
+         "HeatT [BTU/h]"},
         {"si_dry_bulb",
          kCases[1],
          {Input::Tra, 20, 25, 5, Hold::RelHumidity},
-         {"tra [°F]", "wra [gr/lb]", "ModelName"},
-         68},
+         {"tra [°C]", "wra [g/kg]", "ModelName", "Depth [mm]", "Area [m²]", "VelS [am/s]"},
+         20,
+         "Tsa [°C]",
+         "HeatT [W]"},
         {"si_actual_volume",
          kCases[1],
          {Input::Vsa, 1699, 3398, 1699},
-         {"vsa [acfm]", "ModelName"},
-         1000},
-        {"si_elevation", kCases[1], {Input::Elev, 0, 304.8, 304.8}, {"elev [ft]", "ModelName"}, 0},
+         {"vsa [acmh]", "ModelName"},
+         1699,
+         "Tsa [°C]",
+         "HeatT [W]"},
+        {"si_elevation",
+         kCases[1],
+         {Input::Elev, 0, 304.8, 304.8},
+         {"elev [m]", "ModelName"},
+         0,
+         "Tsa [°C]",
+         "HeatT [W]"},
     };
     for (const auto& row : kRows) {
         SCOPED_TRACE(row.name);
@@ -332,8 +346,8 @@ TEST(SweepCsv, InchPoundWithTheUnitsInTheHeading) {
             return static_cast<std::size_t>(std::find(heading.begin(), heading.end(), name) -
                                             heading.begin());
         };
-        ASSERT_LT(column("Tsa [°F]"), heading.size());
-        ASSERT_LT(column("HeatT [BTU/h]"), heading.size());
+        ASSERT_LT(column(row.tsa), heading.size());
+        ASSERT_LT(column(row.heatT), heading.size());
         ASSERT_LT(column("Frost"), heading.size());
         EXPECT_EQ(heading.back(), "messages");
         EXPECT_EQ(
@@ -344,10 +358,13 @@ TEST(SweepCsv, InchPoundWithTheUnitsInTheHeading) {
         EXPECT_NEAR(std::stod(lines[1][0]), row.firstValue, 1e-9);
         for (std::size_t i = 0; i < 2; ++i) {
             const SweepPoint& p = sweep.points[i];
-            EXPECT_EQ(lines[i + 1][column("Tsa [°F]")], CsvNumber(p.row.Value(Result::Tsa)));
+            const double tsa = p.row.Value(Result::Tsa);
+            const double heatT = p.row.Value(Result::HeatT);
+            EXPECT_EQ(lines[i + 1][column(row.tsa)], CsvNumber(sweep.si ? FToCelsius(tsa) : tsa));
+            EXPECT_EQ(lines[i + 1][column(row.heatT)],
+                      CsvNumber(sweep.si ? BtuhToW(heatT) : heatT));
             if (PairedMoisture(row.range.input)) {
-                EXPECT_EQ(lines[i + 1][1],
-                          CsvNumber(sweep.si ? GkgToGrlb(p.moisture) : p.moisture));
+                EXPECT_EQ(lines[i + 1][1], CsvNumber(p.moisture));
             }
         }
     }

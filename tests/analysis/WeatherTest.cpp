@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -755,6 +756,47 @@ TEST_F(MadeUpYear, TheWorkbookStatesItsAssumptionsAndNamesTheMonths) {
           "December", "Hour (0-23, start)", "DEHUM", "Reheat source",
           "recovered heat, costs nothing", "Payback"})
         EXPECT_NE(strings->find(text), std::string::npos) << text;
+}
+
+// In SI heat and electricity are both in kWh: each says which it is, in the
+// summary's lines and in the tables' headings; inch-pound keeps kBtu and kWh.
+TEST(WeatherUnits, HeatAndElectricityAreNamedApartInSi) {
+    const struct {
+        const char* name;
+        bool si;
+        const char* heat;        // the unit of "Coil, coil alone"
+        const char* electricity; // of "Electricity saved"
+        const char* monthHeat;   // the months' heading of the coil alone
+        const char* monthSaved;  // and of the electricity saved
+        const char* rotorsSaved; // the rotors' heading of the net saving
+    } kRows[] = {
+        {"inch_pound", false, "kBtu", "kWh", "Coil alone (kBtu)", "Saved (kWh)", "Net saved (kWh)"},
+        {"si", true, "kWh of heat", "kWh of electricity", "Coil alone (kWh of heat)",
+         "Saved (kWh of electricity)", "Net saved (kWh of electricity)"},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.name);
+        WeatherSummary s;
+        s.si = row.si;
+        const auto unitOf = [&s](const std::string& label) {
+            for (const WeatherLine& l : WeatherResultLines(s, Separators{}))
+                if (l.label == label)
+                    return l.unit;
+            return std::string("(no line)");
+        };
+        EXPECT_EQ(unitOf("Coil, coil alone"), row.heat);
+        EXPECT_EQ(unitOf("Reheat, with the rotor"), row.heat);
+        EXPECT_EQ(unitOf("Electricity saved"), row.electricity);
+        EXPECT_EQ(unitOf("Rotor fans"), row.electricity);
+        const std::vector<std::string> months = WeatherMonthHeadings(s);
+        EXPECT_NE(std::find(months.begin(), months.end(), row.monthHeat), months.end());
+        EXPECT_EQ(months.back(), row.monthSaved);
+        const std::vector<std::string> rotors = RotorYearHeadings(s);
+        EXPECT_NE(std::find(rotors.begin(), rotors.end(), row.rotorsSaved), rotors.end());
+        // No bare "kWh" in SI: every one says what it measures.
+        for (const std::string& h : months)
+            EXPECT_TRUE(!row.si || h.find("(kWh)") == std::string::npos) << h;
+    }
 }
 
 // The design point as the case: numbers at the site's elevation and pressure

@@ -185,6 +185,31 @@ TEST(Display, UnitCaptions) {
     }
 }
 
+// A tooltip that names a unit names the one in force; the calculator's dry
+// bulb has its own, not the off-coil field's.
+TEST(Display, ToolTipsFollowTheUnitsInForce) {
+    const struct {
+        const char* name;
+        bool si;
+        const char* elevation;
+    } kRows[] = {
+        {"inch_pound", false, "Enter Location Elevation in Feet above Sea Level"},
+        {"si", true, "Enter Location Elevation in Metres above Sea Level"},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.name);
+        DesignCase c;
+        c.SIUnits = row.si;
+        std::map<std::string, std::string> tips;
+        for (const ControlText& t : ToolTipTexts(c))
+            tips[t.control.NameString()] = t.text;
+        EXPECT_EQ(tips["txtElev"], row.elevation);
+        EXPECT_EQ(tips["txtToa"], "Enter Air Temperature for Process Side");
+        EXPECT_EQ(tips["txtT"], text::kCalculatorDryBulbTip);
+        EXPECT_NE(tips["txtT"], tips["txtToa"]);
+    }
+}
+
 TEST(Display, FrostLabelFollowsTheFrostFlag) {
     Rig rig;
     ASSERT_TRUE(rig.Load(testing::WorkedExampleCatalogue()));

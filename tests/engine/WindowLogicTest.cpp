@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kestrix {
 namespace {
 
@@ -91,6 +93,51 @@ TEST(CalcCommand, ElevationChangeWarnsOnce) {
     rig.Type("txtToa", "51");
     rig.Calc();
     EXPECT_TRUE(rig.Port().Messages().empty());
+}
+
+// The reminder to look at the moistures again is for a new elevation whose
+// moistures were typed for another: none at sea level, none for numbers
+// entered together with their elevation (a design point of the site).
+TEST(CalcCommand, NoElevationWarningAtSeaLevelOrWithTheSitesOwnMoistures) {
+    const struct {
+        const char* name;
+        std::function<void(Rig&)> change;
+        double elevation;
+        bool warned;
+    } kRows[] = {
+        {"typed_elsewhere", [](Rig& rig) { rig.Type("txtElev", "3000"); }, 3000, true},
+        {"typed_zero", [](Rig& rig) { rig.Type("txtElev", "0"); }, 0, false},
+        {"entered_with_moistures",
+         [](Rig& rig) {
+             rig.Form().EnterInputs({{FindInputField(ctl::txtElev), 3000},
+                                     {FindInputField(ctl::txtToa), 60},
+                                     {FindInputField(ctl::txtWoa), 55}});
+         },
+         3000, false},
+        {"entered_after_a_typed_elevation",
+         [](Rig& rig) {
+             rig.Type("txtElev", "1000");
+             rig.Form().EnterInputs(
+                 {{FindInputField(ctl::txtElev), 3000}, {FindInputField(ctl::txtWoa), 55}});
+         },
+         3000, false},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.name);
+        Rig rig;
+        ASSERT_TRUE(rig.Load(testing::WorkedExampleCatalogue()));
+        // Away from sea level first, so that 0 is a change.
+        rig.Type("txtElev", "5000");
+        rig.Calc();
+        rig.Port().ClearMessages();
+        row.change(rig);
+        rig.Calc();
+        EXPECT_DOUBLE_EQ(rig.Case().Elev, row.elevation);
+        EXPECT_EQ(rig.MessageTexts(), row.warned ? std::vector<std::string>{text::kElevation}
+                                                 : std::vector<std::string>{});
+        EXPECT_FALSE(rig.Form().ElevChanged);
+        EXPECT_FALSE(rig.Port().Enabled("CmdCalc")) << "the results are current";
+    }
 }
 
 TEST(CalcCommand, OneRunAfterAnElevationChangeAlreadyUsesTheNewPressure) {

@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -86,6 +87,13 @@ TEST_F(Accessibility, NamesCarryTheUnitsInForce) {
         EXPECT_EQ(NameOf(Find("txtToa")), row.offCoilDryBulb);
         EXPECT_EQ(NameOf(Find("txtElev")), row.elevation);
         EXPECT_EQ(NameOf(Find("txtT")), row.calculatorDryBulb);
+        // The elevation's tooltip names the unit in force; the calculator's
+        // dry bulb has its own.
+        EXPECT_EQ(Find("txtElev")->toolTip(),
+                  row.si ? "Enter Location Elevation in Metres above Sea Level"
+                         : "Enter Location Elevation in Feet above Sea Level");
+        EXPECT_EQ(Find("txtToa")->toolTip(), "Enter Air Temperature for Process Side");
+        EXPECT_NE(Find("txtT")->toolTip(), Find("txtToa")->toolTip());
         // A result label: its caption, the value it shows and the unit.
         const QString shown = QString::fromStdString(window->Port().Text("lblTsa"));
         ASSERT_FALSE(shown.isEmpty());
@@ -218,6 +226,51 @@ TEST_F(Accessibility, TheCalculatorsMoistureFieldIsDescribedAsItsForm) {
     EXPECT_EQ(description(), "Enter the moisture of the air as " +
                                  Find<QRadioButton>("optUnits(1)")->text().remove('&'));
     EXPECT_TRUE(description().contains("Dew Point"));
+}
+
+// The model list's current item is read as focused only while the list has
+// the focus; elsewhere it is the selected item and no more.
+TEST_F(Accessibility, TheModelListsCurrentItemIsFocusedOnlyWhileTheListIs) {
+    auto* list = Find<QListWidget>("lstRotor");
+    ASSERT_GE(list->count(), 2);
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::List);
+    ASSERT_EQ(face->childCount(), list->count());
+    const int current = list->currentRow() >= 0 ? list->currentRow() : 0;
+    list->setCurrentRow(current);
+    const auto item = [face](int row) { return face->child(row); };
+    ASSERT_NE(item(current), nullptr);
+    EXPECT_EQ(item(current)->role(), QAccessible::ListItem);
+    EXPECT_EQ(item(current)->text(QAccessible::Name), list->item(current)->text());
+    EXPECT_EQ(item(current), face->child(current)) << "one interface an item";
+    EXPECT_EQ(face->indexOfChild(item(current)), current);
+    EXPECT_EQ(item(current)->parent(), face);
+
+    const struct {
+        const char* name;
+        const char* focus; // the control given the focus
+        bool focused;      // whether the current item reads focused
+    } kRows[] = {
+        {"in_the_list", "lstRotor", true},
+        {"in_a_field", "txtToa", false},
+        {"back_in_the_list", "lstRotor", true},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.name);
+        Find(row.focus)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), Find(row.focus));
+        const QAccessible::State state = item(current)->state();
+        EXPECT_EQ(bool(state.focused), row.focused);
+        EXPECT_TRUE(state.selectable);
+        EXPECT_EQ(bool(state.selected), list->item(current)->isSelected());
+        for (int r = 0; r < list->count(); ++r)
+            EXPECT_TRUE(r == current || !item(r)->state().focused) << r;
+    }
 }
 
 TEST_F(Accessibility, EscapeClosesEveryToolWindow) {

@@ -133,6 +133,7 @@ TEST_F(PeriodWindowTest, OpensRunsShowsTheSummaryAndExports) {
     ASSERT_TRUE(rowsFile.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = rowsFile.readAll().split('\n');
     ASSERT_EQ(lines.size(), 170); // the header, 168 rows, the end
+    EXPECT_TRUE(lines[0].contains("Tsa [°F],Wsa [gr/lb]")) << lines[0].toStdString();
     EXPECT_EQ(lines[1].split(',')[7].toDouble(), vsa) << lines[1].toStdString();
 
     const QString book = files.filePath("period.xlsx");
@@ -299,6 +300,16 @@ TEST_F(PeriodWindowTest, SaysWhichUnitsUndeclaredColumnsAreReadIn) {
     EXPECT_TRUE(units->text().contains("read in °C, g/kg, scmh and m"))
         << units->text().toStdString();
     EXPECT_TRUE(units->text().contains("\"toa [°F]\"")) << units->text().toStdString();
+
+    // The rows exported under SI are in SI, the unit in every heading.
+    const QString rows = files.filePath("rows-si.csv");
+    Click("cmdExportRows", rows);
+    WaitForRun();
+    QFile rowsFile(rows);
+    ASSERT_TRUE(rowsFile.open(QIODevice::ReadOnly));
+    const QString heading = QString::fromUtf8(rowsFile.readLine());
+    for (const char* column : {"Toa [°C]", "Vsa [scmh]", "Elev [m]", "Tsa [°C]", "HeatT [W]"})
+        EXPECT_TRUE(heading.contains(column)) << column << ": " << heading.toStdString();
 }
 
 // The summary is the main window's case as it stood: typing there without

@@ -250,8 +250,9 @@ TEST_F(UnsavedChanges, SaveWritesNothingWhenTheValuesTypedAreRefused) {
     EXPECT_EQ(Recorder->shown[0].text, QString::fromStdString(window->Form().FieldError));
     EXPECT_TRUE(Recorder->shown[1].text.startsWith(
         "The project was not saved: the values typed could not be calculated: " +
-        Recorder->shown[0].text))
+        Recorder->shown[0].text.chopped(1) + ". The file is unchanged"))
         << Recorder->shown[1].text.toStdString();
+    EXPECT_FALSE(Recorder->shown[1].text.contains("..")) << "the warning's period joined once";
 
     // Save in the question: the window stays open, nothing is written.
     Recorder->shown.clear();

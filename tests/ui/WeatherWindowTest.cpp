@@ -11,6 +11,7 @@
 #include "UiTestSupport.h"
 
 #include "Settings.h"
+#include "Texts.h"
 #include "Units.h"
 #include "WeatherDecisionOutput.h"
 #include "WeatherOutput.h"
@@ -282,6 +283,29 @@ TEST_F(WeatherWindowTest, EveryRowOfTheTableHasItsFieldLabelledInTheUnitsInForce
     EXPECT_NEAR(weather->Handler().roomDb, CelsiusToF(24), 1e-12);
 }
 
+// An optional field's placeholder ("none", "from volume") stands for the
+// empty field only: a field holding a value has no description to read.
+TEST_F(WeatherWindowTest, APlaceholderDescribesOnlyAnEmptyField) {
+    std::size_t optional = 0;
+    for (const analysis::SettingRow& row : analysis::SettingRows()) {
+        if (!row.get || !row.optional)
+            continue;
+        ++optional;
+        SettingField* f = Field(row.field);
+        ASSERT_NE(f, nullptr) << row.field;
+        const auto description = [f] {
+            return QAccessible::queryAccessibleInterface(f)->text(QAccessible::Description);
+        };
+        const QString placeholder = QString::fromUtf8(row.emptyText);
+        f->setText("5");
+        EXPECT_TRUE(f->placeholderText().isEmpty()) << row.field;
+        EXPECT_FALSE(description().contains(placeholder)) << row.field;
+        f->setText(QString());
+        EXPECT_EQ(f->placeholderText(), placeholder) << row.field;
+    }
+    EXPECT_GE(optional, 2u);
+}
+
 // A typed value that is no number, not whole where hours are asked, or out
 // of its range is refused where it is typed, naming the field; the field
 // shows its value again and nothing else changes.
@@ -436,9 +460,13 @@ TEST_F(WeatherWindowTest, TheDesignPointBecomesTheDesignCaseAtTheSite) {
     EXPECT_NEAR(c.Toa, in.Toa, 0.05);
     EXPECT_NEAR(c.Woa, in.Woa, 0.05);
     EXPECT_NEAR(c.Wra, in.Wra, 0.05);
-    for (const auto& shown : Recorder->shown)
+    // The design point's moistures are at the site's pressure: no reminder
+    // to work them out again.
+    for (const auto& shown : Recorder->shown) {
         EXPECT_FALSE(shown.text.contains("saturat", Qt::CaseInsensitive))
             << shown.text.toStdString();
+        EXPECT_NE(shown.text, text::kElevation);
+    }
     EXPECT_FALSE(window->findChild<QPushButton*>("CmdCalc")->isEnabled());
 }
 

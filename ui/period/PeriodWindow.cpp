@@ -544,7 +544,8 @@ void PeriodWindow::ExportRows() {
     const QString target = frame_->AskExportName(kExportRowsTitle, kCsvFilter);
     if (target.isEmpty())
         return;
-    auto rows = std::make_shared<analysis::PeriodRowsCsv>(target.toStdString());
+    auto rows = std::make_shared<analysis::PeriodRowsCsv>(target.toStdString(), summary_->si,
+                                                          summary_->acfm);
     if (rows->Error())
         return frame_->ExportDone(target, rows->Error());
     ExportByRun(

@@ -50,12 +50,17 @@ SettingField::SettingField(QWidget* parent, const FieldSpec& spec,
       refuse_(std::move(refuse)) {
     setObjectName(spec.objectName);
     setAlignment(Qt::AlignRight);
-    if (spec.optional)
-        setPlaceholderText(spec.emptyText);
     if (!spec.tooltip.empty())
         setToolTip(QString::fromStdString(spec.tooltip));
     connect(this, &QLineEdit::editingFinished, this, &SettingField::Commit);
+    connect(this, &QLineEdit::textChanged, this, &SettingField::ShowPlaceholder);
     Show();
+    ShowPlaceholder();
+}
+
+void SettingField::ShowPlaceholder() {
+    const bool shown = spec_.optional && text().isEmpty();
+    setPlaceholderText(shown ? QString::fromUtf8(spec_.emptyText) : QString());
 }
 
 double SettingField::Shown(double ip) const {

@@ -73,6 +73,9 @@ private:
     double Stored(double shown) const;
     QString Text(double ip) const;
     void Show();
+    // The placeholder only while the field is empty: a screen reader reads
+    // it as the field's description, which a field holding a value has not.
+    void ShowPlaceholder();
 
     FieldSpec spec_;
     std::function<kestrix::Separators()> separators_;
