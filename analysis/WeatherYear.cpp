@@ -497,7 +497,9 @@ struct WeatherYear::Engine {
         in.Elev = site.elevationFt;
         in.Patm = d.patm;
         in.pressure = site.pressure;
-        return core::Run(in, rotor, source, kept);
+        // The year reads no warnings of these runs: only validity,
+        // corrections and the state decide.
+        return core::Run(in, rotor, source, kept, true);
     }
 
     Settled Settle(double tPrime) {

@@ -97,12 +97,15 @@ void Condensation(State& s, Report& report) {
     s.CondS = 0;
     s.CondE = 0;
     double ws = 0;
-    if (SatMoistAtEnthalpyOrWarn(s.Hea, s.Patm, report, ws) && s.Wea > ws) {
+    const auto clear = [&report, &s](double t, double w) {
+        return report.skipClearOfSaturation && DewPoint(w, s.Patm) <= t - kClearOfSaturation;
+    };
+    if (!clear(s.Tea, s.Wea) && SatMoistAtEnthalpyOrWarn(s.Hea, s.Patm, report, ws) && s.Wea > ws) {
         s.Tea = TempFromEnthalpy(ws, s.Hea);
         s.CondE = (s.Wea - ws) / 7000 * s.MassE;
         s.Wea = ws;
     }
-    if (SatMoistAtEnthalpyOrWarn(s.Hsa, s.Patm, report, ws) && s.Wsa > ws) {
+    if (!clear(s.Tsa, s.Wsa) && SatMoistAtEnthalpyOrWarn(s.Hsa, s.Patm, report, ws) && s.Wsa > ws) {
         s.Tsa = TempFromEnthalpy(ws, s.Hsa);
         // Counted with the return/mixed mass flow, as the model has always done.
         s.CondS = (s.Wsa - ws) / 7000 * s.MassR;
@@ -249,7 +252,7 @@ Refusal Guard(const State& s) {
 }
 
 Outcome Run(const Inputs& inputs, const Rotor& rotor, WetBulbSource& wetBulbs,
-            const KeptDrops& kept) {
+            const KeptDrops& kept, bool quiet) {
     Outcome out;
     out.rotor = rotor;
     static_cast<Inputs&>(out.state) = inputs;
@@ -270,6 +273,7 @@ Outcome Run(const Inputs& inputs, const Rotor& rotor, WetBulbSource& wetBulbs,
                 report.Warn(Code::Icing);
         }
     } steps{rotor, out.state, {}};
+    steps.report.skipClearOfSaturation = quiet;
     out.refused = RunSteps(out.state, wetBulbs, steps);
     if (out.Valid() && out.state.VelS > kVelocityWarning)
         steps.report.Warn(Code::ExcessiveVelocity);

@@ -210,6 +210,13 @@ struct Report {
     std::vector<Correction> corrections;
     // The failed saturation search is reported once per run.
     bool saturationWarned = false;
+    // Set by a caller that reads no warnings (the weather year's many runs):
+    // the saturation search along constant enthalpy is left out for air
+    // whose dew point lies kClearOfSaturation or more below its dry bulb.
+    // Such air cannot be beyond saturation, so the search could only find a
+    // saturation moisture above it (the state is left as it is either way);
+    // only the warning of a search that fails is not given.
+    bool skipClearOfSaturation = false;
 
     void Warn(Code code) { warnings.push_back({code}); }
     void Correct(Code limit, double value) {
@@ -291,7 +298,17 @@ template <class Steps> Refusal RunSteps(State& s, WetBulbSource& wetBulbs, Steps
 // pick in the model list: limits, model, frost check and guard. The warnings
 // end with Icing when the exhaust may ice and, for a run with results,
 // ExcessiveVelocity above kVelocityWarning.
+// quiet: the caller reads no warnings (Report::skipClearOfSaturation).
 Outcome Run(const Inputs& inputs, const Rotor& rotor, WetBulbSource& wetBulbs,
-            const KeptDrops& kept = {});
+            const KeptDrops& kept = {}, bool quiet = false);
+
+// How far below its dry bulb a dew point lies for the air to be clear of
+// saturation, °F. Along constant enthalpy, T − DewPoint(W(T)) falls at least
+// 1 and at most about 230 °F per °F (dW/dT is about −2 gr/lb per °F, and the
+// dew point rises by at most about 114 °F per gr/lb, in the driest air), so
+// such air meets saturation more than 5/230 ≈ 0.02 °F below its dry bulb,
+// beyond the search's own 0.01 °F: the moisture found there is above the
+// air's.
+inline constexpr double kClearOfSaturation = 5;
 
 } // namespace kestrix::core

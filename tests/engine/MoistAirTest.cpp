@@ -151,6 +151,26 @@ INSTANTIATE_TEST_SUITE_P(Handbook, SatMoistAtEnthalpyTable,
                                            SatMoistRow{"h 30 near 65.0 F", 30, 92.4}),
                          test::RowName());
 
+// Air whose dew point lies kClearOfSaturation or more below its dry bulb is
+// never beyond saturation: along its enthalpy the search finds a moisture at
+// least its own (or fails), so the weather year may leave the search out.
+// Walked over the model's whole range, the driest air and two pressures.
+TEST(SatMoistAtEnthalpy, AirClearOfSaturationIsNeverBeyondIt) {
+    int checked = 0;
+    for (const double P : {14.696, 10.1})
+        for (double T = -20; T <= 200; T += 2.5)
+            for (double W = 0.1; W <= 400; W *= 1.15) {
+                if (DewPoint(W, P) > T - core::kClearOfSaturation)
+                    continue;
+                const std::optional<double> ws = SatMoistAtEnthalpy(Enthalpy(T, W), P);
+                if (ws) {
+                    EXPECT_GE(*ws, W) << T << " °F, " << W << " gr/lb, " << P << " psia";
+                    ++checked;
+                }
+            }
+    EXPECT_GT(checked, 1000);
+}
+
 TEST(SatMoistAtEnthalpy, ReportsNonConvergenceInsteadOfGarbage) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
