@@ -1,5 +1,6 @@
 // The purchase decision's lines, tables, JSON and sheets.
 #include "WeatherDecisionOutput.h"
+#include "WeatherLines.h"
 
 #include "NumberFormat.h"
 #include "ResultTable.h"
@@ -15,44 +16,9 @@ namespace {
 
 using common::JsonWriter;
 
-constexpr double kKwPerTon = 3.516853;
-
 constexpr const char* MoneyPattern = "#,##0";
 
-class Lines {
-public:
-    explicit Lines(const Separators& sep) : sep_(sep) {}
-    void Text(const std::string& label, const std::string& value) {
-        out_.push_back({label, value, "", std::nan(""), "General"});
-    }
-    void Number(const std::string& label, double v, const char* pattern, const std::string& unit) {
-        if (!std::isfinite(v)) {
-            Text(label, "none");
-            return;
-        }
-        out_.push_back({label, FormatNumber(v, pattern, sep_), unit, v, pattern});
-    }
-    void Maybe(const std::string& label, const std::optional<double>& v, const char* pattern,
-               const std::string& unit, const std::string& none) {
-        if (v)
-            Number(label, *v, pattern, unit);
-        else
-            Text(label, none);
-    }
-    std::vector<WeatherLine> Take() { return std::move(out_); }
-
-private:
-    const Separators& sep_;
-    std::vector<WeatherLine> out_;
-};
-
-double PeakCoil(double btuh, bool si) {
-    const double tons = btuh / WeatherSummary::kBtuhPerTon;
-    return si ? tons * kKwPerTon : tons;
-}
-const char* PeakCoilUnit(bool si) {
-    return si ? "kW" : "tons";
-}
+using Lines = WeatherLineList;
 
 std::string ScheduleValue(Days days, const std::string& hours) {
     return std::string(days == Days::Weekdays ? "weekdays " : "every day ") + hours;

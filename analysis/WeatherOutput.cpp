@@ -1,5 +1,6 @@
 // The weather year's summary lines, tables, JSON, hours CSV and workbook.
 #include "WeatherOutput.h"
+#include "WeatherLines.h"
 #include "WeatherSettings.h"
 
 #include "WeatherDecisionOutput.h"
@@ -33,14 +34,6 @@ const char* HeatEnergyUnit(bool si) {
 const char* ElectricityUnit(bool si) {
     return si ? "kWh of electricity" : "kWh";
 }
-// A peak coil load in tons (IP) or kW (SI).
-double Peak(double btuh, bool si) {
-    const double tons = btuh / WeatherSummary::kBtuhPerTon;
-    return si ? tons * kKwPerTon : tons;
-}
-const char* PeakUnit(bool si) {
-    return si ? "kW" : "tons";
-}
 std::string Currency(const WeatherSummary& s) {
     return s.settings.currency;
 }
@@ -61,20 +54,10 @@ std::string ScheduleWords(const AirHandler& h) {
 }
 
 // Builds lines in the units in force.
-class Lines {
+class Lines : public WeatherLineList {
 public:
-    Lines(const WeatherSummary& s, const Separators& sep) : si_(s.si), sep_(sep) {}
+    Lines(const WeatherSummary& s, const Separators& sep) : WeatherLineList(sep), si_(s.si) {}
 
-    void Text(const std::string& label, const std::string& value) {
-        out_.push_back({label, value, "", std::nan(""), "General"});
-    }
-    void Number(const std::string& label, double v, const char* pattern, const std::string& unit) {
-        if (!std::isfinite(v)) {
-            Text(label, "none");
-            return;
-        }
-        out_.push_back({label, FormatNumber(v, pattern, sep_), unit, v, pattern});
-    }
     void Hours(const std::string& label, double h) { Number(label, h, "#,##0", "h"); }
     void Temperature(const std::string& label, double f) {
         Number(label, si_ ? FToCelsius(f) : f, "##0.0", si_ ? text::kDegC : text::kDegF);
@@ -91,13 +74,10 @@ public:
     void Volume(const std::string& label, double scfm) {
         Number(label, si_ ? ScfmToM3h(scfm) : scfm, "#,##0", si_ ? text::kScmh : text::kScfm);
     }
-    std::vector<WeatherLine> Take() { return std::move(out_); }
     bool Si() const { return si_; }
 
 private:
     bool si_;
-    const Separators& sep_;
-    std::vector<WeatherLine> out_;
 };
 
 } // namespace
@@ -251,9 +231,10 @@ std::vector<WeatherLine> WeatherResultLines(const WeatherSummary& s, const Separ
         l.Number("Cost saved", *cost, "#,##0.00", Currency(s));
     else
         l.Text("Cost saved", "none (no price)");
-    l.Number("Peak coil load, coil alone", Peak(s.peakCoilOnlyBtuh, si), "#,##0.00", PeakUnit(si));
-    l.Number("Peak coil load, with the rotor", Peak(s.peakCoilRotorBtuh, si), "#,##0.00",
-             PeakUnit(si));
+    l.Number("Peak coil load, coil alone", PeakCoil(s.peakCoilOnlyBtuh, si), "#,##0.00",
+             PeakCoilUnit(si));
+    l.Number("Peak coil load, with the rotor", PeakCoil(s.peakCoilRotorBtuh, si), "#,##0.00",
+             PeakCoilUnit(si));
     if (const auto payback = s.PaybackYears())
         l.Number("Payback", *payback, "#,##0.0", "years");
     else
@@ -349,7 +330,7 @@ std::vector<std::string> RotorYearHeadings(const WeatherSummary& s) {
             currency.empty() ? std::string("NPV") : "NPV (" + currency + ")",
             "Discounted payback (years)",
             "SIR",
-            std::string("Peak coil with rotor (") + PeakUnit(s.si) + ")"};
+            std::string("Peak coil with rotor (") + PeakCoilUnit(s.si) + ")"};
 }
 
 std::vector<std::string> RotorYearCells(const RotorYear& r, const WeatherSummary& s,
@@ -369,7 +350,7 @@ std::vector<std::string> RotorYearCells(const RotorYear& r, const WeatherSummary
             r.economics.discountedPaybackYears ? n(*r.economics.discountedPaybackYears, "#,##0.0")
                                                : std::string(),
             r.economics.sir ? n(*r.economics.sir, "0.00") : std::string(),
-            n(Peak(r.peakCoilRotorBtuh, s.si), "#,##0.00")};
+            n(PeakCoil(r.peakCoilRotorBtuh, s.si), "#,##0.00")};
 }
 
 // ---------------------------------------------------------------------------
@@ -907,7 +888,7 @@ void RotorsSheet(Workbook& book, const WeatherSummary& s, const std::vector<Roto
                                                      {10, e.sir, "0.00"}})
             if (value)
                 book.Number(column, *value, pattern);
-        book.Number(11, Peak(r.peakCoilRotorBtuh, s.si), "#,##0.00");
+        book.Number(11, PeakCoil(r.peakCoilRotorBtuh, s.si), "#,##0.00");
     }
 }
 
