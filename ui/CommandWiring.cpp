@@ -1,11 +1,16 @@
 // Where the parts of the program connect their commands to the main window.
 // Each part adds its lines below (project files and title, unit dialogs,
-// printing and copying, the moisture calculator, the settings store).
+// printing and copying, the moisture calculator, the settings store, the tool
+// windows).
 #include "Commands.h"
 
+#include "MainCaseHost.h"
 #include "ProjectCommands.h"
 #include "Twips.h"
 #include "WindowPlacement.h"
+#include "compare/CompareWindow.h"
+#include "compare/SweepWindow.h"
+#include "frmChart.h"
 #include "frmRotor.h"
 #include "period/PeriodWindow.h"
 #include "weather/WeatherWindow.h"
@@ -67,42 +72,51 @@ void InstallReportCommands(frmRotor& window) {
     cmds.EditCopyWord = [&window] { report::CopyToClipboard(&window, window.Form(), false); };
 }
 
+// A tool window's command: one window of its kind, owned by the main window
+// and made the first time, on the main window's case through host; placed
+// by placement wholly on the main window's screen, then shown and raised.
+template <class Tool>
+std::function<void()> ToolWindowCommand(frmRotor& window, CaseHost& host, const char* name,
+                                        void (*placement)(frmRotor&, QWidget&)) {
+    return [&window, &host, name, placement] {
+        auto* tool = window.findChild<Tool*>(name);
+        if (!tool) {
+            tool = new Tool(host, &window);
+            placement(window, *tool);
+        }
+        tool->show();
+        tool->raise();
+        tool->activateWindow();
+    };
+}
+
+void Beside(frmRotor& window, QWidget& tool) {
+    PlaceBeside(tool, window);
+}
+void BesideWhereThereIsRoom(frmRotor& window, QWidget& tool) {
+    window.PlaceToolWindow(tool, &BesidePlacement);
+}
+void AsTheChart(frmRotor& window, QWidget& tool) {
+    window.PlaceToolWindow(tool, &ChartPlacement);
+}
+
+// Tools > Period Analysis…, Tools > Weather Year…, View > Compare Rotors and
+// Tools > Sweep…: each window sees the main window only through its host.
+void InstallToolWindowCommands(frmRotor& window) {
+    CaseHost& host = *new MainCaseHost(window);
+    Commands& cmds = window.Cmds();
+    cmds.ToolsPeriod = ToolWindowCommand<PeriodWindow>(window, host, "frmPeriod", &Beside);
+    cmds.ToolsWeather = ToolWindowCommand<WeatherWindow>(window, host, "frmWeather", &Beside);
+    cmds.ViewCompare =
+        ToolWindowCommand<CompareWindow>(window, host, "frmCompare", &BesideWhereThereIsRoom);
+    cmds.ToolsSweep = ToolWindowCommand<SweepWindow>(window, host, "frmSweep", &AsTheChart);
+}
+
 } // namespace
-
-// Tools > Period Analysis…: one analysis window, owned by the main window.
-void InstallPeriodCommands(frmRotor& window) {
-    window.Cmds().ToolsPeriod = [&window] {
-        auto* period = window.findChild<PeriodWindow*>("frmPeriod");
-        if (!period) {
-            period = new PeriodWindow(window, &window);
-            // Wholly on the main window's screen, beside the main window.
-            PlaceBeside(*period, window);
-        }
-        period->show();
-        period->raise();
-        period->activateWindow();
-    };
-}
-
-// Tools > Weather Year…: one window, owned by the main window.
-void InstallWeatherCommands(frmRotor& window) {
-    window.Cmds().ToolsWeather = [&window] {
-        auto* weather = window.findChild<WeatherWindow*>("frmWeather");
-        if (!weather) {
-            weather = new WeatherWindow(window, &window);
-            // Wholly on the main window's screen, beside the main window.
-            PlaceBeside(*weather, window);
-        }
-        weather->show();
-        weather->raise();
-        weather->activateWindow();
-    };
-}
 
 void InstallCommands(frmRotor& window) {
     InstallReportCommands(window);
-    InstallPeriodCommands(window);
-    InstallWeatherCommands(window);
+    InstallToolWindowCommands(window);
     modCalculator& calculator = InstallCalculatorCommands(window);
     // Project files and title, the unit dialogs and the settings store; the
     // Main Units choice resets the calculator.

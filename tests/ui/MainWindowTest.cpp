@@ -88,6 +88,7 @@ TEST_F(MainWindow, OpensAtTheDesignedSizeAndPlaceAndMayBeResized) {
 
     // Without a settings store the load step uses the same defaults.
     frmRotor bare(*component.Object());
+    InstallCommands(bare);
     bare.Cmds().ReadSettings = nullptr;
     bare.Cmds().WindowPosition = nullptr;
     bare.Cmds().WriteSettings = nullptr;
