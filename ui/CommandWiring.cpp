@@ -75,14 +75,18 @@ void InstallReportCommands(frmRotor& window) {
 // A tool window's command: one window of its kind, owned by the main window
 // and made the first time, on the main window's case through host; placed
 // by placement wholly on the main window's screen, then shown and raised.
+// made connects a new window further.
 template <class Tool>
 std::function<void()> ToolWindowCommand(frmRotor& window, CaseHost& host, const char* name,
-                                        void (*placement)(frmRotor&, QWidget&)) {
-    return [&window, &host, name, placement] {
+                                        void (*placement)(frmRotor&, QWidget&),
+                                        std::function<void(Tool&)> made = {}) {
+    return [&window, &host, name, placement, made] {
         auto* tool = window.findChild<Tool*>(name);
         if (!tool) {
             tool = new Tool(host, &window);
             placement(window, *tool);
+            if (made)
+                made(*tool);
         }
         tool->show();
         tool->raise();
@@ -102,11 +106,17 @@ void AsTheChart(frmRotor& window, QWidget& tool) {
 
 // Tools > Period Analysis…, Tools > Weather Year…, View > Compare Rotors and
 // Tools > Sweep…: each window sees the main window only through its host.
-void InstallToolWindowCommands(frmRotor& window) {
+// The weather year's settings are the project's: a change of one shows in the
+// title bar's modified mark.
+void InstallToolWindowCommands(frmRotor& window, ProjectCommands& project) {
     CaseHost& host = *new MainCaseHost(window);
     Commands& cmds = window.Cmds();
     cmds.ToolsPeriod = ToolWindowCommand<PeriodWindow>(window, host, "frmPeriod", &Beside);
-    cmds.ToolsWeather = ToolWindowCommand<WeatherWindow>(window, host, "frmWeather", &Beside);
+    cmds.ToolsWeather = ToolWindowCommand<WeatherWindow>(
+        window, host, "frmWeather", &Beside, [&project](WeatherWindow& weather) {
+            QObject::connect(&weather, &WeatherWindow::SettingsEdited, &project,
+                             &ProjectCommands::ShowProjectState);
+        });
     cmds.ViewCompare =
         ToolWindowCommand<CompareWindow>(window, host, "frmCompare", &BesideWhereThereIsRoom);
     cmds.ToolsSweep = ToolWindowCommand<SweepWindow>(window, host, "frmSweep", &AsTheChart);
@@ -116,13 +126,13 @@ void InstallToolWindowCommands(frmRotor& window) {
 
 void InstallCommands(frmRotor& window) {
     InstallReportCommands(window);
-    InstallToolWindowCommands(window);
     modCalculator& calculator = InstallCalculatorCommands(window);
     // Project files and title, the unit dialogs and the settings store; the
     // Main Units choice resets the calculator.
-    InstallProjectCommands(window,
-                           {[&calculator](bool si) { calculator.ResetCalculatorForUnits(si); },
-                            [&calculator] { calculator.RunCalculator(); }});
+    ProjectCommands& project = *InstallProjectCommands(
+        window, {[&calculator](bool si) { calculator.ResetCalculatorForUnits(si); },
+                 [&calculator] { calculator.RunCalculator(); }});
+    InstallToolWindowCommands(window, project);
 }
 
 } // namespace kestrix::ui

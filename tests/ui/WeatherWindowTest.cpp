@@ -551,6 +551,22 @@ TEST_F(WeatherWindowTest, ASettingChangedAfterTheRunMarksTheYearStale) {
     EXPECT_DOUBLE_EQ(weather->Summary()->settings.roomDb, 78);
 }
 
+// The weather year's settings and prices are kept with the project: a change
+// of one marks the project changed, a value typed back as it was saved clears
+// the mark, and a Save settles it.
+TEST_F(WeatherWindowTest, AChangedSettingIsAChangeOfTheProject) {
+    SaveAs(Path("hall.pjt"));
+    ASSERT_FALSE(window->isWindowModified());
+    Type("txtPrice", "0.2");
+    EXPECT_TRUE(window->isWindowModified());
+    Type("txtPrice", "");
+    EXPECT_FALSE(window->isWindowModified());
+    weather->findChild<QRadioButton*>("optReheatNew")->click();
+    EXPECT_TRUE(window->isWindowModified());
+    Choose(*window, "mnuFileSave");
+    EXPECT_FALSE(window->isWindowModified());
+}
+
 // The hours the window exports follow the units in force, the unit in every
 // heading that has one: the same hours in °C, g/kg and W after a switch to SI.
 TEST_F(WeatherWindowTest, TheExportedHoursFollowTheUnitsInForce) {

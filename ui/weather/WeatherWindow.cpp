@@ -412,6 +412,17 @@ WeatherWindow::WeatherWindow(CaseHost& main, QWidget* parent)
         connect(f, &SettingField::ValueChanged, this, &WeatherWindow::FollowMain);
     connect(reheatNew_, &QRadioButton::toggled, this, &WeatherWindow::FollowMain);
     connect(currency_, &QLineEdit::editingFinished, this, &WeatherWindow::FollowMain);
+    // Every setting and price is kept with the project: a change of one is a
+    // change of the project.
+    for (SettingField* f : fields_)
+        connect(f, &SettingField::ValueChanged, this, &WeatherWindow::SettingsEdited);
+    for (SettingField* f : {from_, to_})
+        connect(f, &SettingField::ValueChanged, this, &WeatherWindow::SettingsEdited);
+    for (const auto& [row, combo] : choices_)
+        connect(combo, &QComboBox::currentIndexChanged, this, &WeatherWindow::SettingsEdited);
+    connect(reheatNew_, &QRadioButton::toggled, this, &WeatherWindow::SettingsEdited);
+    connect(currency_, &QLineEdit::editingFinished, this, &WeatherWindow::SettingsEdited);
+    connect(rotorTable_, &QTableWidget::cellChanged, this, &WeatherWindow::SettingsEdited);
     // After the main window's Calc has finished, never inside it.
     connect(&main_, &CaseHost::CaseChanged, this, &WeatherWindow::FollowMain);
     // The main window's Calc button turns on when an input is typed.
@@ -1080,6 +1091,7 @@ void WeatherWindow::ImportPrices() {
     WriteSettings();
     ShowRotors();
     FollowMain();
+    emit SettingsEdited();
 }
 
 namespace {

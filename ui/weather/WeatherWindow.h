@@ -99,6 +99,8 @@ public slots:
 
 signals:
     void RunEnded();
+    // A setting or a price was changed here (the project keeps them).
+    void SettingsEdited();
 
 protected:
     void showEvent(QShowEvent* event) override;
