@@ -9,6 +9,9 @@
 
 #include <common/NumberText.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -202,18 +205,50 @@ CatalogueReading ReadCatalogueFile(const std::string& path) {
                     "); the program needs it to select a rotor.";
         return out;
     }
-    // Scripts start many windows over the same catalogue: the text read last
-    // on this thread is parsed once.
-    thread_local std::string lastText;
-    thread_local CatalogueReading lastReading;
-    if (lastText.empty() || file.text != lastText) {
-        lastReading = ParseCatalogue(file.text);
-        lastText = file.text;
-    }
-    out = lastReading;
+    out = ParseCatalogue(file.text);
     if (!out.error.empty())
         out.error += ".";
     return out;
+}
+
+bool CatalogueCache::StampOf(const std::string& path, Stamp& stamp) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const auto ns = [](const timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    };
+    stamp = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+             static_cast<std::int64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+    return true;
+}
+
+std::shared_ptr<const CatalogueReading> CatalogueCache::Read(const std::string& path) {
+    // Stamped before the file is read: a file changed in between only makes
+    // the next call read it again.
+    Stamp stamp;
+    if (!StampOf(path, stamp))
+        return std::make_shared<const CatalogueReading>(ReadCatalogueFile(path));
+    {
+        const std::lock_guard lock(mutex_);
+        const auto at = std::find_if(kept_.begin(), kept_.end(),
+                                     [&path](const Kept& k) { return k.path == path; });
+        if (at != kept_.end() && at->stamp == stamp) {
+            // Kept at the back, as the file read last.
+            std::rotate(at, at + 1, kept_.end());
+            return kept_.back().reading;
+        }
+    }
+    // Read outside the lock: other files' readings are not held up.
+    auto reading = std::make_shared<const CatalogueReading>(ReadCatalogueFile(path));
+    if (!reading->error.empty())
+        return reading;
+    const std::lock_guard lock(mutex_);
+    std::erase_if(kept_, [&path](const Kept& k) { return k.path == path; });
+    if (kept_.size() >= kKeptFiles)
+        kept_.erase(kept_.begin());
+    kept_.push_back({path, stamp, reading});
+    return reading;
 }
 
 std::string DefaultCatalogueDir(const std::string& programDir) {

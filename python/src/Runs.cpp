@@ -26,8 +26,6 @@
 #include "hygrovex/clsHygrovex.h"
 #include "modPsych.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -63,48 +61,32 @@ void StartWithAnEmptyRecord() {
     hygrovex::PsyState = {};
 }
 
-// Which version of a file is on disk: a file rewritten, replaced or touched
-// since has another stamp.
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t modifiedNs = 0;
-    std::int64_t changedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-std::optional<FileStamp> StampOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    const auto ns = [](const timespec& t) {
-        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-    };
-    return FileStamp{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+// The catalogue readings of every call on every thread, for as long as the
+// module is loaded: a script's calls read a catalogue file again only when it
+// changed on disk.
+CatalogueCache& Catalogues() {
+    static CatalogueCache cache;
+    return cache;
 }
 
 // A design right after start-up with no project: the start-up values and
 // calculation depend only on the units, the pressure model and the
 // catalogue. A script runs many cases alike, so each thread keeps the last
 // start-up and copies it instead of running it again, for as long as the
-// catalogue file is the one that start-up read.
+// catalogue cache gives the reading that start-up used.
 struct KeptStart {
     bool si = false;
     bool acfm = false;
     PressureModel pressure = PressureModel::Fit;
-    std::string catalogueFile;
-    std::string catalogueDir;
-    FileStamp catalogue;
+    std::shared_ptr<const CatalogueReading> catalogue;
     std::optional<Design> design;
     bool current = false;
     std::vector<Notice> notices;
     hygrovex::PsyStateRecord record;
 
-    bool Fits(const CaseSetup& setup, const FileStamp& stamp) const {
+    bool Fits(const CaseSetup& setup, const CatalogueReading* reading) const {
         return si == setup.si && acfm == setup.acfm && pressure == setup.pressure &&
-               catalogueFile == setup.catalogue && catalogueDir == setup.catalogueDir &&
-               catalogue == stamp;
+               catalogue.get() == reading;
     }
 };
 
@@ -160,20 +142,19 @@ public:
 
     // Start-up and, when a project is given, File > Open.
     void Start() {
-        if (setup_.project.empty()) {
-            // Stamped before the load reads it: a file changed in between
-            // only makes the next call start afresh.
-            const std::optional<FileStamp> catalogue =
-                StampOf(CataloguePath(setup_.catalogue, setup_.catalogueDir));
-            if (catalogue && state_.start && state_.start->Fits(setup_, *catalogue))
-                return CopyStart(*state_.start);
-            Load();
-            if (catalogue)
-                KeepStart(*catalogue);
-            return;
+        const std::string path = CataloguePath(setup_.catalogue, setup_.catalogueDir);
+        std::shared_ptr<const CatalogueReading> catalogue = Catalogues().Read(path);
+        if (!catalogue->error.empty())
+            throw FileProblem("Rotor catalogue " + path + ": " + catalogue->error);
+        if (!setup_.project.empty()) {
+            Load(*catalogue);
+            OpenProject(setup_.project);
+        } else if (state_.start && state_.start->Fits(setup_, catalogue.get())) {
+            CopyStart(*state_.start);
+        } else {
+            Load(*catalogue);
+            KeepStart(std::move(catalogue));
         }
-        Load();
-        OpenProject(setup_.project);
     }
 
     // The values typed and the Calc command; then the model picked.
@@ -204,20 +185,18 @@ public:
     }
 
     const DesignCase& Case() const { return design_->Case(); }
+    // The case itself, for a caller that keeps it past the session.
+    DesignCase TakeCase() { return std::move(design_->Case()); }
     const ModelList& List() const { return design_->List(); }
     const std::vector<Notice>& Notices() const { return recorder_.notices; }
     hygrovex::_clsHygrovex& Component() { return *state_.component; }
 
 private:
-    // The load step from nothing: the catalogue read, the start-up values
-    // and calculation.
-    void Load() {
-        const std::string path = CataloguePath(setup_.catalogue, setup_.catalogueDir);
-        CatalogueReading catalogue = ReadCatalogueFile(path);
-        if (!catalogue.error.empty())
-            throw FileProblem("Rotor catalogue " + path + ": " + catalogue.error);
+    // The load step from nothing: the start-up values and calculation over
+    // the catalogue read.
+    void Load(const CatalogueReading& catalogue) {
         design_.emplace(*state_.wetBulbs);
-        design_->SetCatalogue(std::move(catalogue.rows));
+        design_->SetCatalogue(catalogue.rows);
         design_->SetEvents(&recorder_);
         design_->SetSeparators(kSeparators);
         design_->SetPressure(setup_.pressure);
@@ -225,14 +204,12 @@ private:
     }
 
     // Keeps what the load step just left as the thread's start-up.
-    void KeepStart(const FileStamp& catalogue) {
+    void KeepStart(std::shared_ptr<const CatalogueReading> catalogue) {
         KeptStart& kept = state_.start.emplace();
         kept.si = setup_.si;
         kept.acfm = setup_.acfm;
         kept.pressure = setup_.pressure;
-        kept.catalogueFile = setup_.catalogue;
-        kept.catalogueDir = setup_.catalogueDir;
-        kept.catalogue = catalogue;
+        kept.catalogue = std::move(catalogue);
         kept.design.emplace(*design_);
         kept.design->SetEvents(nullptr);
         kept.current = current_;
@@ -336,17 +313,21 @@ CalcResult Calc(const CaseSetup& setup) {
     session.Start();
     session.Calculate(true);
     CalcResult out;
-    out.caseMembers.reserve(96);
-    ForEachCaseMember(
-        [&out]<class T>(const char* name, const T& v) { out.caseMembers.emplace_back(name, v); },
-        session.Case());
     out.models = session.List().entries;
     out.selected = session.List().selected;
-    for (const Notice& notice : session.Notices()) {
-        NoticeWords words = NoticeMessage(notice, kSeparators);
-        out.messages.emplace_back(std::move(words.title), std::move(words.text));
-    }
+    out.notices = session.Notices();
     out.refused = session.Refused();
+    out.calculated = session.TakeCase();
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> CalcResult::Messages() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    out.reserve(notices.size());
+    for (const Notice& notice : notices) {
+        NoticeWords words = NoticeMessage(notice, kSeparators);
+        out.emplace_back(std::move(words.title), std::move(words.text));
+    }
     return out;
 }
 

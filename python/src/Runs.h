@@ -8,6 +8,7 @@
 
 #include "CaseRunner.h"
 #include "Controls.h"
+#include "Design.h"
 #include "DesignCase.h"
 #include "Period.h"
 #include "ResultFields.h"
@@ -77,14 +78,17 @@ PsychResult Psych(const PsychRequest& request);
 
 // ---- calc -----------------------------------------------------------------
 
-using CaseValue = std::variant<double, std::int16_t, bool, std::string>;
-
+// A Calc's outcome as the engine left it; the glue turns it into Python
+// objects when they are read.
 struct CalcResult {
-    std::vector<std::pair<const char*, CaseValue>> caseMembers; // the design case by name
-    std::vector<std::string> models;                            // the model list
+    DesignCase calculated;           // the design case
+    std::vector<std::string> models; // the model list
     int selected = -1;
-    std::vector<std::pair<std::string, std::string>> messages; // title, text
-    std::optional<std::string> refused;
+    std::vector<Notice> notices;        // the message boxes the run showed, in order
+    std::optional<std::string> refused; // why the case holds no current results
+
+    // The notices' words: title and text of each.
+    std::vector<std::pair<std::string, std::string>> Messages() const;
 };
 CalcResult Calc(const CaseSetup& setup);
 
