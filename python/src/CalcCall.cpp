@@ -142,11 +142,18 @@ struct OutcomeObject {
 
 PyTypeObject* outcomeType = nullptr;
 
-PyObject* NewOutcome(CalcResult&& result) {
+// An outcome with an empty result, for Calc to fill.
+PyObject* NewOutcome() {
     auto* o = PyObject_New(OutcomeObject, outcomeType);
     if (!o)
         return nullptr;
-    new (&o->result) CalcResult(std::move(result));
+    try {
+        new (&o->result) CalcResult();
+    } catch (...) {
+        PyObject_Free(o);
+        Py_DECREF(outcomeType);
+        throw;
+    }
     return reinterpret_cast<PyObject*>(o);
 }
 
@@ -342,15 +349,15 @@ PyObject* CalcFast(PyObject* self, PyObject* const* args, Py_ssize_t count) {
         setup.project = File(p, p.project, rest[4]);
         setup.pressure = Pressure(p, rest[5]);
 
-        CalcResult r;
+        const py::object outcome = Steal(NewOutcome());
+        CalcResult& r = reinterpret_cast<OutcomeObject*>(outcome.ptr())->result;
         {
             const Unlocked unlocked;
-            r = Calc(setup);
+            Calc(setup, r);
         }
         const py::object selected = Steal(PyLong_FromLong(r.selected));
         const py::object refused =
             r.refused ? Steal(Text(*r.refused)) : py::reinterpret_borrow<py::object>(Py_None);
-        const py::object outcome = Steal(NewOutcome(std::move(r)));
         // A result of the package's class filled in place of its __init__.
         auto* type = reinterpret_cast<PyTypeObject*>(p.resultType.ptr());
         py::object result = Steal(type->tp_alloc(type, 0));

@@ -308,17 +308,15 @@ PsychResult Psych(const PsychRequest& r) {
 
 // ---- calc -----------------------------------------------------------------
 
-CalcResult Calc(const CaseSetup& setup) {
+void Calc(const CaseSetup& setup, CalcResult& out) {
     Session session(setup);
     session.Start();
     session.Calculate(true);
-    CalcResult out;
     out.models = session.List().entries;
     out.selected = session.List().selected;
     out.notices = session.Notices();
     out.refused = session.Refused();
     out.calculated = session.TakeCase();
-    return out;
 }
 
 std::vector<std::pair<std::string, std::string>> CalcResult::Messages() const {

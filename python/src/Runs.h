@@ -90,7 +90,9 @@ struct CalcResult {
     // The notices' words: title and text of each.
     std::vector<std::pair<std::string, std::string>> Messages() const;
 };
-CalcResult Calc(const CaseSetup& setup);
+// Fills out (a result made empty), in place: the caller's object holds the
+// case without a copy.
+void Calc(const CaseSetup& setup, CalcResult& out);
 
 // ---- models ---------------------------------------------------------------
 
