@@ -362,10 +362,18 @@ py::tuple WeatherCall(const Values& values, bool si, bool acfm, std::optional<st
     // The purchase decision: the price list's file and the sensitivity.
     request.prices = std::move(prices);
     request.sensitivity = sensitivity;
+    // Ctrl-C while the year runs: the signal handlers run with the lock
+    // taken back for a moment.
+    request.interrupted = [] {
+        const py::gil_scoped_acquire locked;
+        return PyErr_CheckSignals() != 0;
+    };
     WeatherOutcome outcome;
-    {
+    try {
         py::gil_scoped_release unlocked;
         outcome = Weather(setup, request);
+    } catch (const Interrupted&) {
+        throw py::error_already_set();
     }
     return py::make_tuple(outcome.json, rows ? py::object(HoursTuple(outcome.hours)) : py::none());
 }

@@ -6,6 +6,7 @@
 #include "WeatherYear.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ struct WeatherRequest {
     // The purchase decision: a price list's CSV file, and the sensitivity.
     std::optional<std::string> prices;
     bool sensitivity = false;
+    // Asked now and then while the year, the comparison or the sensitivity
+    // runs (at most every kInterruptCheckMs); true stops the run with
+    // Interrupted, its threads stopped first.
+    std::function<bool()> interrupted;
 };
 
 // The scheduled hours as the rows CSV gives them, as numbers.

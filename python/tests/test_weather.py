@@ -2,6 +2,10 @@
 named as the command's options, and refuses what the command refuses,
 naming the argument."""
 
+import _thread
+import subprocess
+import sys
+import threading
 from pathlib import Path
 
 import pytest
@@ -10,6 +14,7 @@ import kestrix
 from conftest import cli_json
 
 WEATHER = Path(__file__).resolve().parents[2] / "tests" / "analysis" / "weather" / "july-3days.epw"
+MAKE_WEATHER = WEATHER.parent / "make_weather.py"
 
 
 @pytest.mark.parametrize("name, kw, cli", [
@@ -98,3 +103,20 @@ def test_files_that_are_no_weather_are_refused(tmp_path):
     not_weather.write_text("toa,woa\n50,51.8\n")
     with pytest.raises(OSError, match="neither an EPW weather file"):
         kestrix.weather(not_weather)
+
+
+def test_ctrl_c_stops_a_comparison_of_years(tmp_path):
+    """Ctrl-C while every listed model runs a whole year stops the call
+    (its threads too) instead of being noticed once the call is over."""
+    year = tmp_path / "year.epw"
+    subprocess.run([sys.executable, str(MAKE_WEATHER), "epw", str(year)], check=True)
+    before = kestrix.weather(WEATHER, vsa=3000, design_db=96.62)
+    timer = threading.Timer(0.1, _thread.interrupt_main)
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            kestrix.weather(year, vsa=3000, compare=True, sensitivity=True)
+    finally:
+        timer.cancel()
+    # Nothing of the stopped run is left behind.
+    assert kestrix.weather(WEATHER, vsa=3000, design_db=96.62) == before
