@@ -778,8 +778,6 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
     rows CSV's columns (inch-pound, whatever si), indexed by the rows' dates
     where the file gives their years.
     """
-    import json
-
     given = {"toa": toa, "woa": woa, "tra": tra, "wra": wra, "vsa": vsa, "vra": None,
              "elev": elev}
     args = _case_args(given, model, si, acfm, catalogue, project, pressure)
@@ -815,11 +813,11 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
         year = int(year)
     # A DataFrame of measured hours is read as a table (weather_table.py).
     with _weather_table.as_path(path) as path:
-        text, hours = _kestrix.weather(*args, _file("path", path), settings,
+        year_result, hours = _kestrix.weather(*args, _file("path", path), settings,
                                        _text("design", design), _flag("compare", compare),
                                        year, _text("member", member),
                                        _text("design_source", design_source) or "file",
                                        _flag("rows", rows),
                                        None if prices is None else _file("prices", prices),
                                        _flag("sensitivity", sensitivity))
-    return _frames.WeatherResult(json.loads(text), si=si, hours=hours)
+    return _frames.WeatherResult(year_result, si=si, hours=hours)

@@ -4,6 +4,7 @@
 // released. The package's __init__.py checks and names the arguments; this
 // layer takes them in a fixed order.
 #include "Runs.h"
+#include "WeatherDocument.h"
 #include "WeatherOutput.h"
 #include "WeatherRun.h"
 #include "WeatherSettings.h"
@@ -334,8 +335,9 @@ py::tuple HoursTuple(WeatherHours& hours) {
                           modeNames, rotors, rotorNames, years);
 }
 
-// The year's JSON text, and with rows its hours (HoursTuple) or None; the
-// package turns them into a dict and a frame.
+// The year as the command's JSON gives it (WeatherDocument), and with rows
+// its hours (HoursTuple) or None; the package makes them a WeatherResult and
+// a frame.
 py::tuple WeatherCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
                       std::string catalogue, std::string catalogueDir, std::string project,
                       bool standardAtmosphere, std::string path, const py::dict& settings,
@@ -375,7 +377,10 @@ py::tuple WeatherCall(const Values& values, bool si, bool acfm, std::optional<st
     } catch (const Interrupted&) {
         throw py::error_already_set();
     }
-    return py::make_tuple(outcome.json, rows ? py::object(HoursTuple(outcome.hours)) : py::none());
+    const py::object document =
+        WeatherDocument(outcome.summary, outcome.rotors ? &*outcome.rotors : nullptr,
+                        outcome.sensitivity ? &*outcome.sensitivity : nullptr);
+    return py::make_tuple(document, rows ? py::object(HoursTuple(outcome.hours)) : py::none());
 }
 
 // The table of the weather year's settings, for the package: argument,

@@ -185,7 +185,6 @@ WeatherOutcome Weather(const CaseSetup& given, const WeatherRequest& request) {
 
         // The comparison and the sensitivity run on threads of their own,
         // while this one waits and asks.
-        std::vector<analysis::RotorYear> rotors;
         if (request.compare) {
             analysis::RotorYearThreads threads;
             if (!threads.Prepare(runner))
@@ -196,9 +195,8 @@ WeatherOutcome Weather(const CaseSetup& given, const WeatherRequest& request) {
             asking.Until([&comparison] { return comparison.Done(); },
                          [&comparison] { comparison.Cancel(); });
             comparison.Wait();
-            rotors = comparison.Results();
+            outcome.rotors = comparison.Results();
         }
-        std::optional<analysis::Sensitivity> sensitivity;
         if (request.sensitivity) {
             analysis::RotorYearThreads threads;
             if (!threads.PrepareCores())
@@ -216,10 +214,9 @@ WeatherOutcome Weather(const CaseSetup& given, const WeatherRequest& request) {
                     cancel = true;
                     running.wait();
                 });
-            sensitivity = running.get();
+            outcome.sensitivity = running.get();
         }
-        outcome.json = analysis::WeatherJson(year.Summary(), request.compare ? &rotors : nullptr,
-                                             sensitivity ? &*sensitivity : nullptr);
+        outcome.summary = year.Summary();
     });
     return outcome;
 }

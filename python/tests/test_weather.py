@@ -11,7 +11,7 @@ from pathlib import Path
 import pytest
 
 import kestrix
-from conftest import cli_json
+from conftest import assert_same_document, cli_json
 
 WEATHER = Path(__file__).resolve().parents[2] / "tests" / "analysis" / "weather" / "july-3days.epw"
 MAKE_WEATHER = WEATHER.parent / "make_weather.py"
@@ -42,7 +42,7 @@ def test_weather_equals_the_cli(name, kw, cli):
     # The JSON is inch-pound; the module's year is in the units of the call.
     if kw.get("si"):
         expected = kestrix.frames.si_summary(expected)
-    assert kestrix.weather(WEATHER, **kw) == expected
+    assert_same_document(kestrix.weather(WEATHER, **kw), expected)
 
 
 def test_a_year_in_si_names_its_units():
