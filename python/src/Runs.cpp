@@ -30,6 +30,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <type_traits>
 #include <utility>
@@ -61,23 +63,58 @@ void StartWithAnEmptyRecord() {
     hygrovex::PsyState = {};
 }
 
-// The catalogue readings of every call on every thread, for as long as the
-// module is loaded: a script's calls read a catalogue file again only when it
-// changed on disk.
-CatalogueCache& Catalogues() {
-    static CatalogueCache cache;
-    return cache;
-}
+// A component object with the wet-bulb source over it; one call at a time
+// uses it.
+struct PooledComponent {
+    struct Deleter {
+        void operator()(hygrovex::_clsHygrovex* p) const { HygrovexReleaseObject(p); }
+    };
+    std::unique_ptr<hygrovex::_clsHygrovex, Deleter> object;
+    std::unique_ptr<ComponentWetBulbs> wetBulbs;
+};
+
+// The component objects no call is using: a call takes one (a new one when
+// none is free) and gives it back when it ends, so a script's calls reuse as
+// many objects as ever ran at once, on whatever thread.
+class ComponentPool {
+public:
+    std::unique_ptr<PooledComponent> Take() {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!free_.empty()) {
+                std::unique_ptr<PooledComponent> c = std::move(free_.back());
+                free_.pop_back();
+                return c;
+            }
+        }
+        auto c = std::make_unique<PooledComponent>();
+        c->object.reset(HygrovexCreateObject(hygrovex::kClassId));
+        if (!c->object)
+            throw std::runtime_error("the psychrometric component could not be created");
+        c->wetBulbs = std::make_unique<ComponentWetBulbs>(*c->object);
+        return c;
+    }
+    void Give(std::unique_ptr<PooledComponent> c) {
+        const std::lock_guard lock(mutex_);
+        free_.push_back(std::move(c));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<PooledComponent>> free_;
+};
 
 // A design right after start-up with no project: the start-up values and
 // calculation depend only on the units, the pressure model and the
-// catalogue. A script runs many cases alike, so each thread keeps the last
-// start-up and copies it instead of running it again, for as long as the
-// catalogue cache gives the reading that start-up used.
+// catalogue, so a script's many cases alike copy it instead of running it
+// again. Kept as the load step left it and never changed after; its design's
+// wet bulbs are rebound to the copying call's component.
 struct KeptStart {
     bool si = false;
     bool acfm = false;
     PressureModel pressure = PressureModel::Fit;
+    // The catalogue cache's reading: the same object for as long as the file
+    // is unchanged on disk.
     std::shared_ptr<const CatalogueReading> catalogue;
     std::optional<Design> design;
     bool current = false;
@@ -90,31 +127,49 @@ struct KeptStart {
     }
 };
 
-// What a thread keeps for its calls: the component object whose wet bulbs
-// the runs take, and the last start-up. A call uses it from start to end;
-// calls on one thread never overlap.
-struct ThreadState {
-    struct ComponentDeleter {
-        void operator()(hygrovex::_clsHygrovex* p) const { HygrovexReleaseObject(p); }
-    };
-    std::unique_ptr<hygrovex::_clsHygrovex, ComponentDeleter> component;
-    std::unique_ptr<ComponentWetBulbs> wetBulbs;
-    std::optional<KeptStart> start;
-    bool inUse = false;
+// The start-ups kept, the latest few unit settings and catalogues.
+class StartUps {
+public:
+    static constexpr std::size_t kKept = 8;
+
+    std::shared_ptr<const KeptStart> Find(const CaseSetup& setup,
+                                          const CatalogueReading* catalogue) {
+        const std::lock_guard lock(mutex_);
+        for (const auto& kept : kept_)
+            if (kept->Fits(setup, catalogue))
+                return kept;
+        return nullptr;
+    }
+    void Keep(std::shared_ptr<const KeptStart> start) {
+        const std::lock_guard lock(mutex_);
+        // A start-up over a catalogue that changed since is of no more use.
+        std::erase_if(kept_, [&start](const auto& k) {
+            return k->si == start->si && k->acfm == start->acfm && k->pressure == start->pressure &&
+                   k->catalogue != start->catalogue;
+        });
+        if (kept_.size() >= kKept)
+            kept_.erase(kept_.begin());
+        kept_.push_back(std::move(start));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<const KeptStart>> kept_;
 };
 
-ThreadState& ClaimThreadState() {
-    thread_local ThreadState state;
-    if (state.inUse)
-        throw std::logic_error("a second case was started on a thread while one runs");
-    if (!state.component) {
-        state.component.reset(HygrovexCreateObject(hygrovex::kClassId));
-        if (!state.component)
-            throw std::runtime_error("the psychrometric component could not be created");
-        state.wetBulbs = std::make_unique<ComponentWetBulbs>(*state.component);
-    }
-    state.inUse = true;
-    return state;
+// What the module's calls share, on every thread, for as long as the module
+// is loaded: the catalogue readings (read again only when a file changed on
+// disk), the start-ups kept and the component objects not in use. Each
+// guards itself; what a call takes from them it copies or has to itself.
+struct Shared {
+    CatalogueCache catalogues;
+    StartUps startUps;
+    ComponentPool components;
+};
+
+Shared& Kept() {
+    static Shared shared;
+    return shared;
 }
 
 // Routes the component's range message into the session's notices for as
@@ -132,25 +187,25 @@ struct NoticeRoute {
 // Calc command again.
 class Session {
 public:
-    explicit Session(const CaseSetup& setup) : setup_(setup), state_(ClaimThreadState()) {
+    explicit Session(const CaseSetup& setup) : setup_(setup), component_(Kept().components.Take()) {
         StartWithAnEmptyRecord();
         route_.emplace(recorder_);
     }
-    ~Session() { state_.inUse = false; }
+    ~Session() { Kept().components.Give(std::move(component_)); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     // Start-up and, when a project is given, File > Open.
     void Start() {
         const std::string path = CataloguePath(setup_.catalogue, setup_.catalogueDir);
-        std::shared_ptr<const CatalogueReading> catalogue = Catalogues().Read(path);
+        std::shared_ptr<const CatalogueReading> catalogue = Kept().catalogues.Read(path);
         if (!catalogue->error.empty())
             throw FileProblem("Rotor catalogue " + path + ": " + catalogue->error);
         if (!setup_.project.empty()) {
             Load(*catalogue);
             OpenProject(setup_.project);
-        } else if (state_.start && state_.start->Fits(setup_, catalogue.get())) {
-            CopyStart(*state_.start);
+        } else if (const auto kept = Kept().startUps.Find(setup_, catalogue.get())) {
+            CopyStart(*kept);
         } else {
             Load(*catalogue);
             KeepStart(std::move(catalogue));
@@ -189,13 +244,13 @@ public:
     DesignCase TakeCase() { return std::move(design_->Case()); }
     const ModelList& List() const { return design_->List(); }
     const std::vector<Notice>& Notices() const { return recorder_.notices; }
-    hygrovex::_clsHygrovex& Component() { return *state_.component; }
+    hygrovex::_clsHygrovex& Component() { return *component_->object; }
 
 private:
     // The load step from nothing: the start-up values and calculation over
     // the catalogue read.
     void Load(const CatalogueReading& catalogue) {
-        design_.emplace(*state_.wetBulbs);
+        design_.emplace(*component_->wetBulbs);
         design_->SetCatalogue(catalogue.rows);
         design_->SetEvents(&recorder_);
         design_->SetSeparators(kSeparators);
@@ -203,9 +258,10 @@ private:
         current_ = StartUp(*design_, setup_.si, setup_.acfm);
     }
 
-    // Keeps what the load step just left as the thread's start-up.
+    // Keeps what the load step just left for the calls to come.
     void KeepStart(std::shared_ptr<const CatalogueReading> catalogue) {
-        KeptStart& kept = state_.start.emplace();
+        auto start = std::make_shared<KeptStart>();
+        KeptStart& kept = *start;
         kept.si = setup_.si;
         kept.acfm = setup_.acfm;
         kept.pressure = setup_.pressure;
@@ -215,10 +271,12 @@ private:
         kept.current = current_;
         kept.notices = recorder_.notices;
         kept.record = hygrovex::PsyState;
+        Kept().startUps.Keep(std::move(start));
     }
 
     void CopyStart(const KeptStart& kept) {
         design_.emplace(*kept.design);
+        design_->Rebind(*component_->wetBulbs);
         design_->SetEvents(&recorder_);
         current_ = kept.current;
         recorder_.notices = kept.notices;
@@ -253,7 +311,7 @@ private:
     }
 
     const CaseSetup& setup_;
-    ThreadState& state_;
+    std::unique_ptr<PooledComponent> component_;
     NoticeRecorder recorder_;
     std::optional<NoticeRoute> route_;
     std::optional<Design> design_;

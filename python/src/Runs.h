@@ -1,7 +1,9 @@
-// What the Python module computes, in plain C++: each call builds its own
-// headless main window (component object, form, moisture calculator) and runs
-// the case as kestrix-cli does, so a call holds nothing another thread or
-// another call shares and can run with Python's interpreter lock released.
+// What the Python module computes, in plain C++: each call runs its case as
+// kestrix-cli does, on a design of its own (the start-up copied from one kept
+// for calls alike) with a component object no other call uses meanwhile, so
+// calls on many threads can run side by side with Python's interpreter lock
+// released. What calls share (catalogue readings, start-ups kept, component
+// objects not in use) is kept in Runs.cpp, each guarded by a mutex.
 // The pybind11 glue (KestrixModule.cpp) only turns these results into Python
 // objects.
 #pragma once
