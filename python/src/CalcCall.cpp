@@ -11,6 +11,8 @@
 #include "DesignCase.h"
 #include "Runs.h"
 
+#include "common/Utf8.h"
+
 #include <pybind11/pybind11.h>
 
 #include <array>
@@ -72,9 +74,13 @@ py::object Steal(PyObject* o) {
     return py::reinterpret_steal<py::object>(o);
 }
 
-// UTF-8 text as a str; invalid UTF-8 raises UnicodeDecodeError.
+// Text as a str: valid UTF-8 as it is, other bytes read as Windows-1252, as
+// every output of the program reads them.
 PyObject* Text(const std::string& s) {
-    return PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), nullptr);
+    if (::common::IsValidUtf8(s))
+        return PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), nullptr);
+    const std::string utf8 = ::common::ToUtf8(s);
+    return PyUnicode_DecodeUTF8(utf8.data(), static_cast<Py_ssize_t>(utf8.size()), nullptr);
 }
 
 // ---- the case as a dict -----------------------------------------------------
