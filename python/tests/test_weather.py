@@ -3,6 +3,7 @@ named as the command's options, and refuses what the command refuses,
 naming the argument."""
 
 import _thread
+import signal
 import subprocess
 import sys
 import threading
@@ -107,16 +108,38 @@ def test_files_that_are_no_weather_are_refused(tmp_path):
 
 def test_ctrl_c_stops_a_comparison_of_years(tmp_path):
     """Ctrl-C while every listed model runs a whole year stops the call
-    (its threads too) instead of being noticed once the call is over."""
+    (its threads too). Ctrl-C is pressed again and again, as someone does
+    when nothing happens, and only the third press heard during the call is
+    acted on: a call that lets signals be handled only once it is over hears
+    its presses as one, and ends without KeyboardInterrupt."""
     year = tmp_path / "year.epw"
     subprocess.run([sys.executable, str(MAKE_WEATHER), "epw", str(year)], check=True)
     before = kestrix.weather(WEATHER, vsa=3000, design_db=96.62)
-    timer = threading.Timer(0.1, _thread.interrupt_main)
-    timer.start()
+    heard = []
+    inside = threading.Event()
+
+    def on_ctrl_c(signum, frame):
+        heard.append(signum)
+        if inside.is_set() and len(heard) >= 3:
+            raise KeyboardInterrupt
+
+    stop = threading.Event()
+
+    def press():
+        while not stop.wait(0.02):
+            _thread.interrupt_main()
+
+    kept = signal.signal(signal.SIGINT, on_ctrl_c)
+    presser = threading.Thread(target=press)
     try:
+        presser.start()
         with pytest.raises(KeyboardInterrupt):
+            inside.set()
             kestrix.weather(year, vsa=3000, compare=True, sensitivity=True)
     finally:
-        timer.cancel()
+        inside.clear()
+        stop.set()
+        presser.join()
+        signal.signal(signal.SIGINT, kept)
     # Nothing of the stopped run is left behind.
     assert kestrix.weather(WEATHER, vsa=3000, design_db=96.62) == before
