@@ -31,8 +31,9 @@ null.
 A value a field would refuse raises ValueError naming the argument; a
 catalogue or project file that is missing raises FileNotFoundError, one that
 cannot be used OSError. Every call runs with the interpreter lock released
-and shares nothing with another call, so threads may call the functions side
-by side.
+and shares with other calls only what never changes (a catalogue's reading,
+read again once the file changes on disk, and the start-up over it), so
+threads may call the functions side by side.
 """
 
 from __future__ import annotations
