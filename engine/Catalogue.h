@@ -57,9 +57,10 @@ class CatalogueCache {
 public:
     // The file's reading as the file is now: the same object as the last
     // call's for as long as the file is unchanged (its device, inode, size,
-    // modification and change times the same), so a caller may key what it
-    // derives from a catalogue by the reading's address. A file that cannot
-    // be read gives a reading with its error, which is not kept.
+    // modification and change times the same, and while it changed only
+    // moments ago, its text), so a caller may key what it derives from a
+    // catalogue by the reading's address. A file that cannot be read gives a
+    // reading with its error, which is not kept.
     std::shared_ptr<const CatalogueReading> Read(const std::string& path);
 
     // How many files' readings are kept at most; the one read longest ago
@@ -80,8 +81,16 @@ private:
     struct Kept {
         std::string path;
         Stamp stamp;
+        // Changed too shortly before it was read for its stamp to tell a
+        // later change (one within the same tick of the file system's
+        // clock, of the same size): its text is kept to compare with.
+        bool recent = false;
+        std::string text;
         std::shared_ptr<const CatalogueReading> reading;
     };
+    // How long after its change a file counts as recent: well beyond any
+    // file system's timestamp granularity.
+    static constexpr std::int64_t kRecentNs = 2'000'000'000;
     static bool StampOf(const std::string& path, Stamp& stamp);
 
     std::mutex mutex_;
