@@ -450,6 +450,18 @@ class CalcResult:
         return d[name]
 
 
+    def __getstate__(self) -> Dict[str, Any]:
+        # Pickled (for another process, a deep copy) with its fields made;
+        # the units, a read-only view shared by the results alike, as a dict.
+        self.case
+        state = dict(self.__dict__)
+        state["units"] = dict(state["units"])
+        return state
+
+    def __setstate__(self, state: Dict[str, Any]) -> None:
+        self.__dict__.update(state, units=types.MappingProxyType(state["units"]))
+
+
 _CALC_LAZY = frozenset(("case", "units", "models", "messages", "message_boxes"))
 
 # kestrix.calc's door into the engine: the arguments in calc's order, checked
