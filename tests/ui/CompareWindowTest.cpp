@@ -90,6 +90,8 @@ protected:
 
 TEST_F(CompareWindowTest, FillsWithTheListedModelsAndFollowsEveryCalc) {
     EXPECT_TRUE(compare->isVisible());
+    // Filled after it is shown, it opens at its left edge.
+    EXPECT_EQ(table->horizontalScrollBar()->value(), 0);
     const QStringList listed = ListedModels();
     ASSERT_FALSE(listed.isEmpty());
     ASSERT_EQ(table->rowCount(), listed.size());

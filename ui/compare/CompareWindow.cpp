@@ -121,6 +121,9 @@ CompareWindow::CompareWindow(CaseHost& host, QWidget* parent)
     lblStatus_ = new QLabel(this);
     lblStatus_->setObjectName("lblStatus");
     lblStatus_->setWordWrap(true);
+    // Two lines held from the start: the status comes with the comparison,
+    // after the window is shown, and must not make it grow then.
+    lblStatus_->setMinimumHeight(2 * lblStatus_->fontMetrics().lineSpacing());
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(chkAllModels_);
