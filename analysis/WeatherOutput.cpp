@@ -156,7 +156,9 @@ std::vector<WeatherLine> WeatherAssumptionLines(const WeatherSummary& s, const S
             else if (row.quantity == SettingQuantity::Load)
                 l.Load(label, *v);
             else if (row.quantity == SettingQuantity::Price)
-                l.Number(label, *v, row.pattern, currency + " per " + ElectricityUnit(si));
+                l.Number(label, *v, row.pattern,
+                         (currency.empty() ? std::string() : currency + " ") + "per " +
+                             ElectricityUnit(si));
             else
                 l.Number(label, *v, row.pattern, SettingUnit(row, si, currency));
             break;
