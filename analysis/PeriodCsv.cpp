@@ -1,10 +1,9 @@
-// The period file reader: RFC 4180 records read character by character from
-// the stream, the header matched by name, each row's numbers read strictly.
+// The period file reader: RFC 4180 records read from the stream in blocks,
+// the header matched by name, each row's numbers read strictly.
 #include "PeriodCsv.h"
 
+#include "PeriodRowsLayout.h"
 #include "PeriodTexts.h"
-
-#include "PeriodOutput.h"
 #include "Units.h"
 
 #include "common/Utf8.h"
