@@ -21,12 +21,12 @@ struct Window : bench::StartedWindow {
     Window() : StartedWindow(KESTRIX_CATALOGUE_DIR) {}
 };
 
-// The start-up inputs with SelMode 0: sizing, list fill and selection, model,
-// display. The volume field's handler is what sets SelMode 0 in the window.
+// The start-up inputs sized automatically: sizing, list fill and selection, model,
+// display. The volume field's handler is what asks for the sizing in the window.
 void RunCalcWithSizing(benchmark::State& state) {
     Window w;
     for (auto _ : state) {
-        w.form.Case().SelMode = 0;
+        w.form.Case().SelMode = SelectionMode::SizeAutomatically;
         w.form.RunCalc();
         benchmark::DoNotOptimize(w.form.Case().Tsa);
     }
@@ -36,7 +36,7 @@ BENCHMARK(RunCalcWithSizing);
 // A click on another list entry after a run that used the list: one RunCalc.
 void ListPickRun(benchmark::State& state) {
     Window w;
-    w.form.Case().SelMode = 1;
+    w.form.Case().SelMode = SelectionMode::UseListSelection;
     w.form.RunCalc(); // the next pick runs at once
     int index = 0;
     for (auto _ : state) {
@@ -58,7 +58,7 @@ void DesignRunWithSizing(benchmark::State& state) {
     design.SetEvents(nullptr);
     const core::Inputs inputs = design.Case();
     for (auto _ : state) {
-        design.Case().SelMode = 0;
+        design.Case().SelMode = SelectionMode::SizeAutomatically;
         design.Run(inputs);
         benchmark::DoNotOptimize(design.Case().Tsa);
     }
@@ -123,7 +123,7 @@ void DesignRunOverModel(benchmark::State& state) {
     for (auto _ : state) {
         const double start = ProcessCpuSeconds();
         for (int i = 0; i < kRuns; ++i) {
-            design.Case().SelMode = 0;
+            design.Case().SelMode = SelectionMode::SizeAutomatically;
             design.Run(inputs);
             benchmark::DoNotOptimize(design.Case().Tsa);
         }
