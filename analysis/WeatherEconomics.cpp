@@ -11,14 +11,6 @@
 
 namespace kestrix::analysis {
 
-const char* DecisionOption(Setting setting) {
-    return SettingOption(setting);
-}
-
-std::string DecisionArgument(Setting setting) {
-    return SettingArgument(setting);
-}
-
 std::optional<SettingProblem> EconomicSettings::Problem() const {
     // The table's rows read an air handler's settings: these economics in
     // one with the rest at their defaults.

@@ -24,11 +24,6 @@ namespace kestrix::analysis {
 struct AirHandler;
 struct WeatherSummary;
 
-// The command's option and the Python argument of a decision's setting, as
-// the settings table names them (SettingOption, SettingArgument).
-const char* DecisionOption(Setting setting);
-std::string DecisionArgument(Setting setting);
-
 // Money in the currency in force; rates as fractions per year.
 struct EconomicSettings {
     double installCost = 0;             // added to every model's price

@@ -657,7 +657,7 @@ const std::array kRows = {
                nullptr,
                nullptr},
     SettingRow{Setting::Life,
-               Q::Ratio,
+               Q::Years,
                "Life, years",
                "Life (years)",
                "--life",

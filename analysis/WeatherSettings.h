@@ -22,6 +22,7 @@ namespace kestrix::analysis {
 enum class SettingQuantity {
     Fraction,    // a share of 0 to 1: no unit
     Ratio,       // an efficiency or a COP: no unit
+    Years,       // a whole number of years: no unit
     Percent,     // %
     Temperature, // °F | °C
     Load,        // Btu/h | W

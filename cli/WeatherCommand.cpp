@@ -265,7 +265,7 @@ int RunWeather(const std::vector<std::string>& args) {
     }
     // The purchase decision: its money and rates, and the prices.
     if (const auto problem = h.economics.Problem())
-        return UsageError(command, std::string(analysis::DecisionOption(problem->setting)) + " " +
+        return UsageError(command, std::string(analysis::SettingOption(problem->setting)) + " " +
                                        problem->message);
     if (!w.prices.empty()) {
         analysis::PriceListReading prices = analysis::ReadPriceList(w.prices);

@@ -82,7 +82,7 @@ WeatherOutcome Weather(const CaseSetup& given, const WeatherRequest& request) {
         throw ArgumentError(analysis::SettingArgument(problem->setting), problem->message);
     // The purchase decision's settings and the price list.
     if (const auto problem = h.economics.Problem())
-        throw ArgumentError(analysis::DecisionArgument(problem->setting), problem->message);
+        throw ArgumentError(analysis::SettingArgument(problem->setting), problem->message);
     if (request.prices) {
         analysis::PriceListReading prices = analysis::ReadPriceList(*request.prices);
         if (!prices.list)

@@ -434,7 +434,7 @@ TEST(WeatherEconomics, SettingsOutOfRangeNameTheirOption) {
         const auto problem = e.Problem();
         ASSERT_TRUE(problem) << c.option;
         EXPECT_EQ(problem->setting, c.setting);
-        EXPECT_EQ(DecisionOption(problem->setting), std::string(c.option));
+        EXPECT_EQ(SettingOption(problem->setting), std::string(c.option));
         // The same range as the air handler's settings, which hold the economics.
         AirHandler h;
         h.economics = e;
@@ -447,7 +447,7 @@ TEST(WeatherEconomics, SettingsOutOfRangeNameTheirOption) {
     EconomicSettings e;
     e.lifeYears = 2.5;
     EXPECT_EQ(e.Problem()->message, "must be a whole number of years from 1 to 1000");
-    EXPECT_EQ(DecisionArgument(Setting::FirstDay), "first_day");
+    EXPECT_EQ(SettingArgument(Setting::FirstDay), "first_day");
 }
 
 // The rows of the sensitivity at their bounds, each run's own economics, and

@@ -325,6 +325,7 @@ TEST_F(WeatherWindowTest, AValueOutOfRangeIsRefusedWhereItIsTyped) {
         {"txtRoomShr", "1.2", "Room sensible heat ratio"},
         {"txtRoomRh", "abc", "Room humidity limit"},
         {"txtRoomSensible", "-100", "Design room sensible load"},
+        {"txtLife", "2.5", "Life"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
@@ -344,6 +345,7 @@ TEST_F(WeatherWindowTest, AValueOutOfRangeIsRefusedWhereItIsTyped) {
         EXPECT_EQ(after.outdoorFraction, before.outdoorFraction);
         EXPECT_EQ(after.roomShr, before.roomShr);
         EXPECT_EQ(after.roomSensibleBtuh, before.roomSensibleBtuh);
+        EXPECT_EQ(after.economics.lifeYears, before.economics.lifeYears);
     }
 }
 

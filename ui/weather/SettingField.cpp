@@ -36,6 +36,8 @@ FieldSpec FieldSpecOf(const analysis::SettingRow& row, const char* objectName) {
     spec.loIncluded = row.range.minIncluded;
     spec.hiIncluded = row.range.maxIncluded;
     spec.decimals = row.decimals;
+    // A whole number of years is refused with a fraction where it is typed.
+    spec.whole = row.quantity == analysis::SettingQuantity::Years;
     spec.optional = row.optional;
     spec.emptyText = row.emptyText;
     std::string tip = row.help;
