@@ -23,11 +23,15 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -311,6 +315,30 @@ namespace {
 
 using Values = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
+// The size of a huge page of the memory manager.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// From this size on an output is given huge pages.
+constexpr std::size_t kHugePageOutput = kHugePage / 2;
+
+// An output array of n values. A large one lies on huge pages: the kernel
+// then maps a fresh array in a few hundred steps rather than one per 4 KiB,
+// which otherwise costs about a tenth of a state's time. The rounding up to
+// whole huge pages costs under 2 MiB an output.
+py::array_t<double> OutputArray(std::size_t n) {
+    const std::size_t bytes = n * sizeof(double);
+    if (bytes < kHugePageOutput)
+        return py::array_t<double>(static_cast<py::ssize_t>(n));
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(kHugePage, rounded);
+    if (!memory)
+        throw std::bad_alloc();
+    // Only advice: without huge pages the array is an ordinary one.
+    madvise(memory, rounded, MADV_HUGEPAGE);
+    const py::capsule owner(memory, [](void* p) { std::free(p); });
+    return py::array_t<double>({static_cast<py::ssize_t>(n)}, {sizeof(double)},
+                               static_cast<double*>(memory), owner);
+}
+
 PsychColumn ColumnOf(const Values& a, std::size_t count, const char* name) {
     if (a.ndim() != 1)
         throw std::invalid_argument(std::string(name) + ": expected a 1-d array");
@@ -352,7 +380,7 @@ py::tuple PsychArraysCall(std::size_t count, const Values& db, const Values& moi
     for (std::size_t k = 0; k < kPsychOutputCount; ++k) {
         if (!wanted[k])
             continue;
-        values[k] = py::array_t<double>(n);
+        values[k] = OutputArray(count);
         out.values[k] = values[k].mutable_data();
     }
     py::array_t<std::int8_t> status(n);
