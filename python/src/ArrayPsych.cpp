@@ -322,18 +322,21 @@ constexpr std::size_t kHugePageOutput = kHugePage / 2;
 
 // An output array of n values. A large one lies on huge pages: the kernel
 // then maps a fresh array in a few hundred steps rather than one per 4 KiB,
-// which otherwise costs about a tenth of a state's time. The rounding up to
-// whole huge pages costs under 2 MiB an output.
+// which otherwise costs about a tenth of a state's time. A last part of at
+// least half a huge page is rounded up to a whole one (under 1 MiB unused);
+// a smaller one keeps ordinary pages.
 py::array_t<double> OutputArray(std::size_t n) {
     const std::size_t bytes = n * sizeof(double);
     if (bytes < kHugePageOutput)
         return py::array_t<double>(static_cast<py::ssize_t>(n));
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* memory = std::aligned_alloc(kHugePage, rounded);
-    if (!memory)
+    std::size_t huge = bytes / kHugePage * kHugePage;
+    if (bytes - huge >= kHugePageOutput)
+        huge += kHugePage;
+    void* memory = nullptr;
+    if (posix_memalign(&memory, kHugePage, std::max(bytes, huge)) != 0)
         throw std::bad_alloc();
     // Only advice: without huge pages the array is an ordinary one.
-    madvise(memory, rounded, MADV_HUGEPAGE);
+    madvise(memory, huge, MADV_HUGEPAGE);
     const py::capsule owner(memory, [](void* p) { std::free(p); });
     return py::array_t<double>({static_cast<py::ssize_t>(n)}, {sizeof(double)},
                                static_cast<double*>(memory), owner);
