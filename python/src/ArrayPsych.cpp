@@ -277,6 +277,8 @@ bool PsychArray(const PsychArrayRequest& r, PsychArrayOutput& out,
         };
         while (!doneSignal.wait_for(lock, std::chrono::milliseconds(kPsychInterruptCheckMs),
                                     allDone)) {
+            if (stopped)
+                continue; // asked once: the run is stopping
             lock.unlock();
             askNow();
             lock.lock();
