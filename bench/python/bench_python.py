@@ -77,12 +77,12 @@ def load_text():
 
 def psych_forms(states=200_000):
     """Each moisture form over one state repeated (bench_hygrovex's), per
-    state: CPU and elapsed on one thread, elapsed on two and the rate two
-    give, beside Calculate and the calculation alone in bench_hygrovex."""
+    state: CPU and elapsed on one thread and on two and the rate two give
+    (elapsed), beside Calculate and the calculation alone in bench_hygrovex."""
     hygrovex = hygrovex_calculate_ns()
     print(f"kestrix.psych over {states:,} states at 95 °F (bench_hygrovex's state), ns a state"
           f" ({load_text()}):\n"
-          "  form  1 thread CPU elapsed | 2 threads elapsed rate | Calculate CPU ratio"
+          "  form  1 thread CPU elapsed | 2 threads CPU elapsed rate | Calculate CPU ratio"
           " | calculation alone")
     db = np.full(states, 95.0)
     for arg, bench, value in FORMS:
@@ -93,8 +93,10 @@ def psych_forms(states=200_000):
 
         one_cpu = best_seconds(run(1), 5) / states * 1e9
         one = best_seconds(run(1), 5, time.perf_counter) / states * 1e9
+        two_cpu = best_seconds(run(2), 5) / states * 1e9
         two = best_seconds(run(2), 5, time.perf_counter) / states * 1e9
-        line = f"  {arg:4s} {one_cpu:8.0f} {one:7.0f} | {two:10.0f} {one / two:5.2f}x"
+        line = (f"  {arg:4s} {one_cpu:8.0f} {one:7.0f} | {two_cpu:9.0f} {two:7.0f}"
+                f" {one / two:5.2f}x")
         if hygrovex and ("Calculate", bench) in hygrovex:
             calculate = hygrovex["Calculate", bench]
             line += f" | {calculate:8.0f} {one_cpu / calculate:5.2f}x"
