@@ -7,8 +7,8 @@
   over one, beside Hygrovex's own Calculate of that form and its
   calculation alone in bench_hygrovex, run in the same go; the cost of
   outputs= and of missing values beside every output of real data; one
-  thread against two on 1,000,000 states (elapsed and CPU, with the
-  machine's load); the peak memory of 10,000,000 states beyond the outputs;
+  thread against two on 1,000,000 states (elapsed and CPU, with the cores
+  other processes kept busy meanwhile); the peak memory of 10,000,000 states beyond the outputs;
 - kestrix.period over a year of 8,760 hourly rows from numpy arrays and from
   a pandas DataFrame with the same columns (and with their times).
 
@@ -122,22 +122,44 @@ def psych_outputs(states=200_000):
     print(f"  missing dry bulbs (NaN): {missing:5.0f} ns a state ({missing / every:4.2f}x data)")
 
 
-def psych_threads(states=1_000_000):
-    """One thread against two on a million states: elapsed and process
-    (CPU) time, best of several, with the machine's load beside them."""
+def _machine_ticks():
+    """The machine's (all, idle) CPU ticks so far, from /proc/stat."""
+    with open("/proc/stat", encoding="ascii") as f:
+        ticks = [int(x) for x in f.readline().split()[1:]]
+    return sum(ticks), ticks[3] + ticks[4]
+
+
+def timed_with_others(run):
+    """One run: (elapsed s, this process's CPU s, the cores other
+    processes kept busy meanwhile)."""
+    all0, idle0 = _machine_ticks()
+    cpu0, wall0 = time.process_time(), time.perf_counter()
+    run()
+    cpu, wall = time.process_time() - cpu0, time.perf_counter() - wall0
+    all1, idle1 = _machine_ticks()
+    busy = ((all1 - all0) - (idle1 - idle0)) / os.sysconf("SC_CLK_TCK")
+    return wall, cpu, max(0.0, busy - cpu) / wall
+
+
+def psych_threads(states=1_000_000, repeats=7):
+    """One thread against two on a million states: the best elapsed time
+    of each over several runs, its CPU time, and how many cores other
+    processes kept busy during it (the rate two threads give needs the
+    second core free)."""
     rng = np.random.default_rng(2)
     db, rh = rng.uniform(40, 110, states), rng.uniform(10, 95, states)
-    before = load_text()
-    figures = {}
-    for threads in (1, 2):
-        run = lambda: kestrix.psych(db, rh=rh, threads=threads)  # noqa: E731
-        figures[threads] = (best_seconds(run, 5, time.perf_counter), best_seconds(run, 5))
-    (one, one_cpu), (two, two_cpu) = figures[1], figures[2]
-    print(f"kestrix.psych over {states:,} states (40-110 °F, 10-95 % rh), every output"
-          f" ({before} before, {load_text()} after):\n"
-          f"  1 thread  {one * 1e3:7.1f} ms elapsed, {one_cpu * 1e3:7.1f} ms CPU\n"
-          f"  2 threads {two * 1e3:7.1f} ms elapsed, {two_cpu * 1e3:7.1f} ms CPU:"
-          f" {one / two:4.2f}x the one-thread rate")
+    best = {}
+    for _ in range(repeats):
+        for threads in (1, 2):
+            got = timed_with_others(lambda: kestrix.psych(db, rh=rh, threads=threads))
+            if threads not in best or got[0] < best[threads][0]:
+                best[threads] = got
+    print(f"kestrix.psych over {states:,} states (40-110 °F, 10-95 % rh), every output,"
+          f" best of {repeats} ({load_text()}):")
+    for threads, (wall, cpu, others) in best.items():
+        print(f"  {threads} thread{'s' if threads > 1 else ' '} {wall * 1e3:7.1f} ms elapsed,"
+              f" {cpu * 1e3:7.1f} ms CPU, other processes busy on {others:4.2f} cores")
+    print(f"  two threads: {best[1][0] / best[2][0]:4.2f}x the one-thread rate")
 
 
 # A child process's peak beyond its start: the states' inputs made first,
