@@ -157,9 +157,9 @@ double PsyWetBulb(double t, double w, double p, int* passes) {
 
 namespace {
 
-// The humidity-dependent fields of s from its dry bulb, moisture and
-// pressure; false, with those fields as they were, on a range error or an
-// arithmetic error.
+// The humidity-dependent fields of the record from its dry bulb, moisture
+// and pressure, the dew point and the wet bulb as `fields` asks; false, with
+// those fields as they were, on a range error or an arithmetic error.
 bool FillHumidity(PsyStateRecord& record, PsyFields fields) {
     // Work on a copy so that a failure leaves the humidity fields as they were.
     PsyStateRecord s = record;
