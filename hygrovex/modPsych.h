@@ -95,8 +95,9 @@ struct PsyFields {
 // Whether the dew point and the wet bulb of a state are sure to be found:
 // unsaturated air with some moisture, its enthalpy (Btu/lb) clear of the
 // very cold and the very hot and humid air where the wet-bulb iteration
-// fails, its dry bulb (°F) and pressure (psia) in the component's range. A calculation may leave out a field only here, so
-// that what is asked never changes whether a state ends in the range message.
+// fails, its dry bulb (°F) and pressure (psia) in the component's range. A
+// calculation may leave out a field only here, so that what is asked never
+// changes whether a state ends in the range message.
 bool PsyFieldsSure(double dryBulb, double relHum, double enthalpy, double p);
 
 // The calculation of CalcRecord on a record of the caller's, without the
