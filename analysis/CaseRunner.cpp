@@ -203,7 +203,7 @@ bool CaseRunner::UseModel(const std::string& name) {
     s.current.ModelName = rotor->name;
     s.current.Area = rotor->area;
     s.current.Depth = rotor->depth;
-    s.current.SelMode = 1;
+    s.current.SelMode = SelectionMode::UseListSelection;
     return true;
 }
 

@@ -1,8 +1,10 @@
-// A long analysis run in steps: a window does one step between two looks at
-// its event queue, shows the progress, and may cancel the run. The period
+// A long analysis run in steps: a window's worker thread does one step after
+// another while the window shows the progress, and the window may cancel the
+// run from its own thread at any time. The period
 // file, the weather year and the comparison of rotors over a year are jobs.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -25,13 +27,15 @@ public:
     // Stops the job: no further step runs, and what it made is not to be used.
     void Cancel() { cancelled_ = true; }
     bool Cancelled() const { return cancelled_; }
+    // For a step that runs long: it checks the flag as it goes.
+    const std::atomic<bool>& CancelFlag() const { return cancelled_; }
 
 protected:
     virtual void DoStep() = 0;
     virtual bool Finished() const = 0;
 
 private:
-    bool cancelled_ = false;
+    std::atomic<bool> cancelled_{false};
 };
 
 // A job over a run that works in steps of a number of units (rows, hours):

@@ -1,14 +1,14 @@
-// The period file reader: RFC 4180 records read character by character from
-// the stream, the header matched by name, each row's numbers read strictly.
+// The period file reader: RFC 4180 records read from the stream in blocks,
+// the header matched by name, each row's numbers read strictly.
 #include "PeriodCsv.h"
 
+#include "PeriodRowsLayout.h"
 #include "PeriodTexts.h"
-
-#include "PeriodOutput.h"
 #include "Units.h"
 
 #include "common/Utf8.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -49,6 +49,37 @@ std::string Quoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
+// The plain decimals most files hold ("52.3", "-4", "0.25"): at most 15
+// digits, so that they and the power of ten are exact doubles and their
+// quotient is the nearest double to the decimal, as from_chars would read it.
+// False for anything else.
+bool ReadPlainDecimal(std::string_view text, double& out) {
+    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    std::uint64_t mantissa = 0;
+    std::size_t digits = 0, decimals = 0;
+    bool point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digits;
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point && digits > 0) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 15 || (point && decimals == 0))
+        return false;
+    const double value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+    out = negative ? -value : value;
+    return true;
+}
+
 // A number as the file holds it: optional spaces, an optional sign, digits
 // with "." decimals and an optional exponent. Nothing else.
 enum class NumberProblem { None, Missing, NotANumber, NotFinite };
@@ -56,6 +87,8 @@ NumberProblem ReadNumber(std::string_view text, double& out) {
     text = Trim(text);
     if (text.empty())
         return NumberProblem::Missing;
+    if (ReadPlainDecimal(text, out))
+        return NumberProblem::None;
     std::string_view digits = text;
     if (digits.front() == '+')
         digits.remove_prefix(1);
@@ -288,81 +321,127 @@ void PeriodCsvReader::Fail(std::size_t line, const std::string& what) {
         error_ = "Line " + std::to_string(line) + ": " + what;
 }
 
+namespace {
+
+// A character that means nothing to a record outside quotes: not a separator,
+// a line end, a quote or a NUL byte.
+bool IsOrdinary(char c) {
+    return c != ',' && c != '\n' && c != '\r' && c != '"' && c != '\0';
+}
+
+} // namespace
+
+bool PeriodCsvReader::HasByte() {
+    if (blockPos_ < blockEnd_)
+        return true;
+    if (block_.empty())
+        block_.resize(kBlockBytes);
+    blockPos_ = 0;
+    blockEnd_ = static_cast<std::size_t>(
+        in_.rdbuf()->sgetn(block_.data(), static_cast<std::streamsize>(block_.size())));
+    return blockEnd_ > 0;
+}
+
+std::string_view PeriodCsvReader::Field(std::size_t i) const {
+    const std::size_t start = i == 0 ? 0 : fieldEnds_[i - 1];
+    return std::string_view(record_).substr(start, fieldEnds_[i] - start);
+}
+
 bool PeriodCsvReader::ReadRecord() {
-    std::streambuf& buf = *in_.rdbuf();
-    using Traits = std::streambuf::traits_type;
-    fields_.clear();
-    if (Traits::eq_int_type(buf.sgetc(), Traits::eof()))
+    record_.clear();
+    fieldEnds_.clear();
+    if (!HasByte())
         return false;
     recordLine_ = ++line_;
     std::size_t bytes = 0;
-    std::string field;
-    bool quoted = false;    // inside a quoted value
-    bool wasQuoted = false; // the current value began with a quote
+    std::size_t fieldStart = 0; // where the current value begins in record_
+    bool quoted = false;        // inside a quoted value
+    bool wasQuoted = false;     // the current value began with a quote
+    const auto endField = [&] {
+        fieldEnds_.push_back(record_.size());
+        fieldStart = record_.size();
+        wasQuoted = false;
+    };
     for (;;) {
-        const Traits::int_type ci = buf.sbumpc();
-        if (Traits::eq_int_type(ci, Traits::eof())) {
+        if (!HasByte()) {
             if (quoted) {
                 Fail(recordLine_, "a quoted value is not closed before the end of the file.");
                 return false;
             }
-            fields_.push_back(std::move(field));
+            endField();
             break;
         }
+        const char c = block_[blockPos_++];
         ++bytes_;
         if (++bytes > kMaxRowBytes) {
             Fail(recordLine_, "a row longer than 64 KiB; this is not a period file.");
             return false;
         }
-        const char c = Traits::to_char_type(ci);
         if (c == '\0') {
             Fail(line_, "a NUL byte; this is not a text file.");
             return false;
         }
         if (quoted) {
             if (c == '"') {
-                if (Traits::eq_int_type(buf.sgetc(), Traits::to_int_type('"'))) {
-                    buf.sbumpc();
+                if (HasByte() && block_[blockPos_] == '"') {
+                    ++blockPos_;
                     ++bytes_;
-                    field += '"';
+                    record_ += '"';
                 } else {
                     quoted = false;
                 }
             } else {
                 if (c == '\n')
                     ++line_;
-                field += c;
+                record_ += c;
             }
             continue;
         }
-        if (c == '"' && field.empty() && !wasQuoted) {
+        if (c == '"' && record_.size() == fieldStart && !wasQuoted) {
             quoted = wasQuoted = true;
             continue;
         }
         if (c == ',') {
-            fields_.push_back(std::move(field));
-            field.clear();
-            wasQuoted = false;
+            endField();
             continue;
         }
         if (c == '\r' || c == '\n') {
-            if (c == '\r' && Traits::eq_int_type(buf.sgetc(), Traits::to_int_type('\n'))) {
-                buf.sbumpc();
+            if (c == '\r' && HasByte() && block_[blockPos_] == '\n') {
+                ++blockPos_;
                 ++bytes_;
             }
-            fields_.push_back(std::move(field));
+            endField();
             break;
         }
-        field += c;
+        // The ordinary characters that follow in the block are taken at once,
+        // up to the row's length limit.
+        const std::size_t first = blockPos_ - 1;
+        const std::size_t last = std::min(blockEnd_, blockPos_ + (kMaxRowBytes - bytes));
+        while (blockPos_ < last && IsOrdinary(block_[blockPos_]))
+            ++blockPos_;
+        bytes_ += blockPos_ - first - 1;
+        bytes += blockPos_ - first - 1;
+        record_.append(block_.data() + first, blockPos_ - first);
     }
     // A file saved in Windows-1252 (a spreadsheet's "CSV" on many systems)
     // is read as such, so that "°F" in a heading is still a unit.
-    for (std::string& f : fields_) {
+    if (std::any_of(record_.begin(), record_.end(),
+                    [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; }))
+        RecodeFields();
+    return true;
+}
+
+void PeriodCsvReader::RecodeFields() {
+    std::string recoded;
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 0; i < FieldCount(); ++i) {
         bool cp1252 = false;
-        f = ::common::ToUtf8(f, &cp1252);
+        recoded += ::common::ToUtf8(Field(i), &cp1252);
+        ends.push_back(recoded.size());
         cp1252_ = cp1252_ || cp1252;
     }
-    return true;
+    record_ = std::move(recoded);
+    fieldEnds_ = std::move(ends);
 }
 
 void PeriodCsvReader::ReadHeader() {
@@ -377,13 +456,16 @@ void PeriodCsvReader::ReadHeader() {
                              : "Line " + std::to_string(line_) + ": the file has no header row.";
             return;
         }
-    } while (fields_.size() == 1 && Trim(fields_[0]).empty());
+    } while (FieldCount() == 1 && Trim(Field(0)).empty());
 
-    if (recordLine_ == 1 && fields_[0].rfind("\xEF\xBB\xBF", 0) == 0)
-        fields_[0].erase(0, 3); // a byte-order mark
-    columns_ = fields_.size();
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const HeaderName header = SplitHeader(fields_[i]);
+    if (recordLine_ == 1 && Field(0).substr(0, 3) == "\xEF\xBB\xBF") {
+        record_.erase(0, 3); // a byte-order mark
+        for (std::size_t& end : fieldEnds_)
+            end -= 3;
+    }
+    columns_ = FieldCount();
+    for (std::size_t i = 0; i < FieldCount(); ++i) {
+        const HeaderName header = SplitHeader(Field(i));
         const std::string& name = header.name;
         const int col = static_cast<int>(i);
         int* slot = nullptr;
@@ -403,7 +485,7 @@ void PeriodCsvReader::ReadHeader() {
                                           : name == "hours" ? std::string(kHoursUnitName)
                                                             : std::string();
                 return Fail(recordLine_,
-                            "the column " + Quoted(Trim(fields_[i])) + " names an unknown unit " +
+                            "the column " + Quoted(Trim(Field(i))) + " names an unknown unit " +
                                 Quoted(header.unit) + " (" + name +
                                 (takes.empty() ? " takes no unit" : " takes " + takes) + ").");
             }
@@ -421,7 +503,7 @@ void PeriodCsvReader::ReadHeader() {
             if (ReadNumber(name, n) == NumberProblem::None)
                 return Fail(recordLine_, "no header row; the first line must name the columns (" +
                                              std::string(kColumnList) + ").");
-            return Fail(recordLine_, "unknown column " + Quoted(Trim(fields_[i])) +
+            return Fail(recordLine_, "unknown column " + Quoted(Trim(Field(i))) +
                                          " (the columns are " + kColumnList + ").");
         }
         if (*slot >= 0)
@@ -448,7 +530,7 @@ PeriodCsvReader::Result PeriodCsvReader::Next(PeriodRow& row, std::string& reaso
                                            ": no rows follow the header.";
             return Result::End;
         }
-        if (!(fields_.size() == 1 && Trim(fields_[0]).empty()))
+        if (!(FieldCount() == 1 && Trim(Field(0)).empty()))
             break; // blank lines are passed over
     }
     sawDataRow_ = true;
@@ -457,32 +539,31 @@ PeriodCsvReader::Result PeriodCsvReader::Next(PeriodRow& row, std::string& reaso
     row.time.clear();
     row.values = defaults_;
     row.inchPound = {};
-    if (fields_.size() != columns_) {
-        reason = std::to_string(fields_.size()) + (fields_.size() == 1 ? " value" : " values") +
+    if (FieldCount() != columns_) {
+        reason = std::to_string(FieldCount()) + (FieldCount() == 1 ? " value" : " values") +
                  " where the header names " + std::to_string(columns_) + " columns";
         return Result::BadRow;
     }
-    const auto read = [&](int col, std::string_view name, double& out) {
-        switch (ReadNumber(fields_[static_cast<std::size_t>(col)], out)) {
+    const auto read = [&](int col, const char* name, double& out) {
+        switch (ReadNumber(Field(static_cast<std::size_t>(col)), out)) {
         case NumberProblem::None:
             return true;
         case NumberProblem::Missing:
             reason = std::string(name) + ": no value";
             return false;
         case NumberProblem::NotANumber:
-            reason = std::string(name) + ": " +
-                     Quoted(Trim(fields_[static_cast<std::size_t>(col)])) + " is not a number";
+            reason = std::string(name) + ": " + Quoted(Trim(Field(static_cast<std::size_t>(col)))) +
+                     " is not a number";
             return false;
         case NumberProblem::NotFinite:
-            reason = std::string(name) + ": " +
-                     Quoted(Trim(fields_[static_cast<std::size_t>(col)])) +
+            reason = std::string(name) + ": " + Quoted(Trim(Field(static_cast<std::size_t>(col)))) +
                      " is not a finite number";
             return false;
         }
         return false;
     };
     if (timeColumn_ >= 0)
-        row.time = std::string(Trim(fields_[static_cast<std::size_t>(timeColumn_)]));
+        row.time.assign(Trim(Field(static_cast<std::size_t>(timeColumn_))));
     if (hoursColumn_ >= 0) {
         double h = 0;
         if (!read(hoursColumn_, "hours", h))
@@ -492,7 +573,7 @@ PeriodCsvReader::Result PeriodCsvReader::Next(PeriodRow& row, std::string& reaso
             return Result::BadRow;
         }
         if (h > kMaxRowHours) {
-            reason = "hours: " + Quoted(Trim(fields_[static_cast<std::size_t>(hoursColumn_)])) +
+            reason = "hours: " + Quoted(Trim(Field(static_cast<std::size_t>(hoursColumn_)))) +
                      " is more than the 8,784 hours of a leap year";
             return Result::BadRow;
         }
@@ -503,7 +584,7 @@ PeriodCsvReader::Result PeriodCsvReader::Next(PeriodRow& row, std::string& reaso
         const int col = inputColumn_[i];
         if (col < 0)
             continue;
-        if (!read(col, InputName(input), row.values[i]))
+        if (!read(col, FieldOf(input).name, row.values[i]))
             return Result::BadRow;
         // A declared unit other than the one in force goes straight to
         // inch-pound, the calculation's own units.

@@ -139,16 +139,33 @@ public:
 private:
     PeriodCsvReader(std::unique_ptr<std::istream> owned, const InputValues& defaults,
                     std::uintmax_t total);
-    // Reads one record into fields_; false at the end of the input or on a fatal error.
+    // Reads one record into record_ and fieldEnds_; false at the end of the
+    // input or on a fatal error.
     bool ReadRecord();
+    // Whether a byte of the input is left to take (reads the next block when
+    // the one in hand is used up).
+    bool HasByte();
+    // The record's values brought to UTF-8 one by one.
+    void RecodeFields();
+    std::size_t FieldCount() const { return fieldEnds_.size(); }
+    std::string_view Field(std::size_t i) const;
     void ReadHeader();
     void Fail(std::size_t line, const std::string& what);
+
+    // The input is taken from its stream in blocks of this size.
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
 
     std::unique_ptr<std::istream> owned_;
     std::istream& in_;
     InputValues defaults_;
     std::optional<std::string> error_;
-    std::vector<std::string> fields_;
+    // The input in blocks, and the next byte of the block in hand.
+    std::vector<char> block_;
+    std::size_t blockPos_ = 0;
+    std::size_t blockEnd_ = 0;
+    // The record's values one after another (quotes taken off), and where each ends.
+    std::string record_;
+    std::vector<std::size_t> fieldEnds_;
     std::size_t line_ = 0;       // lines consumed so far
     std::size_t recordLine_ = 0; // where the record in fields_ starts
     std::uintmax_t bytes_ = 0;

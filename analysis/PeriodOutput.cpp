@@ -18,14 +18,7 @@ namespace kestrix::analysis {
 
 namespace {
 
-// The results a row carries after its inputs, in the rows CSV's order and in
-// the Hours sheet's.
-constexpr Result kCsvResults[] = {
-    Result::Tsa,   Result::Wsa,   Result::Tea,   Result::Wea,       Result::WBoa,
-    Result::WBsa,  Result::WBra,  Result::WBea,  Result::MoistRate, Result::HeatS,
-    Result::HeatL, Result::HeatT, Result::CondS, Result::CondE,     Result::Frost,
-    Result::VelS,  Result::VelE,  Result::DPs,   Result::DPr,
-};
+// The results a row of the Hours sheet carries after its inputs.
 constexpr Result kHoursResults[] = {
     Result::Tsa,   Result::Wsa,   Result::Tea,   Result::Wea,       Result::WBoa,
     Result::WBsa,  Result::WBra,  Result::WBea,  Result::MoistRate, Result::HeatS,
@@ -33,47 +26,7 @@ constexpr Result kHoursResults[] = {
     Result::VelSa, Result::VelEa, Result::DPs,   Result::DPr,
 };
 
-// The inputs by their design-case names ("Toa" ... "Elev"), in the table's order.
-const std::array<const char*, kInputFieldCount>& InputKeys() {
-    static const std::array<const char*, kInputFieldCount> keys = [] {
-        std::array<const char*, kInputFieldCount> out{};
-        std::size_t i = 0;
-        core::Inputs probe;
-        core::ForEachInputMember([&](const char* name, double&) { out[i++] = name; }, probe);
-        return out;
-    }();
-    return keys;
-}
-
 } // namespace
-
-const std::vector<std::string>& PeriodRowsCsvColumns() {
-    static const std::vector<std::string> columns = [] {
-        std::vector<std::string> c = {"line", "time", "hours"};
-        for (const char* key : InputKeys())
-            c.emplace_back(key);
-        for (const Result r : kCsvResults)
-            c.emplace_back(Info(r).key);
-        c.emplace_back("warnings");
-        return c;
-    }();
-    return columns;
-}
-
-std::vector<std::string> PeriodRowsCsvHeader(bool si, bool acfm) {
-    std::vector<std::string> h = PeriodRowsCsvColumns();
-    const auto withUnit = [](std::string& cell, const char* unit) {
-        if (*unit)
-            cell += std::string(" [") + unit + "]";
-    };
-    // The inputs follow line, time and hours; the results follow the inputs.
-    std::size_t i = 3;
-    for (const InputField& f : kInputFields)
-        withUnit(h[i++], InputUnit(f.kind, si, si && acfm));
-    for (const Result r : kCsvResults)
-        withUnit(h[i++], UnitText(Info(r).quantity, si, si && acfm));
-    return h;
-}
 
 PeriodRowsCsv::PeriodRowsCsv(const std::string& path, bool si, bool acfm) : file_(path), si_(si) {
     if (file_.Error())
@@ -99,7 +52,7 @@ void PeriodRowsCsv::Write(const PeriodRow& row, const DesignCase& c, const RunOu
         l += ',';
         l += CsvNumber(si_ ? ShownInputValue(c, f, true) : c.*f.value);
     }
-    for (const Result r : kCsvResults) {
+    for (const Result r : kPeriodRowsResults) {
         l += ',';
         if (r == Result::Frost)
             l += std::to_string(c.Frost);
@@ -121,7 +74,7 @@ PeriodWorkbook::PeriodWorkbook(const std::string& path, bool si, bool acfm) : bo
         header.push_back(*unit ? std::string(name) + " (" + unit + ")" : name);
     };
     for (const InputField& f : kInputFields)
-        heading(InputKeys()[InputIndex(f)], InputUnit(f.kind, si, acfm));
+        heading(InputRecordNames()[InputIndex(f)], InputUnit(f.kind, si, acfm));
     for (const Result r : kHoursResults)
         heading(Info(r).key, UnitText(Info(r).quantity, si, acfm));
     header.emplace_back("warnings");

@@ -7,6 +7,7 @@
 #include "CaseRunner.h"
 #include "OutputFile.h"
 #include "Period.h"
+#include "PeriodRowsLayout.h"
 #include "Workbook.h"
 
 #include <common/JsonWriter.h>
@@ -17,10 +18,11 @@
 
 namespace kestrix::analysis {
 
-// line,time,hours, the design-case fields by their record names, warnings;
-// the inputs and results in the units in force (full precision), each name
-// with its unit: "Toa [°F]", "Vsa [scfm]", "Tsa [°C]". Inch-pound files give
-// the volumes as standard volumes, whatever the window shows.
+// The per-row CSV in the layout of PeriodRowsLayout.h (line, time, hours,
+// the design-case fields by their record names, warnings); the inputs and
+// results in the units in force (full precision), each name with its unit: "Toa [°F]", "Vsa
+// [scfm]", "Tsa [°C]". Inch-pound files give the volumes as standard volumes, whatever the window
+// shows.
 class PeriodRowsCsv {
 public:
     // si/acfm: the units in force.
@@ -34,12 +36,6 @@ private:
     bool si_;
     std::string line_;
 };
-
-// The column names of the per-row CSV, in order, without units.
-const std::vector<std::string>& PeriodRowsCsvColumns();
-// The per-row CSV's header cells, in the same order: each input and result
-// with its unit in the units given (inch-pound by default).
-std::vector<std::string> PeriodRowsCsvHeader(bool si = false, bool acfm = false);
 
 class PeriodWorkbook {
 public:

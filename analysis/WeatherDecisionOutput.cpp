@@ -14,21 +14,12 @@ namespace kestrix::analysis {
 
 namespace {
 
-using common::JsonWriter;
-
 constexpr const char* MoneyPattern = "#,##0";
 
 using Lines = WeatherLineList;
 
 std::string ScheduleValue(Days days, const std::string& hours) {
     return std::string(days == Days::Weekdays ? "weekdays " : "every day ") + hours;
-}
-
-void Optional(JsonWriter& j, std::string_view name, const std::optional<double>& v) {
-    if (v)
-        j.Member(name, *v);
-    else
-        j.NullMember(name);
 }
 
 // Why the economics give no results.
@@ -107,75 +98,6 @@ std::vector<WeatherLine> WeatherEconomicsLines(const WeatherSummary& s, const Se
                      FormatNumber(PeakCoil(s.peakCoilRotorBtuh, s.si), "#,##0.00", sep) + " " +
                      unit + ": a bigger coil or chiller");
     return l.Take();
-}
-
-void ScheduleJson(JsonWriter& j, const WeatherSummary& s) {
-    const AirHandler& h = s.settings;
-    j.Key("schedule").BeginObject(JsonWriter::Layout::Inline);
-    j.Member("hours", h.ScheduleText());
-    j.Member("days", DaysName(h.days));
-    j.Member("first_day", WeekdayName(s.firstDay.day));
-    j.Member("first_day_source", FirstDaySourceName(s.firstDay.source));
-    j.EndObject();
-    j.Member("bypass", BypassName(h.bypass));
-}
-
-void EconomicsJson(JsonWriter& j, const Economics& e) {
-    Optional(j, "first_cost", e.firstCost);
-    Optional(j, "first_cost_after_credit", e.firstCostAfterCredit);
-    Optional(j, "model_cost", e.modelCost);
-    j.Member("install_cost", e.installCost);
-    j.Member("damper_cost", e.damperCost);
-    Optional(j, "chiller_credit", e.chillerCredit);
-    Optional(j, "demand_charge", e.settings.demandCharge);
-    Optional(j, "chiller_cost", e.settings.chillerCost);
-    j.Member("life_years", e.settings.lifeYears);
-    j.Member("discount", e.settings.discount);
-    j.Member("escalation", e.settings.escalation);
-    j.Member("maintenance", e.settings.maintenance);
-    Optional(j, "simple_payback_years", e.simplePaybackYears);
-    Optional(j, "discounted_payback_years", e.discountedPaybackYears);
-    Optional(j, "npv", e.npv);
-    Optional(j, "sir", e.sir);
-    if (e.paysBack)
-        j.Member("pays_back", *e.paysBack);
-    else
-        j.NullMember("pays_back");
-}
-
-void SensitivityJson(JsonWriter& j, const Sensitivity& sensitivity) {
-    j.Key("sensitivity").BeginArray(JsonWriter::Layout::Lines);
-    for (const SensitivityRow& row : sensitivity.rows) {
-        j.BeginObject(JsonWriter::Layout::Inline);
-        j.Member("setting", row.setting);
-        for (const auto& [name, side] : {std::pair{"low", &row.low}, {"high", &row.high}}) {
-            j.Key(name).BeginObject(JsonWriter::Layout::Inline);
-            if (!side->Ran()) {
-                j.Member("reason", side->reason);
-            } else {
-                switch (row.kind) {
-                case SensitivityValue::Number:
-                    j.Member("value", side->number);
-                    break;
-                case SensitivityValue::Name:
-                    j.Member("value", side->name);
-                    break;
-                case SensitivityValue::Schedule:
-                    j.Key("value").BeginObject(JsonWriter::Layout::Inline);
-                    j.Member("days", DaysName(side->days));
-                    j.Member("hours", side->hours);
-                    j.EndObject();
-                    break;
-                }
-                j.Member("net_kwh_saved", side->netKwhSaved);
-                Optional(j, "yearly_saving", side->yearlySaving);
-                Optional(j, "npv", side->npv);
-            }
-            j.EndObject();
-        }
-        j.EndObject();
-    }
-    j.EndArray();
 }
 
 std::vector<const RotorYear*> RankedRotors(const std::vector<RotorYear>& rotors) {

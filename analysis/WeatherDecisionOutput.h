@@ -7,8 +7,6 @@
 #include "WeatherOutput.h"
 #include "WeatherSensitivity.h"
 
-#include <common/JsonWriter.h>
-
 #include <string>
 #include <vector>
 
@@ -25,12 +23,6 @@ std::vector<WeatherLine> WeatherEconomicsLines(const WeatherSummary& s,
                                                const Separators& separators);
 // "Peak coil load raised by the rotor: 21.6 to 23.7 tons ..." or empty.
 std::string PeakRaisedText(const WeatherSummary& s, const Separators& separators);
-
-// The JSON members: "schedule" and "bypass"; an economics object's members;
-// "sensitivity".
-void ScheduleJson(common::JsonWriter& j, const WeatherSummary& s);
-void EconomicsJson(common::JsonWriter& j, const Economics& e);
-void SensitivityJson(common::JsonWriter& j, const Sensitivity& sensitivity);
 
 // The rotors in their order of merit: by NPV, then net kWh saved; the models
 // without a first cost (or that did not run) last.

@@ -1,83 +1,40 @@
 // The year's economics over its totals.
 #include "WeatherEconomics.h"
 
+#include "WeatherSettings.h"
 #include "WeatherYear.h"
+
+#include <common/NumberText.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace kestrix::analysis {
 
-namespace {
+const char* DecisionOption(Setting setting) {
+    return SettingOption(setting);
+}
 
-constexpr double kMaxLife = 1000;
+std::string DecisionArgument(Setting setting) {
+    return SettingArgument(setting);
+}
 
-} // namespace
-
-const char* DecisionOption(DecisionSetting setting) {
-    switch (setting) {
-    case DecisionSetting::Days:
-        return "--days";
-    case DecisionSetting::FirstDay:
-        return "--first-day";
-    case DecisionSetting::Bypass:
-        return "--bypass";
-    case DecisionSetting::Prices:
-        return "--prices";
-    case DecisionSetting::InstallCost:
-        return "--install-cost";
-    case DecisionSetting::DamperCost:
-        return "--damper-cost";
-    case DecisionSetting::DemandCharge:
-        return "--demand-charge";
-    case DecisionSetting::ChillerCost:
-        return "--chiller-cost";
-    case DecisionSetting::Life:
-        return "--life";
-    case DecisionSetting::Maintenance:
-        return "--maintenance";
-    case DecisionSetting::Discount:
-        return "--discount";
-    case DecisionSetting::Escalation:
-        return "--escalation";
-    case DecisionSetting::Sensitivity:
-        return "--sensitivity";
+std::optional<SettingProblem> EconomicSettings::Problem() const {
+    // The table's rows read an air handler's settings: these economics in
+    // one with the rest at their defaults.
+    AirHandler settings;
+    settings.economics = *this;
+    for (const SettingRow& row : SettingRows())
+        if (row.group == SettingGroup::Purchase)
+            if (std::optional<SettingProblem> problem = SettingRowProblem(row, settings))
+                return problem;
+    // The life-cycle sums run over whole years.
+    if (lifeYears != std::floor(lifeYears)) {
+        const SettingRange& years = FindSettingRow(Setting::Life)->range;
+        return SettingProblem{Setting::Life, "must be a whole number of years from " +
+                                                 common::PlainNumberText(years.min) + " to " +
+                                                 common::PlainNumberText(years.max)};
     }
-    return "";
-}
-
-std::string DecisionArgument(DecisionSetting setting) {
-    std::string name = DecisionOption(setting) + 2;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-}
-
-std::optional<DecisionProblem> EconomicSettings::Problem() const {
-    const auto money = [](DecisionSetting s, double v) -> std::optional<DecisionProblem> {
-        if (std::isfinite(v) && v >= 0)
-            return std::nullopt;
-        return DecisionProblem{s, "must not be negative"};
-    };
-    const auto rate = [](DecisionSetting s, double v) -> std::optional<DecisionProblem> {
-        if (std::isfinite(v) && v > -1)
-            return std::nullopt;
-        return DecisionProblem{s, "must lie above -1 (a rate per year, 0.03 for 3 %)"};
-    };
-    for (const auto& p : {
-             money(DecisionSetting::InstallCost, installCost),
-             money(DecisionSetting::DamperCost, damperCost),
-             demandCharge ? money(DecisionSetting::DemandCharge, *demandCharge) : std::nullopt,
-             chillerCost ? money(DecisionSetting::ChillerCost, *chillerCost) : std::nullopt,
-             lifeYears >= 1 && lifeYears <= kMaxLife && lifeYears == std::floor(lifeYears)
-                 ? std::nullopt
-                 : std::optional<DecisionProblem>(DecisionProblem{
-                       DecisionSetting::Life, "must be a whole number of years from 1 to 1000"}),
-             money(DecisionSetting::Maintenance, maintenance),
-             rate(DecisionSetting::Discount, discount),
-             rate(DecisionSetting::Escalation, escalation),
-         })
-        if (p)
-            return p;
     return std::nullopt;
 }
 

@@ -14,6 +14,8 @@
 //   C₀, interpolated within that year (none beyond N); C₀ ≤ 0 pays back at 0.
 #pragma once
 
+#include "WeatherSettingKeys.h"
+
 #include <optional>
 #include <string>
 
@@ -22,32 +24,10 @@ namespace kestrix::analysis {
 struct AirHandler;
 struct WeatherSummary;
 
-// The settings of the purchase decision, for the code that names the one at
-// fault (a command's option, a module's argument, a window's field).
-enum class DecisionSetting {
-    Days,         // --days
-    FirstDay,     // --first-day
-    Bypass,       // --bypass
-    Prices,       // --prices
-    InstallCost,  // --install-cost
-    DamperCost,   // --damper-cost
-    DemandCharge, // --demand-charge
-    ChillerCost,  // --chiller-cost
-    Life,         // --life
-    Maintenance,  // --maintenance
-    Discount,     // --discount
-    Escalation,   // --escalation
-    Sensitivity,  // --sensitivity
-};
-// "--days", "--first-day", ...
-const char* DecisionOption(DecisionSetting setting);
-// "days", "first_day", ...
-std::string DecisionArgument(DecisionSetting setting);
-
-struct DecisionProblem {
-    DecisionSetting setting;
-    std::string message; // without the option's name: "must not be negative"
-};
+// The command's option and the Python argument of a decision's setting, as
+// the settings table names them (SettingOption, SettingArgument).
+const char* DecisionOption(Setting setting);
+std::string DecisionArgument(Setting setting);
 
 // Money in the currency in force; rates as fractions per year.
 struct EconomicSettings {
@@ -60,9 +40,10 @@ struct EconomicSettings {
     double discount = 0.03;             // r
     double escalation = 0;              // e, of the energy price per year
 
-    // The first setting out of its range: money below 0, a life that is not
-    // a whole number from 1 to 1000, a rate at or below −1; or none.
-    std::optional<DecisionProblem> Problem() const;
+    // The first setting out of its range in the settings table (money below
+    // 0, a rate at or below −1, ...) or a life that is not a whole number of
+    // years; or none.
+    std::optional<SettingProblem> Problem() const;
 };
 
 // The life-cycle results of a first cost C₀ (after any credit) and a yearly

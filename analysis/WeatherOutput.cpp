@@ -1,5 +1,6 @@
 // The weather year's summary lines, tables, JSON, hours CSV and workbook.
 #include "WeatherOutput.h"
+#include "WeatherDocumentLayout.h"
 #include "WeatherLines.h"
 #include "WeatherSettings.h"
 
@@ -36,11 +37,6 @@ const char* ElectricityUnit(bool si) {
 }
 std::string Currency(const WeatherSummary& s) {
     return s.settings.currency;
-}
-
-std::string PressureModelText(PressureModel model) {
-    return model == PressureModel::StandardAtmosphere ? text::kPressureStandardChoice
-                                                      : text::kPressureFitChoice;
 }
 
 std::string ScheduleWords(const AirHandler& h) {
@@ -81,6 +77,11 @@ private:
 };
 
 } // namespace
+
+std::string PressureModelText(PressureModel model) {
+    return model == PressureModel::StandardAtmosphere ? text::kPressureStandardChoice
+                                                      : text::kPressureFitChoice;
+}
 
 std::vector<WeatherLine> WeatherAssumptionLines(const WeatherSummary& s, const Separators& sep) {
     Lines l(s, sep);
@@ -155,7 +156,9 @@ std::vector<WeatherLine> WeatherAssumptionLines(const WeatherSummary& s, const S
             else if (row.quantity == SettingQuantity::Load)
                 l.Load(label, *v);
             else if (row.quantity == SettingQuantity::Price)
-                l.Number(label, *v, row.pattern, currency + " per " + ElectricityUnit(si));
+                l.Number(label, *v, row.pattern,
+                         (currency.empty() ? std::string() : currency + " ") + "per " +
+                             ElectricityUnit(si));
             else
                 l.Number(label, *v, row.pattern, SettingUnit(row, si, currency));
             break;
@@ -356,186 +359,10 @@ std::vector<std::string> RotorYearCells(const RotorYear& r, const WeatherSummary
 // ---------------------------------------------------------------------------
 // JSON
 
-namespace {
-
-using common::JsonWriter;
-
-void Optional(JsonWriter& j, std::string_view name, const std::optional<double>& v) {
-    if (v)
-        j.Member(name, *v);
-    else
-        j.NullMember(name);
-}
-
-void DesignMembers(JsonWriter& j, std::string_view name, const DesignPoint& p) {
-    j.Key(name).BeginObject(JsonWriter::Layout::Inline);
-    j.Member("dew_point", p.dewPoint).Member("mcdb", p.mcdb).Member("w", p.w);
-    j.EndObject();
-}
-
-void TotalsMembers(JsonWriter& j, const WeatherTotals& t, const AirHandler& h) {
-    j.Member("off_hours", t.offHours);
-    j.Member("vent_hours", t.ventHours);
-    j.Member("cool_hours", t.coolHours);
-    j.Member("dehum_hours", t.dehumHours);
-    j.Member("rotor_on_hours", t.rotorOnHours);
-    j.Member("rotor_bypassed_hours", t.rotorBypassedHours);
-    j.Member("rotor_unable_hours", t.rotorUnableHours);
-    j.Member("coil_only_unmet_hours", t.coilOnlyUnmetHours);
-    j.Member("system_unmet_hours", t.systemUnmetHours);
-    j.Member("humidity_hours_gained", t.HoursGained());
-    j.Member("sensible_unmet_hours", t.sensibleUnmetHours);
-    j.Member("coil_only_kbtu", t.coilOnlyBtu / kBtuPerKbtu);
-    j.Member("coil_rotor_kbtu", t.coilRotorBtu / kBtuPerKbtu);
-    j.Member("reheat_only_kbtu", t.reheatOnlyBtu / kBtuPerKbtu);
-    j.Member("reheat_rotor_kbtu", t.reheatRotorBtu / kBtuPerKbtu);
-    j.Member("fan_kwh", t.fanKwh);
-    j.Member("kwh_only", t.kwhOnly);
-    j.Member("kwh_rotor", t.kwhRotor);
-    j.Member("net_kwh_saved", t.NetKwhSaved());
-    Optional(j, "cost_saved", t.CostSaved(h));
-    j.Member("peak_kw_only", t.peakKwOnly);
-    j.Member("peak_kw_rotor", t.peakKwRotor);
-}
-
-void RotorRunMembers(JsonWriter& j, const RotorPeriodTotals& p) {
-    j.Member("rotor_run_hours", p.hours);
-    j.Member("moisture_lb", p.moistureLb);
-    j.Member("heat_sensible_btu", p.heatSensibleBtu);
-    j.Member("heat_latent_btu", p.heatLatentBtu);
-    j.Member("heat_total_btu", p.heatTotalBtu);
-    j.Member("condensate_lb", p.condensateLb);
-    j.Member("condensate_hours", p.condensateHours);
-    j.Member("frost_hours", p.frostHours);
-}
-
-} // namespace
-
 std::string WeatherJson(const WeatherSummary& s, const std::vector<RotorYear>* rotors,
                         const Sensitivity* sensitivity) {
-    const AirHandler& h = s.settings;
-    const AirHandlerDerived& d = s.derived;
-    JsonWriter j;
-    j.BeginObject();
-    if (!s.warning.empty())
-        j.Member("warning", s.warning);
-    j.Member("title", s.title);
-    j.Key("location").BeginObject();
-    j.Member("name", s.station);
-    j.Member("format", s.format);
-    j.Member("file", s.fileName);
-    if (!s.member.empty())
-        j.Member("member", s.member);
-    j.Member("elevation_ft", s.site.elevationFt);
-    j.Member("pressure_psia", s.patm);
-    j.Member("pressure_model",
-             s.site.pressure == PressureModel::StandardAtmosphere ? "standard" : "fit");
-    j.Member("pressure_at_elevation", PressureModelText(s.site.pressure));
-    j.Member("hours", s.fileHours);
-    j.Member("skipped_hours", s.skippedHours);
-    if (s.impossibleHours)
-        j.Member("impossible_hours", s.impossibleHours);
-    if (s.gapHours)
-        j.Member("gap_hours", s.gapHours);
-    j.Member("span", s.span.Text());
-    j.Member("whole_year", s.WholeYear());
-    j.EndObject();
-    j.Member("model", s.model);
-    j.Member("supply_volume_scfm", s.site.volumeScfm);
-    Optional(j, "requested_volume_scfm", s.site.requestedVolumeScfm);
-    j.Key("design").BeginObject();
-    DesignMembers(j, "dp04", s.design.dp04);
-    DesignMembers(j, "dp1", s.design.dp1);
-    DesignMembers(j, "dp2", s.design.dp2);
-    j.Key("db04").BeginObject(JsonWriter::Layout::Inline).Member("dry_bulb", s.design.db04);
-    j.EndObject();
-    j.Member("months", s.WholeYear() ? std::string("the whole year") : s.span.MonthsText());
-    if (s.published) {
-        const DesignPoints& p = *s.published;
-        j.Key("published").BeginObject();
-        DesignMembers(j, "dp04", p.dp04);
-        DesignMembers(j, "dp1", p.dp1);
-        DesignMembers(j, "dp2", p.dp2);
-        j.Key("db04").BeginObject(JsonWriter::Layout::Inline).Member("dry_bulb", p.db04);
-        j.EndObject();
-        j.Member("source", p.source);
-        j.EndObject();
-    } else {
-        j.Key("published").Null();
-    }
-    if (s.settings.designSource == DesignSource::Published)
-        j.Member("design_source", DesignSourceName(s.settings.designSource));
-    j.EndObject();
-    j.Key("air_handler").BeginObject();
-    for (const SettingRow& row : SettingRows()) {
-        // A choice left out (the first day: the file's) is null.
-        if (row.getText && row.quantity == SettingQuantity::Choice && row.optional &&
-            row.getText(h).empty())
-            j.NullMember(row.jsonKey);
-        else if (row.getText)
-            j.Member(row.jsonKey, row.getText(h));
-        else
-            Optional(j, row.jsonKey, row.get(h));
-    }
-    j.Member("supply_volume_scfm", s.site.volumeScfm);
-    j.Member("mass_flow_lbh", d.massFlow);
-    j.Member("q_sd_btuh", d.roomSensibleBtuh);
-    j.Member("q_l_btuh", d.latentBtuh);
-    j.Member("design_db_used", d.designDb);
-    j.Member("w_lim", d.wLim);
-    j.Member("w_smax", d.wSmax);
-    j.EndObject();
-    ScheduleJson(j, s);
-    j.Key("summary").BeginObject();
-    TotalsMembers(j, s.total, h);
-    j.Member("peak_coil_only_tons", s.peakCoilOnlyBtuh / WeatherSummary::kBtuhPerTon);
-    j.Member("peak_coil_rotor_tons", s.peakCoilRotorBtuh / WeatherSummary::kBtuhPerTon);
-    Optional(j, "payback_years", s.PaybackYears());
-    Optional(j, "demand_saved", DemandSaved(s));
-    Optional(j, "yearly_saving", YearlySaving(s));
-    RotorRunMembers(j, s.total.rotorRuns);
-    j.Key("notes").BeginArray(JsonWriter::Layout::Lines);
-    for (const std::string& note : s.notes)
-        j.Value(note);
-    j.EndArray();
-    j.EndObject();
-    j.Key("economics").BeginObject();
-    EconomicsJson(j, YearEconomics(s));
-    j.EndObject();
-    j.Member("peak_raised", PeakRaised(s));
-    j.Key("months").BeginArray(JsonWriter::Layout::Lines);
-    for (int m = 1; m <= 12; ++m) {
-        const WeatherTotals& t = s.months[static_cast<std::size_t>(m - 1)];
-        j.BeginObject();
-        j.Member("month", m);
-        j.Member("name", MonthName(m));
-        TotalsMembers(j, t, h);
-        RotorRunMembers(j, t.rotorRuns);
-        j.EndObject();
-    }
-    j.EndArray();
-    if (rotors) {
-        j.Key("rotors").BeginArray(JsonWriter::Layout::Lines);
-        for (const RotorYear& r : *rotors) {
-            j.BeginObject(JsonWriter::Layout::Inline);
-            j.Member("model", r.model);
-            j.Member("ran", r.ran);
-            j.Member("rotor_on_hours", r.total.rotorOnHours);
-            j.Member("humidity_hours_gained", r.total.HoursGained());
-            j.Member("net_kwh_saved", r.total.NetKwhSaved());
-            Optional(j, "cost_saved", r.costSaved);
-            Optional(j, "payback_years", r.paybackYears);
-            j.Key("economics").BeginObject(JsonWriter::Layout::Inline);
-            EconomicsJson(j, r.economics);
-            j.EndObject();
-            j.Member("peak_coil_rotor_tons", r.peakCoilRotorBtuh / WeatherSummary::kBtuhPerTon);
-            j.EndObject();
-        }
-        j.EndArray();
-    }
-    if (sensitivity)
-        SensitivityJson(j, *sensitivity);
-    j.EndObject();
+    common::JsonWriter j;
+    layout::WeatherDocument(j, s, rotors, sensitivity);
     return j.Take() + "\n";
 }
 

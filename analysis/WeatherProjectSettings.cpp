@@ -98,7 +98,7 @@ WeatherProjectReading ReadWeatherProjectSettings(const std::vector<ProjectSettin
         }
     }
     const std::optional<SettingProblem> problem = h.Problem();
-    const std::optional<DecisionProblem> decision = h.economics.Problem();
+    const std::optional<SettingProblem> decision = h.economics.Problem();
     if (problem || decision) {
         out.skipped.push_back("the weather settings do not go together (" +
                               (problem ? problem->message : decision->message) +

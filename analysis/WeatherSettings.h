@@ -78,6 +78,10 @@ const SettingRow* FindSettingRow(Setting key);
 const SettingRow* SettingRowOfOption(std::string_view option);
 const SettingRow* SettingRowOfArgument(std::string_view argument);
 
+// A number row's value in the settings out of the row's range, as the
+// problem that says so ("the cop must lie above 0 and at most 20"), or none.
+std::optional<SettingProblem> SettingRowProblem(const SettingRow& row, const AirHandler& settings);
+
 // A number row's value as shown in the units in force, and back.
 double ShownSetting(SettingQuantity quantity, double inchPound, bool si);
 double StoredSetting(SettingQuantity quantity, double shown, bool si);

@@ -134,17 +134,22 @@ std::optional<SettingProblem> AirHandler::Problem() const {
                                       "23 and H2 from 0 to 24, not equal (22-6 runs overnight)"};
             continue;
         }
-        if (!row.get)
-            continue;
-        const std::optional<double> v = row.get(*this);
-        if (!v || InRange(*v, row.range))
-            continue;
-        std::string what = row.label;
-        what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
-        return SettingProblem{row.key, "the " + what + " " +
-                                           RangeText(row.range, SettingUnit(row, false).c_str())};
+        if (std::optional<SettingProblem> problem = SettingRowProblem(row, *this))
+            return problem;
     }
     return std::nullopt;
+}
+
+std::optional<SettingProblem> SettingRowProblem(const SettingRow& row, const AirHandler& settings) {
+    if (!row.get)
+        return std::nullopt;
+    const std::optional<double> v = row.get(settings);
+    if (!v || InRange(*v, row.range))
+        return std::nullopt;
+    std::string what = row.label;
+    what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
+    return SettingProblem{row.key, "the " + what + " " +
+                                       RangeText(row.range, SettingUnit(row, false).c_str())};
 }
 
 bool AirHandler::Scheduled(int startsAt) const {

@@ -23,6 +23,7 @@
 #include "WeatherEconomics.h"
 #include "WeatherFile.h"
 #include "WeatherSchedule.h"
+#include "WeatherSettingKeys.h"
 
 #include <array>
 #include <atomic>
@@ -57,50 +58,6 @@ std::optional<ReheatSource> ReheatSourceFromName(std::string_view name);
 enum class DesignSource { File, Published };
 // "file", "published".
 const char* DesignSourceName(DesignSource source);
-
-// Each setting of the air handler, for the code that names the one at fault
-// (a command's option, a window's field).
-enum class Setting {
-    OutdoorFraction, // --oa
-    RoomDb,          // --room-db
-    RoomRh,          // --room-rh (the room's humidity limit)
-    RoomSensible,    // --room-sensible
-    InternalShare,   // --internal-share
-    RoomShr,         // --room-shr
-    DesignDb,        // --design-db
-    CoilMin,         // --coil-min
-    CoilRh,          // --coil-rh
-    Hours,           // --hours
-    Cop,             // --cop
-    FanEfficiency,   // --fan-efficiency
-    Reheat,          // --reheat
-    HeatEfficiency,  // --heat-efficiency
-    Price,           // --price
-    FirstCost,       // --first-cost
-    Currency,        // --currency
-    // The purchase decision.
-    Days,         // --days
-    FirstDay,     // --first-day
-    Bypass,       // --bypass
-    InstallCost,  // --install-cost
-    DamperCost,   // --damper-cost
-    DemandCharge, // --demand-charge
-    ChillerCost,  // --chiller-cost
-    Life,         // --life
-    Maintenance,  // --maintenance
-    Discount,     // --discount
-    Escalation,   // --escalation
-    Volume,       // --vsa: the supply volume of the site (not a setting of AirHandler)
-};
-// The command's option of a setting: "--oa", "--room-db", ...
-const char* SettingOption(Setting setting);
-// The Python argument of a setting: "oa", "room_db", ...
-std::string SettingArgument(Setting setting);
-
-struct SettingProblem {
-    Setting setting;
-    std::string message; // without the option's name: "must lie above 0 and at most 1"
-};
 
 // The settings of the air handler and the prices (inch-pound; temperatures
 // °F, humidities %, loads Btu/h). Defaults as the help page gives them.

@@ -9,6 +9,10 @@
 
 #include <common/NumberText.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -189,9 +193,11 @@ CatalogueReading ParseCatalogue(std::string_view bytes) {
     return out;
 }
 
-CatalogueReading ReadCatalogueFile(const std::string& path) {
+namespace {
+
+// A catalogue file's text read (or not) as its reading.
+CatalogueReading ReadingOf(const files::FileText& file) {
     CatalogueReading out;
-    const files::FileText file = files::ReadRegularFile(path, kMaxCatalogueBytes);
     if (file.tooLarge) {
         out.error = "the file is far larger than any rotor catalogue (over " +
                     std::to_string(kMaxCatalogueBytes / 1024) + " KB).";
@@ -202,18 +208,75 @@ CatalogueReading ReadCatalogueFile(const std::string& path) {
                     "); the program needs it to select a rotor.";
         return out;
     }
-    // Scripts start many windows over the same catalogue: the text read last
-    // on this thread is parsed once.
-    thread_local std::string lastText;
-    thread_local CatalogueReading lastReading;
-    if (lastText.empty() || file.text != lastText) {
-        lastReading = ParseCatalogue(file.text);
-        lastText = file.text;
-    }
-    out = lastReading;
+    out = ParseCatalogue(file.text);
     if (!out.error.empty())
         out.error += ".";
     return out;
+}
+
+std::int64_t NanosecondsNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+CatalogueReading ReadCatalogueFile(const std::string& path) {
+    return ReadingOf(files::ReadRegularFile(path, kMaxCatalogueBytes));
+}
+
+bool CatalogueCache::StampOf(const std::string& path, Stamp& stamp) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const auto ns = [](const timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    };
+    stamp = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+             static_cast<std::int64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+    return true;
+}
+
+std::shared_ptr<const CatalogueReading> CatalogueCache::Read(const std::string& path) {
+    // Stamped before the file is read: a file changed in between only makes
+    // the next call read it again.
+    Stamp stamp;
+    if (!StampOf(path, stamp))
+        return std::make_shared<const CatalogueReading>(ReadCatalogueFile(path));
+    std::shared_ptr<const CatalogueReading> kept;
+    std::string keptText;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto at = std::find_if(kept_.begin(), kept_.end(),
+                                     [&path](const Kept& k) { return k.path == path; });
+        if (at != kept_.end() && at->stamp == stamp) {
+            // Kept at the back, as the file read last.
+            std::rotate(at, at + 1, kept_.end());
+            if (!kept_.back().recent)
+                return kept_.back().reading;
+            kept = kept_.back().reading;
+            keptText = kept_.back().text;
+        }
+    }
+    // Read outside the lock: other files' readings are not held up.
+    const std::int64_t readAt = NanosecondsNow();
+    files::FileText file = files::ReadRegularFile(path, kMaxCatalogueBytes);
+    // A file changed within the file system's clock tick of its last reading
+    // may have changed again with the same stamp: until its change is old
+    // enough, its text tells.
+    const bool recent = readAt - stamp.changedNs < kRecentNs;
+    auto reading = kept && file.problem.empty() && !file.tooLarge && file.text == keptText
+                       ? kept
+                       : std::make_shared<const CatalogueReading>(ReadingOf(file));
+    if (!reading->error.empty())
+        return reading;
+    const std::lock_guard lock(mutex_);
+    std::erase_if(kept_, [&path](const Kept& k) { return k.path == path; });
+    if (kept_.size() >= kKeptFiles)
+        kept_.erase(kept_.begin());
+    kept_.push_back({path, stamp, recent, recent ? std::move(file.text) : std::string(), reading});
+    return reading;
 }
 
 std::string DefaultCatalogueDir(const std::string& programDir) {

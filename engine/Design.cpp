@@ -37,7 +37,7 @@ void Design::LoadStartValues(bool si, bool acfm) {
     c.Elev = 0;
     c.VelChanged = true;
     c.AcfmUnits = acfm;
-    c.SelMode = 0;
+    c.SelMode = SelectionMode::SizeAutomatically;
     WriteFields();
 }
 
@@ -49,7 +49,7 @@ void Design::SetUnits(bool si) {
 void Design::FieldTextChanged(const InputField& field, const std::string& text) {
     if (field.kind != InputKind::Volume)
         return;
-    case_.SelMode = 0;
+    case_.SelMode = SelectionMode::SizeAutomatically;
     volumeTexts_[InputIndex(field)] = text;
 }
 
@@ -74,7 +74,7 @@ void Design::SetCatalogue(core::Catalogue rows) {
 
 void Design::Open(const ProjectRecord& record) {
     StoreRecord(record, case_);
-    case_.SelMode = 0;
+    case_.SelMode = SelectionMode::SizeAutomatically;
     OpenedModel = record.SavedModel;
 }
 
@@ -239,7 +239,7 @@ bool Design::SelectListEntry(int index) {
     if (index < 0 || index >= static_cast<int>(list_.entries.size()))
         return false;
     list_.selected = index;
-    case_.SelMode = 1;
+    case_.SelMode = SelectionMode::UseListSelection;
     // The engine's own selection only records the choice, and so does a
     // user's pick right after an automatic sizing.
     return !case_.ListBusy;
@@ -287,9 +287,9 @@ void Design::Modelled(const core::Report& report) {
 }
 
 void Design::SelectRotor() {
-    if (case_.SelMode == 0)
+    if (case_.SelMode == SelectionMode::SizeAutomatically)
         SizeRotor();
-    if (case_.SelMode == 1)
+    if (case_.SelMode == SelectionMode::UseListSelection)
         UseListRotor();
 }
 

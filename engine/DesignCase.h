@@ -10,14 +10,26 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace kestrix {
 
 inline constexpr int kCatalogueCapacity = 50;
 
+// How the next run's selection step finds its rotor. The values are the
+// ones kestrix-cli's JSON record and the Python module show for SelMode.
+enum class SelectionMode : std::int16_t {
+    // Size the rotor from the air volumes (when the window loads, a project
+    // opens or a volume field changes).
+    SizeAutomatically = 0,
+    // Use the model selected in the model list (any change of its selection,
+    // the sizing's own included).
+    UseListSelection = 1,
+};
+
 // The rotor selection the window logic keeps from run to run.
 struct RotorChoice {
-    std::int16_t SelMode = 0; // 0 size automatically, 1 use the list's selection
+    SelectionMode SelMode = SelectionMode::SizeAutomatically;
     std::string ModelName;
     double Area = 0;        // ft², total face area
     std::int16_t Depth = 0; // mm
@@ -70,6 +82,21 @@ struct DesignCase : core::State, RotorChoice, WindowState {
 //
 // Members are double, std::int16_t, bool or std::string.
 
+// SelMode is visited as its integer (SelectionMode's value), so that every
+// visitor sees numbers, flags and texts only: each object's value in an
+// integer of its own, visited, and what the visit wrote there put back.
+template <class F, class... Case> void VisitSelMode(F& f, Case&... c) {
+    [&](auto... values) {
+        f("SelMode", values...);
+        const auto putBack = [](auto& into, std::int16_t value) {
+            if constexpr (!std::is_const_v<std::remove_reference_t<decltype(into)>>)
+                if (into.SelMode != static_cast<SelectionMode>(value))
+                    into.SelMode = static_cast<SelectionMode>(value);
+        };
+        (putBack(c, values), ...);
+    }(static_cast<std::int16_t>(c.SelMode)...);
+}
+
 // The members a calculation reads and writes: inputs, derived inputs, rotor
 // selection, model intermediates and results (every scalar member but the
 // display's bookkeeping; the catalogue's arrays are not included).
@@ -82,7 +109,7 @@ template <class F, class... Case> void ForEachCalculationMember(F&& f, Case&... 
     f("RowCount", c.RowCount...);
     f("MinRow", c.MinRow...);
     f("MaxRow", c.MaxRow...);
-    f("SelMode", c.SelMode...);
+    VisitSelMode(f, c...);
     f("ModelName", c.ModelName...);
     f("Area", c.Area...);
     f("Depth", c.Depth...);

@@ -1,7 +1,6 @@
 // The texts of the results display, as plain functions of the design case.
 #include "DisplayTexts.h"
 
-#include "MoistAir.h"
 #include "ResultTable.h"
 #include "Texts.h"
 #include "Units.h"
@@ -15,16 +14,6 @@
 namespace kestrix {
 
 using common::Pattern;
-
-double ActualVolumeRatio(const DesignCase& c, double T, double W) {
-    const double ratio = SpecVolume(c.Patm, W, T) / kStdSpecVol;
-    return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0;
-}
-
-double ShownVolume(const DesignCase& c, double scfm, double T, double W, bool si) {
-    double v = c.AcfmUnits ? scfm * ActualVolumeRatio(c, T, W) : scfm;
-    return si ? ScfmToM3h(v) : v;
-}
 
 std::vector<ControlText> ToolTipTexts(const DesignCase& c) {
     std::vector<ControlText> out;

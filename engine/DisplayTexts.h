@@ -8,6 +8,7 @@
 #include "Controls.h"
 #include "DesignCase.h"
 #include "NumberFormat.h"
+#include "StreamVolume.h"
 
 #include <string>
 #include <vector>
@@ -18,14 +19,6 @@ struct ControlText {
     Control control;
     std::string text;
 };
-
-// Actual volume / standard volume for a stream at (T °F, W gr/lb) and the case's
-// pressure; 1 when the state gives no finite specific volume (no run yet).
-double ActualVolumeRatio(const DesignCase& c, double T, double W);
-
-// The volume shown for a standard volume of a stream at (T, W): actual when
-// AcfmUnits, scfm in IP and m³/h in SI (si).
-double ShownVolume(const DesignCase& c, double scfm, double T, double W, bool si);
 
 // UnitLabels: the unit captions in IP or SI, in the order they are written.
 std::vector<ControlText> UnitCaptionTexts(const DesignCase& c);

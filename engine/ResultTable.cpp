@@ -1,7 +1,7 @@
 // The table of results and the functions that read it.
 #include "ResultTable.h"
 
-#include "DisplayTexts.h"
+#include "StreamVolume.h"
 #include "Texts.h"
 #include "Units.h"
 

@@ -56,7 +56,7 @@ bool RotorForm::Form_Load(const StartupSettings& settings, const std::string& ca
     }
 
     c.AcfmUnits = settings.AcfmUnits;
-    c.SelMode = 0;
+    c.SelMode = SelectionMode::SizeAutomatically;
     if (!LoadCatalogue(catalogueDir))
         return false;
     RunCalc();

@@ -90,7 +90,7 @@ public:
     // Opening a project, as the window does it: stores the
     // record in the design case (ModelName = SavedModel), shows the title in
     // lblTitle and lets the next run size the rotor automatically (SelMode =
-    // 0). The caller then sets the unit dialogs' choices and applies the Main
+    // SizeAutomatically). The caller then sets the unit dialogs' choices and applies the Main
     // Units choice.
     void StoreProject(const ProjectRecord& record);
     // What OK of the Main Units dialog does, and the last step of opening a

@@ -1,5 +1,7 @@
 #include "AnalysisFrame.h"
 
+#include "BackgroundRun.h"
+
 #include "AnalysisTexts.h"
 #include "CaseRunner.h"
 #include "DesignCase.h"
@@ -81,8 +83,20 @@ AnalysisFrame::AnalysisFrame(QWidget& window, const Texts& texts)
     exportPdf_->setObjectName("cmdExportPdf");
 
     timer_ = new QTimer(this);
-    timer_->setInterval(0);
-    connect(timer_, &QTimer::timeout, this, &AnalysisFrame::Step);
+    // The progress bar follows the job a few times a second.
+    timer_->setInterval(50);
+    connect(timer_, &QTimer::timeout, this, &AnalysisFrame::ShowProgress);
+    worker_ = new BackgroundRun(this);
+    // A job that fails ends the run with the reason; nothing of it is kept.
+    worker_->OnFailure([this](const std::string& what) {
+        timer_->stop();
+        job_.reset();
+        done_ = nullptr;
+        status_->setText(texts_.cancelled);
+        Refresh();
+        Warn(QString::fromStdString(what));
+        emit RunEnded();
+    });
     connect(cancel_, &QPushButton::clicked, this, &AnalysisFrame::Cancel);
     ExposeAsFrame(window);
 }
@@ -141,26 +155,40 @@ void AnalysisFrame::Refresh() {
 
 void AnalysisFrame::Start(std::unique_ptr<analysis::Job> job,
                           std::function<void(analysis::Job&)> done) {
+    Stop();
     job_ = std::move(job);
     done_ = std::move(done);
+    share_.store(0.0);
     progress_->setValue(0);
     Refresh();
     timer_->start();
+    // The job steps on a thread of its own; the window only shows how far
+    // it has come, and takes the job back when it has ended.
+    analysis::Job* running = job_.get();
+    worker_->Start([this, running](const std::atomic<bool>& stop) -> BackgroundRun::Finish {
+        while (!running->Done() && !stop.load()) {
+            running->Step();
+            share_.store(running->Progress());
+        }
+        return [this] { Finished(); };
+    });
 }
 
-void AnalysisFrame::Step() {
+void AnalysisFrame::ShowProgress() {
+    progress_->setValue(static_cast<int>(std::lround(share_.load() * 1000)));
+}
+
+void AnalysisFrame::Finished() {
+    timer_->stop();
     if (!job_)
         return;
-    job_->Step();
-    progress_->setValue(static_cast<int>(std::lround(job_->Progress() * 1000)));
-    if (!job_->Done())
-        return;
-    timer_->stop();
+    ShowProgress();
     const std::unique_ptr<analysis::Job> job = std::move(job_);
     const auto done = std::move(done_);
     done_ = nullptr;
     Refresh();
-    done(*job);
+    if (!job->Cancelled())
+        done(*job);
     Refresh();
     emit RunEnded();
 }
@@ -170,7 +198,8 @@ void AnalysisFrame::Cancel() {
         return;
     timer_->stop();
     job_->Cancel();
-    job_.reset(); // unfinished output files go with it
+    worker_->Stop(); // the step under way ends; nothing of the job is kept
+    job_.reset();    // unfinished output files go with it
     done_ = nullptr;
     status_->setText(texts_.cancelled);
     Refresh();
@@ -181,6 +210,7 @@ void AnalysisFrame::Stop() {
     timer_->stop();
     if (job_)
         job_->Cancel();
+    worker_->Stop();
     job_.reset();
     done_ = nullptr;
 }

@@ -1,6 +1,6 @@
 // What the analysis windows (period, weather year) share around a run: the
-// status line, the progress bar and Cancel while a job is stepped between
-// events, the summary table, the three export buttons with their file
+// status line, the progress bar and Cancel while a job runs on a thread of
+// its own, the summary table, the three export buttons with their file
 // dialogs and outcomes, and the busy state that switches the window's other
 // controls. The window lays the parts out and shows its own results.
 #pragma once
@@ -12,6 +12,7 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +37,8 @@ struct Separators;
 } // namespace kestrix
 
 namespace kestrix::ui {
+
+class BackgroundRun;
 
 class AnalysisFrame : public QObject {
     Q_OBJECT
@@ -77,8 +80,10 @@ public:
     void Refresh();
 
     bool Busy() const { return job_ != nullptr; }
-    // Steps job between events with the progress shown; then done runs with
-    // the finished job, and RunEnded follows.
+    // Runs job on a thread of its own with the progress shown; then done
+    // runs with the finished job on the window's thread, and RunEnded
+    // follows. The job must not touch the window's objects, nor the main
+    // window's component.
     void Start(std::unique_ptr<analysis::Job> job, std::function<void(analysis::Job&)> done);
     // Stops the job: nothing of it is kept; the status line says so.
     void Cancel();
@@ -102,11 +107,16 @@ signals:
     void RunEnded();
 
 private:
-    void Step();
+    void ShowProgress();
+    // The job has ended on its thread: done runs with it unless it was
+    // cancelled.
+    void Finished();
 
     QWidget& window_;
     Texts texts_;
     std::unique_ptr<analysis::Job> job_;
+    BackgroundRun* worker_ = nullptr;
+    std::atomic<double> share_{0.0}; // of the job done, written by its thread
     std::function<void(analysis::Job&)> done_;
     bool hasResult_ = false;
     bool fitted_ = false;

@@ -1,6 +1,14 @@
 // The words the analysis windows (period, weather year) share around a run
-// and its exports.
+// and its exports, and the tool windows' words the main window uses too.
 #pragma once
+
+namespace kestrix::ui {
+
+// The rotor comparison window's title, also the title of the message a pick
+// of a model outside the main window's list gives.
+inline constexpr const char* kCompareRotorsTitle = "Compare Rotors";
+
+} // namespace kestrix::ui
 
 namespace kestrix::ui::frame {
 

@@ -1,11 +1,16 @@
 // Where the parts of the program connect their commands to the main window.
 // Each part adds its lines below (project files and title, unit dialogs,
-// printing and copying, the moisture calculator, the settings store).
+// printing and copying, the moisture calculator, the settings store, the tool
+// windows).
 #include "Commands.h"
 
+#include "MainCaseHost.h"
 #include "ProjectCommands.h"
 #include "Twips.h"
 #include "WindowPlacement.h"
+#include "compare/CompareWindow.h"
+#include "compare/SweepWindow.h"
+#include "frmChart.h"
 #include "frmRotor.h"
 #include "period/PeriodWindow.h"
 #include "weather/WeatherWindow.h"
@@ -67,48 +72,67 @@ void InstallReportCommands(frmRotor& window) {
     cmds.EditCopyWord = [&window] { report::CopyToClipboard(&window, window.Form(), false); };
 }
 
+// A tool window's command: one window of its kind, owned by the main window
+// and made the first time, on the main window's case through host; placed
+// by placement wholly on the main window's screen, then shown and raised.
+// made connects a new window further.
+template <class Tool>
+std::function<void()> ToolWindowCommand(frmRotor& window, CaseHost& host, const char* name,
+                                        void (*placement)(frmRotor&, QWidget&),
+                                        std::function<void(Tool&)> made = {}) {
+    return [&window, &host, name, placement, made] {
+        auto* tool = window.findChild<Tool*>(name);
+        if (!tool) {
+            tool = new Tool(host, &window);
+            placement(window, *tool);
+            if (made)
+                made(*tool);
+        }
+        tool->show();
+        tool->raise();
+        tool->activateWindow();
+    };
+}
+
+void Beside(frmRotor& window, QWidget& tool) {
+    PlaceBeside(tool, window);
+}
+void BesideWhereThereIsRoom(frmRotor& window, QWidget& tool) {
+    window.PlaceToolWindow(tool, &BesidePlacement);
+}
+void AsTheChart(frmRotor& window, QWidget& tool) {
+    window.PlaceToolWindow(tool, &ChartPlacement);
+}
+
+// Tools > Period Analysis…, Tools > Weather Year…, View > Compare Rotors and
+// Tools > Sweep…: each window sees the main window only through its host.
+// The weather year's settings are the project's: a change of one shows in the
+// title bar's modified mark.
+void InstallToolWindowCommands(frmRotor& window, ProjectCommands& project) {
+    CaseHost& host = *new MainCaseHost(window);
+    Commands& cmds = window.Cmds();
+    cmds.ToolsPeriod = ToolWindowCommand<PeriodWindow>(window, host, "frmPeriod", &Beside);
+    cmds.ToolsWeather = ToolWindowCommand<WeatherWindow>(
+        window, host, "frmWeather", &Beside, [&project](WeatherWindow& weather) {
+            QObject::connect(&weather, &WeatherWindow::SettingsEdited, &project,
+                             &ProjectCommands::ShowProjectState);
+        });
+    cmds.ViewCompare =
+        ToolWindowCommand<CompareWindow>(window, host, "frmCompare", &BesideWhereThereIsRoom);
+    cmds.ToolsSweep = ToolWindowCommand<SweepWindow>(window, host, "frmSweep", &AsTheChart);
+}
+
 } // namespace
-
-// Tools > Period Analysis…: one analysis window, owned by the main window.
-void InstallPeriodCommands(frmRotor& window) {
-    window.Cmds().ToolsPeriod = [&window] {
-        auto* period = window.findChild<PeriodWindow*>("frmPeriod");
-        if (!period) {
-            period = new PeriodWindow(window, &window);
-            // Wholly on the main window's screen, beside the main window.
-            PlaceBeside(*period, window);
-        }
-        period->show();
-        period->raise();
-        period->activateWindow();
-    };
-}
-
-// Tools > Weather Year…: one window, owned by the main window.
-void InstallWeatherCommands(frmRotor& window) {
-    window.Cmds().ToolsWeather = [&window] {
-        auto* weather = window.findChild<WeatherWindow*>("frmWeather");
-        if (!weather) {
-            weather = new WeatherWindow(window, &window);
-            // Wholly on the main window's screen, beside the main window.
-            PlaceBeside(*weather, window);
-        }
-        weather->show();
-        weather->raise();
-        weather->activateWindow();
-    };
-}
 
 void InstallCommands(frmRotor& window) {
     InstallReportCommands(window);
-    InstallPeriodCommands(window);
-    InstallWeatherCommands(window);
     modCalculator& calculator = InstallCalculatorCommands(window);
     // Project files and title, the unit dialogs and the settings store; the
     // Main Units choice resets the calculator.
-    InstallProjectCommands(window,
-                           {[&calculator](bool si) { calculator.ResetCalculatorForUnits(si); },
-                            [&calculator] { calculator.RunCalculator(); }});
+    ProjectCommands& project = *InstallProjectCommands(
+        window, {[&calculator](bool si) { calculator.ResetCalculatorForUnits(si); },
+                 [&calculator] { calculator.RunCalculator(); }});
+    InstallToolWindowCommands(window, project);
 }
 
 } // namespace kestrix::ui

@@ -34,6 +34,8 @@ struct Commands {
     // Tools menu.
     std::function<void()> ToolsPeriod;  // Tools > Period Analysis…
     std::function<void()> ToolsWeather; // Tools > Weather Year…
+    std::function<void()> ToolsSweep;   // Tools > Sweep…
+    std::function<void()> ViewCompare;  // View > Compare Rotors
 
     // The moisture calculator panel.
     std::function<void()> Calculate;          // cmdCalculate
@@ -61,8 +63,9 @@ struct Commands {
 };
 
 // Fills the hooks of the window's command table; every part of the program
-// that carries a command adds its wiring here. Called once, when the window is
-// built and before its load step.
+// that carries a command adds its wiring here, and the tool windows get their
+// CaseHost over the window. The program (main.cpp) calls it once, when the
+// window is built and before its load step; so do the tests that build one.
 void InstallCommands(frmRotor& window);
 
 } // namespace kestrix::ui

@@ -129,7 +129,8 @@ void ProjectCommands::InstallHooks() {
 }
 
 bool ProjectCommands::Modified() const {
-    return project_.Modified(RecordToSave(window_.Form().Case()), FieldsEdited());
+    return project_.Modified(RecordToSave(window_.Form().Case()), WeatherProjectLines(),
+                             FieldsEdited());
 }
 
 void ProjectCommands::ShowProjectState() {
@@ -138,7 +139,7 @@ void ProjectCommands::ShowProjectState() {
 }
 
 void ProjectCommands::Settle(std::string path) {
-    project_.Settle(RecordToSave(window_.Form().Case()), std::move(path));
+    project_.Settle(RecordToSave(window_.Form().Case()), WeatherProjectLines(), std::move(path));
     ShowProjectState();
 }
 

@@ -64,6 +64,8 @@ public:
     // The project as the title bar shows it.
     const ProjectState& Project() const { return project_; }
     bool Modified() const;
+    // The title bar's name and modified mark, from the case as it stands.
+    void ShowProjectState();
 
 private:
     void InstallHooks();
@@ -76,8 +78,6 @@ private:
     bool SaveTo(const std::string& path);
     // The case as it stands is the project now (saved, opened or begun).
     void Settle(std::string path);
-    // The title bar's name and modified mark, from the case as it stands.
-    void ShowProjectState();
     // The recent projects: path goes to the top of the stored list, or
     // leaves it; the File menu then shows the stored list.
     void RememberRecentProject(const std::string& path);

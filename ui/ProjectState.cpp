@@ -11,13 +11,16 @@ ProjectRecord RecordToSave(const DesignCase& dc) {
     return record;
 }
 
-void ProjectState::Settle(const ProjectRecord& record, std::string path) {
+void ProjectState::Settle(const ProjectRecord& record, std::vector<ProjectSetting> settings,
+                          std::string path) {
     settled_ = record;
+    settledSettings_ = std::move(settings);
     path_ = std::move(path);
 }
 
-bool ProjectState::Modified(const ProjectRecord& now, bool fieldsEdited) const {
-    return fieldsEdited || !(now == settled_);
+bool ProjectState::Modified(const ProjectRecord& now, const std::vector<ProjectSetting>& settings,
+                            bool fieldsEdited) const {
+    return fieldsEdited || !(now == settled_) || settings != settledSettings_;
 }
 
 std::string ProjectState::Name(const std::string& title) const {

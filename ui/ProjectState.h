@@ -7,6 +7,7 @@
 #include "ProjectRecord.h"
 
 #include <string>
+#include <vector>
 
 namespace kestrix::ui {
 
@@ -16,13 +17,17 @@ ProjectRecord RecordToSave(const DesignCase& dc);
 class ProjectState {
 public:
     // The case as it stands is the project: just opened from or saved to
-    // path, or begun (path empty) by the load step or File > New.
-    void Settle(const ProjectRecord& record, std::string path);
+    // path, or begun (path empty) by the load step or File > New. settings:
+    // the lines a Save writes after the record (the weather year's).
+    void Settle(const ProjectRecord& record, std::vector<ProjectSetting> settings,
+                std::string path);
 
-    // True when a Save would write something other than what was settled,
-    // or when an input field has been edited since the last calculation
-    // (fieldsEdited: the results are stale), so the case does not yet show it.
-    bool Modified(const ProjectRecord& now, bool fieldsEdited) const;
+    // True when a Save would write something other than what was settled
+    // (the record or the lines after it), or when an input field has been
+    // edited since the last calculation (fieldsEdited: the results are
+    // stale), so the case does not yet show it.
+    bool Modified(const ProjectRecord& now, const std::vector<ProjectSetting>& settings,
+                  bool fieldsEdited) const;
 
     // The project's file, empty when it has none.
     const std::string& Path() const { return path_; }
@@ -33,6 +38,7 @@ public:
 
 private:
     ProjectRecord settled_;
+    std::vector<ProjectSetting> settledSettings_;
     std::string path_;
 };
 

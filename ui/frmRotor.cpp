@@ -5,6 +5,7 @@
 #include "AccessibleNames.h"
 #include "AccessibleNamesWidgets.h"
 #include "AccessibleRoles.h"
+#include "AnalysisTexts.h"
 #include "Artwork.h"
 #include "Catalogue.h"
 #include "ChartModel.h"
@@ -16,8 +17,6 @@
 #include "Texts.h"
 #include "Twips.h"
 #include "WindowPlacement.h"
-#include "compare/CompareWindow.h"
-#include "compare/SweepWindow.h"
 #include "frmChart.h"
 #include "report/SitePressure.h"
 
@@ -351,7 +350,6 @@ frmRotor::frmRotor(hygrovex::_clsHygrovex& component, std::function<void()> rele
     setContextMenuPolicy(Qt::NoContextMenu);
 
     form_ = std::make_unique<RotorForm>(*port_, component_);
-    InstallCommands(*this);
 
     // The accessible names follow the texts once a step has written them all.
     namesTimer_ = new QTimer(this);
@@ -1073,58 +1071,11 @@ void frmRotor::mnuFileExportChart_Click() {
 }
 
 void frmRotor::mnuViewCompare_Click() {
-    if (!compare_) {
-        compare_ = new CompareWindow(this);
-        // Beside the main window where the screen has room, wholly on it.
-        PlaceToolWindow(*compare_, &BesidePlacement);
-        // After the Calc has finished, never inside it.
-        connect(
-            this, &frmRotor::ResultsChanged, compare_,
-            [this] {
-                if (compare_ && compare_->isVisible() && form_)
-                    compare_->ShowCase(form_->Case(), component_,
-                                       {port_->DecimalPoint(), port_->GroupSeparator()});
-            },
-            Qt::QueuedConnection);
-        connect(compare_, &CompareWindow::ModelPicked, this, &frmRotor::PickModel);
-    }
-    if (form_)
-        compare_->ShowCase(form_->Case(), component_,
-                           {port_->DecimalPoint(), port_->GroupSeparator()});
-    compare_->show();
-    compare_->raise();
-    compare_->activateWindow();
+    Run(commands_.ViewCompare, "View > Compare Rotors");
 }
 
 void frmRotor::mnuToolsSweep_Click() {
-    if (!sweep_) {
-        sweep_ = new SweepWindow(this);
-        // Beside the main window as the chart, wholly on the screen.
-        PlaceToolWindow(*sweep_, &ChartPlacement);
-        // The next sweep starts from the case of the last Calc.
-        connect(
-            this, &frmRotor::ResultsChanged, sweep_,
-            [this] {
-                if (sweep_ && form_)
-                    sweep_->SetCase(form_->Case(), component_,
-                                    {port_->DecimalPoint(), port_->GroupSeparator()});
-            },
-            Qt::QueuedConnection);
-    }
-    if (form_)
-        sweep_->SetCase(form_->Case(), component_,
-                        {port_->DecimalPoint(), port_->GroupSeparator()});
-    sweep_->show();
-    sweep_->raise();
-    sweep_->activateWindow();
-}
-
-SweepWindow* frmRotor::SweepToolWindow() const {
-    return sweep_;
-}
-
-CompareWindow* frmRotor::CompareRotorsWindow() const {
-    return compare_;
+    Run(commands_.ToolsSweep, "Tools > Sweep");
 }
 
 void frmRotor::PickModel(const QString& model) {

@@ -30,8 +30,6 @@ class _clsHygrovex;
 namespace kestrix::ui {
 
 class frmChart;
-class CompareWindow;
-class SweepWindow;
 
 class frmRotor : public QMainWindow {
     Q_OBJECT
@@ -60,10 +58,10 @@ public:
     QToolBar* ToolBar() const { return toolBar_; }
     // The psychrometric chart window, once View > Psychrometric Chart made it.
     frmChart* ChartWindow() const;
-    // The rotor comparison window, once View > Compare Rotors made it.
-    CompareWindow* CompareRotorsWindow() const;
-    // The sweep window, once Tools > Sweep… made it.
-    SweepWindow* SweepToolWindow() const;
+    // Places a tool window that has not been shown yet by placement (outer
+    // rectangles on the main window's screen).
+    void PlaceToolWindow(QWidget& tool,
+                         QRect (*placement)(const QRect&, const QSize&, const QRect&));
     // Picks a model in the model list as a click does and calculates with it;
     // a model the list does not hold is told through the message seam.
     void PickModel(const QString& model);
@@ -130,8 +128,6 @@ private:
     void OnResultsShown();
     // Shows the current case on the chart window, when there is one.
     void RefreshChart();
-    void PlaceToolWindow(QWidget& tool,
-                         QRect (*placement)(const QRect&, const QSize&, const QRect&));
 
     // Declared before the window logic, which keeps a reference to it.
     std::unique_ptr<WidgetPort> port_;
@@ -156,8 +152,6 @@ private:
     QTimer* namesTimer_ = nullptr;
     int keyboardDetails_ = -1; // the picture whose popup a key opened, or -1
     QPointer<frmChart> chart_;
-    QPointer<CompareWindow> compare_;
-    QPointer<SweepWindow> sweep_;
 };
 
 } // namespace kestrix::ui

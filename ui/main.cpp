@@ -109,6 +109,7 @@ int main(int argc, char* argv[]) {
     }
 
     frmRotor window(*component.Object(), [&component] { component.Release(); });
+    InstallCommands(window);
     component.SetMessageSink([&window](const QString& title, const QString& text,
                                        const QString& helpFile, int topic) {
         window.Port().MessageBox(title.toStdString(), text.toStdString(),

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 namespace {
 
 using namespace kestrix;
@@ -74,6 +76,61 @@ void PeriodYearFromCsv(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 8760);
 }
 BENCHMARK(PeriodYearFromCsv)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same year's rows as values, each run through the runner on its own: the
+// calculation the period analysis cannot do without.
+std::vector<analysis::InputValues> YearValues(const std::string& csv,
+                                              const analysis::InputValues& defaults) {
+    std::istringstream in(csv);
+    analysis::PeriodCsvReader reader(in, defaults);
+    std::vector<analysis::InputValues> rows;
+    analysis::PeriodRow row;
+    std::string reason;
+    while (reader.Next(row, reason) == analysis::PeriodRows::Result::Row)
+        rows.push_back(row.values);
+    return rows;
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The year from CSV text and its 8,760 row runs, timed in turn in each
+// iteration: csv_ms and runs_ms are CPU time per year, ratio is the first over
+// the second (target: at most 1.15).
+void PeriodCsvOverRowRuns(benchmark::State& state) {
+    Window w;
+    const std::string csv = HumidYear();
+    analysis::CaseRunner runner(w.session->Case(), w.session->Component());
+    const std::vector<analysis::InputValues> rows = YearValues(csv, runner.BaseInputs());
+    if (rows.size() != 8760)
+        state.SkipWithError("rows skipped");
+    double csvSeconds = 0, runSeconds = 0;
+    for (auto _ : state) {
+        const double start = ProcessCpuSeconds();
+        std::istringstream in(csv);
+        analysis::PeriodCsvReader reader(in, runner.BaseInputs());
+        analysis::PeriodAnalysis period(runner, reader);
+        period.Run();
+        benchmark::DoNotOptimize(period.Summary().moistureLb);
+        const double read = ProcessCpuSeconds();
+        double moisture = 0;
+        for (const analysis::InputValues& v : rows)
+            if (runner.Run(v).valid)
+                moisture += runner.Case().MoistRate;
+        benchmark::DoNotOptimize(moisture);
+        const double ran = ProcessCpuSeconds();
+        csvSeconds += read - start;
+        runSeconds += ran - read;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["csv_ms"] = 1000 * csvSeconds / n;
+    state.counters["runs_ms"] = 1000 * runSeconds / n;
+    state.counters["ratio"] = runSeconds > 0 ? csvSeconds / runSeconds : 0;
+}
+BENCHMARK(PeriodCsvOverRowRuns)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A year of hourly weather as an EPW file's text: a humid coastal site,
 // swinging by day and by season.

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <time.h>
+
 namespace {
 
 using namespace kestrix;
@@ -19,12 +21,12 @@ struct Window : bench::StartedWindow {
     Window() : StartedWindow(KESTRIX_CATALOGUE_DIR) {}
 };
 
-// The start-up inputs with SelMode 0: sizing, list fill and selection, model,
-// display. The volume field's handler is what sets SelMode 0 in the window.
+// The start-up inputs sized automatically: sizing, list fill and selection, model,
+// display. The volume field's handler is what asks for the sizing in the window.
 void RunCalcWithSizing(benchmark::State& state) {
     Window w;
     for (auto _ : state) {
-        w.form.Case().SelMode = 0;
+        w.form.Case().SelMode = SelectionMode::SizeAutomatically;
         w.form.RunCalc();
         benchmark::DoNotOptimize(w.form.Case().Tsa);
     }
@@ -34,7 +36,7 @@ BENCHMARK(RunCalcWithSizing);
 // A click on another list entry after a run that used the list: one RunCalc.
 void ListPickRun(benchmark::State& state) {
     Window w;
-    w.form.Case().SelMode = 1;
+    w.form.Case().SelMode = SelectionMode::UseListSelection;
     w.form.RunCalc(); // the next pick runs at once
     int index = 0;
     for (auto _ : state) {
@@ -56,7 +58,7 @@ void DesignRunWithSizing(benchmark::State& state) {
     design.SetEvents(nullptr);
     const core::Inputs inputs = design.Case();
     for (auto _ : state) {
-        design.Case().SelMode = 0;
+        design.Case().SelMode = SelectionMode::SizeAutomatically;
         design.Run(inputs);
         benchmark::DoNotOptimize(design.Case().Tsa);
     }
@@ -98,6 +100,49 @@ void ModelOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(ModelOnly);
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The design's run with sizing and the model alone, timed in turn in blocks
+// of runs: design_us and model_us are CPU time per run, ratio is the first
+// over the second (target: at most 1.5).
+void DesignRunOverModel(benchmark::State& state) {
+    Window w;
+    Design design = w.form.Calculation();
+    ComponentWetBulbs wetBulbs(*w.component);
+    design.Rebind(wetBulbs);
+    design.SetEvents(nullptr);
+    const core::Inputs inputs = design.Case();
+    DesignCase c = w.form.Case();
+    constexpr int kRuns = 200;
+    double designSeconds = 0, modelSeconds = 0;
+    for (auto _ : state) {
+        const double start = ProcessCpuSeconds();
+        for (int i = 0; i < kRuns; ++i) {
+            design.Case().SelMode = SelectionMode::SizeAutomatically;
+            design.Run(inputs);
+            benchmark::DoNotOptimize(design.Case().Tsa);
+        }
+        const double designed = ProcessCpuSeconds();
+        for (int i = 0; i < kRuns; ++i) {
+            core::Report report;
+            core::ExchangeModel(c, c.SelectedRotor(), wetBulbs, report);
+            benchmark::DoNotOptimize(c.Tsa);
+        }
+        const double modelled = ProcessCpuSeconds();
+        designSeconds += designed - start;
+        modelSeconds += modelled - designed;
+    }
+    const double runs = static_cast<double>(state.iterations()) * kRuns;
+    state.counters["design_us"] = 1e6 * designSeconds / runs;
+    state.counters["model_us"] = 1e6 * modelSeconds / runs;
+    state.counters["ratio"] = modelSeconds > 0 ? designSeconds / modelSeconds : 0;
+}
+BENCHMARK(DesignRunOverModel)->MeasureProcessCPUTime();
 
 void DisplayOnly(benchmark::State& state) {
     Window w;

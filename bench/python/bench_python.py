@@ -1,22 +1,25 @@
 #!/usr/bin/python3
 """Speed of the Python module, measured in one run:
 
-- CPU time of one kestrix.calc and one scalar kestrix.psych call;
+- CPU time of one kestrix.calc, beside the same call in C++ (bench_engine's
+  SessionCalc, run in the same go), and of one scalar kestrix.psych call;
 - kestrix.psych over 200,000 states of each moisture form, per state: CPU
-  and elapsed time on one thread, elapsed time on two and the rate two give
-  over one, beside Hygrovex's own Calculate of that form and its
+  and elapsed time on one thread and on two and the rate two give over one,
+  beside Hygrovex's own Calculate of that form and its
   calculation alone in bench_hygrovex, run in the same go; the cost of
   outputs= and of missing values beside every output of real data; one
   thread against two on 1,000,000 states (elapsed and CPU, with the cores
-  other processes kept busy meanwhile); the peak memory of 10,000,000 states beyond the outputs;
+  other processes kept busy meanwhile); the peak memory of 10,000,000
+  states beyond the outputs;
 - kestrix.period over a year of 8,760 hourly rows from numpy arrays and from
   a pandas DataFrame with the same columns (and with their times).
 
     PYTHONPATH=build/python /usr/bin/python3 bench/python/bench_python.py
 
 Each figure is the best of several repeats, the one least disturbed by other
-work on the machine. bench_hygrovex is looked for beside the build's package
-(build/bin), or where KESTRIX_BENCH_HYGROVEX names it.
+work on the machine. bench_hygrovex and bench_engine are looked for beside
+the build's package (build/bin), or where KESTRIX_BENCH_HYGROVEX and
+KESTRIX_BENCH_ENGINE name them.
 """
 
 import json
@@ -197,6 +200,23 @@ def psych_memory(states=10_000_000):
               f" the outputs ({kept / 2**20:,.0f} MiB) + {added / kept - 1:5.1%}")
 
 
+def session_calc_us():
+    """bench_engine's SessionCalc: CPU µs of the C++ call kestrix.calc
+    makes, or None when the program is not there."""
+    program = os.environ.get("KESTRIX_BENCH_ENGINE") or str(
+        Path(kestrix.__file__).resolve().parents[2] / "bin" / "bench_engine")
+    if not os.access(program, os.X_OK):
+        return None
+    with tempfile.TemporaryDirectory() as tmp:
+        out = Path(tmp) / "engine.json"
+        subprocess.run([program, "--benchmark_filter=^SessionCalc$",
+                        "--benchmark_repetitions=5", f"--benchmark_out={out}",
+                        "--benchmark_out_format=json"], capture_output=True, check=True)
+        report = json.loads(out.read_text(encoding="utf-8"))
+    times = [b["cpu_time"] for b in report["benchmarks"] if b.get("run_type") == "iteration"]
+    return min(times) / 1e3 if times else None
+
+
 def main():
     calls = 2000
 
@@ -211,7 +231,13 @@ def main():
     kestrix.calc()  # the first call loads what later ones reuse
     calc_us = best_seconds(calcs, 5) / calls * 1e6
     psych_us = best_seconds(psychs, 5) / calls * 1e6
-    print(f"kestrix.calc   {calc_us:8.1f} µs CPU per call")
+    session_us = session_calc_us()
+    if session_us:
+        print(f"kestrix.calc   {calc_us:8.1f} µs CPU per call (SessionCalc {session_us:.1f} µs, "
+              f"{calc_us / session_us:4.2f}x)")
+    else:
+        print(f"kestrix.calc   {calc_us:8.1f} µs CPU per call (bench_engine not found: build it, "
+              "or name it in KESTRIX_BENCH_ENGINE)")
     print(f"kestrix.psych  {psych_us:8.1f} µs CPU per call")
 
     # ---- psych over arrays ----

@@ -31,8 +31,9 @@ null.
 A value a field would refuse raises ValueError naming the argument; a
 catalogue or project file that is missing raises FileNotFoundError, one that
 cannot be used OSError. Every call runs with the interpreter lock released
-and shares nothing with another call, so threads may call the functions side
-by side.
+and shares with other calls only what never changes (a catalogue's reading,
+read again once the file changes on disk, and the start-up over it), so
+threads may call the functions side by side.
 """
 
 from __future__ import annotations
@@ -431,16 +432,44 @@ class CalcResult:
         return _html.calc_html(self)
 
     def __getattr__(self, name: str) -> Any:
-        # The case as numbers until it is read: made once, on first use, in
-        # the units of the call (a project's when it set them).
-        members = self.__dict__.get("_members")
-        if members is None or name not in ("case", "units"):
+        # What a calc gives stays the engine's until it is read: the case,
+        # its units, the model list and the messages are made together, once,
+        # on first use, in the units of the call (a project's when it set
+        # them).
+        d = self.__dict__
+        outcome = d.get("_outcome")
+        if outcome is None or name not in _CALC_LAZY:
             raise AttributeError(name)
-        case = members.dict()
-        si = self.__dict__["_si"]
-        self.__dict__["case"] = _frames.shown_mapping(case, True) if si else case
-        self.__dict__["units"] = _case_units(case, si, self.__dict__["_acfm"])
-        return self.__dict__[name]
+        case, si, acfm, models, boxes = outcome.fields()
+        d["case"] = _frames.shown_mapping(case, True) if si else case
+        d["units"] = _case_units(case, si, acfm)
+        d["models"] = models
+        d["messages"] = [text for _title, text in boxes]
+        d["message_boxes"] = boxes
+        del d["_outcome"]
+        return d[name]
+
+
+    def __getstate__(self) -> Dict[str, Any]:
+        # Pickled (for another process, a deep copy) with its fields made;
+        # the units, a read-only view shared by the results alike, as a dict.
+        self.case
+        state = dict(self.__dict__)
+        state["units"] = dict(state["units"])
+        return state
+
+    def __setstate__(self, state: Dict[str, Any]) -> None:
+        self.__dict__.update(state, units=types.MappingProxyType(state["units"]))
+
+
+_CALC_LAZY = frozenset(("case", "units", "models", "messages", "message_boxes"))
+
+# kestrix.calc's door into the engine: the arguments in calc's order, checked
+# there as plain numbers, flags and texts and otherwise by the checks above;
+# it answers with a CalcResult whose selected and refused are set and whose
+# other fields are made when read (CalcResult.__getattr__).
+_calc = _kestrix.calc_function(CalcResult, _number, _flag, _text, _file, _pressure,
+                               _CATALOGUE_DIR)
 
 
 def calc(toa: Optional[float] = None, woa: Optional[float] = None,
@@ -461,23 +490,8 @@ def calc(toa: Optional[float] = None, woa: Optional[float] = None,
     refused gives the reason. ValueError names an argument a field refuses,
     or a model the list does not hold.
     """
-    args = _case_args(locals(), model, si, acfm, catalogue, project, pressure)
-    out = _kestrix.calc(*args)
-    # Filled in place of the frozen class's __init__, which sets each field
-    # through object.__setattr__: half a microsecond of every call. The case
-    # and its units are made when first read (CalcResult.__getattr__).
-    result = object.__new__(CalcResult)
-    result.__dict__.update(
-        _members=out["case"],
-        _si=out["si"],
-        _acfm=out["acfm"],
-        messages=[text for _title, text in out["messages"]],
-        models=out["models"],
-        selected=out["selected"],
-        refused=out["refused"],
-        message_boxes=out["messages"],
-    )
-    return result
+    return _calc(toa, woa, tra, wra, vsa, vra, elev, model, si, acfm, catalogue, project,
+                 pressure)
 
 
 # The units of a case's members by unit system: the members are the same in
@@ -777,8 +791,6 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
     rows CSV's columns (inch-pound, whatever si), indexed by the rows' dates
     where the file gives their years.
     """
-    import json
-
     given = {"toa": toa, "woa": woa, "tra": tra, "wra": wra, "vsa": vsa, "vra": None,
              "elev": elev}
     args = _case_args(given, model, si, acfm, catalogue, project, pressure)
@@ -814,11 +826,11 @@ def weather(path: Any, toa: Any = None, woa: Any = None, tra: Any = None, wra: A
         year = int(year)
     # A DataFrame of measured hours is read as a table (weather_table.py).
     with _weather_table.as_path(path) as path:
-        text, hours = _kestrix.weather(*args, _file("path", path), settings,
+        year_result, hours = _kestrix.weather(*args, _file("path", path), settings,
                                        _text("design", design), _flag("compare", compare),
                                        year, _text("member", member),
                                        _text("design_source", design_source) or "file",
                                        _flag("rows", rows),
                                        None if prices is None else _file("prices", prices),
                                        _flag("sensitivity", sensitivity))
-    return _frames.WeatherResult(json.loads(text), si=si, hours=hours)
+    return _frames.WeatherResult(year_result, si=si, hours=hours)

@@ -4,11 +4,13 @@
 // released. The package's __init__.py checks and names the arguments; this
 // layer takes them in a fixed order.
 #include "Runs.h"
+#include "WeatherDocument.h"
 #include "WeatherOutput.h"
 #include "WeatherRun.h"
 #include "WeatherSettings.h"
 
 #include "ArrayPsych.h"
+#include "CalcCall.h"
 #include "Headings.h"
 #include "OutcomeTexts.h"
 
@@ -24,7 +26,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,24 +40,6 @@ using Values = std::array<std::optional<double>, kInputFieldCount>;
 // A number as the JSON gives it: null (None) when it is not finite.
 py::object Number(double v) {
     return std::isfinite(v) ? py::object(py::float_(v)) : py::object(py::none());
-}
-
-// A design-case member's name as a Python string, made once per name: a
-// script's calls build the same eighty keys over and over. The names are the
-// member visitor's literals, so their addresses identify them; the strings
-// live as long as the process. Called with the interpreter lock held, which
-// guards the map.
-PyObject* MemberKey(const char* name) {
-    static std::unordered_map<const char*, PyObject*> keys;
-    const auto [at, added] = keys.try_emplace(name, nullptr);
-    if (added) {
-        at->second = PyUnicode_InternFromString(name);
-        if (!at->second) {
-            keys.erase(at);
-            throw py::error_already_set();
-        }
-    }
-    return at->second;
 }
 
 CaseSetup Setup(const Values& values, bool si, bool acfm, std::optional<std::string> model,
@@ -148,67 +131,6 @@ py::dict PsychCall(double db, std::int16_t code, double moisture, double elev, d
         d[name] = v;
     if (r.error)
         d["error"] = *r.error;
-    return d;
-}
-
-// A calculated case's members, kept as numbers until the package asks for
-// them as a dict: a call that reads only a few results, or none, does not pay
-// for eighty Python objects.
-struct CaseMembers {
-    std::vector<std::pair<const char*, CaseValue>> members;
-
-    py::dict Dict() const {
-        // Sized for the members at once: no growing while eighty keys go in.
-        const auto c = py::reinterpret_steal<py::dict>(
-            _PyDict_NewPresized(static_cast<Py_ssize_t>(members.size())));
-        if (!c)
-            throw py::error_already_set();
-        for (const auto& [name, v] : members) {
-            const py::object value = std::visit(
-                []<class T>(const T& value) -> py::object {
-                    if constexpr (std::is_same_v<T, double>)
-                        return Number(value);
-                    else
-                        return py::cast(value);
-                },
-                v);
-            if (PyDict_SetItem(c.ptr(), MemberKey(name), value.ptr()) != 0)
-                throw py::error_already_set();
-        }
-        return c;
-    }
-    bool Flag(std::string_view name) const {
-        for (const auto& [n, v] : members)
-            if (name == n)
-                if (const bool* b = std::get_if<bool>(&v))
-                    return *b;
-        return false;
-    }
-};
-
-py::dict CalcCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
-                  std::string catalogue, std::string catalogueDir, std::string project,
-                  bool standardAtmosphere) {
-    const CaseSetup setup = Setup(values, si, acfm, std::move(model), std::move(catalogue),
-                                  std::move(catalogueDir), std::move(project), standardAtmosphere);
-    CalcResult r;
-    {
-        py::gil_scoped_release unlocked;
-        r = Calc(setup);
-    }
-    py::list messages;
-    for (const auto& [title, text] : r.messages)
-        messages.append(py::make_tuple(title, text));
-    CaseMembers members{std::move(r.caseMembers)};
-    py::dict d;
-    // The unit flags the case ended with (a project's rule).
-    d["si"] = members.Flag("SIUnits");
-    d["acfm"] = members.Flag("AcfmUnits");
-    d["case"] = py::cast(std::move(members));
-    d["models"] = py::cast(r.models);
-    d["selected"] = r.selected;
-    d["messages"] = messages;
-    d["refused"] = r.refused ? py::object(py::str(*r.refused)) : py::object(py::none());
     return d;
 }
 
@@ -409,12 +331,13 @@ py::tuple HoursTuple(WeatherHours& hours) {
     for (const auto action : {analysis::RotorAction::On, analysis::RotorAction::Bypassed,
                               analysis::RotorAction::Unable})
         rotorNames.append(analysis::RotorActionName(action));
-    return py::make_tuple(py::cast(analysis::WeatherRowsCsv::Header(false)), numbers, modes, modeNames,
-                          rotors, rotorNames, years);
+    return py::make_tuple(py::cast(analysis::WeatherRowsCsv::Header(false)), numbers, modes,
+                          modeNames, rotors, rotorNames, years);
 }
 
-// The year's JSON text, and with rows its hours (HoursTuple) or None; the
-// package turns them into a dict and a frame.
+// The year as the command's JSON gives it (WeatherDocument), and with rows
+// its hours (HoursTuple) or None; the package makes them a WeatherResult and
+// a frame.
 py::tuple WeatherCall(const Values& values, bool si, bool acfm, std::optional<std::string> model,
                       std::string catalogue, std::string catalogueDir, std::string project,
                       bool standardAtmosphere, std::string path, const py::dict& settings,
@@ -441,12 +364,23 @@ py::tuple WeatherCall(const Values& values, bool si, bool acfm, std::optional<st
     // The purchase decision: the price list's file and the sensitivity.
     request.prices = std::move(prices);
     request.sensitivity = sensitivity;
+    // Ctrl-C while the year runs: the signal handlers run with the lock
+    // taken back for a moment.
+    request.interrupted = [] {
+        const py::gil_scoped_acquire locked;
+        return PyErr_CheckSignals() != 0;
+    };
     WeatherOutcome outcome;
-    {
+    try {
         py::gil_scoped_release unlocked;
         outcome = Weather(setup, request);
+    } catch (const Interrupted&) {
+        throw py::error_already_set();
     }
-    return py::make_tuple(outcome.json, rows ? py::object(HoursTuple(outcome.hours)) : py::none());
+    const py::object document =
+        WeatherDocument(outcome.summary, outcome.rotors ? &*outcome.rotors : nullptr,
+                        outcome.sensitivity ? &*outcome.sensitivity : nullptr);
+    return py::make_tuple(document, rows ? py::object(HoursTuple(outcome.hours)) : py::none());
 }
 
 // The table of the weather year's settings, for the package: argument,
@@ -489,9 +423,7 @@ PYBIND11_MODULE(_kestrix, m) {
     m.attr("__version__") = KESTRIX_VERSION;
 
     m.def("psych", &PsychCall);
-    py::class_<CaseMembers>(m, "CaseMembers")
-        .def("dict", &CaseMembers::Dict, "The members as a dict, by name.");
-    m.def("calc", &CalcCall);
+    RegisterCalc(m);
     m.def("models", &ModelsCall);
     m.def("compare", &CompareCall);
     m.def("sweep", &SweepCall);

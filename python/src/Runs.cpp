@@ -26,12 +26,12 @@
 #include "hygrovex/clsHygrovex.h"
 #include "modPsych.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <type_traits>
 #include <utility>
@@ -63,76 +63,113 @@ void StartWithAnEmptyRecord() {
     hygrovex::PsyState = {};
 }
 
-// Which version of a file is on disk: a file rewritten, replaced or touched
-// since has another stamp.
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t modifiedNs = 0;
-    std::int64_t changedNs = 0;
-    bool operator==(const FileStamp&) const = default;
+// A component object with the wet-bulb source over it; one call at a time
+// uses it.
+struct PooledComponent {
+    struct Deleter {
+        void operator()(hygrovex::_clsHygrovex* p) const { HygrovexReleaseObject(p); }
+    };
+    std::unique_ptr<hygrovex::_clsHygrovex, Deleter> object;
+    std::unique_ptr<ComponentWetBulbs> wetBulbs;
 };
 
-std::optional<FileStamp> StampOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    const auto ns = [](const timespec& t) {
-        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-    };
-    return FileStamp{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
-}
+// The component objects no call is using: a call takes one (a new one when
+// none is free) and gives it back when it ends, so a script's calls reuse as
+// many objects as ever ran at once, on whatever thread.
+class ComponentPool {
+public:
+    std::unique_ptr<PooledComponent> Take() {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!free_.empty()) {
+                std::unique_ptr<PooledComponent> c = std::move(free_.back());
+                free_.pop_back();
+                return c;
+            }
+        }
+        auto c = std::make_unique<PooledComponent>();
+        c->object.reset(HygrovexCreateObject(hygrovex::kClassId));
+        if (!c->object)
+            throw std::runtime_error("the psychrometric component could not be created");
+        c->wetBulbs = std::make_unique<ComponentWetBulbs>(*c->object);
+        return c;
+    }
+    void Give(std::unique_ptr<PooledComponent> c) {
+        const std::lock_guard lock(mutex_);
+        free_.push_back(std::move(c));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<PooledComponent>> free_;
+};
 
 // A design right after start-up with no project: the start-up values and
 // calculation depend only on the units, the pressure model and the
-// catalogue. A script runs many cases alike, so each thread keeps the last
-// start-up and copies it instead of running it again, for as long as the
-// catalogue file is the one that start-up read.
+// catalogue, so a script's many cases alike copy it instead of running it
+// again. Kept as the load step left it and never changed after; its design's
+// wet bulbs are rebound to the copying call's component.
 struct KeptStart {
     bool si = false;
     bool acfm = false;
     PressureModel pressure = PressureModel::Fit;
-    std::string catalogueFile;
-    std::string catalogueDir;
-    FileStamp catalogue;
+    // The catalogue cache's reading: the same object for as long as the file
+    // is unchanged on disk.
+    std::shared_ptr<const CatalogueReading> catalogue;
     std::optional<Design> design;
     bool current = false;
     std::vector<Notice> notices;
     hygrovex::PsyStateRecord record;
 
-    bool Fits(const CaseSetup& setup, const FileStamp& stamp) const {
+    bool Fits(const CaseSetup& setup, const CatalogueReading* reading) const {
         return si == setup.si && acfm == setup.acfm && pressure == setup.pressure &&
-               catalogueFile == setup.catalogue && catalogueDir == setup.catalogueDir &&
-               catalogue == stamp;
+               catalogue.get() == reading;
     }
 };
 
-// What a thread keeps for its calls: the component object whose wet bulbs
-// the runs take, and the last start-up. A call uses it from start to end;
-// calls on one thread never overlap.
-struct ThreadState {
-    struct ComponentDeleter {
-        void operator()(hygrovex::_clsHygrovex* p) const { HygrovexReleaseObject(p); }
-    };
-    std::unique_ptr<hygrovex::_clsHygrovex, ComponentDeleter> component;
-    std::unique_ptr<ComponentWetBulbs> wetBulbs;
-    std::optional<KeptStart> start;
-    bool inUse = false;
+// The start-ups kept, the latest few unit settings and catalogues.
+class StartUps {
+public:
+    static constexpr std::size_t kKept = 8;
+
+    std::shared_ptr<const KeptStart> Find(const CaseSetup& setup,
+                                          const CatalogueReading* catalogue) {
+        const std::lock_guard lock(mutex_);
+        for (const auto& kept : kept_)
+            if (kept->Fits(setup, catalogue))
+                return kept;
+        return nullptr;
+    }
+    void Keep(std::shared_ptr<const KeptStart> start) {
+        const std::lock_guard lock(mutex_);
+        // A start-up over a catalogue that changed since is of no more use.
+        std::erase_if(kept_, [&start](const auto& k) {
+            return k->si == start->si && k->acfm == start->acfm && k->pressure == start->pressure &&
+                   k->catalogue != start->catalogue;
+        });
+        if (kept_.size() >= kKept)
+            kept_.erase(kept_.begin());
+        kept_.push_back(std::move(start));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<const KeptStart>> kept_;
 };
 
-ThreadState& ClaimThreadState() {
-    thread_local ThreadState state;
-    if (state.inUse)
-        throw std::logic_error("a second case was started on a thread while one runs");
-    if (!state.component) {
-        state.component.reset(HygrovexCreateObject(hygrovex::kClassId));
-        if (!state.component)
-            throw std::runtime_error("the psychrometric component could not be created");
-        state.wetBulbs = std::make_unique<ComponentWetBulbs>(*state.component);
-    }
-    state.inUse = true;
-    return state;
+// What the module's calls share, on every thread, for as long as the module
+// is loaded: the catalogue readings (read again only when a file changed on
+// disk), the start-ups kept and the component objects not in use. Each
+// guards itself; what a call takes from them it copies or has to itself.
+struct Shared {
+    CatalogueCache catalogues;
+    StartUps startUps;
+    ComponentPool components;
+};
+
+Shared& Kept() {
+    static Shared shared;
+    return shared;
 }
 
 // Routes the component's range message into the session's notices for as
@@ -150,30 +187,29 @@ struct NoticeRoute {
 // Calc command again.
 class Session {
 public:
-    explicit Session(const CaseSetup& setup) : setup_(setup), state_(ClaimThreadState()) {
+    explicit Session(const CaseSetup& setup) : setup_(setup), component_(Kept().components.Take()) {
         StartWithAnEmptyRecord();
         route_.emplace(recorder_);
     }
-    ~Session() { state_.inUse = false; }
+    ~Session() { Kept().components.Give(std::move(component_)); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     // Start-up and, when a project is given, File > Open.
     void Start() {
-        if (setup_.project.empty()) {
-            // Stamped before the load reads it: a file changed in between
-            // only makes the next call start afresh.
-            const std::optional<FileStamp> catalogue =
-                StampOf(CataloguePath(setup_.catalogue, setup_.catalogueDir));
-            if (catalogue && state_.start && state_.start->Fits(setup_, *catalogue))
-                return CopyStart(*state_.start);
-            Load();
-            if (catalogue)
-                KeepStart(*catalogue);
-            return;
+        const std::string path = CataloguePath(setup_.catalogue, setup_.catalogueDir);
+        std::shared_ptr<const CatalogueReading> catalogue = Kept().catalogues.Read(path);
+        if (!catalogue->error.empty())
+            throw FileProblem("Rotor catalogue " + path + ": " + catalogue->error);
+        if (!setup_.project.empty()) {
+            Load(*catalogue);
+            OpenProject(setup_.project);
+        } else if (const auto kept = Kept().startUps.Find(setup_, catalogue.get())) {
+            CopyStart(*kept);
+        } else {
+            Load(*catalogue);
+            KeepStart(std::move(catalogue));
         }
-        Load();
-        OpenProject(setup_.project);
     }
 
     // The values typed and the Calc command; then the model picked.
@@ -204,44 +240,43 @@ public:
     }
 
     const DesignCase& Case() const { return design_->Case(); }
+    // The case itself, for a caller that keeps it past the session.
+    DesignCase TakeCase() { return std::move(design_->Case()); }
     const ModelList& List() const { return design_->List(); }
     const std::vector<Notice>& Notices() const { return recorder_.notices; }
-    hygrovex::_clsHygrovex& Component() { return *state_.component; }
+    hygrovex::_clsHygrovex& Component() { return *component_->object; }
 
 private:
-    // The load step from nothing: the catalogue read, the start-up values
-    // and calculation.
-    void Load() {
-        const std::string path = CataloguePath(setup_.catalogue, setup_.catalogueDir);
-        CatalogueReading catalogue = ReadCatalogueFile(path);
-        if (!catalogue.error.empty())
-            throw FileProblem("Rotor catalogue " + path + ": " + catalogue.error);
-        design_.emplace(*state_.wetBulbs);
-        design_->SetCatalogue(std::move(catalogue.rows));
+    // The load step from nothing: the start-up values and calculation over
+    // the catalogue read.
+    void Load(const CatalogueReading& catalogue) {
+        design_.emplace(*component_->wetBulbs);
+        design_->SetCatalogue(catalogue.rows);
         design_->SetEvents(&recorder_);
         design_->SetSeparators(kSeparators);
         design_->SetPressure(setup_.pressure);
         current_ = StartUp(*design_, setup_.si, setup_.acfm);
     }
 
-    // Keeps what the load step just left as the thread's start-up.
-    void KeepStart(const FileStamp& catalogue) {
-        KeptStart& kept = state_.start.emplace();
+    // Keeps what the load step just left for the calls to come.
+    void KeepStart(std::shared_ptr<const CatalogueReading> catalogue) {
+        auto start = std::make_shared<KeptStart>();
+        KeptStart& kept = *start;
         kept.si = setup_.si;
         kept.acfm = setup_.acfm;
         kept.pressure = setup_.pressure;
-        kept.catalogueFile = setup_.catalogue;
-        kept.catalogueDir = setup_.catalogueDir;
-        kept.catalogue = catalogue;
+        kept.catalogue = std::move(catalogue);
         kept.design.emplace(*design_);
         kept.design->SetEvents(nullptr);
         kept.current = current_;
         kept.notices = recorder_.notices;
         kept.record = hygrovex::PsyState;
+        Kept().startUps.Keep(std::move(start));
     }
 
     void CopyStart(const KeptStart& kept) {
         design_.emplace(*kept.design);
+        design_->Rebind(*component_->wetBulbs);
         design_->SetEvents(&recorder_);
         current_ = kept.current;
         recorder_.notices = kept.notices;
@@ -276,7 +311,7 @@ private:
     }
 
     const CaseSetup& setup_;
-    ThreadState& state_;
+    std::unique_ptr<PooledComponent> component_;
     NoticeRecorder recorder_;
     std::optional<NoticeRoute> route_;
     std::optional<Design> design_;
@@ -331,22 +366,24 @@ PsychResult Psych(const PsychRequest& r) {
 
 // ---- calc -----------------------------------------------------------------
 
-CalcResult Calc(const CaseSetup& setup) {
+void Calc(const CaseSetup& setup, CalcResult& out) {
     Session session(setup);
     session.Start();
     session.Calculate(true);
-    CalcResult out;
-    out.caseMembers.reserve(96);
-    ForEachCaseMember(
-        [&out]<class T>(const char* name, const T& v) { out.caseMembers.emplace_back(name, v); },
-        session.Case());
     out.models = session.List().entries;
     out.selected = session.List().selected;
-    for (const Notice& notice : session.Notices()) {
-        NoticeWords words = NoticeMessage(notice, kSeparators);
-        out.messages.emplace_back(std::move(words.title), std::move(words.text));
-    }
+    out.notices = session.Notices();
     out.refused = session.Refused();
+    out.calculated = session.TakeCase();
+}
+
+std::vector<std::pair<std::string, std::string>> CalcResult::Messages() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    out.reserve(notices.size());
+    for (const Notice& notice : notices) {
+        NoticeWords words = NoticeMessage(notice, kSeparators);
+        out.emplace_back(std::move(words.title), std::move(words.text));
+    }
     return out;
 }
 

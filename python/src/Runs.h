@@ -1,13 +1,16 @@
-// What the Python module computes, in plain C++: each call builds its own
-// headless main window (component object, form, moisture calculator) and runs
-// the case as kestrix-cli does, so a call holds nothing another thread or
-// another call shares and can run with Python's interpreter lock released.
+// What the Python module computes, in plain C++: each call runs its case as
+// kestrix-cli does, on a design of its own (the start-up copied from one kept
+// for calls alike) with a component object no other call uses meanwhile, so
+// calls on many threads can run side by side with Python's interpreter lock
+// released. What calls share (catalogue readings, start-ups kept, component
+// objects not in use) is kept in Runs.cpp, each guarded by a mutex.
 // The pybind11 glue (KestrixModule.cpp) only turns these results into Python
 // objects.
 #pragma once
 
 #include "CaseRunner.h"
 #include "Controls.h"
+#include "Design.h"
 #include "DesignCase.h"
 #include "Period.h"
 #include "ResultFields.h"
@@ -77,16 +80,21 @@ PsychResult Psych(const PsychRequest& request);
 
 // ---- calc -----------------------------------------------------------------
 
-using CaseValue = std::variant<double, std::int16_t, bool, std::string>;
-
+// A Calc's outcome as the engine left it; the glue turns it into Python
+// objects when they are read.
 struct CalcResult {
-    std::vector<std::pair<const char*, CaseValue>> caseMembers; // the design case by name
-    std::vector<std::string> models;                            // the model list
+    DesignCase calculated;           // the design case
+    std::vector<std::string> models; // the model list
     int selected = -1;
-    std::vector<std::pair<std::string, std::string>> messages; // title, text
-    std::optional<std::string> refused;
+    std::vector<Notice> notices;        // the message boxes the run showed, in order
+    std::optional<std::string> refused; // why the case holds no current results
+
+    // The notices' words: title and text of each.
+    std::vector<std::pair<std::string, std::string>> Messages() const;
 };
-CalcResult Calc(const CaseSetup& setup);
+// Fills out (a result made empty), in place: the caller's object holds the
+// case without a copy.
+void Calc(const CaseSetup& setup, CalcResult& out);
 
 // ---- models ---------------------------------------------------------------
 

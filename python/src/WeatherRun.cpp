@@ -12,7 +12,10 @@
 #include <hygrovex/clsHygrovex.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -40,6 +43,36 @@ void KeepHour(const analysis::WeatherHourResult& r, WeatherHours& hours) {
     hours.rotors.push_back(static_cast<std::int8_t>(r.rotor));
     hours.years.push_back(r.hour ? r.hour->year : 0);
 }
+
+// Asks request.interrupted at most every kInterruptCheckMs; when it answers
+// true, stop() ends what runs and Interrupted is thrown.
+class Asking {
+public:
+    explicit Asking(const std::function<bool()>& interrupted) : interrupted_(interrupted) {}
+
+    void Now(const std::function<void()>& stop = [] {}) {
+        if (!interrupted_ || Clock::now() - asked_ < std::chrono::milliseconds(kInterruptCheckMs))
+            return;
+        asked_ = Clock::now();
+        if (interrupted_()) {
+            stop();
+            throw Interrupted();
+        }
+    }
+
+    // Waits until done(), asking meanwhile.
+    void Until(const std::function<bool()>& done, const std::function<void()>& stop) {
+        while (!done()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Now(stop);
+        }
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    const std::function<bool()>& interrupted_;
+    Clock::time_point asked_ = Clock::now();
+};
 
 } // namespace
 
@@ -146,26 +179,44 @@ WeatherOutcome Weather(const CaseSetup& given, const WeatherRequest& request) {
                 KeepHour(r, hours);
             });
         }
-        year.Run();
+        Asking asking(request.interrupted);
+        while (year.Step(256))
+            asking.Now();
 
-        std::vector<analysis::RotorYear> rotors;
+        // The comparison and the sensitivity run on threads of their own,
+        // while this one waits and asks.
         if (request.compare) {
             analysis::RotorYearThreads threads;
             if (!threads.Prepare(runner))
                 throw std::runtime_error("the psychrometric component could not be created");
-            rotors = analysis::RotorYearComparison::Run(base, threads.models, file, h, site,
-                                                        threads.components);
+            analysis::RotorYearComparison comparison(base, threads.models, file, h, site,
+                                                     threads.components);
+            comparison.Start();
+            asking.Until([&comparison] { return comparison.Done(); },
+                         [&comparison] { comparison.Cancel(); });
+            comparison.Wait();
+            outcome.rotors = comparison.Results();
         }
-        std::optional<analysis::Sensitivity> sensitivity;
         if (request.sensitivity) {
             analysis::RotorYearThreads threads;
             if (!threads.PrepareCores())
                 throw std::runtime_error("the psychrometric component could not be created");
-            sensitivity = analysis::RunSensitivity(runner.Base(), file, site, year.Summary(),
-                                                   threads.components);
+            std::atomic<bool> cancel{false};
+            std::future<analysis::Sensitivity> running = std::async(std::launch::async, [&] {
+                return analysis::RunSensitivity(runner.Base(), file, site, year.Summary(),
+                                                threads.components, &cancel);
+            });
+            asking.Until(
+                [&running] {
+                    return running.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                },
+                [&] {
+                    cancel = true;
+                    running.wait();
+                });
+            outcome.sensitivity = running.get();
         }
-        outcome.json = analysis::WeatherJson(year.Summary(), request.compare ? &rotors : nullptr,
-                                             sensitivity ? &*sensitivity : nullptr);
+        outcome.summary = year.Summary();
     });
     return outcome;
 }

@@ -1,11 +1,14 @@
 // kestrix.weather: a year of a weather file through the air handler, as
-// kestrix-cli weather runs it: its JSON text and, when asked, its hours.
+// kestrix-cli weather runs it: its summary (with the comparison and the
+// sensitivity when asked) and, when asked, its hours.
 #pragma once
 
 #include "Runs.h"
+#include "WeatherSensitivity.h"
 #include "WeatherYear.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +27,10 @@ struct WeatherRequest {
     // The purchase decision: a price list's CSV file, and the sensitivity.
     std::optional<std::string> prices;
     bool sensitivity = false;
+    // Asked now and then while the year, the comparison or the sensitivity
+    // runs (at most every kInterruptCheckMs); true stops the run with
+    // Interrupted, its threads stopped first.
+    std::function<bool()> interrupted;
 };
 
 // The scheduled hours as the rows CSV gives them, as numbers.
@@ -36,9 +43,12 @@ struct WeatherHours {
     std::vector<int> years;          // the row's own year; 0 when none
 };
 
+// What kestrix-cli weather's JSON is written from.
 struct WeatherOutcome {
-    std::string json;   // kestrix-cli weather's JSON text
-    WeatherHours hours; // with request.rows
+    analysis::WeatherSummary summary;
+    std::optional<std::vector<analysis::RotorYear>> rotors; // with request.compare
+    std::optional<analysis::Sensitivity> sensitivity;       // with request.sensitivity
+    WeatherHours hours;                                     // with request.rows
 };
 
 // The year as kestrix-cli weather gives it. setup's values are typed into

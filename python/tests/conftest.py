@@ -69,3 +69,23 @@ def cli_json(*args, status=0):
 def the_cli_is_there():
     if not CLI.is_file():
         pytest.fail(f"kestrix-cli not found at {CLI}; set KESTRIX_CLI")
+
+
+def assert_same_document(got, expected, at="year"):
+    """got holds what expected holds, as json.loads made it: the same keys in
+    the same order, values of the same kinds (an int is not a float, None is
+    not a number) and equal."""
+    def kind(value):
+        return dict if isinstance(value, dict) else list if isinstance(value, list) else type(value)
+
+    assert kind(got) is kind(expected), (at, got, expected)
+    if isinstance(expected, dict):
+        assert list(got) == list(expected), at
+        for key in expected:
+            assert_same_document(got[key], expected[key], f"{at}.{key}")
+    elif isinstance(expected, list):
+        assert len(got) == len(expected), at
+        for i, (g, e) in enumerate(zip(got, expected)):
+            assert_same_document(g, e, f"{at}[{i}]")
+    else:
+        assert got == expected, (at, got, expected)

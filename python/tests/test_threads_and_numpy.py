@@ -135,3 +135,17 @@ def test_pandas_when_present():
     expected = kestrix.period(toa=TOA, woa=WOA)
     assert kestrix.period(toa=frame["toa"], woa=frame["woa"]).summary == expected.summary
     assert pd.DataFrame(expected.rows).shape[0] == HOURS
+
+
+def test_a_calc_result_crosses_to_another_process():
+    """A result pickles (a process pool hands it back so) and copies whole,
+    whether or not its case was read before."""
+    import copy
+    import pickle
+    for read_first in (False, True):
+        result = kestrix.calc(toa=13, si=True)
+        if read_first:
+            assert result.case["Toa"] == pytest.approx(13)
+        again = pickle.loads(pickle.dumps(result))
+        assert again == result == copy.deepcopy(result)
+        assert again.units["Tsa"] == "°C" and again.message_boxes == result.message_boxes

@@ -2,14 +2,20 @@
 named as the command's options, and refuses what the command refuses,
 naming the argument."""
 
+import _thread
+import signal
+import subprocess
+import sys
+import threading
 from pathlib import Path
 
 import pytest
 
 import kestrix
-from conftest import cli_json
+from conftest import assert_same_document, cli_json
 
 WEATHER = Path(__file__).resolve().parents[2] / "tests" / "analysis" / "weather" / "july-3days.epw"
+MAKE_WEATHER = WEATHER.parent / "make_weather.py"
 
 
 @pytest.mark.parametrize("name, kw, cli", [
@@ -37,7 +43,7 @@ def test_weather_equals_the_cli(name, kw, cli):
     # The JSON is inch-pound; the module's year is in the units of the call.
     if kw.get("si"):
         expected = kestrix.frames.si_summary(expected)
-    assert kestrix.weather(WEATHER, **kw) == expected
+    assert_same_document(kestrix.weather(WEATHER, **kw), expected)
 
 
 def test_a_year_in_si_names_its_units():
@@ -98,3 +104,42 @@ def test_files_that_are_no_weather_are_refused(tmp_path):
     not_weather.write_text("toa,woa\n50,51.8\n")
     with pytest.raises(OSError, match="neither an EPW weather file"):
         kestrix.weather(not_weather)
+
+
+def test_ctrl_c_stops_a_comparison_of_years(tmp_path):
+    """Ctrl-C while every listed model runs a whole year stops the call
+    (its threads too). Ctrl-C is pressed again and again, as someone does
+    when nothing happens, and only the third press heard during the call is
+    acted on: a call that lets signals be handled only once it is over hears
+    its presses as one, and ends without KeyboardInterrupt."""
+    year = tmp_path / "year.epw"
+    subprocess.run([sys.executable, str(MAKE_WEATHER), "epw", str(year)], check=True)
+    before = kestrix.weather(WEATHER, vsa=3000, design_db=96.62)
+    heard = []
+    inside = threading.Event()
+
+    def on_ctrl_c(signum, frame):
+        heard.append(signum)
+        if inside.is_set() and len(heard) >= 3:
+            raise KeyboardInterrupt
+
+    stop = threading.Event()
+
+    def press():
+        while not stop.wait(0.02):
+            _thread.interrupt_main()
+
+    kept = signal.signal(signal.SIGINT, on_ctrl_c)
+    presser = threading.Thread(target=press)
+    try:
+        presser.start()
+        with pytest.raises(KeyboardInterrupt):
+            inside.set()
+            kestrix.weather(year, vsa=3000, compare=True, sensitivity=True)
+    finally:
+        inside.clear()
+        stop.set()
+        presser.join()
+        signal.signal(signal.SIGINT, kept)
+    # Nothing of the stopped run is left behind.
+    assert kestrix.weather(WEATHER, vsa=3000, design_db=96.62) == before

@@ -7,7 +7,7 @@ from pathlib import Path
 import pytest
 
 import kestrix
-from conftest import cli_json
+from conftest import assert_same_document, cli_json
 
 WEATHER = Path(__file__).resolve().parents[2] / "tests" / "analysis" / "weather" / "july-3days.epw"
 
@@ -25,7 +25,7 @@ def test_the_decision_equals_the_cli(tmp_path):
            "--chiller-cost", "1500", "--life", "20", "--maintenance", "150",
            "--discount", "0.05", "--escalation", "0.02", "--compare", "--sensitivity"]
     year = kestrix.weather(WEATHER, **kw)
-    assert year == cli_json("weather", WEATHER, *cli)
+    assert_same_document(year, cli_json("weather", WEATHER, *cli))
     assert year["schedule"] == {"hours": "0-24", "days": "weekdays", "first_day": "fri",
                                 "first_day_source": "option"}
     assert year["bypass"] == "none"

@@ -12,7 +12,7 @@ import numpy as np
 import pytest
 
 import kestrix
-from conftest import cli_json, run_cli
+from conftest import assert_same_document, cli_json, run_cli
 
 WEATHER = Path(__file__).resolve().parents[2] / "tests" / "analysis" / "weather"
 sys.path.insert(0, str(WEATHER))
@@ -88,7 +88,7 @@ def test_year_runs_the_year_cut_out_by_hand(years, year):
 def test_year_equals_the_command_with_year(years):
     expected = cli_json("weather", years["both"], "--year", "2000", "--vsa", "3000",
                         "--price", "0.12", "--first-cost", "20000")
-    assert kestrix.weather(years["both"], year=2000, **RUN) == expected
+    assert_same_document(kestrix.weather(years["both"], year=2000, **RUN), expected)
 
 
 @pytest.fixture(scope="module")
@@ -118,8 +118,8 @@ def test_member_runs_that_epw_as_the_epw_itself(archive):
     year = kestrix.weather(path, member="Inland.epw", **RUN)
     assert year["location"]["member"] == "Inland.epw"
     assert without_file_name(year) == without_file_name(kestrix.weather(inland, **RUN))
-    assert year == cli_json("weather", path, "--member", "Inland.epw", "--vsa", "3000",
-                            "--price", "0.12", "--first-cost", "20000")
+    assert_same_document(year, cli_json("weather", path, "--member", "Inland.epw", "--vsa",
+                                        "3000", "--price", "0.12", "--first-cost", "20000"))
 
 
 DESIGN_CONDITIONS = (
@@ -149,8 +149,9 @@ def test_design_source_published_takes_the_lines_design_conditions(published):
         24.9 * 1.8 + 32, abs=1e-9)
     assert own["air_handler"]["design_db_used"] == own["design"]["db04"]["dry_bulb"]
     assert year["summary"] != own["summary"]
-    assert year == cli_json("weather", path, "--design", "dp04", "--design-source", "published",
-                            "--vsa", "3000", "--price", "0.12", "--first-cost", "20000")
+    assert_same_document(year, cli_json("weather", path, "--design", "dp04", "--design-source",
+                                        "published", "--vsa", "3000", "--price", "0.12",
+                                        "--first-cost", "20000"))
 
 
 @pytest.mark.parametrize("which, source, error, match", [

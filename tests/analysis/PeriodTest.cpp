@@ -15,9 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 
 namespace kestrix::analysis {
@@ -336,6 +339,66 @@ TEST_F(PeriodTest, BadFilesAreRefusedWithTheLineAndNothingIsWritten) {
     EXPECT_NE(
         PeriodCsvReader::Open((dir_ / "none.csv").string(), {})->Error()->find("no such file"),
         std::string::npos);
+}
+
+// Every number is read as the nearest double, as strtod reads it, whatever
+// its form, and rows that cross the reader's blocks of input (quoted values
+// and line ends included) read whole.
+TEST_F(PeriodTest, NumbersReadAsTheNearestDoubleAcrossTheInputsBlocks) {
+    const char* const kForms[] = {"52.3",
+                                  "-4",
+                                  "0.25",
+                                  "007.50",
+                                  "-0",
+                                  "123456789012345",
+                                  "1234567890123456",
+                                  "0.1234567890123456789",
+                                  "1e2",
+                                  "+5",
+                                  "5.",
+                                  ".5",
+                                  "-.5",
+                                  "2.5E-3",
+                                  "9007199254740993"};
+    std::mt19937 random(36);
+    std::uniform_int_distribution<int> digit(0, 9), length(1, 17), point(0, 18);
+    std::vector<std::string> numbers(std::begin(kForms), std::end(kForms));
+    while (numbers.size() < 20000) {
+        std::string n = random() % 4 == 0 ? "-" : "";
+        const int digits = length(random), at = point(random);
+        for (int i = 0; i < digits; ++i)
+            n += (i == at ? "." : "") + std::to_string(digit(random));
+        numbers.push_back(n);
+    }
+    std::string csv = "time,toa,woa\n";
+    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2)
+        csv += (i % 6 == 0 ? "\"row\n" + std::to_string(i) + "\"" : std::to_string(i)) + "," +
+               numbers[i] + "," + numbers[i + 1] + (i % 10 == 0 ? "\r\n" : "\n");
+    ASSERT_GT(csv.size(), 4u * 65536) << "the rows cross several blocks";
+    std::istringstream in(csv);
+    PeriodCsvReader reader(in, runner_->BaseInputs());
+    ASSERT_FALSE(reader.Error()) << *reader.Error();
+    PeriodRow row;
+    std::string reason;
+    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
+        ASSERT_EQ(reader.Next(row, reason), PeriodRows::Result::Row) << i << ": " << reason;
+        EXPECT_EQ(row.time, i % 6 == 0 ? "row\n" + std::to_string(i) : std::to_string(i));
+        for (std::size_t k = 0; k < 2; ++k) {
+            const double expected = std::strtod(numbers[i + k].c_str(), nullptr);
+            EXPECT_EQ(std::memcmp(&row.values[k], &expected, sizeof expected), 0)
+                << numbers[i + k] << " read as " << row.values[k];
+        }
+    }
+    EXPECT_EQ(reader.Next(row, reason), PeriodRows::Result::End);
+    EXPECT_FALSE(reader.Error());
+    EXPECT_EQ(reader.BytesRead(), csv.size());
+
+    // A row of exactly 64 KiB, its line end included, is still read.
+    const std::string longest = "time,toa\n" + std::string(65536 - 4, 'x') + ",50\n";
+    std::istringstream longIn(longest);
+    PeriodCsvReader longReader(longIn, runner_->BaseInputs());
+    EXPECT_EQ(longReader.Next(row, reason), PeriodRows::Result::Row);
+    EXPECT_FALSE(longReader.Error());
 }
 
 // A second runner over the same case with the other unit system in force.

@@ -409,27 +409,45 @@ TEST(WeatherEconomics, DemandAPriceAWholeYearAndAFirstCostEachDecideWhatIsGiven)
 TEST(WeatherEconomics, SettingsOutOfRangeNameTheirOption) {
     struct Case {
         void (*set)(EconomicSettings&);
-        DecisionSetting setting;
+        Setting setting;
+        const char* option;
     };
     for (const Case& c : {
-             Case{[](EconomicSettings& e) { e.installCost = -1; }, DecisionSetting::InstallCost},
-             Case{[](EconomicSettings& e) { e.damperCost = -0.01; }, DecisionSetting::DamperCost},
-             Case{[](EconomicSettings& e) { e.demandCharge = -2; }, DecisionSetting::DemandCharge},
-             Case{[](EconomicSettings& e) { e.chillerCost = -2; }, DecisionSetting::ChillerCost},
-             Case{[](EconomicSettings& e) { e.lifeYears = 0; }, DecisionSetting::Life},
-             Case{[](EconomicSettings& e) { e.maintenance = -1; }, DecisionSetting::Maintenance},
-             Case{[](EconomicSettings& e) { e.discount = -1; }, DecisionSetting::Discount},
-             Case{[](EconomicSettings& e) { e.escalation = -1.5; }, DecisionSetting::Escalation},
+             Case{[](EconomicSettings& e) { e.installCost = -1; }, Setting::InstallCost,
+                  "--install-cost"},
+             Case{[](EconomicSettings& e) { e.damperCost = -0.01; }, Setting::DamperCost,
+                  "--damper-cost"},
+             Case{[](EconomicSettings& e) { e.demandCharge = -2; }, Setting::DemandCharge,
+                  "--demand-charge"},
+             Case{[](EconomicSettings& e) { e.chillerCost = -2; }, Setting::ChillerCost,
+                  "--chiller-cost"},
+             Case{[](EconomicSettings& e) { e.lifeYears = 0; }, Setting::Life, "--life"},
+             Case{[](EconomicSettings& e) { e.lifeYears = 2.5; }, Setting::Life, "--life"},
+             Case{[](EconomicSettings& e) { e.maintenance = -1; }, Setting::Maintenance,
+                  "--maintenance"},
+             Case{[](EconomicSettings& e) { e.discount = -1; }, Setting::Discount, "--discount"},
+             Case{[](EconomicSettings& e) { e.escalation = -1.5; }, Setting::Escalation,
+                  "--escalation"},
          }) {
         EconomicSettings e;
         c.set(e);
         const auto problem = e.Problem();
-        ASSERT_TRUE(problem);
+        ASSERT_TRUE(problem) << c.option;
         EXPECT_EQ(problem->setting, c.setting);
+        EXPECT_EQ(DecisionOption(problem->setting), std::string(c.option));
+        // The same range as the air handler's settings, which hold the economics.
+        AirHandler h;
+        h.economics = e;
+        if (c.setting != Setting::Life || e.lifeYears == 0) {
+            ASSERT_TRUE(h.Problem()) << c.option;
+            EXPECT_EQ(h.Problem()->message, problem->message) << c.option;
+        }
     }
     EXPECT_FALSE(EconomicSettings{}.Problem());
-    EXPECT_EQ(DecisionOption(DecisionSetting::DemandCharge), std::string("--demand-charge"));
-    EXPECT_EQ(DecisionArgument(DecisionSetting::FirstDay), "first_day");
+    EconomicSettings e;
+    e.lifeYears = 2.5;
+    EXPECT_EQ(e.Problem()->message, "must be a whole number of years from 1 to 1000");
+    EXPECT_EQ(DecisionArgument(Setting::FirstDay), "first_day");
 }
 
 // The rows of the sensitivity at their bounds, each run's own economics, and

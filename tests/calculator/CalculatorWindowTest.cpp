@@ -55,6 +55,7 @@ protected:
         QString error;
         ASSERT_TRUE(component.Load(&error)) << error.toStdString();
         window = std::make_unique<frmRotor>(*component.Object(), [this] { component.Release(); });
+        InstallCommands(*window);
         component.SetMessageSink(
             [this](const QString& title, const QString& text, const QString&, int) {
                 shown.push_back({title.toStdString(), text.toStdString()});

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace kestrix {
 namespace {
@@ -156,6 +158,95 @@ TEST(Catalogue, ShippedCatalogueSuitsAutomaticSizing) {
     EXPECT_TRUE(twoSquareFeet);
     EXPECT_LE(r.rows.front().area, 0.6);
     EXPECT_GE(r.rows.back().area, 90);
+}
+
+// A file's change on disk as an editor or a copy makes it: the cache must
+// read the file again after each.
+TEST(CatalogueCache, KeepsAReadingUntilTheFileChangesOnDisk) {
+    namespace fs = std::filesystem;
+    const std::string one = testing::CatalogueText({{"A-1", 100, 1.5}, {"B-2", 200, 3}});
+    const std::string other = testing::CatalogueText({{"A-1", 100, 1.5}, {"Y-2", 200, 3}});
+    ASSERT_EQ(one.size(), other.size());
+    struct Change {
+        const char* what;
+        void (*change)(const fs::path& file, const std::string& text);
+    };
+    const Change changes[] = {
+        {"rewritten in place",
+         [](const fs::path& file, const std::string& text) {
+             std::ofstream(file, std::ios::binary) << text;
+         }},
+        {"rewritten with its size and modification time put back",
+         [](const fs::path& file, const std::string& text) {
+             const auto modified = fs::last_write_time(file);
+             std::ofstream(file, std::ios::binary) << text;
+             fs::last_write_time(file, modified);
+         }},
+        {"replaced by another file",
+         [](const fs::path& file, const std::string& text) {
+             const fs::path next = file.string() + ".new";
+             std::ofstream(next, std::ios::binary) << text;
+             fs::rename(next, file);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = fs::path(testing::CatalogueDir(one)) / kCatalogueFileName;
+        CatalogueCache cache;
+        const auto first = cache.Read(file.string());
+        ASSERT_EQ(first->error, "");
+        EXPECT_EQ(cache.Read(file.string()), first) << "an unchanged file is not read again";
+        c.change(file, other);
+        const auto second = cache.Read(file.string());
+        ASSERT_EQ(second->error, "");
+        EXPECT_NE(second, first);
+        EXPECT_EQ(second->rows[1].name, "Y-2");
+        EXPECT_EQ(first->rows[1].name, "B-2") << "a reading handed out never changes";
+        EXPECT_EQ(cache.Read(file.string()), second);
+    }
+}
+
+TEST(CatalogueCache, KeepsNoErrorAndKeepsFilesApart) {
+    namespace fs = std::filesystem;
+    CatalogueCache cache;
+    const fs::path missing = fs::path(testing::CatalogueDir("")) / "none.dta";
+    const auto gone = cache.Read(missing.string());
+    EXPECT_NE(gone->error.find("cannot be opened"), std::string::npos) << gone->error;
+    EXPECT_TRUE(gone->rows.empty());
+    // The file that appears later is read.
+    std::ofstream(missing, std::ios::binary) << testing::CatalogueText({{"A-1", 100, 1.5}});
+    EXPECT_EQ(cache.Read(missing.string())->rows.size(), 1u);
+
+    // More files than the cache keeps: each still gives its own reading.
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i <= CatalogueCache::kKeptFiles; ++i)
+        paths.push_back((fs::path(testing::CatalogueDir(testing::CatalogueText(
+                             {{"M-" + std::to_string(i), 100, 1.0 + static_cast<double>(i)}}))) /
+                         kCatalogueFileName)
+                            .string());
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            EXPECT_EQ(cache.Read(paths[i])->rows.at(0).name, "M-" + std::to_string(i));
+}
+
+TEST(CatalogueCache, ThreadsShareOneReading) {
+    const std::string path = (std::filesystem::path(testing::CatalogueDir(
+                                  testing::CatalogueText({{"A-1", 100, 1.5}, {"B-2", 200, 3}}))) /
+                              kCatalogueFileName)
+                                 .string();
+    CatalogueCache cache;
+    const auto first = cache.Read(path);
+    std::vector<std::thread> threads;
+    std::vector<int> same(4, 0);
+    for (std::size_t t = 0; t < same.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i)
+                same[t] += cache.Read(path) == first ? 1 : 0;
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (const int n : same)
+        EXPECT_EQ(n, 200);
 }
 
 } // namespace

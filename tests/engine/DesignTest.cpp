@@ -151,7 +151,7 @@ TEST(Design, TellsCodesAndARefusedRunKeepsTheCase) {
     Started s;
     core::Inputs in = s.design.Case();
     in.Vsa = in.Vra = 100000; // more than the largest rotor takes
-    s.design.Case().SelMode = 0;
+    s.design.Case().SelMode = SelectionMode::SizeAutomatically;
     ASSERT_TRUE(s.design.Calc(in, false));
     const std::vector<core::Code> codes = s.Codes();
     ASSERT_FALSE(codes.empty());

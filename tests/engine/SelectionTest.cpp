@@ -42,7 +42,7 @@ TEST(RotorSizing, ListsTheModelsBetween400And800FpmAndPicksTheFirstAt600OrLess) 
     EXPECT_DOUBLE_EQ(c.Area, 6.0);
     EXPECT_DOUBLE_EQ(c.VelS, 500);
     // The engine's own selection counts as a selection; no nested run started.
-    EXPECT_EQ(c.SelMode, 1);
+    EXPECT_EQ(c.SelMode, SelectionMode::UseListSelection);
     EXPECT_TRUE(c.ListBusy);
     EXPECT_TRUE(rig.Port().Messages().empty());
 }
@@ -54,7 +54,7 @@ TEST(RotorSizing, DisplayRewritingAVolumeAsksForSizingAgain) {
     rig.Type("txtVsa", "1500");
     rig.Calc();
     EXPECT_EQ(rig.Port().Text("txtVsa"), "1,500");
-    EXPECT_EQ(rig.Case().SelMode, 0);
+    EXPECT_EQ(rig.Case().SelMode, SelectionMode::SizeAutomatically);
     EXPECT_EQ(rig.Case().ModelName, "RW33-200");
 }
 
@@ -214,7 +214,7 @@ TEST(ModelList, AClickAfterAutomaticSizingWaitsForTheNextRun) {
 
     // The user picks the 4 ft² model: recorded, no run.
     rig.Port().SetListIndex("lstRotor", 0);
-    EXPECT_EQ(rig.Case().SelMode, 1);
+    EXPECT_EQ(rig.Case().SelMode, SelectionMode::UseListSelection);
     EXPECT_EQ(rig.Case().ModelName, "RW33-200");
     EXPECT_DOUBLE_EQ(rig.Case().Tsa, tsaSized);
 
@@ -244,7 +244,7 @@ TEST(ModelList, EditingAVolumeSizesAgain) {
     rig.Port().SetListIndex("lstRotor", 0); // pick 4 ft², runs at once
     ASSERT_EQ(rig.Case().ModelName, "RW27-200");
     rig.Type("txtVra", "1400");
-    EXPECT_EQ(rig.Case().SelMode, 0);
+    EXPECT_EQ(rig.Case().SelMode, SelectionMode::SizeAutomatically);
     rig.Calc();
     // Sized again: the previous pick is listed before the preferred model.
     EXPECT_EQ(rig.Case().ModelName, "RW33-200");

@@ -33,7 +33,7 @@ TEST(LoadStep, WritesTheStartUpInputsThenCalculatesAndLeavesTheResultsCurrent) {
     EXPECT_EQ(rig.Port().BackColor("CmdCalc"), FormPort::kButtonFace);
     EXPECT_EQ(rig.Port().Text("sbrStatus.Panel3"), "Model: RW19-200");
     EXPECT_EQ(rig.Port().Text("lblscfm(0)"), "scfm");
-    EXPECT_EQ(rig.Case().SelMode, 1);
+    EXPECT_EQ(rig.Case().SelMode, SelectionMode::UseListSelection);
     EXPECT_TRUE(rig.Port().Messages().empty());
     // The load step's own write of "0" into the elevation field is no change.
     EXPECT_FALSE(rig.Form().ElevChanged);
@@ -62,7 +62,8 @@ TEST(ChangeTracking, EveryInputFieldMarksTheResultsStale) {
         EXPECT_EQ(rig.Port().BackColor("CmdCalc"), kYellow);
         EXPECT_EQ(rig.Port().Text("sbrStatus.Panel3"), "Requires Calculation");
         const bool volume = field == ctl::txtVsa || field == ctl::txtVra;
-        EXPECT_EQ(rig.Case().SelMode, volume ? 0 : 1);
+        EXPECT_EQ(rig.Case().SelMode,
+                  volume ? SelectionMode::SizeAutomatically : SelectionMode::UseListSelection);
         EXPECT_EQ(rig.Form().ElevChanged, field == ctl::txtElev);
     }
 }
@@ -73,7 +74,7 @@ TEST(ChangeTracking, WritingTheSameTextIsNoChange) {
     rig.Type("txtVsa", "600");
     rig.Type("txtElev", "0");
     EXPECT_FALSE(rig.Port().Enabled("CmdCalc"));
-    EXPECT_EQ(rig.Case().SelMode, 1);
+    EXPECT_EQ(rig.Case().SelMode, SelectionMode::UseListSelection);
     EXPECT_FALSE(rig.Form().ElevChanged);
 }
 

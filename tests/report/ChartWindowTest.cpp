@@ -62,6 +62,7 @@ protected:
         gMessages->shown.clear();
         gDialogs->asked.clear();
         window = std::make_unique<frmRotor>(*component);
+        InstallCommands(*window);
         window->SetCatalogueDir(KESTRIX_TEST_RESOURCES);
         ASSERT_TRUE(window->SetCaption(kMainWindowTitle));
         gMessages->shown.clear();

@@ -67,6 +67,7 @@ protected:
         ASSERT_TRUE(component.Load(&error)) << error.toStdString();
         window =
             std::make_unique<ui::frmRotor>(*component.Object(), [this] { component.Release(); });
+        ui::InstallCommands(*window);
         ASSERT_TRUE(window->SetCaption("Kestrix"));
     }
     void TearDown() override { window.reset(); }

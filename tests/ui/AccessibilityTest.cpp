@@ -309,17 +309,17 @@ TEST_F(Accessibility, EscapeClosesEveryToolWindow) {
 
 TEST_F(Accessibility, EnterInTheComparisonTablePicksTheRowsModel) {
     Choose(*window, "mnuViewCompare");
-    CompareWindow* compare = window->CompareRotorsWindow();
+    auto* compare = window->findChild<CompareWindow*>("frmCompare");
     ASSERT_NE(compare, nullptr);
+    ASSERT_TRUE(WaitUntil([compare] { return !compare->Busy(); }));
     auto* table = compare->findChild<QTableWidget*>("tblCompare");
     ASSERT_NE(table, nullptr);
     ASSERT_GT(table->rowCount(), 1);
-    QSignalSpy picked(compare, &CompareWindow::ModelPicked);
+    const QString model = table->item(1, 0)->data(Qt::UserRole).toString();
     table->setFocus();
     table->setCurrentCell(1, 0);
     QTest::keyClick(table, Qt::Key_Return);
-    ASSERT_EQ(picked.count(), 1);
-    EXPECT_EQ(picked.at(0).at(0).toString(), table->item(1, 0)->data(Qt::UserRole).toString());
+    EXPECT_EQ(QString::fromStdString(window->Form().Case().ModelName), model);
 }
 
 } // namespace

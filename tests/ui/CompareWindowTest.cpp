@@ -28,8 +28,9 @@ protected:
         ScriptedWindow::SetUp();
         window->show();
         window->mnuViewCompare_Click();
-        compare = window->CompareRotorsWindow();
+        compare = window->findChild<CompareWindow*>("frmCompare");
         ASSERT_NE(compare, nullptr);
+        Settle();
         table = compare->findChild<QTableWidget*>("tblCompare");
         ASSERT_NE(table, nullptr);
     }
@@ -77,12 +78,20 @@ protected:
                 << c.heading;
     }
 
+    // The comparison a Calc or a choice started has come back and is shown.
+    void Settle() {
+        QApplication::processEvents(); // the window hears of a new case queued
+        ASSERT_TRUE(WaitUntil([this] { return !compare->Busy(); }));
+    }
+
     CompareWindow* compare = nullptr;
     QTableWidget* table = nullptr;
 };
 
 TEST_F(CompareWindowTest, FillsWithTheListedModelsAndFollowsEveryCalc) {
     EXPECT_TRUE(compare->isVisible());
+    // Filled after it is shown, it opens at its left edge.
+    EXPECT_EQ(table->horizontalScrollBar()->value(), 0);
     const QStringList listed = ListedModels();
     ASSERT_FALSE(listed.isEmpty());
     ASSERT_EQ(table->rowCount(), listed.size());
@@ -95,13 +104,14 @@ TEST_F(CompareWindowTest, FillsWithTheListedModelsAndFollowsEveryCalc) {
     Find<QLineEdit>("txtVra")->setText("3800");
     Find<QLineEdit>("txtToa")->setText("53");
     QTest::mouseClick(Calc(), Qt::LeftButton);
-    QApplication::processEvents();
+    Settle();
     EXPECT_EQ(table->rowCount(), ListedModels().size());
     EXPECT_NE(ListedModels(), listed);
     ExpectRowShowsTheWindow();
 
     // Every catalogue model on request.
     compare->findChild<QCheckBox*>("chkAllModels")->setChecked(true);
+    Settle();
     EXPECT_GT(table->rowCount(), ListedModels().size());
 }
 
@@ -117,17 +127,18 @@ TEST_F(CompareWindowTest, DoubleClickPicksTheModelInTheList) {
     // A click selects the row, the second press of the double-click picks it.
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-    QApplication::processEvents();
+    Settle();
     EXPECT_EQ(QString::fromStdString(window->Form().Case().ModelName), other);
     EXPECT_EQ(Find<QListWidget>("lstRotor")->currentItem()->text(), other);
     ExpectRowShowsTheWindow();
 
     // A model the list does not hold is refused with a message.
     compare->findChild<QCheckBox*>("chkAllModels")->setChecked(true);
+    Settle();
     Recorder->shown.clear();
     const QString first = table->item(0, 0)->data(Qt::UserRole).toString();
     ASSERT_FALSE(listed.contains(first));
-    emit compare->ModelPicked(first);
+    window->PickModel(first);
     ASSERT_EQ(Recorder->shown.size(), 1u);
     EXPECT_EQ(Recorder->shown[0].text, first + " is not in the model list for these inputs.");
     EXPECT_EQ(QString::fromStdString(window->Form().Case().ModelName), other);
@@ -153,7 +164,7 @@ TEST_F(CompareWindowTest, EnterPicksTheModelAndTheModelInUseIsMarked) {
         SCOPED_TRACE(model.toStdString());
         table->setCurrentCell(RowOf(model), 4);
         QTest::keyClick(table, key);
-        QApplication::processEvents();
+        Settle();
         EXPECT_EQ(QString::fromStdString(window->Form().Case().ModelName), model);
         EXPECT_EQ(Find<QListWidget>("lstRotor")->currentItem()->text(), model);
         expectMarked();
@@ -164,13 +175,14 @@ TEST_F(CompareWindowTest, EnterPicksTheModelAndTheModelInUseIsMarked) {
 // edge, row for row with the table.
 TEST_F(CompareWindowTest, TheModelColumnStaysInViewWhenScrolling) {
     compare->findChild<QCheckBox*>("chkAllModels")->setChecked(true);
+    Settle();
     compare->resize(500, 400);
-    QApplication::processEvents();
+    Settle();
     auto* frozen = compare->findChild<QTableView*>("tblCompareModel");
     ASSERT_NE(frozen, nullptr);
     table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
     table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
-    QApplication::processEvents();
+    Settle();
     ASSERT_GT(table->horizontalScrollBar()->maximum(), 0);
     EXPECT_TRUE(frozen->isVisible());
     EXPECT_EQ(frozen->geometry().left(), table->frameWidth());
@@ -205,7 +217,7 @@ TEST_F(CompareWindowTest, TabEntersAndLeavesTheTableTheArrowsMoveWithin) {
 }
 
 TEST_F(CompareWindowTest, TheModelColumnLinesUpWithTheTableAsShown) {
-    QApplication::processEvents();
+    Settle();
     auto* frozen = compare->findChild<QTableView*>("tblCompareModel");
     ASSERT_NE(frozen, nullptr);
     ASSERT_TRUE(frozen->isVisible());
@@ -222,8 +234,9 @@ TEST_F(CompareWindowTest, TheModelColumnLinesUpWithTheTableAsShown) {
 // the user can make it taller.
 TEST_F(CompareWindowTest, ShowsTwentyRowsAndCanBeMadeTaller) {
     compare->findChild<QCheckBox*>("chkAllModels")->setChecked(true);
+    Settle();
     ASSERT_GT(table->rowCount(), 20);
-    QApplication::processEvents();
+    Settle();
     const int rowHeight = table->verticalHeader()->defaultSectionSize();
     const int room = compare->screen()->availableGeometry().height() - 60;
     const int visible = (table->viewport()->height()) / rowHeight;
@@ -231,7 +244,7 @@ TEST_F(CompareWindowTest, ShowsTwentyRowsAndCanBeMadeTaller) {
     EXPECT_GT(compare->maximumHeight(), 2000);
     const int before = compare->height();
     compare->resize(compare->width(), before + 200);
-    QApplication::processEvents();
+    Settle();
     EXPECT_EQ(compare->height(), before + 200);
 }
 

@@ -92,9 +92,9 @@ TEST_F(EverydayWindow, ToolWindowsOpenWhollyOnTheScreen) {
         Choose(*window, item);
         QApplication::processEvents();
     }
-    for (QWidget* tool : {static_cast<QWidget*>(window->CompareRotorsWindow()),
-                          static_cast<QWidget*>(window->SweepToolWindow()),
-                          static_cast<QWidget*>(window->ChartWindow())}) {
+    for (QWidget* tool :
+         {window->findChild<QWidget*>("frmCompare"), window->findChild<QWidget*>("frmSweep"),
+          static_cast<QWidget*>(window->ChartWindow())}) {
         ASSERT_NE(tool, nullptr);
         EXPECT_TRUE(area.contains(tool->frameGeometry()))
             << tool->objectName().toStdString() << " at " << tool->frameGeometry().x() << ","

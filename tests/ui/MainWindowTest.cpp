@@ -88,6 +88,7 @@ TEST_F(MainWindow, OpensAtTheDesignedSizeAndPlaceAndMayBeResized) {
 
     // Without a settings store the load step uses the same defaults.
     frmRotor bare(*component.Object());
+    InstallCommands(bare);
     bare.Cmds().ReadSettings = nullptr;
     bare.Cmds().WindowPosition = nullptr;
     bare.Cmds().WriteSettings = nullptr;
@@ -194,13 +195,13 @@ TEST_F(MainWindow, DateAndTimePanelsShowTheClock) {
 TEST_F(MainWindow, PickingAModelRunsTheListHandlerAtOnce) {
     auto* list = Find<QListWidget>("lstRotor");
     ASSERT_GE(list->count(), 2);
-    window->Form().Case().SelMode = 0;
+    window->Form().Case().SelMode = SelectionMode::SizeAutomatically;
     list->setCurrentRow(list->currentRow() == 0 ? 1 : 0);
-    EXPECT_EQ(window->Form().Case().SelMode, 1);
+    EXPECT_EQ(window->Form().Case().SelMode, SelectionMode::UseListSelection);
     // Emptying the list is no pick.
-    window->Form().Case().SelMode = 0;
+    window->Form().Case().SelMode = SelectionMode::SizeAutomatically;
     window->Port().ListClear("lstRotor");
-    EXPECT_EQ(window->Form().Case().SelMode, 0);
+    EXPECT_EQ(window->Form().Case().SelMode, SelectionMode::SizeAutomatically);
     EXPECT_EQ(window->Port().ListIndex("lstRotor"), -1);
     // Filling it selects nothing by itself; the first selection is a change.
     window->Port().ListAdd("lstRotor", "RW19-100");
@@ -208,7 +209,7 @@ TEST_F(MainWindow, PickingAModelRunsTheListHandlerAtOnce) {
     EXPECT_EQ(window->Port().ListIndex("lstRotor"), -1);
     window->Form().Case().ListBusy = true; // as when the engine selects
     window->Port().SetListIndex("lstRotor", 0);
-    EXPECT_EQ(window->Form().Case().SelMode, 1);
+    EXPECT_EQ(window->Form().Case().SelMode, SelectionMode::UseListSelection);
     EXPECT_EQ(window->Port().ListItem("lstRotor", 0), "RW19-100");
 }
 

@@ -227,18 +227,16 @@ TEST_F(PeriodWindowTest, LargeFileShowsProgressAndCancelLeavesNothingToExport) {
     EXPECT_TRUE(CanExport());
 
     std::string big = "toa,woa,tra,wra\n";
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 200000; ++i)
         big += std::to_string(45 + i % 15) + ",45,75," + std::to_string(60 + i % 20) + "\n";
     Click("cmdOpen", Write("big.csv", big));
     ASSERT_TRUE(period->Busy());
     auto* bar = period->findChild<QProgressBar*>("barProgress");
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->accessibleName(), frame::kProgressName); // read by a screen reader
-    // A few chunks, then Cancel.
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    // Some progress on the run's thread, then Cancel.
+    ASSERT_TRUE(WaitUntil([bar] { return bar->value() > 0; }));
     EXPECT_TRUE(period->Busy());
-    EXPECT_GT(bar->value(), 0);
     EXPECT_FALSE(CanExport()); // the earlier result is not this file's
     Click("cmdCancel");
     EXPECT_FALSE(period->Busy());
@@ -254,7 +252,7 @@ TEST_F(PeriodWindowTest, LargeFileShowsProgressAndCancelLeavesNothingToExport) {
 // hidden), by Cancel or to the end.
 TEST_F(PeriodWindowTest, TheFocusMovesBetweenOpenAndCancelWithTheRun) {
     std::string big = "toa,woa,tra,wra\n";
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 200000; ++i)
         big += std::to_string(45 + i % 15) + ",45,75,65\n";
     const QString bigFile = Write("big.csv", big);
     auto* open = period->findChild<QPushButton*>("cmdOpen");

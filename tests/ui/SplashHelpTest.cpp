@@ -26,6 +26,7 @@ protected:
         QString error;
         ASSERT_TRUE(component.Load(&error)) << error.toStdString();
         window = std::make_unique<frmRotor>(*component.Object(), [this] { component.Release(); });
+        InstallCommands(*window);
         splash = std::make_unique<frmSplash>(*window);
     }
     void TearDown() override {
@@ -144,6 +145,7 @@ TEST_F(Help, ContentsF1AndTheMissingBook) {
     ComponentLoader component;
     ASSERT_TRUE(component.Load(&error));
     frmRotor window(*component.Object());
+    InstallCommands(window);
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

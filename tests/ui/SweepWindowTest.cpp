@@ -27,7 +27,7 @@ protected:
         ScriptedWindow::SetUp();
         window->show();
         window->mnuToolsSweep_Click();
-        sweep = window->SweepToolWindow();
+        sweep = window->findChild<SweepWindow*>("frmSweep");
         ASSERT_NE(sweep, nullptr);
     }
     template <typename T> T* In(const char* name) const {
@@ -40,7 +40,11 @@ protected:
         In<QLineEdit>("txtEnd")->setText(end);
         In<QLineEdit>("txtStep")->setText(step);
     }
-    void Run() { QTest::mouseClick(In<QPushButton>("cmdRun"), Qt::LeftButton); }
+    // Run, and the sweep back from its thread.
+    void Run() {
+        QTest::mouseClick(In<QPushButton>("cmdRun"), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([this] { return !sweep->Busy(); }));
+    }
     // The line series of the chart, by kind.
     template <typename T> QList<T*> SeriesOf() const {
         QList<T*> out;
@@ -212,6 +216,7 @@ TEST_F(SweepWindowTest, EnterInTheRangeRuns) {
         SCOPED_TRACE(field);
         Range("45", "55", field == std::string("txtStep") ? "5" : "2.5");
         QTest::keyClick(In<QLineEdit>(field), Qt::Key_Return);
+        ASSERT_TRUE(WaitUntil([this] { return !sweep->Busy(); }));
         ASSERT_TRUE(sweep->Result().has_value());
         EXPECT_EQ(sweep->Result()->points.size(), field == std::string("txtStep") ? 3u : 5u);
     }

@@ -8,12 +8,15 @@
 #include "frmRotor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,20 @@ inline void Choose(QWidget& window, const char* item) {
 
 // Points the per-user settings store at an empty folder of the test run, so a
 // window starts as on a fresh account: IP units, standard volumes, default place.
+// Runs the event loop until done() holds (work on another thread has come
+// back); false when it still does not after a long wait.
+template <class Done> bool WaitUntil(Done done, int timeoutMs = 60000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
 inline void FreshSettings() {
     static QTemporaryDir folder;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
@@ -95,6 +112,7 @@ protected:
             ++releases;
             component.Release();
         });
+        InstallCommands(*window);
         component.SetMessageSink(
             [this](const QString& title, const QString& text, const QString& helpFile, int topic) {
                 window->Port().MessageBox(title.toStdString(), text.toStdString(),

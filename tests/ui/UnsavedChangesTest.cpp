@@ -30,7 +30,7 @@ TEST(ProjectName, FileNameThenTitleThenUntitled) {
     ProjectState project;
     EXPECT_EQ(project.Name(""), "Untitled");
     EXPECT_EQ(project.Name("Level 2 office"), "Level 2 office");
-    project.Settle({}, "/home/ann/jobs/hall.pjt");
+    project.Settle({}, {}, "/home/ann/jobs/hall.pjt");
     EXPECT_EQ(project.Name("Level 2 office"), "hall.pjt");
 }
 

@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHorizontalBarSeries>
 #include <QLabel>
@@ -41,7 +42,9 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <zip.h>
 
@@ -548,6 +551,22 @@ TEST_F(WeatherWindowTest, ASettingChangedAfterTheRunMarksTheYearStale) {
     EXPECT_DOUBLE_EQ(weather->Summary()->settings.roomDb, 78);
 }
 
+// The weather year's settings and prices are kept with the project: a change
+// of one marks the project changed, a value typed back as it was saved clears
+// the mark, and a Save settles it.
+TEST_F(WeatherWindowTest, AChangedSettingIsAChangeOfTheProject) {
+    SaveAs(Path("hall.pjt"));
+    ASSERT_FALSE(window->isWindowModified());
+    Type("txtPrice", "0.2");
+    EXPECT_TRUE(window->isWindowModified());
+    Type("txtPrice", "");
+    EXPECT_FALSE(window->isWindowModified());
+    weather->findChild<QRadioButton*>("optReheatNew")->click();
+    EXPECT_TRUE(window->isWindowModified());
+    Choose(*window, "mnuFileSave");
+    EXPECT_FALSE(window->isWindowModified());
+}
+
 // The hours the window exports follow the units in force, the unit in every
 // heading that has one: the same hours in °C, g/kg and W after a switch to SI.
 TEST_F(WeatherWindowTest, TheExportedHoursFollowTheUnitsInForce) {
@@ -939,6 +958,50 @@ TEST_F(WeatherWindowTest, AWindowDestroyedDuringAComparisonStopsItsThreads) {
     window->Port().SetText(ctl::txtVsa, "700");
     window->CmdCalc_Click();
     EXPECT_DOUBLE_EQ(window->Form().Case().Vsa, 700);
+}
+
+// The rotors of a whole year compared on their threads: the window's own
+// thread keeps answering, a timer due every 10 ms never more than 50 ms late.
+TEST_F(WeatherWindowTest, TheWindowAnswersWhileAYearsRotorsAreCompared) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString year = dir.filePath("year.epw");
+    const std::string make =
+        "python3 " KESTRIX_WEATHER_DIR "/make_weather.py epw " + year.toStdString();
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    Click("cmdOpen", year);
+    WaitForRun();
+    ASSERT_TRUE(weather->Summary() != nullptr);
+    Click("cmdCompare");
+    ASSERT_TRUE(weather->Busy());
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    int ticks = 0;
+    QEventLoop loop;
+    QTimer ping;
+    ping.setTimerType(Qt::PreciseTimer);
+    ping.setInterval(10);
+    QObject::connect(&ping, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        if (!weather->Busy()) {
+            loop.quit(); // the gap that ends here holds the results being shown
+            return;
+        }
+        longest = std::max(longest, now - last);
+        last = now;
+        ++ticks;
+    });
+    QTimer::singleShot(300000, &loop, &QEventLoop::quit); // fail-safe
+    ping.start();
+    loop.exec();
+    ping.stop();
+    ASSERT_FALSE(weather->Busy());
+    EXPECT_GE(ticks, 5) << "the comparison ended before it could be watched";
+    EXPECT_LE(longest, 50) << "over " << ticks << " ticks";
+    EXPECT_FALSE(weather->Rotors().empty());
 }
 
 // At twice the scale the window fits a 1600 x 1100 screen: its smallest size

@@ -4,6 +4,7 @@
 // results, whole rows in the model list, and Enter and Escape in the dialogs
 // and the help. CTest runs these cases at 1x and again at 2x.
 #include "ProjectTestSupport.h"
+#include "compare/CompareWindow.h"
 
 #include "Artwork.h"
 #include "HelpViewer.h"
@@ -236,6 +237,10 @@ TEST_F(WindowLooks, ToolWindowsAndTheHelpOpenWhollyOnTheScreen) {
         for (QScrollArea* page : tool->findChildren<QScrollArea*>())
             EXPECT_FALSE(page->horizontalScrollBar()->isVisible())
                 << page->objectName().toStdString();
+        // The comparison, on its thread, has come back before the picture.
+        if (auto* compare = qobject_cast<CompareWindow*>(tool)) {
+            EXPECT_TRUE(WaitUntil([compare] { return !compare->Busy(); }));
+        }
         if (const char* dir = std::getenv("KESTRIX_SCREENSHOT_DIR"); dir && row.name)
             tool->grab().save(
                 QString("%1/%2-at-%3x.png").arg(dir, row.name).arg(tool->devicePixelRatio()));

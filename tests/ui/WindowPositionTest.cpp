@@ -50,6 +50,7 @@ int RunChild(int argc, char* argv[]) {
         return 3;
     }
     kestrix::ui::frmRotor window(*component.Object(), [&component] { component.Release(); });
+    kestrix::ui::InstallCommands(window);
     if (!window.SetCaption(kestrix::ui::kMainWindowTitle))
         return 1;
     window.show();

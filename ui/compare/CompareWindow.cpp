@@ -1,5 +1,8 @@
 // The comparison table window.
 #include "CompareWindow.h"
+#include "BackgroundRun.h"
+#include "CaseHost.h"
+#include "ComponentLoader.h"
 #include "Keyboard.h"
 
 #include "CsvText.h"
@@ -77,7 +80,8 @@ QString WithSuffix(QString path, const QString& suffix) {
 
 } // namespace
 
-CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+CompareWindow::CompareWindow(CaseHost& host, QWidget* parent)
+    : QWidget(parent, Qt::Window), host_(host) {
     setObjectName("frmCompare");
     setWindowTitle(kTitle);
 
@@ -117,6 +121,9 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     lblStatus_ = new QLabel(this);
     lblStatus_->setObjectName("lblStatus");
     lblStatus_->setWordWrap(true);
+    // Two lines held from the start: the status comes with the comparison,
+    // after the window is shown, and must not make it grow then.
+    lblStatus_->setMinimumHeight(2 * lblStatus_->fontMetrics().lineSpacing());
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(chkAllModels_);
@@ -141,9 +148,27 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         height = std::min(height, s->availableGeometry().height() - 60);
     resize(1400, height);
     CloseOnEscape(*this);
+
+    worker_ = new BackgroundRun(this);
+    // Each Calc of the main window, while the window is shown.
+    connect(&host_, &CaseHost::CaseChanged, this, [this] {
+        if (isVisible())
+            Recompute();
+    });
+}
+
+void CompareWindow::showEvent(QShowEvent* event) {
+    Recompute();
+    QWidget::showEvent(event);
+}
+
+bool CompareWindow::Busy() const {
+    return worker_->Busy();
 }
 
 CompareWindow::~CompareWindow() {
+    // The comparison under way ends before its component goes.
+    worker_->Stop();
     // Nothing the table and its frozen column report while they are torn
     // down reaches this window, whose own part is gone by then.
     table_->removeEventFilter(this);
@@ -153,7 +178,7 @@ CompareWindow::~CompareWindow() {
 
 void CompareWindow::PickRow(int row) {
     if (const QTableWidgetItem* item = table_->item(row, 0))
-        emit ModelPicked(item->data(Qt::UserRole).toString());
+        host_.PickModel(item->data(Qt::UserRole).toString());
 }
 
 bool CompareWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -225,24 +250,33 @@ void CompareWindow::PlaceFrozenColumn() {
     frozen_->setVisible(table_->columnCount() > 0);
 }
 
-void CompareWindow::ShowCase(const DesignCase& base, hygrovex::_clsHygrovex& component,
-                             const Separators& separators) {
-    base_ = base;
-    component_ = &component;
-    separators_ = separators;
-    Recompute();
-}
-
 void CompareWindow::Recompute() {
-    if (!base_ || !component_)
-        return;
-    analysis::CaseRunner runner(*base_, *component_, separators_);
-    comparison_ =
-        analysis::CompareModels(runner,
-                                chkAllModels_->isChecked() ? analysis::CompareScope::AllModels
-                                                           : analysis::CompareScope::ListedModels,
-                                separators_);
-    Fill();
+    if (!component_) {
+        QString error;
+        component_ = host_.NewComponent(&error);
+        if (!component_) {
+            lblStatus_->setText(error);
+            return;
+        }
+    }
+    const DesignCase base = host_.Case();
+    const Separators separators = host_.SeparatorsInUse();
+    const analysis::CompareScope scope = chkAllModels_->isChecked()
+                                             ? analysis::CompareScope::AllModels
+                                             : analysis::CompareScope::ListedModels;
+    hygrovex::_clsHygrovex* component = component_->Object();
+    worker_->Start([this, base, separators, scope,
+                    component](const std::atomic<bool>&) -> BackgroundRun::Finish {
+        analysis::CaseRunner runner(base, *component, separators);
+        auto result = std::make_shared<analysis::Comparison>(
+            analysis::CompareModels(runner, scope, separators));
+        return [this, base, separators, result] {
+            base_ = base;
+            separators_ = separators;
+            comparison_ = std::move(*result);
+            Fill();
+        };
+    });
 }
 
 void CompareWindow::Fill() {

@@ -1,9 +1,11 @@
 // View > Compare Rotors: every model of the main window's model list (or of
 // the whole catalogue) computed with the current inputs, side by side in a
-// sortable table beside the main window. The comparison itself is the
+// sortable table beside the main window. It follows each Calc of the main
+// window while it is shown, computing on a thread of its own. The comparison itself is the
 // analysis library's; this window shows it, copies it and exports it.
 #pragma once
 
+#include "AnalysisTexts.h"
 #include "Compare.h"
 #include "DesignCase.h"
 #include "DisplayTexts.h"
@@ -11,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -18,36 +21,29 @@ class QLabel;
 class QTableView;
 class QTableWidget;
 
-namespace hygrovex {
-class _clsHygrovex;
-}
-
 namespace kestrix::ui {
 
-// The window's title, also the title of its messages.
-inline constexpr const char* kCompareRotorsTitle = "Compare Rotors";
+class BackgroundRun;
+class CaseHost;
+class ComponentLoader;
 
 class CompareWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit CompareWindow(QWidget* parent = nullptr);
+    explicit CompareWindow(CaseHost& host, QWidget* parent = nullptr);
     ~CompareWindow() override;
 
-    // Computes the comparison for a case and shows it; the main window calls
-    // it after each Calc. The component object must outlive the window.
-    void ShowCase(const DesignCase& base, hygrovex::_clsHygrovex& component,
-                  const Separators& separators);
+    // Computes the comparison for the main window's case as it stands; the
+    // table shows it when it is ready. A newer request drops an older one.
+    void Recompute();
+    // A comparison is being computed.
+    bool Busy() const;
     const analysis::Comparison& Comparison() const { return comparison_; }
     // The table as shown (in its sort order), tab-separated with a heading row.
     QString TabText() const;
 
     // The rows the window shows at its first size, at least.
     static constexpr int kRowsShown = 20;
-
-signals:
-    // A row was double-clicked or Enter pressed on it: the main window picks
-    // that model in its list.
-    void ModelPicked(const QString& model);
 
 public slots:
     void cmdCopy_Click();
@@ -56,9 +52,9 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    void Recompute();
     // The Model column stays in view when the table scrolls sideways: a
     // second view of the same rows shows it over the table's left edge.
     void BuildFrozenColumn();
@@ -72,8 +68,11 @@ private:
     QTableWidget* table_ = nullptr;
     QTableView* frozen_ = nullptr;
     QLabel* lblStatus_ = nullptr;
-    std::optional<DesignCase> base_;
-    hygrovex::_clsHygrovex* component_ = nullptr;
+    CaseHost& host_;
+    // The comparison's own component, used on the worker's thread only.
+    std::unique_ptr<ComponentLoader> component_;
+    BackgroundRun* worker_ = nullptr;
+    std::optional<DesignCase> base_; // the case of the comparison shown
     Separators separators_;
     analysis::Comparison comparison_;
 };

@@ -1,6 +1,10 @@
 // The sweep window: the range, the models, the plot and its exports.
 #include "SweepWindow.h"
+#include "BackgroundRun.h"
+#include "CaseHost.h"
+#include "ComponentLoader.h"
 #include "Keyboard.h"
+#include "SweepJob.h"
 
 #include "AccessibleRoles.h"
 #include "CsvText.h"
@@ -35,6 +39,7 @@ namespace kestrix::ui {
 namespace {
 
 constexpr const char* kTitle = "Sweep";
+constexpr const char* kSweeping = "Sweeping…";
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -60,7 +65,8 @@ QString RangeText(double v, const Separators& s) {
 
 } // namespace
 
-SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+SweepWindow::SweepWindow(CaseHost& host, QWidget* parent)
+    : QWidget(parent, Qt::Window), host_(host) {
     setObjectName("frmSweep");
     setWindowTitle(kTitle);
     CloseOnEscape(*this);
@@ -105,7 +111,7 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         cboResult_->addItem(r.heading);
     connect(cboResult_, &QComboBox::currentIndexChanged, this, [this] { Plot(); });
 
-    auto* run = new QPushButton("&Run", this);
+    auto* run = cmdRun_ = new QPushButton("&Run", this);
     run->setObjectName("cmdRun");
     run->setDefault(true);
     connect(run, &QPushButton::clicked, this, &SweepWindow::cmdRun_Click);
@@ -188,6 +194,20 @@ SweepWindow::SweepWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         setTabOrder(chain[i - 1], chain[i]);
     InputChosen();
     resize(760, 560);
+
+    worker_ = new BackgroundRun(this);
+    // The next sweep starts from the case of the last Calc.
+    connect(&host_, &CaseHost::CaseChanged, this, &SweepWindow::FollowCase);
+    FollowCase();
+}
+
+SweepWindow::~SweepWindow() {
+    // The sweep under way ends before its component goes.
+    worker_->Stop();
+}
+
+bool SweepWindow::Busy() const {
+    return worker_->Busy();
 }
 
 // The hold applies to a dry bulb only; for the other inputs the rest of the
@@ -217,14 +237,13 @@ void SweepWindow::NameRangeFields() {
                                                 : QStringLiteral("%1, %2").arg(name, unit));
 }
 
-void SweepWindow::SetCase(const DesignCase& base, hygrovex::_clsHygrovex& component,
-                          const Separators& separators) {
+void SweepWindow::FollowCase() {
+    const DesignCase& base = host_.Case();
     const bool first = !base_;
     const bool unitsChanged =
         base_ && (base_->SIUnits != base.SIUnits || base_->AcfmUnits != base.AcfmUnits);
     base_ = base;
-    component_ = &component;
-    separators_ = separators;
+    separators_ = host_.SeparatorsInUse();
     const int input = std::max(0, cboInput_->currentIndex());
     cboInput_->clear();
     for (const analysis::Input i : analysis::kInputs)
@@ -238,11 +257,10 @@ void SweepWindow::SetCase(const DesignCase& base, hygrovex::_clsHygrovex& compon
 // A range around the case's value of the chosen input: about ±20 % (±10 °
 // for a temperature), in twenty steps.
 void SweepWindow::FillRange() {
-    if (!base_ || !component_)
+    if (!base_)
         return;
-    analysis::CaseRunner runner(*base_, *component_, separators_);
     const auto input = static_cast<analysis::Input>(std::max(0, cboInput_->currentIndex()));
-    const double value = runner.BaseInputs()[static_cast<std::size_t>(input)];
+    const double value = ShownInputValue(*base_, analysis::FieldOf(input), base_->SIUnits);
     const InputKind kind = analysis::FieldOf(input).kind;
     double half = std::fabs(value) * 0.2;
     if (kind == InputKind::Temperature)
@@ -273,7 +291,7 @@ std::optional<double> SweepWindow::Number(QLineEdit* field, const char* what) {
 }
 
 void SweepWindow::cmdRun_Click() {
-    if (!base_ || !component_)
+    if (!base_ || Busy())
         return;
     const auto start = Number(txtStart_, "From");
     if (!start)
@@ -293,15 +311,37 @@ void SweepWindow::cmdRun_Click() {
         Messages().Show(this, kTitle, text + ".", MessageKind::Warning);
         return;
     }
-    // A long sweep takes a moment (about 10 µs a point).
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    analysis::CaseRunner runner(*base_, *component_, separators_);
-    const std::vector<std::string> models = optAllListed_->isChecked()
-                                                ? runner.ListedModels()
-                                                : std::vector<std::string>{base_->ModelName};
-    sweep_ = analysis::RunSweep(runner, range, models, separators_);
-    QApplication::restoreOverrideCursor();
-    Plot();
+    if (!component_) {
+        QString error;
+        component_ = host_.NewComponent(&error);
+        if (!component_) {
+            Messages().Show(this, kTitle, error, MessageKind::Warning);
+            return;
+        }
+    }
+    // The main window's case as it stands, on a thread of its own; a model
+    // at a time, so that closing the window ends it soon.
+    const DesignCase base = host_.Case();
+    const Separators separators = host_.SeparatorsInUse();
+    const bool allListed = optAllListed_->isChecked();
+    hygrovex::_clsHygrovex* component = component_->Object();
+    lblStatus_->setText(kSweeping);
+    cmdRun_->setEnabled(false);
+    worker_->Start([this, base, separators, range, allListed,
+                    component](const std::atomic<bool>& stop) -> BackgroundRun::Finish {
+        analysis::CaseRunner runner(base, *component, separators);
+        const std::vector<std::string> models =
+            allListed ? runner.ListedModels() : std::vector<std::string>{base.ModelName};
+        analysis::SweepJob job(runner, range, models, separators);
+        while (!job.Done() && !stop.load())
+            job.Step();
+        auto result = std::make_shared<analysis::SweepResult>(job.Result());
+        return [this, result] {
+            sweep_ = std::move(*result);
+            cmdRun_->setEnabled(true);
+            Plot();
+        };
+    });
 }
 
 void SweepWindow::Plot() {

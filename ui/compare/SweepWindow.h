@@ -3,8 +3,9 @@
 // result plotted against it, one line per model. A dry bulb is swept with its
 // moisture, relative humidity or dew point held as in the case. Points where a limit
 // corrected an input carry a marker; points without a result leave a gap.
-// The sweep itself is the analysis library's; this window asks, plots and
-// exports.
+// The sweep itself is the analysis library's, run on a thread of its own;
+// this window asks, plots and exports. It starts from the main window's case
+// as it stands at Run.
 #pragma once
 
 #include "DesignCase.h"
@@ -14,29 +15,30 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QChartView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
-namespace hygrovex {
-class _clsHygrovex;
-}
-
 namespace kestrix::ui {
+
+class BackgroundRun;
+class CaseHost;
+class ComponentLoader;
 
 class SweepWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit SweepWindow(QWidget* parent = nullptr);
+    explicit SweepWindow(CaseHost& host, QWidget* parent = nullptr);
+    ~SweepWindow() override;
 
-    // The case a sweep starts from (the main window's, after its last Calc).
-    // The first case also fills the range around its value of the input.
-    void SetCase(const DesignCase& base, hygrovex::_clsHygrovex& component,
-                 const Separators& separators);
+    // A sweep is being computed.
+    bool Busy() const;
     const std::optional<analysis::SweepResult>& Result() const { return sweep_; }
     QChartView* ChartView() const { return view_; }
 
@@ -46,6 +48,9 @@ public slots:
     void cmdExportCsv_Click();
 
 private:
+    // The main window's case: the captions follow its units, and the first
+    // case (or new units) fills the range around its value of the input.
+    void FollowCase();
     void FillRange();
     void InputChosen();
     // The range fields' accessible names, with the unit of the input varied.
@@ -64,8 +69,13 @@ private:
     QChartView* view_ = nullptr;
     QLabel* lblStatus_ = nullptr;
 
-    std::optional<DesignCase> base_;
-    hygrovex::_clsHygrovex* component_ = nullptr;
+    QPushButton* cmdRun_ = nullptr;
+
+    CaseHost& host_;
+    // The sweep's own component, used on the worker's thread only.
+    std::unique_ptr<ComponentLoader> component_;
+    BackgroundRun* worker_ = nullptr;
+    std::optional<DesignCase> base_; // the case the captions and range follow
     Separators separators_;
     std::optional<analysis::SweepResult> sweep_;
 };

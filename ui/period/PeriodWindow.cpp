@@ -1,5 +1,7 @@
 #include "PeriodWindow.h"
 
+#include "CaseHost.h"
+#include "ComponentLoader.h"
 #include "Keyboard.h"
 #include "PeriodCsv.h"
 #include "PeriodJob.h"
@@ -11,7 +13,6 @@
 #include "Style.h"
 #include "SummaryViews.h"
 #include "Units.h"
-#include "frmRotor.h"
 #include "report/LetterPage.h"
 
 #include <common/NumberPattern.h>
@@ -88,7 +89,7 @@ void FitFromZero(QValueAxis& axis, double lo, double hi) {
 
 } // namespace
 
-PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
+PeriodWindow::PeriodWindow(CaseHost& main, QWidget* parent)
     : QWidget(parent, Qt::Window), main_(main) {
     setObjectName("frmPeriod");
     auto* layout = new QVBoxLayout(this);
@@ -190,11 +191,9 @@ PeriodWindow::PeriodWindow(frmRotor& main, QWidget* parent)
     connect(frame_->ExportPdfButton(), &QPushButton::clicked, this, &PeriodWindow::ExportPdf);
     connect(frame_, &AnalysisFrame::RunEnded, this, &PeriodWindow::RunEnded);
     // After the main window's Calc has finished, never inside it.
-    connect(&main_, &frmRotor::ResultsChanged, this, &PeriodWindow::FollowMain,
-            Qt::QueuedConnection);
+    connect(&main_, &CaseHost::CaseChanged, this, &PeriodWindow::FollowMain);
     // The main window's Calc button turns on when an input is typed.
-    if (auto* calc = main_.findChild<QPushButton*>("CmdCalc"))
-        calc->installEventFilter(this);
+    connect(&main_, &CaseHost::PendingChanged, this, &PeriodWindow::FollowMain);
 
     // Through the window as its parts stand: the file, the run, the summary,
     // the plots, the exports.
@@ -222,19 +221,13 @@ void PeriodWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-bool PeriodWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::EnabledChange)
-        FollowMain();
-    return QWidget::eventFilter(watched, event);
-}
-
 void PeriodWindow::FollowMain() {
     if (!Busy())
         ShowUnitsRead();
     QString why;
-    if (base_ && main_.Port().Enabled(ctl::CmdCalc))
+    if (base_ && main_.CalcPending())
         why = kRequiresCalc;
-    else if (base_ && !SameRunCase(*base_, main_.Form().Case()))
+    else if (base_ && !SameRunCase(*base_, main_.Case()))
         why = kCaseChanged;
     stale_ = !why.isEmpty();
     staleNote_->setText(stale_ ? why + kStale : QString());
@@ -246,7 +239,7 @@ void PeriodWindow::FollowMain() {
 }
 
 void PeriodWindow::ShowUnitsRead() {
-    const DesignCase& c = main_.Form().Case();
+    const DesignCase& c = main_.Case();
     units_->setText(
         analysis::text::kUnitsRead + Q(analysis::UnitsReadText(c.SIUnits, c.AcfmUnits)) +
         QString(kUnitsReadEnd)
@@ -270,7 +263,7 @@ const analysis::PeriodSummary* PeriodWindow::Summary() const {
 }
 
 kestrix::Separators PeriodWindow::SeparatorsInUse() const {
-    return {main_.Port().DecimalPoint(), main_.Port().GroupSeparator()};
+    return main_.SeparatorsInUse();
 }
 
 void PeriodWindow::ClearResults() {
@@ -305,8 +298,17 @@ void PeriodWindow::OpenFile() {
 
 void PeriodWindow::StartJob(const DesignCase& c, const QString& path, RowSink sink,
                             std::function<void(analysis::PeriodAnalysis&)> done) {
-    runner_ =
-        std::make_unique<analysis::CaseRunner>(c, main_.Form().Component(), SeparatorsInUse());
+    // The rows run on a thread of their own, with a component of their own.
+    if (!component_) {
+        QString error;
+        component_ = main_.NewComponent(&error);
+        if (!component_) {
+            status_->setText(kRefused + QString(kCannotAnalyse));
+            frame_->Warn(QString("%1\n\n%2").arg(kCannotAnalyse, error));
+            return;
+        }
+    }
+    runner_ = std::make_unique<analysis::CaseRunner>(c, *component_->Object(), SeparatorsInUse());
     if (!runner_->UseModel(c.ModelName) && runner_->Model().empty()) {
         status_->setText(kRefused + QString(kCannotAnalyse));
         frame_->Warn(kCannotAnalyse);
@@ -338,7 +340,7 @@ void PeriodWindow::Analyse(const QString& path) {
     status_->setText(kCalculating);
     ShowUnitsRead();
     // The main window's case as it stands, and the model its list shows.
-    const DesignCase c = main_.Form().Case();
+    const DesignCase c = main_.Case();
     StartJob(c, path, {}, [this, path, c](analysis::PeriodAnalysis& a) {
         if (const auto error = a.Error()) {
             QString why = Q(*error);

@@ -26,12 +26,13 @@ class QTableWidget;
 
 namespace kestrix::ui {
 
-class frmRotor;
+class CaseHost;
+class ComponentLoader;
 
 class PeriodWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit PeriodWindow(frmRotor& main, QWidget* parent = nullptr);
+    explicit PeriodWindow(CaseHost& main, QWidget* parent = nullptr);
     ~PeriodWindow() override;
 
     // True while rows are being computed (an analysis or an export).
@@ -58,7 +59,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // A run ended: finished, refused, failed or cancelled.
@@ -90,9 +90,12 @@ private:
     QString WritePdf(const QString& path);
     kestrix::Separators SeparatorsInUse() const;
 
-    frmRotor& main_;
+    CaseHost& main_;
     QString path_;
     AnalysisFrame* frame_ = nullptr;
+    // The component the rows run with, on the run's thread; before the
+    // runner, which keeps a reference to it.
+    std::unique_ptr<ComponentLoader> component_;
     std::unique_ptr<analysis::CaseRunner> runner_;
     std::optional<DesignCase> base_; // the case of the summary shown
     std::optional<analysis::PeriodSummary> summary_;

@@ -1,5 +1,6 @@
 #include "WeatherWindow.h"
 
+#include "CaseHost.h"
 #include "ComponentLoader.h"
 #include "Keyboard.h"
 #include "Seams.h"
@@ -10,7 +11,6 @@
 #include "WeatherOutput.h"
 #include "WeatherProjectSettings.h"
 #include "WeatherWindowTexts.h"
-#include "frmRotor.h"
 #include "report/WeatherPdf.h"
 #include "weather/SettingField.h"
 
@@ -154,7 +154,7 @@ std::string PriceListText(const analysis::PriceList& prices) {
 
 } // namespace
 
-WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
+WeatherWindow::WeatherWindow(CaseHost& main, QWidget* parent)
     : QWidget(parent, Qt::Window), main_(main) {
     setObjectName("frmWeather");
     auto* layout = new QVBoxLayout(this);
@@ -412,12 +412,21 @@ WeatherWindow::WeatherWindow(frmRotor& main, QWidget* parent)
         connect(f, &SettingField::ValueChanged, this, &WeatherWindow::FollowMain);
     connect(reheatNew_, &QRadioButton::toggled, this, &WeatherWindow::FollowMain);
     connect(currency_, &QLineEdit::editingFinished, this, &WeatherWindow::FollowMain);
+    // Every setting and price is kept with the project: a change of one is a
+    // change of the project.
+    for (SettingField* f : fields_)
+        connect(f, &SettingField::ValueChanged, this, &WeatherWindow::SettingsEdited);
+    for (SettingField* f : {from_, to_})
+        connect(f, &SettingField::ValueChanged, this, &WeatherWindow::SettingsEdited);
+    for (const auto& [row, combo] : choices_)
+        connect(combo, &QComboBox::currentIndexChanged, this, &WeatherWindow::SettingsEdited);
+    connect(reheatNew_, &QRadioButton::toggled, this, &WeatherWindow::SettingsEdited);
+    connect(currency_, &QLineEdit::editingFinished, this, &WeatherWindow::SettingsEdited);
+    connect(rotorTable_, &QTableWidget::cellChanged, this, &WeatherWindow::SettingsEdited);
     // After the main window's Calc has finished, never inside it.
-    connect(&main_, &frmRotor::ResultsChanged, this, &WeatherWindow::FollowMain,
-            Qt::QueuedConnection);
+    connect(&main_, &CaseHost::CaseChanged, this, &WeatherWindow::FollowMain);
     // The main window's Calc button turns on when an input is typed.
-    if (auto* calc = main_.findChild<QPushButton*>("CmdCalc"))
-        calc->installEventFilter(this);
+    connect(&main_, &CaseHost::PendingChanged, this, &WeatherWindow::FollowMain);
     // The settings page's columns stand one above the other where the window
     // is too narrow for them side by side.
     if (auto* page = findChild<QScrollArea*>("scrSettings"))
@@ -465,8 +474,6 @@ void WeatherWindow::showEvent(QShowEvent* event) {
 }
 
 bool WeatherWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::EnabledChange)
-        FollowMain();
     if (event->type() == QEvent::Resize && watched->objectName() == "scrSettings")
         FitSettingsColumns();
     return QWidget::eventFilter(watched, event);
@@ -493,11 +500,11 @@ void WeatherWindow::FitSettingsColumns() {
 }
 
 bool WeatherWindow::SI() const {
-    return main_.Form().Case().SIUnits;
+    return main_.Case().SIUnits;
 }
 
 kestrix::Separators WeatherWindow::SeparatorsInUse() const {
-    return {main_.Port().DecimalPoint(), main_.Port().GroupSeparator()};
+    return main_.SeparatorsInUse();
 }
 
 AirHandler WeatherWindow::StoredSettings() {
@@ -616,7 +623,7 @@ void WeatherWindow::FollowMain() {
         if (summary_) {
             // The same year, its texts in the units now in force.
             summary_->si = si;
-            summary_->acfm = main_.Form().Case().AcfmUnits;
+            summary_->acfm = main_.Case().AcfmUnits;
             ShowSummary();
             ShowCharts();
             ShowRotors();
@@ -624,8 +631,8 @@ void WeatherWindow::FollowMain() {
     }
     if (!ran_)
         return SetStale({});
-    const DesignCase& c = main_.Form().Case();
-    if (main_.Port().Enabled(ctl::CmdCalc))
+    const DesignCase& c = main_.Case();
+    if (main_.CalcPending())
         return SetStale(kRequiresCalc);
     if (!SameRunCase(*ran_, c)) {
         const QString ran = QString("%1 at %2 %3")
@@ -716,7 +723,7 @@ void WeatherWindow::Open(const QString& path) {
 
 void WeatherWindow::ShowFile() {
     const bool si = SI();
-    const analysis::WeatherSite site = Site(main_.Form().Case());
+    const analysis::WeatherSite site = Site(main_.Case());
     const analysis::DesignPoints p = analysis::FindDesignPoints(*file_, site.Patm());
     const Separators sep = SeparatorsInUse();
     const auto t = [&](double f) {
@@ -758,7 +765,7 @@ void WeatherWindow::Run() {
         return;
     // The year runs on the main window's calculated case, never on typing
     // that Calc has not taken.
-    if (main_.Port().Enabled(ctl::CmdCalc)) {
+    if (main_.CalcPending()) {
         SetStale(kRequiresCalc);
         frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, kRequiresCalc));
         return;
@@ -769,7 +776,7 @@ void WeatherWindow::Run() {
         return;
     }
     WriteSettings();
-    const DesignCase& c = main_.Form().Case();
+    const DesignCase& c = main_.Case();
     const analysis::WeatherSite site = Site(c);
     const analysis::DesignPoints points = analysis::FindDesignPoints(*file_, site.Patm());
     // A part year has no year's 0.4 % dry bulb: it runs only with one given.
@@ -787,14 +794,17 @@ void WeatherWindow::Run() {
     base.Elev = site.elevationFt;
     // The shown year keeps its runner (its exports and comparison use it)
     // until this one has run.
-    auto runner =
-        std::make_shared<analysis::CaseRunner>(base, main_.Form().Component(), SeparatorsInUse());
+    // The year runs on a thread of its own, with the first of the window's
+    // components.
+    const std::vector<hygrovex::_clsHygrovex*> own = Components(1);
+    if (own.empty())
+        return;
+    auto runner = std::make_shared<analysis::CaseRunner>(base, *own[0], SeparatorsInUse());
     if (!runner->UseModel(c.ModelName) && runner->Model().empty()) {
         frame_->Warn(kCannotRun);
         return;
     }
-    auto year =
-        std::make_unique<analysis::WeatherYear>(*runner, main_.Form().Component(), *file_, h, site);
+    auto year = std::make_unique<analysis::WeatherYear>(*runner, *own[0], *file_, h, site);
     if (const auto& problem = year->Problem()) {
         frame_->Warn(QString("%1\n\n%2").arg(kCannotRun, Sentence(problem->message)));
         return;
@@ -834,17 +844,17 @@ void WeatherWindow::UseDesignPoint() {
     if (!Messages().Confirm(this, kWindowTitle, kUseDesignQuestion))
         return;
     const AirHandler h = Handler();
-    const analysis::WeatherSite site = Site(main_.Form().Case());
+    const analysis::WeatherSite site = Site(main_.Case());
     const core::Inputs in =
         analysis::DesignCaseInputs(analysis::FindDesignPoints(*file_, site.Patm()).dp04, h, site);
     // The main window's fields take the numbers themselves (the site's
     // elevation with them), and its Calc reads them back exactly.
-    main_.Form().EnterInputs({{FindInputField(ctl::txtElev), site.elevationFt},
-                              {FindInputField(ctl::txtToa), in.Toa},
-                              {FindInputField(ctl::txtWoa), in.Woa},
-                              {FindInputField(ctl::txtTra), in.Tra},
-                              {FindInputField(ctl::txtWra), in.Wra}});
-    main_.Form().CmdCalc_Click();
+    main_.EnterInputs({{FindInputField(ctl::txtElev), site.elevationFt},
+                       {FindInputField(ctl::txtToa), in.Toa},
+                       {FindInputField(ctl::txtWoa), in.Woa},
+                       {FindInputField(ctl::txtTra), in.Tra},
+                       {FindInputField(ctl::txtWra), in.Wra}});
+    main_.RunCalc();
 }
 
 void WeatherWindow::ShowSummary() {
@@ -1081,17 +1091,17 @@ void WeatherWindow::ImportPrices() {
     WriteSettings();
     ShowRotors();
     FollowMain();
+    emit SettingsEdited();
 }
 
 namespace {
 
-// The rotors compared on threads of their own, polled between events.
+// The rotors compared on threads of their own, started from the job's own
+// thread (so they share its lower priority) and polled by it.
 class ComparisonJob final : public analysis::Job {
 public:
     explicit ComparisonJob(std::unique_ptr<analysis::RotorYearComparison> c)
-        : comparison_(std::move(c)) {
-        comparison_->Start();
-    }
+        : comparison_(std::move(c)) {}
     ~ComparisonJob() override {
         if (Cancelled())
             comparison_->Cancel();
@@ -1100,15 +1110,38 @@ public:
     analysis::RotorYearComparison& Of() { return *comparison_; }
 
 protected:
-    // A short wait, so the window's events keep coming while the threads work.
-    void DoStep() override { std::this_thread::sleep_for(std::chrono::milliseconds(15)); }
-    bool Finished() const override { return comparison_->Done(); }
+    void DoStep() override {
+        if (!started_) {
+            comparison_->Start();
+            started_ = true;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    bool Finished() const override { return started_ && comparison_->Done(); }
 
 private:
     std::unique_ptr<analysis::RotorYearComparison> comparison_;
+    bool started_ = false;
 };
 
 } // namespace
+
+std::vector<hygrovex::_clsHygrovex*> WeatherWindow::Components(std::size_t count) {
+    while (components_.size() < count) {
+        QString error;
+        std::unique_ptr<ComponentLoader> loader = main_.NewComponent(&error);
+        if (!loader) {
+            frame_->Warn(QString("%1\n\n%2").arg(kNoComponent, error));
+            return {};
+        }
+        components_.push_back(std::move(loader));
+    }
+    std::vector<hygrovex::_clsHygrovex*> objects;
+    for (std::size_t i = 0; i < count; ++i)
+        objects.push_back(components_[i]->Object());
+    return objects;
+}
 
 void WeatherWindow::CompareRotors() {
     if (Busy() || !summary_ || !runner_ || stale_ || !ran_)
@@ -1119,18 +1152,9 @@ void WeatherWindow::CompareRotors() {
     // Each thread its own component object.
     const std::size_t threads = std::clamp<std::size_t>(
         static_cast<std::size_t>(QThread::idealThreadCount()), 1, models.size());
-    while (components_.size() < threads) {
-        auto loader = std::make_unique<ComponentLoader>();
-        QString error;
-        if (!loader->Load(&error)) {
-            frame_->Warn(QString("%1\n\n%2").arg(kNoComponent, error));
-            return;
-        }
-        components_.push_back(std::move(loader));
-    }
-    std::vector<hygrovex::_clsHygrovex*> objects;
-    for (std::size_t i = 0; i < threads; ++i)
-        objects.push_back(components_[i]->Object());
+    const std::vector<hygrovex::_clsHygrovex*> objects = Components(threads);
+    if (objects.empty())
+        return;
     DesignCase base = *ran_;
     base.Elev = summary_->site.elevationFt;
     status_->setText(kComparing);
@@ -1147,32 +1171,22 @@ void WeatherWindow::CompareRotors() {
 
 namespace {
 
-// The sensitivity's years on a thread of their own, polled between events.
-// The job keeps copies of what the years read, so the window may go first.
+// The sensitivity's years, from the job's own thread. The job keeps copies of
+// what the years read, so the window may go first.
 class SensitivityJob final : public analysis::Job {
 public:
     SensitivityJob(DesignCase base, analysis::WeatherFile file, analysis::WeatherSite site,
                    analysis::WeatherSummary inForce, std::vector<hygrovex::_clsHygrovex*> objects)
-        : base_(std::move(base)), file_(std::move(file)), site_(site),
-          inForce_(std::move(inForce)) {
-        thread_ = std::thread([this, objects = std::move(objects)] {
-            result_ = analysis::RunSensitivity(base_, file_, site_, inForce_, objects, &stop_);
-            done_ = true;
-        });
-    }
-    ~SensitivityJob() override {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-    }
+        : base_(std::move(base)), file_(std::move(file)), site_(site), inForce_(std::move(inForce)),
+          objects_(std::move(objects)) {}
     double Progress() const override { return done_ ? 1.0 : 0.0; }
     const analysis::Sensitivity& Result() const { return result_; }
 
 protected:
+    // One step: the whole sensitivity, which stops early on a Cancel.
     void DoStep() override {
-        if (Cancelled())
-            stop_ = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        result_ = analysis::RunSensitivity(base_, file_, site_, inForce_, objects_, &CancelFlag());
+        done_ = true;
     }
     bool Finished() const override { return done_; }
 
@@ -1181,10 +1195,9 @@ private:
     analysis::WeatherFile file_;
     analysis::WeatherSite site_;
     analysis::WeatherSummary inForce_;
+    std::vector<hygrovex::_clsHygrovex*> objects_;
     analysis::Sensitivity result_;
-    std::atomic<bool> stop_{false};
     std::atomic<bool> done_{false};
-    std::thread thread_;
 };
 
 } // namespace
@@ -1194,18 +1207,9 @@ void WeatherWindow::MoveSettings() {
         return;
     const std::size_t threads =
         std::max<std::size_t>(1, static_cast<std::size_t>(QThread::idealThreadCount()));
-    while (components_.size() < threads) {
-        auto loader = std::make_unique<ComponentLoader>();
-        QString error;
-        if (!loader->Load(&error)) {
-            frame_->Warn(QString("%1\n\n%2").arg(kNoComponent, error));
-            return;
-        }
-        components_.push_back(std::move(loader));
-    }
-    std::vector<hygrovex::_clsHygrovex*> objects;
-    for (std::size_t i = 0; i < threads; ++i)
-        objects.push_back(components_[i]->Object());
+    const std::vector<hygrovex::_clsHygrovex*> objects = Components(threads);
+    if (objects.empty())
+        return;
     DesignCase base = *ran_;
     base.Elev = summary_->site.elevationFt;
     status_->setText(kMovingSettings);
@@ -1301,7 +1305,7 @@ void WeatherWindow::ExportRows() {
         return frame_->ExportDone(target, rows.Error());
     // The shown year again, every hour to the file: a year takes some tens of
     // milliseconds.
-    analysis::WeatherYear year(*runner_, main_.Form().Component(), *file_, summary_->settings,
+    analysis::WeatherYear year(*runner_, *components_[0]->Object(), *file_, summary_->settings,
                                summary_->site);
     year.SetHourSink([&rows](const analysis::WeatherHourResult& r) { rows.Write(r); });
     year.Run();
@@ -1315,7 +1319,7 @@ void WeatherWindow::ExportWorkbook() {
     // The workbook kestrix-cli weather --xlsx writes: the shown year again,
     // every hour to the Hours sheet, then the summary, months and rotors.
     analysis::WeatherWorkbook book(target.toStdString(), summary_->si);
-    analysis::WeatherYear year(*runner_, main_.Form().Component(), *file_, summary_->settings,
+    analysis::WeatherYear year(*runner_, *components_[0]->Object(), *file_, summary_->settings,
                                summary_->site);
     year.SetHourSink([&book](const analysis::WeatherHourResult& r) { book.Write(r); });
     year.Run();

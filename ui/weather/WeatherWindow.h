@@ -38,10 +38,14 @@ class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 
+namespace hygrovex {
+class _clsHygrovex;
+}
+
 namespace kestrix::ui {
 
 class ComponentLoader;
-class frmRotor;
+class CaseHost;
 
 namespace weather {
 class SettingField;
@@ -50,7 +54,7 @@ class SettingField;
 class WeatherWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit WeatherWindow(frmRotor& main, QWidget* parent = nullptr);
+    explicit WeatherWindow(CaseHost& main, QWidget* parent = nullptr);
     ~WeatherWindow() override;
 
     bool Busy() const { return frame_->Busy(); }
@@ -95,12 +99,17 @@ public slots:
 
 signals:
     void RunEnded();
+    // A setting or a price was changed here (the project keeps them).
+    void SettingsEdited();
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The first count component objects of the runs' threads, loaded when
+    // first needed; none, with a message shown, when one cannot be loaded.
+    std::vector<hygrovex::_clsHygrovex*> Components(std::size_t count);
     void ShowFile();
     void ShowSummary();
     void ShowCharts();
@@ -131,13 +140,16 @@ private:
     kestrix::Separators SeparatorsInUse() const;
     bool SI() const;
 
-    frmRotor& main_;
+    CaseHost& main_;
     AnalysisFrame* frame_ = nullptr;
     // The file's published design points as the design label states them.
     QString PublishedText(const std::function<QString(double)>& t) const;
 
     QString path_;
     std::optional<analysis::WeatherFile> file_;
+    // The component objects of the runs' threads, the first the year's; before
+    // the runner, which keeps a reference to the first.
+    std::vector<std::unique_ptr<ComponentLoader>> components_;
     // The runner of the shown year.
     std::shared_ptr<analysis::CaseRunner> runner_;
     // The case and the settings the shown year ran on.
@@ -146,8 +158,6 @@ private:
     std::optional<analysis::WeatherSummary> summary_;
     std::vector<analysis::RotorYear> rotors_;
     std::optional<analysis::Sensitivity> moved_;
-    // The component objects of the comparison's threads.
-    std::vector<std::unique_ptr<ComponentLoader>> components_;
     bool stale_ = false;
     int sideBySideWidth_ = 0; // of the settings page, once measured
 
