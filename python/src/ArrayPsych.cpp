@@ -157,9 +157,9 @@ void ComputeBlock(const PsychArrayRequest& r, const PsychArrayOutput& out, std::
 // work, so the calling thread asks about interruption often enough, and a
 // block's inputs stay in the cache between its two passes.
 constexpr std::size_t kBlock = 4096;
-// A thread's share starts at a multiple of this many states, so that no
-// cache line of an output (8 doubles) or of the status (64 bytes) is
-// written by two threads.
+// A thread's share starts at a multiple of this many states: in an output
+// that starts on a page (every large one), no cache line is written by two
+// threads; in any other array at most the one at each share's edge, once.
 constexpr std::size_t kShareAlign = 512;
 
 // One thread's part of a run, on cache lines of its own.
