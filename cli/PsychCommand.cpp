@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "ComponentWetBulbs.h"
 #include "Json.h"
+#include "Units.h"
 
 #include "Texts.h"
 #include "common/JsonWriter.h"
@@ -28,7 +29,7 @@ namespace {
 
 constexpr const char* kPsychUsage =
     "usage: kestrix-cli psych [--si] --db T (--wb V | --dp V | --rh V | --gr V | --w V)\n"
-    "                         [--elev FT] [--volume V] [--pressure fit|standard]\n"
+    "                         [--elev Z] [--volume V] [--pressure fit|standard]\n"
     "                         [--format json|text]\n"
     "\n"
     "Computes the moist-air state of one air sample with the Hygrovex component.\n"
@@ -39,8 +40,8 @@ constexpr const char* kPsychUsage =
     "  --rh V         relative humidity, %\n"
     "  --gr V         humidity ratio, gr/lb (g/kg)\n"
     "  --w V          humidity ratio, lb/lb (kg/kg)\n"
-    "  --elev FT      site elevation in feet, in both unit systems, -2000 to 20000\n"
-    "                 (default 0)\n"
+    "  --elev Z       site elevation, ft, -2000 to 20000 (m with --si, -610 to\n"
+    "                 6096) (default 0)\n"
     "  --volume V     standard air volume above zero, scfm (m³/h) (default 1000)\n"
     "  --pressure P   pressure at elevation: fit (the quadratic fit, default) or\n"
     "                 standard (the ASHRAE standard atmosphere)\n"
@@ -50,8 +51,9 @@ constexpr const char* kPsychUsage =
     "range message (the output is still printed, JSON with an \"error\" member,\n"
     "and the outputs hold what the component left in them); 2 on a usage error.\n";
 
-// The elevations the main window's field takes, ft.
+// The elevations the main window's field takes, ft, and with SI units, m.
 constexpr double kElevMinFt = -2000, kElevMaxFt = 20000;
+constexpr double kElevMinM = -610, kElevMaxM = 6096;
 
 struct PsychOptions {
     bool si = false;
@@ -59,7 +61,7 @@ struct PsychOptions {
     std::int16_t moistCode = 0;
     const char* moistOption = nullptr;
     double moisture = 0;
-    double elevation = 0;
+    double elevation = 0; // as given: ft, or m with si
     double volume = 1000;
     bool json = true;
     kestrix::PressureModel pressure = kestrix::PressureModel::Fit;
@@ -160,8 +162,13 @@ int RunPsych(const std::vector<std::string>& args) {
         return UsageError("option --db (dry-bulb temperature) is required");
     if (!(options.volume > 0) || !std::isfinite(options.volume))
         return UsageError("option --volume must be a number greater than zero");
-    if (!(options.elevation >= kElevMinFt && options.elevation <= kElevMaxFt))
-        return UsageError(std::string("option --elev: ") + kestrix::text::kElevationRangeIp);
+    const bool elevationTaken =
+        options.si ? options.elevation >= kElevMinM && options.elevation <= kElevMaxM
+                   : options.elevation >= kElevMinFt && options.elevation <= kElevMaxFt;
+    if (!elevationTaken)
+        return UsageError(
+            std::string("option --elev: ") +
+            (options.si ? kestrix::text::kElevationRangeSi : kestrix::text::kElevationRangeIp));
     if (!options.moistOption)
         return UsageError("one of --wb, --dp, --rh, --gr or --w (moisture) is required");
 
@@ -179,7 +186,8 @@ int RunPsych(const std::vector<std::string>& args) {
     psych->MoistureI(options.moisture);
     psych->TemperatureI(options.dryBulb);
     psych->StandardUnitsI(true);
-    psych->ElevationI(options.elevation);
+    // The component takes feet in both unit systems.
+    psych->ElevationI(options.si ? kestrix::MetresToFt(options.elevation) : options.elevation);
     psych->VolumeI(options.volume);
     psych->Calculate();
     HygrovexSetMessageHandler(nullptr, nullptr);

@@ -17,7 +17,7 @@ namespace {
 void PrintUsage(std::FILE* out) {
     std::fputs(
         "usage: kestrix-cli psych [--si] --db T (--wb V | --dp V | --rh V | --gr V | --w V)\n"
-        "                         [--elev FT] [--volume V] [--pressure fit|standard]\n"
+        "                         [--elev Z] [--volume V] [--pressure fit|standard]\n"
         "                         [--format json|text]\n"
         "       kestrix-cli calc [PROJECT.pjt] [options] [--format json|text|excel|word]\n"
         "       kestrix-cli report [PROJECT.pjt] [calc options] --pdf FILE\n"

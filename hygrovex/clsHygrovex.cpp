@@ -3,6 +3,7 @@
 // the output window's Calc and converts the results back to the caller's units.
 #include "hygrovex/clsHygrovex.h"
 
+#include "ObjectOutputs.h"
 #include "OutputRows.h"
 #include "modPsych.h"
 
@@ -25,17 +26,6 @@ struct UnitTexts {
 
 constexpr UnitTexts kInchPoundUnits{"°F", "gr/lb", "lb/lb", "BTU/lb", "cu.ft/lb", "scfm", "cfm"};
 constexpr UnitTexts kMetricUnits{"°C", "g/kg", "kg/kg", "kJ/kg", "cu.m/kg", "scmh", "cmh"};
-
-// Metric volume factor, m³/h per cfm as the component uses it.
-constexpr double kVolumeFactor = 1.699014;
-// kJ/kg per Btu/lb, a plain factor (the two scales' zeros are not matched).
-constexpr double kEnthalpyFactor = 2.33;
-// lb/ft³ per kg/m³ equivalent: ft³/lb ÷ 16.0185 = m³/kg.
-constexpr double kSpecVolFactor = 16.0185;
-
-double Celsius(double fahrenheit) {
-    return (fahrenheit - 32.0) / 1.8;
-}
 
 #define HYGROVEX_PROPERTY(Type, Name)                                                              \
 public:                                                                                            \
@@ -119,18 +109,17 @@ void clsHygrovex::Calculate() {
 
     m_lastCalculateFailed = !OutputCalc();
 
-    const bool metric = s.Metric == 1;
-    const UnitTexts& units = metric ? kMetricUnits : kInchPoundUnits;
-    m_DBTempO = metric ? Celsius(s.DryBulb) : s.DryBulb;
-    m_WBTempO = metric ? Celsius(s.WetBulb) : s.WetBulb;
-    m_DPTempO = metric ? Celsius(s.DewPoint) : s.DewPoint;
-    m_RHO = s.RelHum * 100.0;
-    m_HumidRatio1O = s.HumRatio * (metric ? 1000.0 : 7000.0);
-    m_HumidRatio2O = s.HumRatio;
-    m_EnthalpyO = metric ? kEnthalpyFactor * s.Enthalpy : s.Enthalpy;
-    m_SpecVolO = metric ? s.SpecVol / kSpecVolFactor : s.SpecVol;
-    m_AirVolStandO = metric ? s.StdVolume / kVolumeFactor : s.StdVolume;
-    m_AirVolActO = metric ? s.ActVolume / kVolumeFactor : s.ActVolume;
+    const UnitTexts& units = IsMetric(s) ? kMetricUnits : kInchPoundUnits;
+    m_DBTempO = DBTempOf(s);
+    m_WBTempO = WBTempOf(s);
+    m_DPTempO = DPTempOf(s);
+    m_RHO = RHOf(s);
+    m_HumidRatio1O = HumidRatio1Of(s);
+    m_HumidRatio2O = HumidRatio2Of(s);
+    m_EnthalpyO = EnthalpyOf(s);
+    m_SpecVolO = SpecVolOf(s);
+    m_AirVolStandO = AirVolStandOf(s);
+    m_AirVolActO = AirVolActOf(s);
 
     m_DBTempUnits = units.temp;
     m_WBTempUnits = units.temp;

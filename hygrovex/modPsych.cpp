@@ -155,9 +155,14 @@ double PsyWetBulb(double t, double w, double p, int* passes) {
     throw PsyArithmeticError("wet-bulb iteration does not converge");
 }
 
-bool PsyCalc() {
+namespace {
+
+// The humidity-dependent fields of the record from its dry bulb, moisture
+// and pressure, the dew point and the wet bulb as `fields` asks; false, with
+// those fields as they were, on a range error or an arithmetic error.
+bool FillHumidity(PsyStateRecord& record, PsyFields fields) {
     // Work on a copy so that a failure leaves the humidity fields as they were.
-    PsyStateRecord s = PsyState;
+    PsyStateRecord s = record;
     try {
         const double p = s.Pressure;
         if (!std::isfinite(s.DryBulb) || !std::isfinite(s.Moisture) || !(p > 0.0) ||
@@ -199,30 +204,48 @@ bool PsyCalc() {
         s.VapPressure = VapPressureFromHumRatio(s.HumRatio, p);
         s.SatPressureDB = PsySatPressure(s.DryBulb);
         s.RelHum = Divide(s.VapPressure, s.SatPressureDB);
-        if (s.MoistUnits > 1)
-            s.DewPoint = PsyDewPoint(s.HumRatio, p);
-        if (s.MoistUnits != 2)
-            s.WetBulb = PsyWetBulb(s.DryBulb, s.HumRatio, p);
         s.Enthalpy = PsyEnthalpy(s.DryBulb, s.HumRatio);
+        const bool all = fields.dewPoint && fields.wetBulb;
+        const bool sure = !all && PsyFieldsSure(s.DryBulb, s.RelHum, s.Enthalpy, p);
+        if (s.MoistUnits > 1 && (fields.dewPoint || !sure))
+            s.DewPoint = PsyDewPoint(s.HumRatio, p);
+        if (s.MoistUnits != 2 && (fields.wetBulb || !sure))
+            s.WetBulb = PsyWetBulb(s.DryBulb, s.HumRatio, p);
         s.SpecVol =
             Divide(53.352 * (s.DryBulb + kRankineOffset) * (1.0 + 1.6078 * s.HumRatio), 144.0 * p);
     } catch (const PsyArithmeticError&) {
-        ShowRangeMessage();
         return false;
     }
-    PsyState.HumRatio = s.HumRatio;
-    PsyState.VapPressure = s.VapPressure;
-    PsyState.SatPressureDB = s.SatPressureDB;
-    PsyState.RelHum = s.RelHum;
-    PsyState.DewPoint = s.DewPoint;
-    PsyState.WetBulb = s.WetBulb;
-    PsyState.Enthalpy = s.Enthalpy;
-    PsyState.SpecVol = s.SpecVol;
+    record.HumRatio = s.HumRatio;
+    record.VapPressure = s.VapPressure;
+    record.SatPressureDB = s.SatPressureDB;
+    record.RelHum = s.RelHum;
+    record.DewPoint = s.DewPoint;
+    record.WetBulb = s.WetBulb;
+    record.Enthalpy = s.Enthalpy;
+    record.SpecVol = s.SpecVol;
     return true;
 }
 
-bool CalcRecord() {
-    PsyStateRecord& s = PsyState;
+} // namespace
+
+bool PsyFieldsSure(double dryBulb, double relHum, double enthalpy, double p) {
+    // The wet-bulb iteration fails, over the whole of this range of pressures,
+    // below about 3 Btu/lb and above about 104 Btu/lb (where its starting
+    // value, a fit of the saturation temperature against enthalpy, is too
+    // far off); the bounds keep well inside.
+    return relHum >= 1e-3 && relHum <= 1.0 && enthalpy >= 8.0 && enthalpy <= 90.0 &&
+           dryBulb >= -40.0 && dryBulb <= 200.0 && p >= 4.0 && p <= 16.0;
+}
+
+bool PsyCalc() {
+    if (FillHumidity(PsyState, PsyFields{}))
+        return true;
+    ShowRangeMessage();
+    return false;
+}
+
+bool CalcRecordOf(PsyStateRecord& s, PsyFields fields) {
     if (s.Metric == 1) {
         s.DryBulb = 1.8 * s.DryBulb + 32.0;
         s.Volume = kVolumeFactor * s.Volume;
@@ -240,11 +263,10 @@ bool CalcRecord() {
             throw PsyArithmeticError("no positive pressure at this elevation");
         s.Pressure = p;
     } catch (const PsyArithmeticError&) {
-        ShowRangeMessage();
         ok = false;
     }
     if (ok)
-        ok = PsyCalc();
+        ok = FillHumidity(s, fields);
 
     // The volumes follow the new volume input through the last good specific
     // volume; before any good calculation that is 0, and an actual volume then
@@ -261,11 +283,18 @@ bool CalcRecord() {
     if (std::isfinite(stdVolume) && std::isfinite(actVolume)) {
         s.StdVolume = stdVolume;
         s.ActVolume = actVolume;
-    } else if (ok) {
-        ShowRangeMessage();
+    } else {
         ok = false;
     }
     return ok;
+}
+
+bool CalcRecord() {
+    // The range message once, whichever step failed.
+    if (CalcRecordOf(PsyState))
+        return true;
+    ShowRangeMessage();
+    return false;
 }
 
 } // namespace hygrovex

@@ -84,4 +84,27 @@ bool PsyCalc();
 // Returns false when the range message was shown (at most once per call).
 bool CalcRecord();
 
+// Which of the two costly fields a calculation must fill: the dew point (of
+// the forms other than dew point) and the wet bulb (of the forms other than
+// wet bulb, an iteration). Every other humidity field is always filled.
+struct PsyFields {
+    bool dewPoint = true;
+    bool wetBulb = true;
+};
+
+// Whether the dew point and the wet bulb of a state are sure to be found:
+// unsaturated air with some moisture, its enthalpy (Btu/lb) clear of the
+// very cold and the very hot and humid air where the wet-bulb iteration
+// fails, its dry bulb (°F) and pressure (psia) in the component's range. A
+// calculation may leave out a field only here, so that what is asked never
+// changes whether a state ends in the range message.
+bool PsyFieldsSure(double dryBulb, double relHum, double enthalpy, double p);
+
+// The calculation of CalcRecord on a record of the caller's, without the
+// range message: false where CalcRecord would show it. The fields `fields`
+// leaves out keep their values where the state is PsyFieldsSure; elsewhere
+// they are filled all the same. CalcRecord is this on PsyState with every
+// field.
+bool CalcRecordOf(PsyStateRecord& s, PsyFields fields = {});
+
 } // namespace hygrovex

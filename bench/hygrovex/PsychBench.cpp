@@ -1,12 +1,16 @@
 // One Calculate of the Hygrovex object per moisture form (target: under 1 µs
-// each), and the passes the wet-bulb iteration takes on typical states.
+// each), the calculation alone on a record of the caller's (what a loop over
+// many states cannot do without), and the passes the wet-bulb iteration
+// takes on typical states.
 #include "hygrovex/clsHygrovex.h"
 #include "modPsych.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -49,6 +53,23 @@ void BM_Calculate(benchmark::State& state, const Form& form) {
     HygrovexSetMessageHandler(nullptr, nullptr);
 }
 
+// The calculation of Calculate on a fresh record, without the object: its
+// properties, unit texts and output window.
+void BM_Record(benchmark::State& state, const Form& form) {
+    bool failed = false;
+    for (auto _ : state) {
+        hygrovex::PsyStateRecord s;
+        s.Moisture = form.moisture;
+        s.DryBulb = 95;
+        s.Volume = 1000;
+        s.MoistUnits = form.code;
+        failed |= !hygrovex::CalcRecordOf(s);
+        benchmark::DoNotOptimize(s.WetBulb);
+    }
+    if (failed)
+        state.SkipWithError("the state ended in the range message");
+}
+
 // Passes of the wet-bulb secant over the states the program meets: dry bulb
 // 40–110 °F, relative humidity 10–95 %, at sea level and 5000 ft.
 void ReportWetBulbPasses() {
@@ -86,8 +107,12 @@ void ReportWetBulbPasses() {
 
 int main(int argc, char** argv) {
     ReportWetBulbPasses();
-    for (const Form& form : kForms)
+    for (const Form& form : kForms) {
         benchmark::RegisterBenchmark(form.name, BM_Calculate, form);
+        // "Calculate/dew_point" beside "Record/dew_point".
+        const std::string record = std::string("Record") + std::strchr(form.name, '/');
+        benchmark::RegisterBenchmark(record.c_str(), BM_Record, form);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -4,11 +4,13 @@
 - CPU time of one kestrix.calc, beside the same call in C++ (bench_engine's
   SessionCalc, run in the same go), and of one scalar kestrix.psych call;
 - kestrix.psych over 200,000 states of each moisture form, per state: CPU
-  and elapsed time on one thread, elapsed time on two and the rate two give
-  over one, beside Hygrovex's own Calculate of that form in bench_hygrovex,
-  run in the same go; the cost of outputs= (one output) and of missing
-  values beside every output of real data, and the peak memory beyond the
-  outputs;
+  and elapsed time on one thread and on two and the rate two give over one,
+  beside Hygrovex's own Calculate of that form and its
+  calculation alone in bench_hygrovex, run in the same go; the cost of
+  outputs= and of missing values beside every output of real data; one
+  thread against two on 1,000,000 states (elapsed and CPU, with the cores
+  other processes kept busy meanwhile); the peak memory of 10,000,000
+  states beyond the outputs;
 - kestrix.period over a year of 8,760 hourly rows from numpy arrays and from
   a pandas DataFrame with the same columns (and with their times).
 
@@ -23,9 +25,9 @@ KESTRIX_BENCH_ENGINE name them.
 import json
 import os
 import subprocess
+import sys
 import tempfile
 import time
-import tracemalloc
 from pathlib import Path
 
 import numpy as np
@@ -49,15 +51,16 @@ FORMS = [("dp", "dew_point", 66.8), ("wb", "wet_bulb", 75.0), ("gr", "grains", 9
 
 
 def hygrovex_calculate_ns():
-    """bench_hygrovex's Calculate of each form: {benchmark: (CPU, elapsed)}
-    ns, or None when the program is not there."""
+    """bench_hygrovex's Calculate of each form and its calculation alone
+    (on a record, without the object): {("Calculate" or "Record", form):
+    CPU ns}, or None when the program is not there."""
     program = os.environ.get("KESTRIX_BENCH_HYGROVEX") or str(
         Path(kestrix.__file__).resolve().parents[2] / "bin" / "bench_hygrovex")
     if not os.access(program, os.X_OK):
         return None
     with tempfile.TemporaryDirectory() as tmp:
         out = Path(tmp) / "hygrovex.json"
-        subprocess.run([program, "--benchmark_filter=^Calculate/",
+        subprocess.run([program, "--benchmark_filter=^(Calculate|Record)/",
                         "--benchmark_repetitions=5", f"--benchmark_out={out}",
                         "--benchmark_out_format=json"], capture_output=True, check=True)
         report = json.loads(out.read_text(encoding="utf-8"))
@@ -65,10 +68,136 @@ def hygrovex_calculate_ns():
     for b in report["benchmarks"]:
         if b.get("run_type") != "iteration":
             continue
-        name = b["run_name"].split("/")[1] if "/" in b["run_name"] else b["run_name"]
-        cpu, real = found.get(name, (float("inf"), float("inf")))
-        found[name] = (min(cpu, b["cpu_time"]), min(real, b["real_time"]))
+        kind, name = b["run_name"].split("/")[:2]
+        found[kind, name] = min(found.get((kind, name), float("inf")), b["cpu_time"])
     return found
+
+
+def load_text():
+    """The machine's load average over the last minute, and its cores."""
+    return f"load {os.getloadavg()[0]:.2f} on {os.cpu_count()} cores"
+
+
+def psych_forms(states=200_000):
+    """Each moisture form over one state repeated (bench_hygrovex's), per
+    state: CPU and elapsed on one thread and on two and the rate two give
+    (elapsed), beside Calculate and the calculation alone in bench_hygrovex."""
+    hygrovex = hygrovex_calculate_ns()
+    print(f"kestrix.psych over {states:,} states at 95 °F (bench_hygrovex's state), ns a state"
+          f" ({load_text()}):\n"
+          "  form  1 thread CPU elapsed | 2 threads CPU elapsed rate | Calculate CPU ratio"
+          " | calculation alone")
+    db = np.full(states, 95.0)
+    for arg, bench, value in FORMS:
+        moisture = np.full(states, value)
+
+        def run(threads):
+            return lambda: kestrix.psych(db, **{arg: moisture}, threads=threads)
+
+        one_cpu = best_seconds(run(1), 5) / states * 1e9
+        one = best_seconds(run(1), 5, time.perf_counter) / states * 1e9
+        two_cpu = best_seconds(run(2), 5) / states * 1e9
+        two = best_seconds(run(2), 5, time.perf_counter) / states * 1e9
+        line = (f"  {arg:4s} {one_cpu:8.0f} {one:7.0f} | {two_cpu:9.0f} {two:7.0f}"
+                f" {one / two:5.2f}x")
+        if hygrovex and ("Calculate", bench) in hygrovex:
+            calculate = hygrovex["Calculate", bench]
+            line += f" | {calculate:8.0f} {one_cpu / calculate:5.2f}x"
+            if ("Record", bench) in hygrovex:
+                line += f" | {hygrovex['Record', bench]:6.0f}"
+        print(line)
+    if not hygrovex:
+        print("  (bench_hygrovex not found: build it, or name it in KESTRIX_BENCH_HYGROVEX)")
+
+
+def psych_outputs(states=200_000):
+    """outputs= beside every output, and missing values beside data."""
+    rng = np.random.default_rng(1)
+    db, rh = rng.uniform(40, 110, states), rng.uniform(10, 95, states)
+    every = best_seconds(lambda: kestrix.psych(db, rh=rh, threads=1), 5) / states * 1e9
+    print(f"  40-110 °F, 10-95 % rh: {every:5.0f} ns CPU a state, one thread, every output")
+    for outputs in (["DPTempO"], ["HumidRatio1O"], ["WBTempO"], ["RHO", "EnthalpyO"]):
+        some = best_seconds(lambda: kestrix.psych(db, rh=rh, threads=1, outputs=outputs),
+                            5) / states * 1e9
+        print(f"  outputs={outputs}: {some:5.0f} ns ({some / every:4.2f}x every output)")
+    gaps = np.full(states, np.nan)
+    missing = best_seconds(lambda: kestrix.psych(gaps, rh=rh, threads=1), 5) / states * 1e9
+    print(f"  missing dry bulbs (NaN): {missing:5.0f} ns a state ({missing / every:4.2f}x data)")
+
+
+def _machine_ticks():
+    """The machine's (all, idle) CPU ticks so far, from /proc/stat."""
+    with open("/proc/stat", encoding="ascii") as f:
+        ticks = [int(x) for x in f.readline().split()[1:]]
+    return sum(ticks), ticks[3] + ticks[4]
+
+
+def timed_with_others(run):
+    """One run: (elapsed s, this process's CPU s, the cores other
+    processes kept busy meanwhile)."""
+    all0, idle0 = _machine_ticks()
+    cpu0, wall0 = time.process_time(), time.perf_counter()
+    run()
+    cpu, wall = time.process_time() - cpu0, time.perf_counter() - wall0
+    all1, idle1 = _machine_ticks()
+    busy = ((all1 - all0) - (idle1 - idle0)) / os.sysconf("SC_CLK_TCK")
+    return wall, cpu, max(0.0, busy - cpu) / wall
+
+
+def psych_threads(states=1_000_000, repeats=7):
+    """One thread against two on a million states: the best elapsed time
+    of each over several runs, its CPU time, and how many cores other
+    processes kept busy during it (the rate two threads give needs the
+    second core free)."""
+    rng = np.random.default_rng(2)
+    db, rh = rng.uniform(40, 110, states), rng.uniform(10, 95, states)
+    best = {}
+    for _ in range(repeats):
+        for threads in (1, 2):
+            got = timed_with_others(lambda: kestrix.psych(db, rh=rh, threads=threads))
+            if threads not in best or got[0] < best[threads][0]:
+                best[threads] = got
+    print(f"kestrix.psych over {states:,} states (40-110 °F, 10-95 % rh), every output,"
+          f" best of {repeats} ({load_text()}):")
+    for threads, (wall, cpu, others) in best.items():
+        print(f"  {threads} thread{'s' if threads > 1 else ' '} {wall * 1e3:7.1f} ms elapsed,"
+              f" {cpu * 1e3:7.1f} ms CPU, other processes busy on {others:4.2f} cores")
+    print(f"  two threads: {best[1][0] / best[2][0]:4.2f}x the one-thread rate")
+
+
+# A child process's peak beyond its start: the states' inputs made first,
+# then one psych call with every output; prints the peak resident memory
+# the call added and the bytes of its outputs.
+_PEAK_CHILD = """
+import resource, sys
+import numpy as np
+import kestrix
+states = int(sys.argv[1])
+rng = np.random.default_rng(3)
+db, rh = rng.uniform(40, 110, states), rng.uniform(10, 95, states)
+if sys.argv[2] == "gaps":
+    db[::3] = np.nan
+kestrix.psych(db[:20000], rh=rh[:20000])  # what the first call loads
+def resident():
+    with open("/proc/self/statm") as f:
+        return int(f.read().split()[1]) * resource.getpagesize()
+start = resident()
+got = kestrix.psych(db, rh=rh)
+peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+kept = sum(v.nbytes for v in got.values() if isinstance(v, np.ndarray))
+print(max(peak, resident()) - start, kept)
+"""
+
+
+def psych_memory(states=10_000_000):
+    """Peak memory of one call with every output, in a process of its own,
+    beyond the outputs themselves."""
+    for name in ("data", "gaps"):
+        done = subprocess.run([sys.executable, "-c", _PEAK_CHILD, str(states), name],
+                              capture_output=True, text=True, check=True)
+        added, kept = (int(x) for x in done.stdout.split())
+        print(f"  peak memory of {states:,} states with every output ({name}):"
+              f" the outputs ({kept / 2**20:,.0f} MiB) + {added / kept - 1:5.1%}")
 
 
 def session_calc_us():
@@ -112,51 +241,10 @@ def main():
     print(f"kestrix.psych  {psych_us:8.1f} µs CPU per call")
 
     # ---- psych over arrays ----
-    states = 200_000
-    hygrovex = hygrovex_calculate_ns()
-    print(f"kestrix.psych over {states:,} states at 95 °F (bench_hygrovex's state), per state:"
-          "\n  form  1 thread CPU  elapsed | 2 threads elapsed  rate | Calculate CPU  ratio")
-    db = np.full(states, 95.0)
-    for arg, bench, value in FORMS:
-        moisture = np.full(states, value)
-
-        def run(threads, **kw):
-            return lambda: kestrix.psych(db, **{arg: moisture}, threads=threads, **kw)
-
-        one_cpu = best_seconds(run(1), 5) / states * 1e9
-        one = best_seconds(run(1), 5, time.perf_counter) / states * 1e9
-        two = best_seconds(run(2), 5, time.perf_counter) / states * 1e9
-        line = (f"  {arg:4s} {one_cpu:8.0f} ns {one:7.0f} ns | {two:10.0f} ns {one / two:5.2f}x")
-        if hygrovex and bench in hygrovex:
-            cpu, _real = hygrovex[bench]
-            line += f" | {cpu:8.0f} ns {one_cpu / cpu:6.2f}x"
-        print(line)
-    if not hygrovex:
-        print("  (bench_hygrovex not found: build it, or name it in KESTRIX_BENCH_HYGROVEX)")
-
-    rng = np.random.default_rng(1)
-    db, rh = rng.uniform(40, 110, states), rng.uniform(10, 95, states)
-    every = best_seconds(lambda: kestrix.psych(db, rh=rh, threads=1), 5) / states * 1e9
-    print(f"  40-110 °F, 10-95 % rh: {every:5.0f} ns CPU a state, one thread, every output")
-    for outputs in (["DPTempO"], ["HumidRatio1O"]):
-        some = best_seconds(lambda: kestrix.psych(db, rh=rh, threads=1, outputs=outputs),
-                            5) / states * 1e9
-        print(f"  outputs={outputs}: {some:5.0f} ns ({some / every:4.2f}x every output)")
-    gaps = np.full(states, np.nan)
-    missing = best_seconds(lambda: kestrix.psych(gaps, rh=rh, threads=1), 5) / states * 1e9
-    print(f"  missing dry bulbs (NaN): {missing:5.0f} ns a state ({missing / every:4.2f}x data)")
-    # Peak memory of a call over 2,000,000 states beyond its outputs (numpy's
-    # allocations, which tracemalloc sees): the per-state status and the bad
-    # states' list.
-    many = 2_000_000
-    wet = np.full(many, 50.0)
-    for name, dry in (("data", rng.uniform(40, 110, many)), ("gaps", np.full(many, np.nan))):
-        tracemalloc.start()
-        got = kestrix.psych(dry, rh=wet)
-        peak = tracemalloc.get_traced_memory()[1]
-        tracemalloc.stop()
-        kept = sum(v.nbytes for v in got.values() if isinstance(v, np.ndarray))
-        print(f"  peak memory with every output, {name}: the outputs + {peak / kept - 1:5.1%}")
+    psych_forms()
+    psych_outputs()
+    psych_threads()
+    psych_memory()
 
     # ---- period: numpy arrays and a DataFrame ----
     hours = 8760

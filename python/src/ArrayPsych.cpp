@@ -1,13 +1,19 @@
-// kestrix.psych over arrays. Each state is one Calculate of a component
-// object set up as the scalar call sets up its fresh one, after the thread's
-// calculation record is emptied as the scalar call empties it, so a state's
-// outputs are those of the scalar call bit for bit. The component keeps its
-// record and its message handler per thread: every thread of a run has its
-// own object and its own route for the range message.
+// kestrix.psych over arrays. Each state is the calculation of the
+// component's Calculate on a record of its own that starts empty, as the
+// scalar call's record does, and its outputs are converted as Calculate
+// converts them, so they are the scalar call's bit for bit. What makes it
+// cheaper than a Calculate per state is all around that calculation: no
+// object, no unit texts and no message per state, the inputs checked a block
+// at a time before any is calculated, the wet bulb and the dew point left
+// out when they are not asked for (where leaving them out cannot change
+// whether the state has a result), and each thread writing its own
+// contiguous share of the outputs with nothing shared between threads but
+// the flag that stops them.
 #include "ArrayPsych.h"
 
 #include "ComponentWetBulbs.h"
 
+#include "ObjectOutputs.h"
 #include "RangeMessage.h"
 #include "hygrovex/OutputProperties.h"
 #include "hygrovex/clsHygrovex.h"
@@ -17,15 +23,20 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <optional>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -47,23 +58,16 @@ struct ComponentDeleter {
 };
 using Component = std::unique_ptr<hygrovex::_clsHygrovex, ComponentDeleter>;
 
-void NoteRangeMessage(void* context, const hygrovex::Message&) {
-    *static_cast<bool*>(context) = true;
-}
+void IgnoreRangeMessage(void*, const hygrovex::Message&) {}
 
-// This thread's range messages set a flag for as long as it lives.
-class RangeMessageFlag {
+// This thread's range messages go nowhere for as long as it lives (the
+// calculation of the states shows none; the unit texts' Calculate might).
+class QuietRangeMessage {
 public:
-    RangeMessageFlag() { HygrovexSetMessageHandler(&NoteRangeMessage, &shown_); }
-    ~RangeMessageFlag() { HygrovexSetMessageHandler(nullptr, nullptr); }
-    RangeMessageFlag(const RangeMessageFlag&) = delete;
-    RangeMessageFlag& operator=(const RangeMessageFlag&) = delete;
-
-    void Clear() { shown_ = false; }
-    bool Shown() const { return shown_; }
-
-private:
-    bool shown_ = false;
+    QuietRangeMessage() { HygrovexSetMessageHandler(&IgnoreRangeMessage, nullptr); }
+    ~QuietRangeMessage() { HygrovexSetMessageHandler(nullptr, nullptr); }
+    QuietRangeMessage(const QuietRangeMessage&) = delete;
+    QuietRangeMessage& operator=(const QuietRangeMessage&) = delete;
 };
 
 // The checks the scalar call makes before it calculates (it raises
@@ -81,7 +85,7 @@ StateStatus Check(const PsychArrayRequest& r, double db, double moisture, double
     return StateStatus::Computed;
 }
 
-void NoResult(PsychArrayOutput& out, std::size_t i, StateStatus status) {
+void NoResult(const PsychArrayOutput& out, std::size_t i, StateStatus status) {
     for (double* column : out.values)
         if (column)
             column[i] = std::numeric_limits<double>::quiet_NaN();
@@ -90,128 +94,99 @@ void NoResult(PsychArrayOutput& out, std::size_t i, StateStatus status) {
 
 using Failures = std::vector<std::pair<std::size_t, std::string>>;
 
-// One thread's share of a run: its own component object and route for the
-// range message, which it keeps from chunk to chunk.
-class Worker {
-public:
-    Worker(const PsychArrayRequest& r, PsychArrayOutput& out, Failures& failures)
-        : r_(r), out_(out), failures_(failures), psych_(HygrovexCreateObject(hygrovex::kClassId)) {
-        if (!psych_)
-            return;
-        // The properties every state shares; Calculate only reads them.
-        psych_->SI(r.si);
-        psych_->MoistUnitsI(r.moistCode);
-        psych_->StandardUnitsI(true);
-        psych_->PressureModelI(ComponentPressureModel(r.pressure));
-    }
+// The fields a run must fill for the outputs it gives.
+hygrovex::PsyFields FieldsFor(const PsychArrayOutput& out) {
+    return {.dewPoint = out.values[2] != nullptr, .wetBulb = out.values[1] != nullptr};
+}
 
-    // The states [begin, end).
-    void Compute(std::size_t begin, std::size_t end) {
-        if (!psych_) {
-            for (std::size_t i = begin; i < end; ++i) {
-                NoResult(out_, i, StateStatus::Failed);
-                failures_.emplace_back(i, "the Hygrovex object could not be created");
-            }
-            return;
+// The states [begin, end): their refusals first, a pass over the inputs
+// alone, then the calculation of each state that passed.
+void ComputeBlock(const PsychArrayRequest& r, const PsychArrayOutput& out, std::size_t begin,
+                  std::size_t end) {
+    std::int8_t* status = out.status;
+    for (std::size_t i = begin; i < end; ++i)
+        status[i] =
+            static_cast<std::int8_t>(Check(r, r.db[i], r.moisture[i], r.elevFt[i], r.volume[i]));
+    const hygrovex::PsyFields fields = FieldsFor(out);
+    const std::int16_t pressureModel =
+        ComponentPressureModel(r.pressure) == hygrovex::kPressureStandardAtmosphere ? 1 : 0;
+    const auto& v = out.values;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (status[i] != static_cast<std::int8_t>(StateStatus::Computed)) {
+            NoResult(out, i, static_cast<StateStatus>(status[i]));
+            continue;
         }
-        hygrovex::_clsHygrovex& c = *psych_;
-        const PsychArrayRequest& r = r_;
-        const auto& v = out_.values;
-        for (std::size_t i = begin; i < end; ++i) {
-            const double db = r.db[i];
-            const double moisture = r.moisture[i];
-            const double elevFt = r.elevFt[i];
-            const double volume = r.volume[i];
-            if (const StateStatus refused = Check(r, db, moisture, elevFt, volume);
-                refused != StateStatus::Computed) {
-                NoResult(out_, i, refused);
-                continue;
-            }
-            // As the scalar call: an empty record, so nothing a state leaves
-            // in it reaches the next one.
-            hygrovex::PsyState = {};
-            message_.Clear();
-            c.MoistureI(moisture);
-            c.TemperatureI(db);
-            c.ElevationI(elevFt);
-            c.VolumeI(volume);
-            try {
-                c.Calculate();
-            } catch (const std::exception& e) {
-                NoResult(out_, i, StateStatus::Failed);
-                failures_.emplace_back(i, e.what());
-                continue;
-            }
-            if (message_.Shown()) {
-                NoResult(out_, i, StateStatus::RangeMessage);
-                continue;
-            }
-            if (v[0])
-                v[0][i] = c.DBTempO();
-            if (v[1])
-                v[1][i] = c.WBTempO();
-            if (v[2])
-                v[2][i] = c.DPTempO();
-            if (v[3])
-                v[3][i] = c.RHO();
-            if (v[4])
-                v[4][i] = c.HumidRatio1O();
-            if (v[5])
-                v[5][i] = c.HumidRatio2O();
-            if (v[6])
-                v[6][i] = c.EnthalpyO();
-            if (v[7])
-                v[7][i] = c.SpecVolO();
-            if (v[8])
-                v[8][i] = c.AirVolStandO();
-            if (v[9])
-                v[9][i] = c.AirVolActO();
-            out_.status[i] = static_cast<std::int8_t>(StateStatus::Computed);
+        // As Calculate fills the scalar call's emptied record.
+        hygrovex::PsyStateRecord s;
+        s.Moisture = r.moisture[i];
+        s.Volume = r.volume[i];
+        s.DryBulb = r.db[i];
+        s.MoistUnits = r.moistCode;
+        s.Elevation = r.elevFt[i];
+        s.Metric = r.si ? 1 : 0;
+        s.VolumeIsActual = 0; // standard volumes
+        s.PressureModel = pressureModel;
+        if (!hygrovex::CalcRecordOf(s, fields)) {
+            NoResult(out, i, StateStatus::RangeMessage);
+            continue;
         }
+        if (v[0])
+            v[0][i] = hygrovex::DBTempOf(s);
+        if (v[1])
+            v[1][i] = hygrovex::WBTempOf(s);
+        if (v[2])
+            v[2][i] = hygrovex::DPTempOf(s);
+        if (v[3])
+            v[3][i] = hygrovex::RHOf(s);
+        if (v[4])
+            v[4][i] = hygrovex::HumidRatio1Of(s);
+        if (v[5])
+            v[5][i] = hygrovex::HumidRatio2Of(s);
+        if (v[6])
+            v[6][i] = hygrovex::EnthalpyOf(s);
+        if (v[7])
+            v[7][i] = hygrovex::SpecVolOf(s);
+        if (v[8])
+            v[8][i] = hygrovex::AirVolStandOf(s);
+        if (v[9])
+            v[9][i] = hygrovex::AirVolActOf(s);
     }
+}
 
-private:
-    const PsychArrayRequest& r_;
-    PsychArrayOutput& out_;
-    Failures& failures_;
-    Component psych_;
-    RangeMessageFlag message_;
+// The states are computed in blocks of this many: about a millisecond of
+// work, so the calling thread asks about interruption often enough, and a
+// block's inputs stay in the cache between its two passes.
+constexpr std::size_t kBlock = 4096;
+// A thread's share starts at a multiple of this many states: in an output
+// that starts on a page (every large one), no cache line is written by two
+// threads; in any other array at most the one at each share's edge, once.
+constexpr std::size_t kShareAlign = 512;
+
+// One thread's part of a run, on cache lines of its own.
+struct alignas(64) Share {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    Failures failures;
+    bool done = false; // under the run's mutex
 };
 
-// The states are handed out in chunks of this many: about a millisecond of
-// work, so the calling thread asks about interruption often enough and the
-// threads finish together.
-constexpr std::size_t kChunk = 4096;
-
-// A thread's loop: chunks until none is left or the run is stopped. An
-// error that escapes (memory) marks the chunk's states as failed instead of
-// ending the process. `between` runs after each chunk (the calling
-// thread's check for interruption).
-void TakeChunks(const PsychArrayRequest& r, PsychArrayOutput& out, Failures& failures,
-                std::atomic<std::size_t>& next, std::atomic<bool>& stop,
-                const std::function<void()>& between) noexcept {
-    std::optional<Worker> worker;
-    try {
-        worker.emplace(r, out, failures);
-    } catch (...) {
-    }
-    while (!stop.load(std::memory_order_relaxed)) {
-        const std::size_t begin = next.fetch_add(kChunk, std::memory_order_relaxed);
-        if (begin >= r.count)
+// A thread's share, a block at a time, until it is done or the run is
+// stopped. An error that escapes (memory) marks the block's states as
+// failed instead of ending the process. `between` runs after each block
+// (the calling thread's check for interruption).
+void ComputeShare(const PsychArrayRequest& r, const PsychArrayOutput& out, Share& share,
+                  const std::atomic<bool>& stop, const std::function<void()>& between) noexcept {
+    for (std::size_t begin = share.begin; begin < share.end; begin += kBlock) {
+        if (stop.load(std::memory_order_relaxed))
             break;
-        const std::size_t end = std::min(r.count, begin + kChunk);
+        const std::size_t end = std::min(share.end, begin + kBlock);
         try {
-            if (!worker)
-                throw std::bad_alloc();
-            worker->Compute(begin, end);
+            ComputeBlock(r, out, begin, end);
         } catch (...) {
-            std::erase_if(failures, [begin, end](const auto& f) {
-                return f.first >= begin && f.first < end;
-            });
             for (std::size_t i = begin; i < end; ++i)
                 NoResult(out, i, StateStatus::Failed);
             try {
-                failures.emplace_back(begin, "the states could not be computed (out of memory)");
+                share.failures.emplace_back(begin, "the states could not be computed");
             } catch (...) {
             }
         }
@@ -244,42 +219,77 @@ unsigned PsychThreads(std::size_t count, unsigned asked) {
 bool PsychArray(const PsychArrayRequest& r, PsychArrayOutput& out,
                 const PsychInterrupted& interrupted) {
     const unsigned threads = PsychThreads(r.count, r.threads);
-    std::vector<Failures> failures(threads);
-    std::atomic<std::size_t> next{0};
+    // Contiguous shares, as even as their alignment allows; the calling
+    // thread takes the first.
+    std::vector<Share> shares(threads);
+    for (unsigned t = 0; t < threads; ++t) {
+        const auto edge = [&](unsigned k) {
+            if (k == threads)
+                return r.count;
+            return std::min(r.count, r.count / threads * k / kShareAlign * kShareAlign);
+        };
+        shares[t].begin = edge(t);
+        shares[t].end = edge(t + 1);
+    }
     std::atomic<bool> stop{false};
     bool stopped = false;
     using Clock = std::chrono::steady_clock;
     auto asked = Clock::now();
-    const std::function<void()> check = [&] {
-        if (!interrupted ||
-            Clock::now() - asked < std::chrono::milliseconds(kPsychInterruptCheckMs))
-            return;
+    const auto askNow = [&] {
         asked = Clock::now();
-        if (interrupted()) {
+        if (interrupted && interrupted()) {
             stopped = true;
             stop.store(true, std::memory_order_relaxed);
         }
     };
+    const std::function<void()> check = [&] {
+        if (interrupted &&
+            Clock::now() - asked >= std::chrono::milliseconds(kPsychInterruptCheckMs))
+            askNow();
+    };
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
     const std::function<void()> none;
     std::vector<std::thread> workers;
     workers.reserve(threads - 1);
+    unsigned started = 1;
     try {
-        for (unsigned t = 1; t < threads; ++t)
-            workers.emplace_back(TakeChunks, std::cref(r), std::ref(out), std::ref(failures[t]),
-                                 std::ref(next), std::ref(stop), std::cref(none));
+        for (; started < threads; ++started)
+            workers.emplace_back([&, t = started] {
+                ComputeShare(r, out, shares[t], stop, none);
+                const std::lock_guard lock(doneMutex);
+                shares[t].done = true;
+                doneSignal.notify_one();
+            });
     } catch (const std::exception&) {
-        // No more threads to be had: those started and the calling thread
-        // take the chunks.
+        // No more threads to be had: the calling thread takes the shares
+        // of those not started.
     }
-    TakeChunks(r, out, failures[0], next, stop, check);
+    ComputeShare(r, out, shares[0], stop, check);
+    for (unsigned t = started; t < threads; ++t)
+        ComputeShare(r, out, shares[t], stop, check);
+    // Waits for the others, still asking about interruption.
+    {
+        std::unique_lock lock(doneMutex);
+        const auto allDone = [&] {
+            return std::all_of(shares.begin() + 1, shares.begin() + started,
+                               [](const Share& s) { return s.done; });
+        };
+        while (!doneSignal.wait_for(lock, std::chrono::milliseconds(kPsychInterruptCheckMs),
+                                    allDone)) {
+            if (stopped)
+                continue; // asked once: the run is stopping
+            lock.unlock();
+            askNow();
+            lock.lock();
+        }
+    }
     for (std::thread& w : workers)
         w.join();
     out.failures.clear();
-    for (auto& share : failures)
-        for (auto& f : share)
+    for (Share& share : shares)
+        for (auto& f : share.failures)
             out.failures.push_back(std::move(f));
-    std::sort(out.failures.begin(), out.failures.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
     return !stopped;
 }
 
@@ -289,7 +299,7 @@ std::vector<std::pair<const char*, std::string>> PsychUnitTexts(bool si) {
     Component psych(HygrovexCreateObject(hygrovex::kClassId));
     if (!psych)
         throw std::runtime_error("the Hygrovex object could not be created");
-    const RangeMessageFlag quiet;
+    const QuietRangeMessage quiet;
     psych->SI(si);
     psych->MoistUnitsI(hygrovex::kRelHum);
     psych->MoistureI(50);
@@ -306,6 +316,33 @@ std::vector<std::pair<const char*, std::string>> PsychUnitTexts(bool si) {
 namespace {
 
 using Values = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+// The size of a huge page of the memory manager.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// From this size on an output is given huge pages.
+constexpr std::size_t kHugePageOutput = kHugePage / 2;
+
+// An output array of n values. A large one lies on huge pages: the kernel
+// then maps a fresh array in a few hundred steps rather than one per 4 KiB,
+// which otherwise costs about a tenth of a state's time. A last part of at
+// least half a huge page is rounded up to a whole one (under 1 MiB unused);
+// a smaller one keeps ordinary pages.
+py::array_t<double> OutputArray(std::size_t n) {
+    const std::size_t bytes = n * sizeof(double);
+    if (bytes < kHugePageOutput)
+        return py::array_t<double>(static_cast<py::ssize_t>(n));
+    std::size_t huge = bytes / kHugePage * kHugePage;
+    if (bytes - huge >= kHugePageOutput)
+        huge += kHugePage;
+    void* memory = nullptr;
+    if (posix_memalign(&memory, kHugePage, std::max(bytes, huge)) != 0)
+        throw std::bad_alloc();
+    // Only advice: without huge pages the array is an ordinary one.
+    madvise(memory, huge, MADV_HUGEPAGE);
+    const py::capsule owner(memory, [](void* p) { std::free(p); });
+    return py::array_t<double>({static_cast<py::ssize_t>(n)}, {sizeof(double)},
+                               static_cast<double*>(memory), owner);
+}
 
 PsychColumn ColumnOf(const Values& a, std::size_t count, const char* name) {
     if (a.ndim() != 1)
@@ -348,7 +385,7 @@ py::tuple PsychArraysCall(std::size_t count, const Values& db, const Values& moi
     for (std::size_t k = 0; k < kPsychOutputCount; ++k) {
         if (!wanted[k])
             continue;
-        values[k] = py::array_t<double>(n);
+        values[k] = OutputArray(count);
         out.values[k] = values[k].mutable_data();
     }
     py::array_t<std::int8_t> status(n);

@@ -1,7 +1,7 @@
 // kestrix.psych over arrays: many moist-air states, each computed as the
-// scalar call computes it (a Calculate of the component starting from an
-// empty calculation record), in plain C++ so the loop runs without Python's
-// interpreter lock and, for long arrays, on several threads.
+// scalar call computes it (the calculation of the component's Calculate on
+// an empty calculation record), in plain C++ so the loop runs without
+// Python's interpreter lock and, for long arrays, on several threads.
 #pragma once
 
 #include "Units.h"
@@ -90,9 +90,8 @@ using PsychInterrupted = std::function<bool()>;
 inline constexpr int kPsychInterruptCheckMs = 50;
 
 // Computes every state. A state without a result gets NaN in every output
-// and its status says why. The threads take the states in chunks as they
-// come free, so a slower core holds back no other. Returns false when
-// interrupted.
+// and its status says why. Each thread takes one contiguous share of the
+// states, its own lines of every output. Returns false when interrupted.
 bool PsychArray(const PsychArrayRequest& request, PsychArrayOutput& output,
                 const PsychInterrupted& interrupted = {});
 

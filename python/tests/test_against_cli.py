@@ -21,6 +21,7 @@ PSYCH_CASES = {
     "lb/lb": dict(db=75, w=0.0093),
     "SI wet bulb": dict(db=30, wb=20, si=True),
     "SI g/kg": dict(db=12.5, gr=8.1, si=True),
+    "SI at altitude: metres": dict(db=20, rh=50, elev=300, si=True),
     "below freezing": dict(db=20, rh=80),
     "beyond saturation: the range message": dict(db=60, wb=70),
     "standard atmosphere at altitude": dict(db=80, rh=50, elev=8000, pressure="standard"),

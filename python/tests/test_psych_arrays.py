@@ -185,3 +185,68 @@ def test_bad_places_found_chunk_by_chunk_are_numpys(size):
     assert places.tolist() == np.flatnonzero(status).tolist()
     assert reasons.tolist() == status[status != 0].tolist()
     assert places.dtype == np.int32 and reasons.dtype == np.int8
+
+
+def random_states(moist, si, n, seed):
+    """n random states of a moisture form, many of them where the component
+    fails or nearly does: very cold air, hot and humid air, saturation, a
+    moisture above what the air can hold, every elevation."""
+    rng = np.random.default_rng(seed)
+    db_f = rng.uniform(-60, 210, n)
+    moisture = {
+        "rh": rng.uniform(-2, 102, n),
+        "wb": db_f - rng.uniform(-2, 60, n),
+        "dp": db_f - rng.uniform(-2, 120, n),
+        "gr": rng.uniform(-5, 520, n),
+        "w": rng.uniform(-0.002, 0.075, n),
+    }[moist]
+    elev_ft = rng.uniform(-2000, 20000, n)
+    if not si:
+        return db_f, moisture, elev_ft
+    if moist in ("wb", "dp"):
+        moisture = (moisture - 32) / 1.8
+    elif moist == "gr":
+        moisture = moisture / 7
+    return (db_f - 32) / 1.8, moisture, elev_ft * 0.3048
+
+
+FORM_CASES = list(itertools.product([False, True], ["rh", "wb", "dp", "gr", "w"]))
+
+
+@pytest.mark.parametrize("si,moist", FORM_CASES,
+                         ids=[f"{'si' if c[0] else 'ip'}-{c[1]}" for c in FORM_CASES])
+def test_random_states_of_every_form_are_the_scalar_call_bit_for_bit(si, moist):
+    db, m, elev = random_states(moist, si, 300, seed=len(moist) + si)
+    got = kestrix.psych(db, **{moist: m}, elev=elev, si=si, threads=2)
+    refused = set(got.bad.tolist())
+    computed = 0
+    for i in range(len(db)):
+        expected, error = scalar(db[i], moist, m[i], elev[i], 1000, si, "fit")
+        assert (error is not None) == (i in refused), (i, error)
+        if error is None:
+            computed += 1
+            for k in OUTPUTS:
+                assert bits(got[k][i]) == bits(expected[k]), (i, k)
+    assert 30 < computed < len(db), "both kinds of state are among the random ones"
+
+
+SUBSETS = [["DPTempO"], ["HumidRatio1O"], ["WBTempO"], ["RHO", "EnthalpyO"],
+           ["SpecVolO", "AirVolActO"], ["DPTempO", "WBTempO"]]
+
+
+@pytest.mark.parametrize("si,moist", FORM_CASES,
+                         ids=[f"{'si' if c[0] else 'ip'}-{c[1]}" for c in FORM_CASES])
+def test_outputs_asked_alone_are_those_of_every_output_and_fail_alike(si, moist):
+    """outputs= leaves out what it need not compute, never what decides
+    whether a state has a result: the same states are refused for the same
+    reasons, and each output asked is the same bits."""
+    db, m, elev = random_states(moist, si, 20000, seed=99)
+    every = kestrix.psych(db, **{moist: m}, elev=elev, si=si, pressure="standard")
+    assert 0 < every.bad.size < len(db)
+    for outputs in SUBSETS:
+        some = kestrix.psych(db, **{moist: m}, elev=elev, si=si, pressure="standard",
+                             outputs=outputs)
+        assert np.array_equal(some.bad, every.bad), outputs
+        assert np.array_equal(some.reasons, every.reasons), outputs
+        for k in outputs:
+            assert np.array_equal(some[k].view(np.int64), every[k].view(np.int64)), (outputs, k)

@@ -93,7 +93,7 @@ TEST(CliContract, VersionAndTheOverview) {
     EXPECT_EQ(help.status, 0) << help.err;
     EXPECT_EQ(help.out.substr(0, help.out.find("       kestrix-cli calc")),
               "usage: kestrix-cli psych [--si] --db T (--wb V | --dp V | --rh V | --gr V | --w V)\n"
-              "                         [--elev FT] [--volume V] [--pressure fit|standard]\n"
+              "                         [--elev Z] [--volume V] [--pressure fit|standard]\n"
               "                         [--format json|text]\n");
     for (const char* line : {"[--hold w|rh|dp]", "[--pdf OUT.pdf]", "kestrix-cli --version\n"})
         EXPECT_NE(help.out.find(line), std::string::npos) << line;
@@ -160,6 +160,18 @@ TEST(CliContract, UsageErrorsExitTwo) {
          "--elev"},
         {"the window's highest elevation",
          {"psych", "--db", "75", "--rh", "50", "--elev", "20000"},
+         0,
+         ""},
+        {"with --si, an elevation above the window's in metres",
+         {"psych", "--si", "--db", "20", "--rh", "50", "--elev", "6097"},
+         2,
+         "option --elev: Elevation must be a number between -610 and 6,096 m."},
+        {"with --si, feet taken for metres",
+         {"psych", "--si", "--db", "20", "--rh", "50", "--elev", "10000"},
+         2,
+         "between -610 and 6,096 m"},
+        {"with --si, the window's highest elevation in metres",
+         {"psych", "--si", "--db", "20", "--rh", "50", "--elev", "6096"},
          0,
          ""},
     });

@@ -1,5 +1,6 @@
-# kestrix-cli psych as a script uses it: the JSON members of a good state, the
-# range message with exit status 1, and a usage error with exit status 2.
+# kestrix-cli psych as a script uses it: the JSON members of a good state (an
+# SI one at an elevation in metres), the range message with exit status 1, and
+# a usage error with exit status 2.
 # CMake has no float arithmetic; a member must lie between two edges. Every
 # run's exit status and standard error are checked too.
 function(expect_between json member lo hi)
@@ -35,6 +36,15 @@ if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
   message(FATAL_ERROR "95 °F / 70 gr/lb: exit status ${rc}, standard error '${err}'")
 endif()
 expect_between("${out}" WBTempO 70.035 70.045)
+
+# With --si the elevation is in metres: 300 m gives 7.532 g/kg at 20 °C and
+# 50 %, where 300 ft would give 7.342.
+execute_process(COMMAND ${CLI} psych --si --db 20 --rh 50 --elev 300 --format json
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "20 °C / 50 % at 300 m: exit status ${rc}, standard error '${err}'")
+endif()
+expect_between("${out}" HumidRatio1O 7.5320 7.5327)
 
 execute_process(COMMAND ${CLI} psych --db 95 --gr 0 --format json
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

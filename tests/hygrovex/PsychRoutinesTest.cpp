@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace hygrovex;
@@ -125,3 +126,84 @@ TEST(RoundToSingle, RefusesWhatASingleCannotHold) {
 }
 
 } // namespace
+
+// A calculation that leaves out the dew point and the wet bulb gives every
+// other field as the full one does, and ends in the range message exactly
+// where the full one does: walked over the component's range of dry bulbs,
+// moistures and pressures, densest where the sure region ends (dry air,
+// saturation, the low enthalpies).
+TEST(CalcRecordOf, LeavingFieldsOutNeverChangesWhichStatesFail) {
+    struct Grid {
+        const char* name;
+        std::int16_t form;
+        double from, to, step; // the moisture in that form
+    };
+    const Grid grids[] = {
+        {"relative humidity, %", 4, 0.05, 100.5, 0.5},
+        {"grains per pound", 3, 0.1, 520, 2.6},
+        {"lb/lb", 5, 1e-5, 0.072, 3.6e-4},
+        {"dew point, °F", 1, -60, 200, 1.3},
+        {"wet bulb, °F", 2, -60, 200, 1.3},
+    };
+    const double elevations[] = {-2000, 0, 5000, 12000, 20000};
+    int states = 0;
+    int sure = 0;
+    for (const Grid& g : grids) {
+        SCOPED_TRACE(g.name);
+        for (const double elevation : elevations)
+            for (const std::int16_t model : {0, 1})
+                for (double db = -60; db <= 210; db += 2.3)
+                    for (double moisture = g.from; moisture <= g.to; moisture += g.step) {
+                        // A dew point or wet bulb above the dry bulb fails
+                        // at once; a few such states are enough.
+                        if (g.form <= 2 && moisture > db + 3)
+                            break;
+                        PsyStateRecord full;
+                        full.MoistUnits = g.form;
+                        full.DryBulb = db;
+                        full.Moisture = moisture;
+                        full.Elevation = elevation;
+                        full.PressureModel = model;
+                        full.Volume = 1000;
+                        PsyStateRecord lean = full;
+                        const bool fullOk = CalcRecordOf(full);
+                        const bool leanOk = CalcRecordOf(lean, PsyFields{false, false});
+                        ++states;
+                        ASSERT_EQ(leanOk, fullOk) << db << " °F, " << moisture << " at "
+                                                  << elevation << " ft, model " << model;
+                        if (!fullOk)
+                            continue;
+                        sure +=
+                            PsyFieldsSure(full.DryBulb, full.RelHum, full.Enthalpy, full.Pressure);
+                        // Bit for bit: the same values, not merely close ones.
+                        for (const auto field :
+                             {&PsyStateRecord::HumRatio, &PsyStateRecord::RelHum,
+                              &PsyStateRecord::Enthalpy, &PsyStateRecord::SpecVol,
+                              &PsyStateRecord::StdVolume, &PsyStateRecord::ActVolume})
+                            ASSERT_EQ(std::memcmp(&(lean.*field), &(full.*field), sizeof(double)),
+                                      0)
+                                << db << " °F, " << moisture;
+                    }
+    }
+    // The walk went through the sure region, not only around it.
+    EXPECT_GT(sure, states / 5) << sure << " of " << states;
+}
+
+// Within the sure region the left-out fields could not have failed: the
+// full calculation never fails there, nor do the dew point and wet-bulb
+// routines on their own, over a finer walk of the region's edges.
+TEST(PsyFieldsSure, TheDewPointAndWetBulbAlwaysSucceedThere) {
+    int walked = 0;
+    for (const double p : {4.0, 4.15, 6.75, 10.0, 14.696, 15.79, 16.0})
+        for (double db = -40; db <= 200; db += 0.37)
+            for (double rh = 1e-3; rh <= 1.0; rh = rh < 0.05 ? rh * 1.25 : rh + 0.005) {
+                const double pw = rh * PsySatPressure(db);
+                const double w = 0.62198 * pw / (p - pw);
+                if (!PsyFieldsSure(db, rh, PsyEnthalpy(db, w), p))
+                    continue;
+                ++walked;
+                ASSERT_NO_THROW(PsyDewPoint(w, p)) << db << " °F, " << rh << " at " << p;
+                ASSERT_NO_THROW(PsyWetBulb(db, w, p)) << db << " °F, " << rh << " at " << p;
+            }
+    EXPECT_GT(walked, 100000);
+}
