@@ -16,6 +16,8 @@ inline constexpr const char* kCancel = "Cancel";
 // The progress bar's name for a screen reader: it says how far the run is.
 inline constexpr const char* kProgressName = "Progress of the run";
 inline constexpr const char* kWritten = "Written: ";
+// The status line while an export runs.
+inline constexpr const char* kWriting = "Writing…";
 inline constexpr const char* kCannotWrite = "The file could not be written.";
 inline constexpr const char* kExportWorkbook = "Export &Workbook…";
 inline constexpr const char* kExportPdf = "Export &PDF…";

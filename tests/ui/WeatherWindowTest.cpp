@@ -181,8 +181,11 @@ TEST_F(WeatherWindowTest, OpensRunsShowsTheYearAndExports) {
     const QString rows = files.filePath("hours.csv");
     const QString book = files.filePath("year.xlsx");
     const QString pdf = files.filePath("year.pdf");
+    // The year runs again for the hours, on the run's thread.
     Click("cmdExportRows", rows);
+    WaitForRun();
     Click("cmdExportWorkbook", book);
+    WaitForRun();
     Click("cmdExportPdf", pdf);
     for (const QString& path : {rows, book, pdf})
         EXPECT_GT(QFile(path).size(), 1000) << path.toStdString();
@@ -577,6 +580,7 @@ TEST_F(WeatherWindowTest, TheExportedHoursFollowTheUnitsInForce) {
     const auto lines = [this](const QString& name) {
         const QString path = files.filePath(name);
         Click("cmdExportRows", path);
+        WaitForRun();
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return QString::fromUtf8(file.readAll()).split("\r\n");

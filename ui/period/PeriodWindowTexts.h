@@ -13,6 +13,7 @@ using frame::kExportWorkbook;
 using frame::kExportWorkbookTitle;
 using frame::kPdfFilter;
 using frame::kWorkbookFilter;
+using frame::kWriting;
 using frame::kWritten;
 
 inline constexpr const char* kWindowTitle = "Period Analysis";
@@ -27,7 +28,6 @@ inline constexpr const char* kNoFile = "Choose a period file: a CSV file with a 
                                        "hours).";
 inline constexpr const char* kModelLabel = "Model: ";
 inline constexpr const char* kCalculating = "Calculating…";
-inline constexpr const char* kWriting = "Writing…";
 // The status line ends in the outcome of the last run.
 inline constexpr const char* kCancelled = "Cancelled";
 inline constexpr const char* kRefused = "Refused: ";

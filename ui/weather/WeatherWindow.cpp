@@ -1296,20 +1296,52 @@ void WeatherWindow::UseRowModel() {
     main_.PickModel(Q(shownRotors_[static_cast<std::size_t>(row)]));
 }
 
+namespace {
+
+// The shown year again on the run's thread, every hour to an export (the
+// hours CSV or the workbook), which goes with the job when it is cancelled.
+template <class Out> class YearExportJob final : public analysis::Job {
+public:
+    YearExportJob(std::unique_ptr<Out> out, std::unique_ptr<analysis::WeatherYear> year)
+        : out_(std::move(out)), year_(std::move(year)) {
+        year_->SetHourSink([this](const analysis::WeatherHourResult& r) { out_->Write(r); });
+    }
+    double Progress() const override { return year_->Progress(); }
+    Out& Output() { return *out_; }
+
+protected:
+    void DoStep() override { year_->Step(WeatherWindow::kHoursPerStep); }
+    bool Finished() const override { return year_->Done(); }
+
+private:
+    std::unique_ptr<Out> out_;
+    std::unique_ptr<analysis::WeatherYear> year_;
+};
+
+} // namespace
+
+template <class Out>
+void WeatherWindow::ExportYear(const QString& target, std::unique_ptr<Out> out,
+                               std::function<std::optional<std::string>(Out&)> finish) {
+    auto year = std::make_unique<analysis::WeatherYear>(*runner_, *components_[0]->Object(), *file_,
+                                                        summary_->settings, summary_->site);
+    status_->setText(kWriting);
+    frame_->Start(std::make_unique<YearExportJob<Out>>(std::move(out), std::move(year)),
+                  [this, target, finish](analysis::Job& job) {
+                      frame_->ExportDone(target,
+                                         finish(static_cast<YearExportJob<Out>&>(job).Output()));
+                  });
+}
+
 void WeatherWindow::ExportRows() {
     const QString target = frame_->AskExportName(kExportRowsTitle, kCsvFilter);
     if (target.isEmpty())
         return;
-    analysis::WeatherRowsCsv rows(target.toStdString(), summary_->si);
-    if (rows.Error())
-        return frame_->ExportDone(target, rows.Error());
-    // The shown year again, every hour to the file: a year takes some tens of
-    // milliseconds.
-    analysis::WeatherYear year(*runner_, *components_[0]->Object(), *file_, summary_->settings,
-                               summary_->site);
-    year.SetHourSink([&rows](const analysis::WeatherHourResult& r) { rows.Write(r); });
-    year.Run();
-    frame_->ExportDone(target, rows.Commit());
+    auto rows = std::make_unique<analysis::WeatherRowsCsv>(target.toStdString(), summary_->si);
+    if (rows->Error())
+        return frame_->ExportDone(target, rows->Error());
+    ExportYear<analysis::WeatherRowsCsv>(target, std::move(rows),
+                                         [](analysis::WeatherRowsCsv& r) { return r.Commit(); });
 }
 
 void WeatherWindow::ExportWorkbook() {
@@ -1318,12 +1350,11 @@ void WeatherWindow::ExportWorkbook() {
         return;
     // The workbook kestrix-cli weather --xlsx writes: the shown year again,
     // every hour to the Hours sheet, then the summary, months and rotors.
-    analysis::WeatherWorkbook book(target.toStdString(), summary_->si);
-    analysis::WeatherYear year(*runner_, *components_[0]->Object(), *file_, summary_->settings,
-                               summary_->site);
-    year.SetHourSink([&book](const analysis::WeatherHourResult& r) { book.Write(r); });
-    year.Run();
-    frame_->ExportDone(target, book.Finish(*summary_, rotors_, SeparatorsInUse()));
+    ExportYear<analysis::WeatherWorkbook>(
+        target, std::make_unique<analysis::WeatherWorkbook>(target.toStdString(), summary_->si),
+        [this](analysis::WeatherWorkbook& book) {
+            return book.Finish(*summary_, rotors_, SeparatorsInUse());
+        });
 }
 
 void WeatherWindow::ExportPdf() {

@@ -110,6 +110,11 @@ private:
     // The first count component objects of the runs' threads, loaded when
     // first needed; none, with a message shown, when one cannot be loaded.
     std::vector<hygrovex::_clsHygrovex*> Components(std::size_t count);
+    // The shown year again on the run's thread, every hour to out; finish
+    // completes the file, and the outcome shows in the status line.
+    template <class Out>
+    void ExportYear(const QString& target, std::unique_ptr<Out> out,
+                    std::function<std::optional<std::string>(Out&)> finish);
     void ShowFile();
     void ShowSummary();
     void ShowCharts();

@@ -13,6 +13,7 @@ using frame::kExportWorkbook;
 using frame::kExportWorkbookTitle;
 using frame::kPdfFilter;
 using frame::kWorkbookFilter;
+using frame::kWriting;
 using frame::kWritten;
 
 inline constexpr const char* kWindowTitle = "Weather Year";
