@@ -61,18 +61,6 @@ std::optional<std::string> SetSchedule(AirHandler& h, std::string_view text) {
     return std::nullopt;
 }
 
-std::string ReheatText(const AirHandler& h) {
-    return ReheatSourceName(h.reheat);
-}
-
-std::optional<std::string> SetReheat(AirHandler& h, std::string_view text) {
-    const auto source = ReheatSourceFromName(text);
-    if (!source)
-        return "must be recovered or new, not '" + std::string(text) + "'";
-    h.reheat = *source;
-    return std::nullopt;
-}
-
 std::string CurrencyText(const AirHandler& h) {
     return h.currency;
 }
@@ -81,6 +69,26 @@ std::optional<std::string> SetCurrency(AirHandler& h, std::string_view text) {
     h.currency = std::string(text);
     return std::nullopt;
 }
+
+// A choice of named words held as an enum member: its name, and the member
+// set from a name, refused in the choice's words otherwise.
+template <class E, E AirHandler::*Member, const char* (*Name)(E)>
+std::string ChoiceText(const AirHandler& h) {
+    return Name(h.*Member);
+}
+template <class E, E AirHandler::*Member, std::optional<E> (*FromName)(std::string_view),
+          const char* Words>
+std::optional<std::string> SetChoice(AirHandler& h, std::string_view text) {
+    const std::optional<E> value = FromName(text);
+    if (!value)
+        return "must be " + std::string(Words) + ", not '" + std::string(text) + "'";
+    h.*Member = *value;
+    return std::nullopt;
+}
+
+constexpr char kReheatWords[] = "recovered or new";
+constexpr char kDaysWords[] = "all or weekdays";
+constexpr char kBypassWords[] = "damper or none";
 
 // The purchase decision's members.
 template <double EconomicSettings::*Member> std::optional<double> GetMoney(const AirHandler& h) {
@@ -99,18 +107,6 @@ void SetOptionalMoney(AirHandler& h, std::optional<double> v) {
     h.economics.*Member = v;
 }
 
-std::string DaysText(const AirHandler& h) {
-    return DaysName(h.days);
-}
-
-std::optional<std::string> SetDays(AirHandler& h, std::string_view text) {
-    const auto days = DaysFromName(text);
-    if (!days)
-        return "must be all or weekdays, not '" + std::string(text) + "'";
-    h.days = *days;
-    return std::nullopt;
-}
-
 // The weekday given, or "" for the file's (or Sunday).
 std::string FirstDayText(const AirHandler& h) {
     return h.firstDay ? WeekdayName(*h.firstDay) : "";
@@ -125,18 +121,6 @@ std::optional<std::string> SetFirstDay(AirHandler& h, std::string_view text) {
     if (!day)
         return "must be mon, tue, wed, thu, fri, sat or sun, not '" + std::string(text) + "'";
     h.firstDay = *day;
-    return std::nullopt;
-}
-
-std::string BypassText(const AirHandler& h) {
-    return BypassName(h.bypass);
-}
-
-std::optional<std::string> SetBypass(AirHandler& h, std::string_view text) {
-    const auto bypass = BypassFromName(text);
-    if (!bypass)
-        return "must be damper or none, not '" + std::string(text) + "'";
-    h.bypass = *bypass;
     return std::nullopt;
 }
 
@@ -419,8 +403,8 @@ const std::array kRows = {
                "",
                nullptr,
                nullptr,
-               ReheatText,
-               SetReheat,
+               ChoiceText<ReheatSource, &AirHandler::reheat, ReheatSourceName>,
+               SetChoice<ReheatSource, &AirHandler::reheat, ReheatSourceFromName, kReheatWords>,
                "recovered|new"},
     SettingRow{Setting::HeatEfficiency,
                Q::Ratio,
@@ -525,8 +509,8 @@ const std::array kRows = {
                "",
                nullptr,
                nullptr,
-               DaysText,
-               SetDays,
+               ChoiceText<Days, &AirHandler::days, DaysName>,
+               SetChoice<Days, &AirHandler::days, DaysFromName, kDaysWords>,
                "all|weekdays"},
     SettingRow{Setting::FirstDay,
                Q::Choice,
@@ -569,8 +553,8 @@ const std::array kRows = {
                "",
                nullptr,
                nullptr,
-               BypassText,
-               SetBypass,
+               ChoiceText<Bypass, &AirHandler::bypass, BypassName>,
+               SetChoice<Bypass, &AirHandler::bypass, BypassFromName, kBypassWords>,
                "damper|none"},
     SettingRow{Setting::InstallCost,
                Q::Money,
