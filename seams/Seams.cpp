@@ -25,6 +25,17 @@ HelpOpener& HelpSlot() {
     return opener;
 }
 
+// A box wide enough for the window manager to show its title in full, and
+// modal to its own window only, so the help viewer and the other windows stay
+// usable.
+void FitTitleAndModality(QMessageBox& box, QWidget* parent, const QString& title) {
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBarWidth(title), 0, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    if (parent)
+        box.setWindowModality(Qt::WindowModal);
+}
+
 class QtMessageSeam : public MessageSeam {
 public:
     void Show(QWidget* parent, const QString& title, const QString& text, MessageKind kind,
@@ -48,13 +59,7 @@ public:
             QObject::connect(help, &QPushButton::clicked, &box,
                              [helpFile, helpTopic] { HelpSlot()(helpFile, helpTopic); });
         }
-        // Wide enough for the window manager to show the title in full.
-        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-            grid->addItem(new QSpacerItem(TitleBarWidth(title), 0, QSizePolicy::Minimum),
-                          grid->rowCount(), 0, 1, grid->columnCount());
-        // Modal to its own window only, so the help viewer stays usable.
-        if (parent)
-            box.setWindowModality(Qt::WindowModal);
+        FitTitleAndModality(box, parent, title);
         box.exec();
     }
 
@@ -67,11 +72,7 @@ public:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Cancel);
-        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-            grid->addItem(new QSpacerItem(TitleBarWidth(title), 0, QSizePolicy::Minimum),
-                          grid->rowCount(), 0, 1, grid->columnCount());
-        if (parent)
-            box.setWindowModality(Qt::WindowModal);
+        FitTitleAndModality(box, parent, title);
         return box.exec() == QMessageBox::Ok;
     }
 
@@ -88,11 +89,7 @@ public:
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
-        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-            grid->addItem(new QSpacerItem(TitleBarWidth(title), 0, QSizePolicy::Minimum),
-                          grid->rowCount(), 0, 1, grid->columnCount());
-        if (parent)
-            box.setWindowModality(Qt::WindowModal);
+        FitTitleAndModality(box, parent, title);
         switch (box.exec()) {
         case QMessageBox::Save:
             return SaveAnswer::Save;

@@ -66,6 +66,11 @@ AnalysisFrame::AnalysisFrame(QWidget& window, const Texts& texts)
     status_ = new QLabel(&window);
     status_->setObjectName("lblStatus");
     status_->setWordWrap(true);
+    staleNote_ = new QLabel(&window);
+    staleNote_->setObjectName("lblStale");
+    staleNote_->setWordWrap(true);
+    staleNote_->setStyleSheet("QLabel { background: rgb(255, 255, 0); padding: 2px; }");
+    staleNote_->hide();
     progress_ = new QProgressBar(&window);
     progress_->setObjectName("barProgress");
     progress_->setRange(0, 1000);

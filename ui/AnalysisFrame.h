@@ -56,6 +56,9 @@ public:
     ~AnalysisFrame() override;
 
     QLabel* Status() const { return status_; }
+    // The note over old results that no longer answer the case (hidden
+    // until the window says why), on the stale colour.
+    QLabel* StaleNote() const { return staleNote_; }
     QProgressBar* ProgressBar() const { return progress_; }
     QPushButton* CancelButton() const { return cancel_; }
     QTableWidget* Table() const { return table_; }
@@ -124,6 +127,7 @@ private:
     std::function<QWidget*()> idleFocus_;
     QTimer* timer_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* staleNote_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QTableWidget* table_ = nullptr;

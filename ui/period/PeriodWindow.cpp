@@ -112,11 +112,7 @@ PeriodWindow::PeriodWindow(CaseHost& main, QWidget* parent)
     units_->setObjectName("lblUnits");
     units_->setWordWrap(true);
     layout->addWidget(units_);
-    staleNote_ = new QLabel(this);
-    staleNote_->setObjectName("lblStale");
-    staleNote_->setWordWrap(true);
-    staleNote_->setStyleSheet("QLabel { background: rgb(255, 255, 0); padding: 2px; }");
-    staleNote_->hide();
+    staleNote_ = frame_->StaleNote();
     layout->addWidget(staleNote_);
 
     auto* run = new QHBoxLayout;

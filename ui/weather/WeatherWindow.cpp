@@ -168,11 +168,7 @@ WeatherWindow::WeatherWindow(CaseHost& main, QWidget* parent)
     top->addWidget(open_);
     top->addWidget(status_, 1);
     layout->addLayout(top);
-    staleNote_ = new QLabel(this);
-    staleNote_->setObjectName("lblStale");
-    staleNote_->setWordWrap(true);
-    staleNote_->setStyleSheet("QLabel { background: rgb(255, 255, 0); padding: 2px; }");
-    staleNote_->hide();
+    staleNote_ = frame_->StaleNote();
     layout->addWidget(staleNote_);
 
     tabs_ = new QTabWidget(this);
