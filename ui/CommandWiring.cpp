@@ -78,13 +78,14 @@ void InstallReportCommands(frmRotor& window) {
 // made connects a new window further.
 template <class Tool>
 std::function<void()> ToolWindowCommand(frmRotor& window, CaseHost& host, const char* name,
-                                        void (*placement)(frmRotor&, QWidget&),
+                                        QRect (*placement)(const QRect&, const QSize&,
+                                                           const QRect&),
                                         std::function<void(Tool&)> made = {}) {
     return [&window, &host, name, placement, made] {
         auto* tool = window.findChild<Tool*>(name);
         if (!tool) {
             tool = new Tool(host, &window);
-            placement(window, *tool);
+            PlaceBy(*tool, window, placement);
             if (made)
                 made(*tool);
         }
@@ -94,16 +95,6 @@ std::function<void()> ToolWindowCommand(frmRotor& window, CaseHost& host, const 
     };
 }
 
-void Beside(frmRotor& window, QWidget& tool) {
-    PlaceBeside(tool, window);
-}
-void BesideWhereThereIsRoom(frmRotor& window, QWidget& tool) {
-    window.PlaceToolWindow(tool, &BesidePlacement);
-}
-void AsTheChart(frmRotor& window, QWidget& tool) {
-    window.PlaceToolWindow(tool, &ChartPlacement);
-}
-
 // Tools > Period Analysis…, Tools > Weather Year…, View > Compare Rotors and
 // Tools > Sweep…: each window sees the main window only through its host.
 // The weather year's settings are the project's: a change of one shows in the
@@ -111,15 +102,15 @@ void AsTheChart(frmRotor& window, QWidget& tool) {
 void InstallToolWindowCommands(frmRotor& window, ProjectCommands& project) {
     CaseHost& host = *new MainCaseHost(window);
     Commands& cmds = window.Cmds();
-    cmds.ToolsPeriod = ToolWindowCommand<PeriodWindow>(window, host, "frmPeriod", &Beside);
+    cmds.ToolsPeriod = ToolWindowCommand<PeriodWindow>(window, host, "frmPeriod", &BesidePlacement);
     cmds.ToolsWeather = ToolWindowCommand<WeatherWindow>(
-        window, host, "frmWeather", &Beside, [&project](WeatherWindow& weather) {
+        window, host, "frmWeather", &BesidePlacement, [&project](WeatherWindow& weather) {
             QObject::connect(&weather, &WeatherWindow::SettingsEdited, &project,
                              &ProjectCommands::ShowProjectState);
         });
     cmds.ViewCompare =
-        ToolWindowCommand<CompareWindow>(window, host, "frmCompare", &BesideWhereThereIsRoom);
-    cmds.ToolsSweep = ToolWindowCommand<SweepWindow>(window, host, "frmSweep", &AsTheChart);
+        ToolWindowCommand<CompareWindow>(window, host, "frmCompare", &BesidePlacement);
+    cmds.ToolsSweep = ToolWindowCommand<SweepWindow>(window, host, "frmSweep", &ChartPlacement);
 }
 
 } // namespace

@@ -62,11 +62,16 @@ void Place(QWidget& window, const QWidget& owner,
 
 } // namespace
 
-void PlaceBeside(QWidget& window, const QWidget& owner) {
+void PlaceBy(QWidget& window, const QWidget& owner,
+             QRect (*placement)(const QRect&, const QSize&, const QRect&)) {
     if (window.isVisible())
         return;
     FitOnScreen(window, owner.screen());
-    Place(window, owner, &BesidePlacement);
+    Place(window, owner, placement);
+}
+
+void PlaceBeside(QWidget& window, const QWidget& owner) {
+    PlaceBy(window, owner, &BesidePlacement);
 }
 
 void PlaceOver(QWidget& window, const QWidget& owner) {

@@ -22,8 +22,11 @@ QRect OverPlacement(const QRect& ownerFrame, const QSize& outer, const QRect& sc
 QRect BesidePlacement(const QRect& ownerFrame, const QSize& outer, const QRect& screen);
 
 // Fits window, not shown yet, on owner's screen (FitOnScreen) and places it
-// beside owner by BesidePlacement. A window shown already stays where the
-// user left it.
+// by placement (outer rectangles on owner's screen); it will get a frame like
+// owner's. A window shown already stays where the user left it.
+void PlaceBy(QWidget& window, const QWidget& owner,
+             QRect (*placement)(const QRect&, const QSize&, const QRect&));
+// PlaceBy with BesidePlacement.
 void PlaceBeside(QWidget& window, const QWidget& owner);
 
 // Places window, not shown yet, centred over owner by OverPlacement. A window

@@ -1038,26 +1038,11 @@ void frmRotor::mnuViewToolbar_Click() {
     toolBar_->setVisible(viewToolbar_->isChecked());
 }
 
-// Places a tool window that has not been shown yet by placement (outer
-// rectangles on the main window's screen). It has no frame yet: it will get
-// one like the main window's.
-void frmRotor::PlaceToolWindow(QWidget& tool,
-                               QRect (*placement)(const QRect&, const QSize&, const QRect&)) {
-    const QMargins frame(geometry().left() - frameGeometry().left(),
-                         geometry().top() - frameGeometry().top(),
-                         frameGeometry().right() - geometry().right(),
-                         frameGeometry().bottom() - geometry().bottom());
-    FitOnScreen(tool, screen());
-    const QSize outer = tool.size().grownBy(frame);
-    const QRect area = screen() ? screen()->availableGeometry() : frameGeometry();
-    tool.setGeometry(placement(frameGeometry(), outer, area).marginsRemoved(frame));
-}
-
 void frmRotor::mnuViewChart_Click() {
     if (!chart_) {
         chart_ = new frmChart(this);
         // Beside the main window, wholly on its screen.
-        PlaceToolWindow(*chart_, &ChartPlacement);
+        PlaceBy(*chart_, *this, &ChartPlacement);
     }
     RefreshChart();
     chart_->show();

@@ -58,10 +58,6 @@ public:
     QToolBar* ToolBar() const { return toolBar_; }
     // The psychrometric chart window, once View > Psychrometric Chart made it.
     frmChart* ChartWindow() const;
-    // Places a tool window that has not been shown yet by placement (outer
-    // rectangles on the main window's screen).
-    void PlaceToolWindow(QWidget& tool,
-                         QRect (*placement)(const QRect&, const QSize&, const QRect&));
     // Picks a model in the model list as a click does and calculates with it;
     // a model the list does not hold is told through the message seam.
     void PickModel(const QString& model);
